@@ -1,0 +1,1 @@
+// Stand-in host: the host side of the plug-in interface.

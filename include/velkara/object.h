@@ -1,0 +1,102 @@
+// Object records, notification records and the object tree.
+#pragma once
+#include <stdint.h>
+#include <stddef.h>
+#include "velkara/tags.h"
+#include "velkara/classes.h"
+
+typedef void *ScriptVM;  // the host's script VM state
+
+struct NotifyRecord;
+
+struct ZoadObject {
+  ZoadObject *Next;
+  ZoadObject *FirstChild;
+  ZoadObject *Parent;
+  int ClassIndex;
+  char *Id;
+  TagPair *CreationTags;
+  void *BackendObject;
+  void *InnerSizer;
+  void *ContainerWindow;
+  void **ParentStack;  // 64 entries, label "panelcache"
+  void *OwnerWindow;
+  int ParentDepth;
+  int ChangeInProgress;
+  int Visible;
+  intptr_t *IdCache;  // zero-terminated, label "idcache"
+  char *Text;
+  int TextLength;
+  int TextCapacity;
+  char **ItemStrings;
+  int *ItemIcons;
+  int IconNumber;
+  AttributeRow *AttributeTable;
+  MethodRow *MethodTable;
+  NotifyRecord *Notifications;
+  char *UserDataString;
+  int UserDataRef;
+  char *NotifyData;
+  int AttachState;  // 0 free, 1 attached, 2 context menu
+  int GrowH, GrowV;
+  char *HostStringBuffer;
+  int HostStringCapacity;
+  int RadioScratch;
+  int HasSubmenu;
+  int NotificationsInstalled;
+  int CatalogId;
+  int UseCount;
+};
+
+enum { PARENT_STACK_SIZE = 64, OBJECT_TEXT_INITIAL = 64 };
+
+// One per watched (object, attribute) pair: 22 words.
+struct NotifyRecord {
+  NotifyRecord *Next;          // 0
+  AttributeRow *Row;           // 1
+  ZoadObject *Object;          // 2
+  intptr_t Disabled;           // 3
+  intptr_t EventValue;         // 4
+  intptr_t Word5;              // 5 (backend)
+  char *ParentId;              // 6 host allocation, freed once reported
+  char *DroppedFiles;          // 7 NUL-separated, host allocation
+  intptr_t Word8;              // 8 (backend)
+  void *Item;                  // 9 list or tree item record
+  intptr_t X, Y;               // 10, 11
+  void *UserData[8];           // 12-19 wxMyUserData slots
+  intptr_t LastValue;          // 20
+  intptr_t OneShot;            // 21 drag or one-shot state
+};
+
+struct DetachedNode {
+  DetachedNode *Next;
+  ZoadObject *Object;
+};
+
+extern ZoadObject *ApplicationObject;
+extern ZoadObject *WindowList;
+extern DetachedNode *DetachedList;
+
+int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject **out,
+                       int textFlag, const char *id);
+ZoadObject *FindObjectById(const char *id);
+ZoadObject *FindObjectByWidget(void *widget);
+NotifyRecord *FindNotification(ZoadObject *obj, uint32_t tag);
+int CountColumns(ZoadObject *obj);
+int CountIconColumns(ZoadObject *obj);
+ZoadObject *GetColumnChild(ZoadObject *obj, int n);
+int IndexOfColumn(ZoadObject *obj, ZoadObject *column);
+void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy);
+void FreeObjectTree(ScriptVM vm, ZoadObject *obj, int destroy, int all, int self);
+void FreeApplication(ScriptVM vm, int destroy);
+void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRefs);
+void ReleaseContextMenuRefs(ZoadObject *first);
+void RemoveTreeEntryObjects(ScriptVM vm, ZoadObject **head, ZoadObject *entry, int all);
+char **PackStringArray(char **strings);
+int IsTrueString(const char *s);
+void FreePointerArray(void **array);
+void FreeArgTagList(TagPair *list, AttributeRow *table);
+void FreeNotifyRecord(NotifyRecord *rec);
+// Returns the pair of tag in the object's creation list, appending it with
+// data when absent; NULL when out of memory.
+TagPair *FindOrAddObjectTag(uintptr_t tag, ZoadObject *obj, intptr_t data);
