@@ -1,1 +1,0 @@
-// Stand-in host: the host side of the plug-in interface.
