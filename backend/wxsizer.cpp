@@ -616,7 +616,10 @@ wxSizerItem *wxMyFlexGridSizer::DoInsert(size_t index, wxSizerItem *item)
         if (count >= (size_t)m_rows * (size_t)m_cols)
             m_rows = (int)(count / (size_t)m_cols) + 1;
     }
-    return wxGridSizer::DoInsert(index, item);
+    // wxSizer's insertion, not wxGridSizer's: that one also rejects flag
+    // combinations (wxEXPAND with alignment both ways) that PlaceInCell
+    // defines, treating each direction on its own.
+    return wxSizer::DoInsert(index, item);
 }
 
 int wxMyFlexGridSizer::EffectiveRowsCols(int &nrows, int &ncols) const

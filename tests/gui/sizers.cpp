@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "../../backend/wxsizer.h"
@@ -34,9 +35,8 @@ class WxEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        char home[] = "/tmp/velkara-sizers-XXXXXX";
-        if (mkdtemp(home))
-            setenv("HOME", home, 1);
+        if (mkdtemp(home_))
+            setenv("HOME", home_, 1);
         wxSetAssertHandler(FailOnAssert);
         wxApp::SetInstance(new wxApp);
         int argc = 0;
@@ -48,7 +48,11 @@ public:
     {
         wxTheApp->OnExit();
         wxEntryCleanup();
+        rmdir(home_);  // left alone if something was written there
     }
+
+private:
+    char home_[32] = "/tmp/velkara-sizers-XXXXXX";
 };
 
 const ::testing::Environment *const wxEnv =
@@ -369,6 +373,7 @@ TEST(MyFlexGridSizer, EachDirectionAlignsOnItsOwn)
         {wxEXPAND, wxRect(0, 0, 50, 40)},
         {wxALIGN_RIGHT | wxALIGN_BOTTOM, wxRect(40, 30, 10, 10)},
         {0, wxRect(0, 0, 10, 10)},
+        {wxEXPAND | wxALIGN_CENTER, wxRect(20, 15, 10, 10)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flag);
@@ -383,15 +388,18 @@ TEST(MyFlexGridSizer, EachDirectionAlignsOnItsOwn)
 
 TEST(MyFlexGridSizer, IsNotAFlexGridSizer)
 {
+    // wxDynamicCast's own check, without the macro's static downcast (which
+    // the undefined-behaviour sanitizer rightly rejects for a wrong class).
     wxMyFlexGridSizer grid(1, 1, 0, 0);
     wxSizer *asSizer = &grid;
-    EXPECT_EQ(wxDynamicCast(asSizer, wxFlexGridSizer), nullptr);
-    EXPECT_NE(wxDynamicCast(asSizer, wxGridSizer), nullptr);
+    EXPECT_EQ(wxCheckDynamicCast(asSizer, wxCLASSINFO(wxFlexGridSizer)), nullptr);
+    EXPECT_NE(wxCheckDynamicCast(asSizer, wxCLASSINFO(wxGridSizer)), nullptr);
     EXPECT_EQ(wxString(asSizer->GetClassInfo()->GetClassName()), "wxMyFlexGridSizer");
 
     wxMyBoxSizer box(wxVERTICAL);
     asSizer = &box;
-    EXPECT_EQ(wxDynamicCast(asSizer, wxBoxSizer), nullptr);
+    EXPECT_EQ(wxCheckDynamicCast(asSizer, wxCLASSINFO(wxBoxSizer)), nullptr);
+    EXPECT_NE(wxCheckDynamicCast(asSizer, wxCLASSINFO(wxSizer)), nullptr);
     EXPECT_EQ(wxString(asSizer->GetClassInfo()->GetClassName()), "wxMyBoxSizer");
     EXPECT_EQ(wxString(asSizer->GetClassInfo()->GetBaseClassName1()), "wxSizer");
 }
