@@ -58,7 +58,7 @@ private:
 const ::testing::Environment *const wxEnv =
     ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-struct Spec
+struct ItemDef
 {
     int min;    // main-axis minimum
     int prop;   // proportion
@@ -75,10 +75,10 @@ std::vector<wxRect> Rects(wxSizer *sizer)
 }
 
 // A box sizer of spacers: main-axis minimum as given, cross minimum 5.
-wxMyBoxSizer *MakeBox(int orient, bool sameSize, const std::vector<Spec> &items)
+wxMyBoxSizer *MakeBox(int orient, bool sameSize, const std::vector<ItemDef> &items)
 {
     wxMyBoxSizer *sizer = new wxMyBoxSizer(orient, sameSize);
-    for (const Spec &s : items) {
+    for (const ItemDef &s : items) {
         wxSizerItem *item = orient == wxVERTICAL ? sizer->Add(5, s.min, s.prop, wxEXPAND)
                                                  : sizer->Add(s.min, 5, s.prop, wxEXPAND);
         if (s.hidden)
@@ -115,7 +115,7 @@ struct BoxCase
     int orient;
     bool sameSize;
     int main;
-    std::vector<Spec> items;
+    std::vector<ItemDef> items;
     std::vector<int> expected;  // sizes of the shown items
 };
 
@@ -150,7 +150,7 @@ TEST(MyBoxSizer, DistributesSpaceAsTabled)
 
 TEST(MyBoxSizer, MinimumIsPlainSumOrSameSize)
 {
-    const std::vector<Spec> items = {{20, 0}, {40, 1}, {60, 2}, {50, 1}};
+    const std::vector<ItemDef> items = {{20, 0}, {40, 1}, {60, 2}, {50, 1}};
     wxMyBoxSizer *plain = MakeBox(wxVERTICAL, false, items);
     wxMyBoxSizer *same = MakeBox(wxVERTICAL, true, items);
     // Proportions play no part; same size counts every stretchable item as
@@ -204,18 +204,18 @@ TEST(MyBoxSizer, AddSpacerRunsAlongTheMainAxis)
 // The straightforward reading of the distribution: pixel by pixel, sweep by
 // sweep, in three phases. The sizer computes the sweeps in closed form; both
 // must agree on every layout.
-std::vector<int> ReferenceSizes(const std::vector<Spec> &items, bool sameSize, int main)
+std::vector<int> ReferenceSizes(const std::vector<ItemDef> &items, bool sameSize, int main)
 {
-    std::vector<Spec> shown;
-    for (const Spec &s : items)
+    std::vector<ItemDef> shown;
+    for (const ItemDef &s : items)
         if (!s.hidden)
             shown.push_back(s);
     int largest = 0;
-    for (const Spec &s : shown)
+    for (const ItemDef &s : shown)
         if (s.prop && sameSize && s.min > largest)
             largest = s.min;
     int total = 0;
-    for (const Spec &s : shown)
+    for (const ItemDef &s : shown)
         total += (s.prop && sameSize) ? largest : s.min;
 
     std::vector<int> size(shown.size(), 0);
@@ -274,8 +274,8 @@ TEST(MyBoxSizer, ClosedFormMatchesPixelSweeps)
     std::mt19937 rng(20240611);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int round = 0; round < 3000; round++) {
-        std::vector<Spec> items(pick(1, 7));
-        for (Spec &s : items) {
+        std::vector<ItemDef> items(pick(1, 7));
+        for (ItemDef &s : items) {
             s.min = pick(0, 80);
             s.prop = pick(0, 3) == 0 ? 0 : pick(1, 5) * (pick(0, 1) ? 1 : 100);
             s.hidden = pick(0, 9) == 0;
