@@ -497,12 +497,12 @@ TEST_F(ObjectsTest, DisposeReleasesContextMenuReferencesAndOnlyItsOwnTree) {
   DisposeObject(vm, group, 0, 0);
   EXPECT_EQ(menu->UseCount, 1);
   EXPECT_EQ(destroyed, std::vector<void *>{Wx(1)});
-  EXPECT_EQ(FindObjectById("other"), other);
-
   // Unlink the freed node by hand, as FreeObject does.
   DetachedNode *node = DetachedList->Next;
   DetachedList->Next = node->Next;
   HostFree(node);
+  EXPECT_EQ(FindObjectById("other"), other);
+  EXPECT_EQ(FindObjectById("g"), nullptr);
 
   destroyed.clear();
   ZoadObject *kept = MakeDetached(ClassVGroup, "kept");
