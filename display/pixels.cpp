@@ -48,21 +48,35 @@ bool WithTarget(wxBitmap *bitmap, Fn fn) {
 
 inline uint32_t LoadWord(const uint32_t *p) { return *p; }
 
+// A source word as the R, G, B, A bytes of a 32-bit target (little-endian
+// words). The permutations of the four formats are a byte swap, a rotation
+// or a swap of two bytes, which the compiler turns into vector shuffles.
+template <int R, int G, int B, int A>
+inline uint32_t ToRGBA(uint32_t s) {
+  if (R == 3 && G == 2 && B == 1 && A == 0)  // A B G R
+    return s >> 24 | (s >> 8 & 0xFF00u) | (s << 8 & 0xFF0000u) | s << 24;
+  if (R == 1 && G == 2 && B == 3 && A == 0) return s >> 8 | s << 24;      // A R G B
+  if (R == 0 && G == 1 && B == 2 && A == 3) return s;                     // R G B A
+  if (R == 2 && G == 1 && B == 0 && A == 3)                               // B G R A
+    return (s & 0xFF00FF00u) | (s >> 16 & 0xFFu) | (s & 0xFFu) << 16;
+  return (s >> (8 * R) & 0xFF) | (s >> (8 * G) & 0xFF) << 8 | (s >> (8 * B) & 0xFF) << 16 |
+         (s >> (8 * A) & 0xFF) << 24;
+}
+
 // One row without a mask. The channel offsets are constants here so that
-// the compiler turns the loop into vector shuffles.
+// the compiler vectorises the loop; an AVX2 clone is picked at load time
+// where the processor has it.
 template <int R, int G, int B, int A, bool CopyAlpha>
-void CopyRow32(const uint32_t *src, uint8_t *dst, int64_t width) {
+__attribute__((target_clones("default", "avx2"))) void CopyRow32(const uint32_t *src, uint8_t *dst, int64_t width) {
   uint32_t *out = (uint32_t *)dst;
   for (int64_t j = 0; j < width; j++) {
-    uint32_t s = LoadWord(src + j);
-    uint32_t r = (s >> (8 * R)) & 0xFF, g = (s >> (8 * G)) & 0xFF, b = (s >> (8 * B)) & 0xFF;
-    uint32_t a = CopyAlpha ? (s >> (8 * A)) & 0xFF : 0xFF;
-    out[j] = r | (g << 8) | (b << 16) | (a << 24);
+    uint32_t p = ToRGBA<R, G, B, A>(LoadWord(src + j));
+    out[j] = CopyAlpha ? p : p | 0xFF000000u;
   }
 }
 
 template <int R, int G, int B>
-void CopyRow24(const uint32_t *src, uint8_t *dst, int64_t width) {
+__attribute__((target_clones("default", "avx2"))) void CopyRow24(const uint32_t *src, uint8_t *dst, int64_t width) {
   for (int64_t j = 0; j < width; j++) {
     uint32_t s = LoadWord(src + j);
     dst[0] = (uint8_t)(s >> (8 * R));
@@ -129,8 +143,8 @@ int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha
     const uint32_t *src = source->Pixels + (ptrdiff_t)sy * source->Modulo + sx;
     uint8_t *dst = t.Base + (ptrdiff_t)dy * t.Stride + (ptrdiff_t)dx * t.Bytes;
 
+    RowCopier copy = RowCopiers[f][t.Bytes == 3 ? 0 : copyAlpha ? 2 : 1];
     if (!source->Mask) {
-      RowCopier copy = RowCopiers[f][t.Bytes == 3 ? 0 : copyAlpha ? 2 : 1];
       for (int64_t i = 0; i < h; i++) {
         copy(src, dst, w);
         src += source->Modulo;
@@ -139,18 +153,37 @@ int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha
       return;
     }
 
+    // With a mask: whole mask bytes of 0xFF go through the row copier in
+    // runs, bytes of 0 are skipped, the rest is copied pixel by pixel.
     const int offR = ChannelR[f], offG = ChannelG[f], offB = ChannelB[f], offA = ChannelA[f];
     const uint8_t *mask = source->Mask + (ptrdiff_t)sy * source->MaskModulo;
+    auto put = [&](const uint32_t *sp, uint8_t *d) {
+      const uint8_t *s = (const uint8_t *)sp;
+      d[0] = s[offR];
+      d[1] = s[offG];
+      d[2] = s[offB];
+      if (t.Bytes == 4) d[3] = copyAlpha ? s[offA] : 255;
+    };
     for (int64_t i = 0; i < h; i++) {
-      const uint8_t *s = (const uint8_t *)src;
-      uint8_t *d = dst;
-      for (int64_t j = 0; j < w; j++, s += 4, d += t.Bytes) {
-        int64_t bit = sx + j;
-        if (!(mask[bit >> 3] & (0x80 >> (bit & 7)))) continue;
-        d[0] = s[offR];
-        d[1] = s[offG];
-        d[2] = s[offB];
-        if (t.Bytes == 4) d[3] = copyAlpha ? s[offA] : 255;
+      int64_t j = 0;
+      while (j < w) {
+        const int64_t bit = sx + j;
+        const uint8_t m = mask[bit >> 3];
+        if ((bit & 7) == 0 && w - j >= 8) {
+          if (m == 0 || m == 0xFF) {
+            int64_t run = 8;
+            while (w - j - run >= 8 && mask[(bit + run) >> 3] == m) run += 8;
+            if (m) copy(src + j, dst + j * t.Bytes, run);
+            j += run;
+          } else {
+            for (int k = 0; k < 8; k++)
+              if (m & (0x80 >> k)) put(src + j + k, dst + (j + k) * t.Bytes);
+            j += 8;
+          }
+          continue;
+        }
+        if (m & (0x80 >> (bit & 7))) put(src + j, dst + j * t.Bytes);
+        j++;
       }
       src += source->Modulo;
       mask += source->MaskModulo;

@@ -149,7 +149,8 @@ bool UsableBitmap(const wxBitmap *bitmap) {
 // wxImageList takes only bitmaps of its own size (a narrower one is refused,
 // a wider one is cut into several images): scale to it.
 wxBitmap FitToList(const wxBitmap &bitmap, const wxSize &size) {
-  if (bitmap.GetSize() == size) return bitmap;
+  // A list made without a size takes its size from its first image.
+  if (bitmap.GetSize() == size || size.x <= 0 || size.y <= 0) return bitmap;
   wxImage image = bitmap.ConvertToImage();
   image.Rescale(size.x, size.y, wxIMAGE_QUALITY_HIGH);
   return wxBitmap(image, 32);
