@@ -54,7 +54,6 @@ bool wxCorvantisApp::OnInit() { return wxApp::OnInit(); }
 
 // Host events pending while wxWidgets idles are dispatched from here.
 void wxCorvantisApp::OnAppIdle(wxIdleEvent &event) {
-  if (BackendShutDown) return;
   int rc = HostDispatchEvents(HostContext, CV_DISPATCH_IDLE);
   if (rc) RaiseHostError(rc);
 }

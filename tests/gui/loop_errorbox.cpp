@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
@@ -101,6 +102,21 @@ TEST_F(BeforeTheLoop, ErrorsWhileTheBoxIsOpenDoNotStackUpBoxes) {
   RaiseHostError(again);
   ASSERT_EQ(TheWatcher->Boxes.size(), 2u);
   EXPECT_EQ(TheWatcher->Boxes[1].Message, L"failed again");
+}
+
+TEST_F(BeforeTheLoop, IdleDispatchErrorIsRouted) {
+  int code = fakeloop::HostErrorCode("idle dispatch failed");
+  int failures = 0;
+  fakeloop::Host().OnDispatch = [&](CvContext context, int mode) {
+    EXPECT_EQ(context, &ContextWord);
+    return mode == CV_DISPATCH_IDLE && failures++ == 0 ? code : 0;
+  };
+  wxGUIEventLoop loop;
+  TheWatcher->OnBox = [&] { loop.ScheduleExit(0); };
+  wxWakeUpIdle();
+  loop.Run();
+  ASSERT_EQ(TheWatcher->Boxes.size(), 1u);
+  EXPECT_EQ(TheWatcher->Boxes[0].Message, L"idle dispatch failed");
 }
 
 TEST_F(BeforeTheLoop, TimerErrorInsideAModalDialogLeavesTheDialogOpen) {
