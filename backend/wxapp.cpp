@@ -74,42 +74,17 @@ CvContext GetHostContext(void) {
 
 // ---------------------------------------------------------------- start, stop
 
-// Host ARGB pixels as a bitmap with alpha; NULL for an empty or absurd size.
-// Local until the shared converter of the image-list code is in this branch.
-static wxBitmap *BitmapFromArgb(const uint32_t *pixels, int width, int height) {
-  if (!pixels || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
-  wxImage image(width, height, false);
-  if (!image.IsOk()) return nullptr;
-  image.InitAlpha();
-  unsigned char *rgb = image.GetData();
-  unsigned char *alpha = image.GetAlpha();
-  size_t count = (size_t)width * height;
-  for (size_t i = 0; i < count; i++) {
-    uint32_t p = pixels[i];
-    alpha[i] = (unsigned char)(p >> 24);
-    rgb[3 * i] = (unsigned char)(p >> 16);
-    rgb[3 * i + 1] = (unsigned char)(p >> 8);
-    rgb[3 * i + 2] = (unsigned char)p;
-  }
-  wxBitmap *bitmap = new wxBitmap(image, 32);
-  if (!bitmap->IsOk()) {
-    delete bitmap;
-    return nullptr;
-  }
-  return bitmap;
-}
-
 static void LoadAppIcons() {
   CvIconNode *list = GetAppIcons();
   if (!list) return;
   AppIconBundle = new wxIconBundle;
   for (CvIconNode *node = list; node; node = node->Next) {
     if (node->Width > 255 || node->Height > 255) continue;
-    wxBitmap *bitmap = BitmapFromArgb(node->Pixels, node->Width, node->Height);
+    wxBitmap *bitmap = (wxBitmap *)BitmapFromHost(node->Pixels, node->Width, node->Height);
     if (!bitmap) continue;
     wxIcon icon;
     icon.CopyFromBitmap(*bitmap);
-    delete bitmap;
+    DeleteBitmap(bitmap);
     AppIconBundle->AddIcon(icon);
   }
   FreeAppIcons(list);
