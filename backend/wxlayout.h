@@ -9,50 +9,51 @@
 #include <wx/toplevel.h>
 #include "velkara/backend.h"
 #include "velkara/object.h"
+#include "velkara/tables.h"
 #include "velkara/tags.h"
 #include "wxmypanel.h"
 
-// Tags that the layout code reads from creation tag lists.
+// Short names of the tags that the layout code reads from creation tag lists.
 namespace layouttag {
 enum : uintptr_t {
-  ChildMember = 0x804226e6,   // one pair per child of a group: its backend object
-  RootObject = 0x8042cba5,    // a window's root group backend object
+  ChildMember = TAG_GroupChild,   // one pair per child of a group: its backend object
+  RootObject = TAG_RootObject,    // a window's root group backend object
   // groups
-  Frame = 0x8042ac64,
-  FrameTitle = 0x8042d1c7,
-  Columns = 0x8042f416,
-  HorizSpacing = 0x8042c651,
-  Spacing = 0x8042866d,
-  VertSpacing = 0x8042e1bf,
-  HAlign = 0x8042cc64,
-  VAlign = 0x8042c008,
-  Padding = 0x8000008a,
-  SameSize = 0x80420860,
-  Paint = 0x800000ad,
-  Background = 0x8042545b,
-  GroupHoriz = 0x8042536b,    // Virtgroup (and the realisation's HGroup marker)
-  AutoBars = 0x8042f50e,      // Scrollgroup
-  SplitterBorder = 0x8000026e,
+  Frame = TAG_Frame,
+  FrameTitle = TAG_FrameTitle,
+  Columns = TAG_Group_Columns,
+  HorizSpacing = TAG_HorizSpacing,
+  Spacing = TAG_Spacing,
+  VertSpacing = TAG_VertSpacing,
+  HAlign = TAG_HAlign,
+  VAlign = TAG_VAlign,
+  Padding = TAG_Padding,
+  SameSize = TAG_SameSize,
+  Paint = TAG_Group_Paint,
+  Background = TAG_Background,
+  GroupHoriz = TAG_Virtgroup_Horiz,    // Virtgroup (and the realisation's HGroup marker)
+  AutoBars = TAG_Scrollgroup_AutoBars,      // Scrollgroup
+  SplitterBorder = TAG_Border,
   // every widget
-  Hide = 0x80429ba8,          // stored inverted: 1 shown, 0 hidden
-  Weight = 0x80421d1f,
-  FixWidth = 0x8000005f,
-  FixHeight = 0x80000060,
-  WidgetWidth = 0x8042b59c,
-  WidgetHeight = 0x80423237,
+  Hide = TAG_Hide,          // stored inverted: 1 shown, 0 hidden
+  Weight = TAG_Weight,
+  FixWidth = TAG_FixWidth,
+  FixHeight = TAG_FixHeight,
+  WidgetWidth = TAG_Width,
+  WidgetHeight = TAG_Height,
   // particular widgets
-  HSpaceWidth = 0x8042a3f1,
-  VSpaceHeight = 0x8042a92b,
-  LabelAlign = 0x8000000a,
-  GaugeHoriz = 0x804232dd,
-  SliderHoriz = 0x8042fad1,
-  ScrollbarHoriz = 0x8042f4f3,
+  HSpaceWidth = TAG_HSpace_Width,
+  VSpaceHeight = TAG_VSpace_Height,
+  LabelAlign = TAG_Label_Align,
+  GaugeHoriz = TAG_Progressbar_Horiz,
+  SliderHoriz = TAG_Slider_Horiz,
+  ScrollbarHoriz = TAG_Scrollbar_Horiz,
   // windows
-  WindowLeft = 0x80426c65,
-  WindowTop = 0x80427c66,
-  WindowWidth = 0x8042dcae,
-  WindowHeight = 0x80425846,
-  Remember = 0x80000264,
+  WindowLeft = TAG_Window_Left,
+  WindowTop = TAG_Window_Top,
+  WindowWidth = TAG_Window_Width,
+  WindowHeight = TAG_Window_Height,
+  Remember = TAG_Remember,
 };
 }  // namespace layouttag
 
