@@ -19,6 +19,30 @@ void *CreateHostTimer(void *hostTimer, int ms, int oneShot);
 void DeleteHostTimer(void *timer);
 CvContext GetHostContext(void);
 
+// The value that WaitEvents returns once the main loop ends (1003 for a
+// closed window, or the code of an error raised at modal depth 0).
+extern int MainLoopExitCode;
+// Set when WaitEvents enters the main loop; never cleared.
+extern int MainLoopRunning;
+// Set once the main loop has ended: every top-level window is destroyed.
+extern int BackendShutDown;
+// Clears the BackendObject of every record in WindowList whose window is one
+// of the count windows given (they are being destroyed).
+void ForgetWindowRecords(void *const *windows, int count);
+
+// ---- modal levels and error routing
+// Host error code raised while a modal level ran, or the internal code of a
+// dialog closed by its close box; 0 when none.
+extern int ModalErrorSlot;
+// Routes a host error raised inside a callback: ends the innermost modal
+// level or the main loop, or, before the main loop ever ran, shows it.
+void RaiseHostError(int code);
+// A requester's modal level around a native dialog. Push clears
+// ModalErrorSlot and returns 0, or an error code when no level is left (then
+// the requester must not run its dialog and must not pop).
+int PushRequesterLevel(void);
+void PopRequesterLevel(void);
+
 // ---- construction scopes and object destruction
 void DestroyWxObject(void *object);
 void ReleaseWindowIds(intptr_t *idCache);
@@ -27,6 +51,16 @@ void ReleaseWindowIds(intptr_t *idCache);
 void FreeImageRegistry(void);
 void DeleteBitmap(void *bitmap);
 void *BitmapFromHost(const uint32_t *pixels, int width, int height);
+// With an image list: forgets every registry entry of that list (its control
+// is going away). With NULL: removes the bitmap from every control's image
+// list and drops its data-view icon (FreeImage).
+void UnregisterImages(void *imageList, void *bitmap);
+// Every control that shows oldBitmap shows newBitmap from now on (UpdateImage).
+void ReplaceImage(void *oldBitmap, void *newBitmap);
+// The handle that inline image codes carry for a bitmap of BitmapFromHost
+// (written "\33A[%08x"); 0 for any other bitmap. The handle dies with the
+// bitmap (DeleteBitmap).
+uint32_t ImageHandleOf(void *bitmap);
 
 // ---- widget factory and layout
 // Sizes times or divided by the GUI scale factor, truncated toward zero.
