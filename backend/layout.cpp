@@ -276,6 +276,10 @@ void NoteBoxChild(ZoadObject *group, GroupKind kind, ZoadObject *child, int grow
   }
 }
 
+// "<colgroup> is not balanced!": a column group too large for the grid
+// bookkeeping. The message has no argument to set.
+int ColgroupNotBalancedCode() { return RegisteredErrors[MSG_ColgroupNotBalanced]; }
+
 intptr_t PackColumns(int cols, int rows) { return (intptr_t)(cols | (rows << 16)); }
 
 // Writes the packed columns and rows into the group's own Columns pair.
@@ -337,7 +341,7 @@ wxSizer *BuildGroupSizer(TagPair *tags, int index, int *error) {
       if (cols > 0 && rows > 0 && total > rows * cols) {
         int needed = (total + cols - 1) / cols;
         if (needed > GRID_MAX_LINES) {
-          if (error) *error = ErrorCode(MSG_ColgroupNotBalanced);
+          if (error) *error = ColgroupNotBalancedCode();
           return nullptr;
         }
         if (grid && !StoreColumns(group, cols, needed)) {
@@ -354,7 +358,7 @@ wxSizer *BuildGroupSizer(TagPair *tags, int index, int *error) {
       if (cols <= 0) return nullptr;
       intptr_t rows = (newCount + cols - 1) / cols;
       if (cols > GRID_MAX_LINES || rows > GRID_MAX_LINES) {
-        if (error) *error = ErrorCode(MSG_ColgroupNotBalanced);
+        if (error) *error = ColgroupNotBalancedCode();
         return nullptr;
       }
       if (!StoreColumns(group, (int)cols, (int)rows)) {
