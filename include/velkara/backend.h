@@ -63,6 +63,23 @@ void ReplaceImage(void *oldBitmap, void *newBitmap);
 uint32_t ImageHandleOf(void *bitmap);
 
 // ---- widget factory and layout
+// Sizes times or divided by the GUI scale factor, truncated toward zero.
+int ScaleIn(int value);
+int ScaleOut(int value);
+// Construction scopes. The returned windows are wxWindow pointers.
+void *BeginGroupContainer(void *vm, struct ZoadObject *owner, int pageFlag,
+                          struct ZoadObject *group);
+void EndGroup(struct ZoadObject *owner, int pageFlag, struct ZoadObject *group);
+void *BeginSplitter(struct ZoadObject *owner, struct ZoadObject *splitter);
+void PopParent(struct ZoadObject *owner);
+// Brackets the realisation of a new object inside an existing parent. 0 or
+// host error 1000; EndChange must run after a failed realisation too (with
+// the new object or NULL): it thaws the window and resets the parent stack.
+int BeginChange(struct ZoadObject *parent);
+void EndChange(struct ZoadObject *parent, struct ZoadObject *newObject);
+// Called before each plain widget is created; a non-zero result stops the
+// realisation with that error.
+int PreCreateHook(struct ZoadObject *object, TagPair *tags);
 
 // ---- attributes, methods, notifications
 
