@@ -86,7 +86,8 @@ TEST_F(Require, OldInterfaceAsksNoScaleFactor) {
 }
 
 // The host's loader finds the entry points among this program's exports;
-// the script table then refuses until required.
+// the script table then refuses until required. Keep this test last: the
+// host unloads the plug-in when it goes, which stops wxWidgets for good.
 TEST_F(Require, ThroughTheHostLoader) {
   ResetPluginState();
   cvhost::Host h;
