@@ -62,7 +62,8 @@ void wxCorvantis::HandleMouse(int button, wxMouseEvent &event) {
       if (!inside) return;
       // A second button pressed while the first holds the mouse keeps the
       // one capture: capturing again would stack a second one.
-      if (!HasCapture()) CaptureMouse();
+      // A window that is not on screen cannot take the mouse.
+      if (!HasCapture() && IsShownOnScreen()) CaptureMouse();
     } else if (HasCapture()) {
       ReleaseMouse();
     } else if (!inside) {
