@@ -16,6 +16,8 @@
 
 struct lua_State;
 
+namespace cvhost { class DisplayLayer; }
+
 namespace cvhost {
 
 // Error numbers of the host itself.
@@ -155,6 +157,12 @@ class Host {
   // The host's dispatch of queued notifications (DispatchEvents slot).
   int Dispatch(CvContext context, int mode);
 
+  // ---- displays (host_display.cpp): host displays, bitmaps, posted events
+  DisplayLayer &Displays() { return *displays_; }
+  // An export of the loaded plug-ins by name (the last loaded first); NULL
+  // when none has it.
+  void *FindExport(const char *name) const;
+
   // ---- script constants and catalog strings
   void SetConstant(const std::string &name, double number);
   void SetConstant(const std::string &name, const std::string &text);
@@ -250,6 +258,8 @@ class Host {
   };
   std::map<std::string, Constant> constants_;  // upper-case names
   std::map<int, std::string> catalog_;
+
+  DisplayLayer *displays_ = nullptr;
 };
 
 // Table fillers of the host's parts.

@@ -2,6 +2,7 @@
 // host dispatches to script functions.
 #include <lua.hpp>
 #include "cvhost.h"
+#include "host_display.h"
 
 namespace cvhost {
 
@@ -137,6 +138,10 @@ int Host::Dispatch(CvContext context, int mode) {
     }
     lua_settop(L, top);
   }
+  // Then the events the plug-in posted for script displays, and at idle
+  // time the script's idle function.
+  if (int rc = displays_->DeliverEvents(L)) return rc;
+  if (mode == CV_DISPATCH_IDLE) return displays_->Idle(L);
   return 0;
 }
 

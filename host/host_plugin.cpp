@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <lua.hpp>
 #include "cvhost.h"
+#include "host_display.h"
 
 namespace cvhost {
 
@@ -129,6 +130,8 @@ int Host::RequirePlugin(PluginModule *m, CvContext context,
 }
 
 void Host::UnloadPlugins() {
+  // Displays the scripts left open go while their plug-in is still there.
+  if (displays_) displays_->CloseScriptDisplays();
   for (PluginModule *m : plugins_) {
     if (!m->initialised || m->freed) continue;
     m->freed = true;
