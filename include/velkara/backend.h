@@ -63,6 +63,12 @@ void ReplaceImage(void *oldBitmap, void *newBitmap);
 uint32_t ImageHandleOf(void *bitmap);
 
 // ---- widget factory and layout
+// Binds the default close handler to a realised window object: dialogs end
+// their modal level or hide, other top-level windows end the main loop.
+void BindCloseHandler(ZoadObject *object);
+// Return in the object's text entry moves the focus to the next sibling that
+// can take it.
+void BindAdvanceOnCR(ZoadObject *object);
 
 // ---- attributes, methods, notifications
 

@@ -1,0 +1,239 @@
+// Menu bars, menus, menu items and keyboard accelerator tables, built from the
+// realised menu objects; the position search the menu methods use; attaching
+// bars and accelerator tables to top-level windows.
+#include "wxmenus.h"
+
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include <wx/minifram.h>
+#include <wx/windowid.h>
+
+#include "wxbackend.h"
+#include "velkara/purefuncs.h"
+#include "velkara/tables.h"
+
+namespace {
+
+// Label conversion of a host title with the object's tags. Returns the text to
+// use; *copy is the converted block to free afterwards (NULL when the
+// conversion ran out of memory and the original text is used).
+const char *ConvertLabel(const char *title, TagPair *tags, char **copy) {
+  *copy = nullptr;
+  if (!title) return "";
+  char *text = (char *)title;
+  if (LabelFromHost(&text, tags)) {
+    *copy = text;
+    return text;
+  }
+  return title;
+}
+
+// wx asserts on a normal item without a label: such an item (its title could
+// not be converted) shows a blank instead.
+wxString ItemText(const wxString &text) { return text.empty() ? wxString(" ") : text; }
+
+void ReplaceAll(wxString &text, const char *from, const char *to) {
+  text.Replace(wxString(from), wxString(to), true);
+}
+
+wxObject *AsObject(intptr_t data) { return (wxObject *)(void *)data; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- menu items
+
+wxMenuItem *CreateMenuitemWidget(TagPair *tags) {
+  intptr_t titleData = GetTagValue(TAG_Menuitem_Title, tags, 0);
+
+  if (GetTagValue(TAG_HAS_SUBMENU, tags, 0)) {
+    char *copy;
+    const char *label = ConvertLabel((const char *)titleData, tags, &copy);
+    wxString text = HostStringToWx(label);
+    if (copy) HostFree(copy);
+    return new wxMenuItem(nullptr, wxID_ANY, ItemText(text), wxEmptyString, wxITEM_NORMAL,
+                          BuildMenu(tags));
+  }
+
+  if (titleData == -1)
+    return new wxMenuItem(nullptr, wxID_SEPARATOR, wxEmptyString, wxEmptyString, wxITEM_NORMAL,
+                          nullptr);
+
+  char *copy;
+  const char *label = ConvertLabel((const char *)titleData, tags, &copy);
+  const char *shortcut = (const char *)GetTagValue(TAG_Shortcut, tags, 0);
+
+  // The title and the shortcut are joined on the heap: however long the XML
+  // makes them, nothing is cut and nothing overflows.
+  std::string joined(label);
+  if (shortcut && *shortcut) {
+    joined += '\t';
+    joined += shortcut;
+  }
+
+  wxItemKind kind = wxITEM_NORMAL;
+  int mark = GetTagValue(TAG_MenuitemCheckIt, tags, 0) != 0;
+  int toggle = GetTagValue(TAG_MenuitemToggle, tags, 0) != 0;
+  if (mark && !toggle)
+    kind = wxITEM_RADIO;
+  else if (toggle)
+    kind = wxITEM_CHECK;
+
+  wxString text = HostStringToWx(joined.c_str());
+  ReplaceAll(text, "rawctrl", "ctrl");
+  ReplaceAll(text, "RawCtrl", "Ctrl");
+  ReplaceAll(text, "RAWCTRL", "CTRL");
+
+  wxString help = HostStringToWx((const char *)GetTagValue(TAG_Menuitem_Help, tags, 0));
+  wxMenuItem *item = new wxMenuItem(nullptr, wxID_ANY, ItemText(text), help, kind, nullptr);
+  if (copy) HostFree(copy);
+  return item;
+}
+
+// ---------------------------------------------------------------- menus
+
+wxMenu *BuildMenu(TagPair *tags) {
+  wxMenu *menu = new wxMenu((long)0);
+  TagPair *cursor = tags;
+  while (TagPair *pair = NextTag(&cursor)) {
+    if (pair->Tag != TAG_MenuChild) continue;
+    wxMenuItem *item = wxDynamicCast(AsObject(pair->Data), wxMenuItem);
+    if (!item) continue;
+    ZoadObject *object = FindObjectByWidget(item);
+    menu->Append(item);
+    if (!object) continue;
+    // Checking after appending lets wx clear the other items of a radio run;
+    // only check and radio items can carry a mark.
+    if (GetTagValue(TAG_Menuitem_Selected, object->CreationTags, 0) && item->IsCheckable())
+      item->Check(true);
+    if (GetTagValue(TAG_Menuitem_Disabled, object->CreationTags, 1) == 0) item->Enable(false);
+  }
+  return menu;
+}
+
+wxMenu *CreateMenuWidget(TagPair *tags) { return BuildMenu(tags); }
+
+wxMenuBar *CreateMenustripWidget(TagPair *tags) {
+  wxMenuBar *bar = new wxMenuBar((long)0);
+  TagPair *cursor = tags;
+  while (TagPair *pair = NextTag(&cursor)) {
+    if (pair->Tag != TAG_MenuChild) continue;
+    wxMenu *menu = wxDynamicCast(AsObject(pair->Data), wxMenu);
+    if (!menu) continue;
+    ZoadObject *object = FindObjectByWidget(menu);
+    TagPair *menuTags = object ? object->CreationTags : nullptr;
+    char *copy;
+    const char *label =
+        ConvertLabel((const char *)GetTagValue(TAG_Menu_Title, menuTags, 0), menuTags, &copy);
+    bar->Append(menu, HostStringToWx(label));
+    if (copy) HostFree(copy);
+  }
+  return bar;
+}
+
+int FindMenuItemPosition(wxMenu *menu, wxMenuItem *item, wxMenu **owner) {
+  if (!menu || !item) return -1;
+  size_t count = menu->GetMenuItemCount();
+  for (size_t i = 0; i < count; i++) {
+    wxMenuItem *at = menu->FindItemByPosition(i);
+    if (at == item) {
+      if (owner) *owner = menu;
+      return (int)i;
+    }
+    if (at && at->GetSubMenu()) {
+      int found = FindMenuItemPosition(at->GetSubMenu(), item, owner);
+      if (found != -1) return found;
+    }
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------- accelerators
+
+namespace {
+
+struct KeyName {
+  const char *Name;
+  int Code;
+};
+
+// Left column of the key table first, then the right one.
+const KeyName KeyNames[] = {
+    {"UP", WXK_UP},         {"DOWN", WXK_DOWN},       {"RIGHT", WXK_RIGHT},
+    {"LEFT", WXK_LEFT},     {"F1", WXK_F1},           {"F2", WXK_F2},
+    {"F3", WXK_F3},         {"F4", WXK_F4},           {"F5", WXK_F5},
+    {"F6", WXK_F6},         {"F7", WXK_F7},           {"F8", WXK_F8},
+    {"F9", WXK_F9},         {"F10", WXK_F10},         {"F11", WXK_F11},
+    {"F12", WXK_F12},       {"F13", WXK_F13},         {"F14", WXK_F14},
+    {"F15", WXK_F15},       {"F16", WXK_F16},         {"BACKSPACE", WXK_BACK},
+    {"TAB", WXK_TAB},       {"ENTER", WXK_NUMPAD_ENTER}, {"RETURN", WXK_RETURN},
+    {"ESC", WXK_ESCAPE},    {"SPACE", WXK_SPACE},     {"DEL", WXK_DELETE},
+    {"INSERT", WXK_INSERT}, {"HELP", WXK_HELP},       {"HOME", WXK_HOME},
+    {"END", WXK_END},       {"PAGEUP", WXK_PAGEUP},   {"PAGEDOWN", WXK_PAGEDOWN},
+    {"PRINT", WXK_PRINT},   {"PAUSE", WXK_PAUSE},     {nullptr, 0},
+};
+
+}  // namespace
+
+int AcceleratorKeyCode(const char *keyText) {
+  if (!keyText || !*keyText) return 0;
+  if (!keyText[1]) return (unsigned char)keyText[0];
+  for (const KeyName *k = KeyNames; k->Name; k++)
+    if (HostStrCaseCmp(k->Name, keyText) == 0) return k->Code;
+  return 0;
+}
+
+int AcceleratorFlags(intptr_t mod) {
+  int flags = 0;
+  if (mod & 3) flags |= wxACCEL_CTRL;
+  if (mod & 4) flags |= wxACCEL_ALT;
+  if (mod & 8) flags |= wxACCEL_SHIFT;
+  return flags;
+}
+
+wxAcceleratorTable *CreateAcceleratorWidget(TagPair *tags) {
+  ZoadObject *accel = (ZoadObject *)GetTagValue(TAG_WIDGET_SELF, tags, 0);
+  if (!accel) return nullptr;
+  size_t n = 0;
+  for (ZoadObject *c = accel->FirstChild; c; c = c->Next) n++;
+
+  intptr_t *ids = (intptr_t *)HostAllocClear((n + 1) * sizeof(intptr_t), "idcache");
+  if (!ids) return nullptr;
+  accel->IdCache = ids;
+
+  std::vector<wxAcceleratorEntry> entries(n);
+  size_t i = 0;
+  for (ZoadObject *c = accel->FirstChild; c; c = c->Next, i++) {
+    int flags = AcceleratorFlags(GetTagValue(TAG_Mod, c->CreationTags, 0));
+    int key = AcceleratorKeyCode((const char *)GetTagValue(TAG_AcceleratorItemKey, c->CreationTags, 0));
+    if (!key) return nullptr;  // the ids reserved so far stay in IdCache
+    wxWindowID id = wxIdManager::ReserveId(1);
+    ids[i] = id;
+    entries[i].Set(flags, key, id, nullptr);
+  }
+  return new wxAcceleratorTable((int)n, n ? entries.data() : nullptr);
+}
+
+// ---------------------------------------------------------------- attaching
+
+wxFrame *FrameOfObject(ZoadObject *windowObject) {
+  if (!windowObject || !windowObject->BackendObject) return nullptr;
+  return wxDynamicCast((wxObject *)windowObject->BackendObject, wxFrame);
+}
+
+int AttachMenuBar(wxObject *window, wxMenuBar *bar) {
+  if (!window || !bar) return 0;
+  wxFrame *frame = wxDynamicCast(window, wxFrame);
+  if (!frame || wxDynamicCast(window, wxMiniFrame)) return 0;
+  if (bar->IsAttached()) return 0;
+  frame->SetMenuBar(bar);
+  return 1;
+}
+
+void AttachAccelerators(wxWindow *window, wxAcceleratorTable *table) {
+  if (!window || !table) return;
+  if (ZoadObject *accel = FindObjectByWidget(table))
+    for (ZoadObject *c = accel->FirstChild; c; c = c->Next) c->OwnerWindow = window;
+  window->SetAcceleratorTable(*table);
+}
