@@ -5,7 +5,6 @@
 
 #include <string.h>
 #include <string>
-#include <vector>
 
 #include <wx/minifram.h>
 #include <wx/windowid.h>
@@ -192,27 +191,38 @@ int AcceleratorFlags(intptr_t mod) {
   return flags;
 }
 
-wxAcceleratorTable *CreateAcceleratorWidget(TagPair *tags) {
-  ZoadObject *accel = (ZoadObject *)GetTagValue(TAG_WIDGET_SELF, tags, 0);
-  if (!accel) return nullptr;
+int BuildAcceleratorEntries(ZoadObject *accel, std::vector<wxAcceleratorEntry> &entries) {
+  entries.clear();
+  if (!accel) return 0;
   size_t n = 0;
   for (ZoadObject *c = accel->FirstChild; c; c = c->Next) n++;
 
   intptr_t *ids = (intptr_t *)HostAllocClear((n + 1) * sizeof(intptr_t), "idcache");
-  if (!ids) return nullptr;
+  if (!ids) return 0;
   accel->IdCache = ids;
 
-  std::vector<wxAcceleratorEntry> entries(n);
+  entries.resize(n);
   size_t i = 0;
   for (ZoadObject *c = accel->FirstChild; c; c = c->Next, i++) {
     int flags = AcceleratorFlags(GetTagValue(TAG_Mod, c->CreationTags, 0));
     int key = AcceleratorKeyCode((const char *)GetTagValue(TAG_AcceleratorItemKey, c->CreationTags, 0));
-    if (!key) return nullptr;  // the ids reserved so far stay in IdCache
+    if (!key) {
+      // The ids reserved so far stay in IdCache and go back with the record.
+      entries.clear();
+      return 0;
+    }
     wxWindowID id = wxIdManager::ReserveId(1);
     ids[i] = id;
     entries[i].Set(flags, key, id, nullptr);
   }
-  return new wxAcceleratorTable((int)n, n ? entries.data() : nullptr);
+  return 1;
+}
+
+wxAcceleratorTable *CreateAcceleratorWidget(TagPair *tags) {
+  ZoadObject *accel = (ZoadObject *)GetTagValue(TAG_WIDGET_SELF, tags, 0);
+  std::vector<wxAcceleratorEntry> entries;
+  if (!BuildAcceleratorEntries(accel, entries)) return nullptr;
+  return new wxAcceleratorTable((int)entries.size(), entries.empty() ? nullptr : entries.data());
 }
 
 // ---------------------------------------------------------------- attaching

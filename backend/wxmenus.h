@@ -7,6 +7,7 @@
 // exactly that.
 #pragma once
 #include <stdint.h>
+#include <vector>
 #include <wx/accel.h>
 #include <wx/dnd.h>
 #include <wx/event.h>
@@ -31,6 +32,13 @@ wxMenuItem *CreateMenuitemWidget(TagPair *tags);
 wxMenu *CreateMenuWidget(TagPair *tags);
 wxMenuBar *CreateMenustripWidget(TagPair *tags);
 wxAcceleratorTable *CreateAcceleratorWidget(TagPair *tags);
+
+// The entries of an accelerator record's table, one per item in order, each
+// with a newly reserved command id that is also stored in the record's new
+// IdCache ((items + 1) words, the last 0). 0 when the IdCache cannot be
+// allocated or an item's key is empty or unknown (the entries are then
+// cleared; the ids reserved so far stay in IdCache).
+int BuildAcceleratorEntries(ZoadObject *accel, std::vector<wxAcceleratorEntry> &entries);
 
 // A new menu of the items announced in tags (menu-mode child pairs), each
 // checked and disabled after appending as its record says.
