@@ -29,8 +29,8 @@ const char *ConvertLabel(const char *title, TagPair *tags, char **copy) {
   return title;
 }
 
-// wx asserts on a normal item without a label: such an item (its title could
-// not be converted) shows a blank instead.
+// wx refuses normal menu items and menus without a label: one whose title is
+// missing or cannot be converted shows a blank instead.
 wxString ItemText(const wxString &text) { return text.empty() ? wxString(" ") : text; }
 
 void ReplaceAll(wxString &text, const char *from, const char *to) {
@@ -38,6 +38,29 @@ void ReplaceAll(wxString &text, const char *from, const char *to) {
 }
 
 wxObject *AsObject(intptr_t data) { return (wxObject *)(void *)data; }
+
+// Finds the records of announced children. The children are announced in
+// child order, so the container's own child list (its record is in the tags)
+// usually gives each one at the next step; only a child that is not found
+// there costs a search of the whole object tree.
+class ChildRecords {
+ public:
+  explicit ChildRecords(TagPair *tags) {
+    ZoadObject *self = (ZoadObject *)GetTagValue(TAG_SELF_OBJECT, tags, 0);
+    next_ = self ? self->FirstChild : nullptr;
+  }
+  ZoadObject *Of(void *widget) {
+    for (ZoadObject *c = next_; c; c = c->Next)
+      if (c->BackendObject == widget) {
+        next_ = c->Next;
+        return c;
+      }
+    return FindObjectByWidget(widget);
+  }
+
+ private:
+  ZoadObject *next_;
+};
 
 }  // namespace
 
@@ -94,12 +117,13 @@ wxMenuItem *CreateMenuitemWidget(TagPair *tags) {
 
 wxMenu *BuildMenu(TagPair *tags) {
   wxMenu *menu = new wxMenu((long)0);
+  ChildRecords records(tags);
   TagPair *cursor = tags;
   while (TagPair *pair = NextTag(&cursor)) {
     if (pair->Tag != TAG_MenuChild) continue;
     wxMenuItem *item = wxDynamicCast(AsObject(pair->Data), wxMenuItem);
     if (!item) continue;
-    ZoadObject *object = FindObjectByWidget(item);
+    ZoadObject *object = records.Of((wxObject *)item);
     menu->Append(item);
     if (!object) continue;
     // Checking after appending lets wx clear the other items of a radio run;
@@ -115,17 +139,18 @@ wxMenu *CreateMenuWidget(TagPair *tags) { return BuildMenu(tags); }
 
 wxMenuBar *CreateMenustripWidget(TagPair *tags) {
   wxMenuBar *bar = new wxMenuBar((long)0);
+  ChildRecords records(tags);
   TagPair *cursor = tags;
   while (TagPair *pair = NextTag(&cursor)) {
     if (pair->Tag != TAG_MenuChild) continue;
     wxMenu *menu = wxDynamicCast(AsObject(pair->Data), wxMenu);
     if (!menu) continue;
-    ZoadObject *object = FindObjectByWidget(menu);
+    ZoadObject *object = records.Of((wxObject *)menu);
     TagPair *menuTags = object ? object->CreationTags : nullptr;
     char *copy;
     const char *label =
         ConvertLabel((const char *)GetTagValue(TAG_Menu_Title, menuTags, 0), menuTags, &copy);
-    bar->Append(menu, HostStringToWx(label));
+    bar->Append(menu, ItemText(HostStringToWx(label)));
     if (copy) HostFree(copy);
   }
   return bar;

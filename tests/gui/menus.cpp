@@ -106,6 +106,9 @@ TEST(MenuItem, TextsAndKinds) {
       {"Mark", nullptr, 1, 0, "Mark", wxITEM_RADIO},
       {"Toggle", nullptr, 0, 1, "Toggle", wxITEM_CHECK},
       {nullptr, "ctrl+Q", 1, 1, "", wxITEM_SEPARATOR},
+      // A title that cannot be converted shows a blank: wx refuses a normal
+      // item without a label.
+      {"\xff", nullptr, 0, 0, " ", wxITEM_NORMAL},
   };
   long live = fakeloop::Host().LiveBlocks;
   for (const ItemCase &c : cases) {
@@ -198,6 +201,35 @@ TEST(BuildMenu, RadioItemsAreCheckedAfterAppending) {
   EXPECT_EQ(menu->FindItemByPosition(3), r3);
 }
 
+TEST(BuildMenu, ItemRecordsComeFromTheMenusOwnChildren) {
+  // The item records are only the menu's children, not reachable through the
+  // object tree: the menu's own record (in its tags) leads to them.
+  Records records;
+  ZoadObject *menuObj = records.Add(ClassMenu, {}, false);
+  ZoadObject **link = &menuObj->FirstChild;
+  std::vector<TagPair> tags = {T(TAG_SELF_OBJECT, menuObj)};
+  std::vector<wxMenuItem *> items;
+  for (int i = 0; i < 3; i++) {
+    ZoadObject *obj = records.Add(ClassMenuitem, {T(TAG_Menuitem_Title, "R"), T(TAG_MenuitemCheckIt, 1),
+                                                  T(TAG_Menuitem_Selected, i == 1),
+                                                  T(TAG_Menuitem_Disabled, i != 2)},
+                                  false);
+    obj->Parent = menuObj;
+    *link = obj;
+    link = &obj->Next;
+    items.push_back(CreateMenuitemWidget(obj->CreationTags));
+    obj->BackendObject = (wxObject *)items.back();
+    tags.push_back(T(TAG_MenuChild, (wxObject *)items.back()));
+  }
+  tags.push_back(T(TAG_DONE, 0));
+  std::unique_ptr<wxMenu> menu(BuildMenu(tags.data()));
+  ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+  EXPECT_FALSE(items[0]->IsChecked());
+  EXPECT_TRUE(items[1]->IsChecked());
+  EXPECT_TRUE(items[1]->IsEnabled());
+  EXPECT_FALSE(items[2]->IsEnabled());
+}
+
 TEST(BuildMenu, MenuBarTitlesGetLabelConversion) {
   Records records;
   wxMenuItem *a = MakeItem(records, {T(TAG_Menuitem_Title, "A")});
@@ -206,14 +238,19 @@ TEST(BuildMenu, MenuBarTitlesGetLabelConversion) {
   file->BackendObject = (wxObject *)CreateMenuWidget(file->CreationTags);
   ZoadObject *edit = records.Add(ClassMenu, {T(TAG_Menu_Title, "Edit"), T(TAG_MenuChild, (intptr_t)(wxObject *)b)});
   edit->BackendObject = (wxObject *)CreateMenuWidget(edit->CreationTags);
+  wxMenuItem *c = MakeItem(records, {T(TAG_Menuitem_Title, "C")});
+  ZoadObject *untitled = records.Add(ClassMenu, {T(TAG_MenuChild, (intptr_t)(wxObject *)c)});
+  untitled->BackendObject = (wxObject *)CreateMenuWidget(untitled->CreationTags);
   ZoadObject *strip = records.Add(ClassMenubar, {T(TAG_MenuChild, (intptr_t)file->BackendObject),
-                                                 T(TAG_MenuChild, (intptr_t)edit->BackendObject)});
+                                                 T(TAG_MenuChild, (intptr_t)edit->BackendObject),
+                                                 T(TAG_MenuChild, (intptr_t)untitled->BackendObject)});
   long live = fakeloop::Host().LiveBlocks;
   std::unique_ptr<wxMenuBar> bar(CreateMenustripWidget(strip->CreationTags));
   EXPECT_EQ(fakeloop::Host().LiveBlocks, live);
-  ASSERT_EQ(bar->GetMenuCount(), 2u);
+  ASSERT_EQ(bar->GetMenuCount(), 3u);
   EXPECT_EQ(Utf8(bar->GetMenuLabel(0)), "&File");
   EXPECT_EQ(Utf8(bar->GetMenuLabel(1)), "Edit");
+  EXPECT_EQ(Utf8(bar->GetMenuLabel(2)), " ");  // wx takes no menu without a title
   EXPECT_EQ(bar->GetMenu(0), (wxMenu *)(wxObject *)file->BackendObject);
 }
 
