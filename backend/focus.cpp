@@ -32,12 +32,12 @@ void FocusNext(wxWindow *window) {
 }
 
 void OnAdvanceOnCR(wxCommandEvent &event) {
-  FocusNext(wxDynamicCast(event.GetEventObject(), wxWindow));
+  FocusNext(dynamic_cast<wxWindow *>(event.GetEventObject()));
 }
 
 void BindAdvanceOnCR(ZoadObject *object) {
   if (!object || !object->BackendObject) return;
-  wxWindow *window = wxDynamicCast((wxObject *)object->BackendObject, wxWindow);
+  wxWindow *window = dynamic_cast<wxWindow *>((wxObject *)object->BackendObject);
   if (window) window->Bind(wxEVT_TEXT_ENTER, &OnAdvanceOnCR, wxID_ANY, wxID_ANY);
 }
 
@@ -46,10 +46,10 @@ void BindAdvanceOnCR(ZoadObject *object) {
 void BindCloseHandler(ZoadObject *object) {
   if (!object || !object->BackendObject) return;
   wxObject *backend = (wxObject *)object->BackendObject;
-  if (wxDialog *dialog = wxDynamicCast(backend, wxDialog)) {
+  if (wxDialog *dialog = dynamic_cast<wxDialog *>(backend)) {
     dialog->Bind(wxEVT_CLOSE_WINDOW, &OnDialogClose, wxID_ANY, wxID_ANY,
                  new wxMyUserData(dialog, nullptr));
-  } else if (wxTopLevelWindow *window = wxDynamicCast(backend, wxTopLevelWindow)) {
+  } else if (wxTopLevelWindow *window = dynamic_cast<wxTopLevelWindow *>(backend)) {
     window->Bind(wxEVT_CLOSE_WINDOW, &OnFrameClose, wxID_ANY, wxID_ANY);
   }
 }
@@ -118,8 +118,8 @@ void PollEditorState(wxIdleEvent &event) {
   if (!object || !object->BackendObject) return;
   wxObject *backend = (wxObject *)object->BackendObject;
 
-  wxTextCtrl *text = object->ClassIndex == ClassTexteditor ? wxDynamicCast(backend, wxTextCtrl) : nullptr;
-  wxWebView *web = object->ClassIndex == ClassHTMLview ? wxDynamicCast(backend, wxWebView) : nullptr;
+  wxTextCtrl *text = object->ClassIndex == ClassTexteditor ? dynamic_cast<wxTextCtrl *>(backend) : nullptr;
+  wxWebView *web = object->ClassIndex == ClassHTMLview ? dynamic_cast<wxWebView *>(backend) : nullptr;
 
   // Every record of the object is polled, not only the one whose binding
   // runs, so the first handler to run reports each change once.

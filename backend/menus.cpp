@@ -121,7 +121,7 @@ wxMenu *BuildMenu(TagPair *tags) {
   TagPair *cursor = tags;
   while (TagPair *pair = NextTag(&cursor)) {
     if (pair->Tag != TAG_MenuChild) continue;
-    wxMenuItem *item = wxDynamicCast(AsObject(pair->Data), wxMenuItem);
+    wxMenuItem *item = dynamic_cast<wxMenuItem *>(AsObject(pair->Data));
     if (!item) continue;
     ZoadObject *object = records.Of((wxObject *)item);
     menu->Append(item);
@@ -143,7 +143,7 @@ wxMenuBar *CreateMenustripWidget(TagPair *tags) {
   TagPair *cursor = tags;
   while (TagPair *pair = NextTag(&cursor)) {
     if (pair->Tag != TAG_MenuChild) continue;
-    wxMenu *menu = wxDynamicCast(AsObject(pair->Data), wxMenu);
+    wxMenu *menu = dynamic_cast<wxMenu *>(AsObject(pair->Data));
     if (!menu) continue;
     ZoadObject *object = records.Of((wxObject *)menu);
     TagPair *menuTags = object ? object->CreationTags : nullptr;
@@ -254,13 +254,13 @@ wxAcceleratorTable *CreateAcceleratorWidget(TagPair *tags) {
 
 wxFrame *FrameOfObject(ZoadObject *windowObject) {
   if (!windowObject || !windowObject->BackendObject) return nullptr;
-  return wxDynamicCast((wxObject *)windowObject->BackendObject, wxFrame);
+  return dynamic_cast<wxFrame *>((wxObject *)windowObject->BackendObject);
 }
 
 int AttachMenuBar(wxObject *window, wxMenuBar *bar) {
   if (!window || !bar) return 0;
-  wxFrame *frame = wxDynamicCast(window, wxFrame);
-  if (!frame || wxDynamicCast(window, wxMiniFrame)) return 0;
+  wxFrame *frame = dynamic_cast<wxFrame *>(window);
+  if (!frame || dynamic_cast<wxMiniFrame *>(window)) return 0;
   if (bar->IsAttached()) return 0;
   frame->SetMenuBar(bar);
   return 1;
