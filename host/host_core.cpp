@@ -68,12 +68,14 @@ int GetEventHandlerRefFn(CvVM vm, const char *name, CvTag *tags) {
   return H()->GetEventHandlerRef(vm, name, tags);
 }
 
+// ---- timers, error routing, icons (host_loop.cpp)
+int SignalTimerFn(void *hostTimer, void *timer) { return H()->SignalTimer(hostTimer, timer); }
+int CheckRaiseErrorFn(CvContext c, int code, intptr_t) { return H()->CheckRaiseError(c, code); }
+CvIconNode *GetAppIconsFn(void) { return H()->GetAppIcons(); }
+void FreeAppIconsFn(CvIconNode *list) { H()->FreeAppIcons(list); }
+
 // Slots whose services a later part of the host provides answer "nothing".
 void PostDisplayInputFn(void *, int, void *) {}
-int SignalTimerFn(void *, void *) { return 0; }
-int CheckRaiseErrorFn(CvContext, int code, intptr_t) { return code; }
-CvIconNode *GetAppIconsFn(void) { return nullptr; }
-void FreeAppIconsFn(CvIconNode *) {}
 void PostHostEventFn(void *, int, void *, intptr_t) {}
 
 // ---- plug-in kind table: recorded, and failing on request
@@ -241,6 +243,8 @@ void Host::ClearErrorArgs() {
 
 std::string Host::ErrorText(int code) const {
   std::string fmt;
+  std::string outcome;
+  if (Outcome(code, nullptr, nullptr, &outcome)) return outcome;
   if (code >= REGISTERED_BASE && code - REGISTERED_BASE < (int)messages_.size())
     fmt = messages_[code - REGISTERED_BASE];
   else if (const char *t = HostErrorText(code))
