@@ -69,11 +69,13 @@ int GetEventHandlerRefFn(CvVM vm, const char *name, CvTag *tags) {
   return H()->GetEventHandlerRef(vm, name, tags);
 }
 
+// ---- timers, error routing, icons (host_loop.cpp)
+int SignalTimerFn(void *hostTimer, void *timer) { return H()->SignalTimer(hostTimer, timer); }
+int CheckRaiseErrorFn(CvContext c, int code, intptr_t) { return H()->CheckRaiseError(c, code); }
+CvIconNode *GetAppIconsFn(void) { return H()->GetAppIcons(); }
+void FreeAppIconsFn(CvIconNode *list) { H()->FreeAppIcons(list); }
+
 // Slots whose services a later part of the host provides answer "nothing".
-int SignalTimerFn(void *, void *) { return 0; }
-int CheckRaiseErrorFn(CvContext, int code, intptr_t) { return code; }
-CvIconNode *GetAppIconsFn(void) { return nullptr; }
-void FreeAppIconsFn(CvIconNode *) {}
 
 // ---- plug-in kind table: recorded, and failing on request
 int SetGraphicsPluginFlagsFn(CvPluginInfo *, uint32_t) { return H()->PluginKindCall("graphicsflags"); }
@@ -240,6 +242,8 @@ void Host::ClearErrorArgs() {
 
 std::string Host::ErrorText(int code) const {
   std::string fmt;
+  std::string outcome;
+  if (Outcome(code, nullptr, nullptr, &outcome)) return outcome;
   if (code >= REGISTERED_BASE && code - REGISTERED_BASE < (int)messages_.size())
     fmt = messages_[code - REGISTERED_BASE];
   else if (const char *t = HostErrorText(code))

@@ -279,6 +279,7 @@ void Host::InstallScriptApi() {
     lua_pushcclosure(L_, r->func, 1);
     lua_setfield(L_, -2, r->name);
   }
+  AddLoopScriptApi(L_, this);
   lua_setglobal(L_, "corvantis");
   displays_->InstallScriptApi(L_);
 }
