@@ -190,3 +190,8 @@ bool MyFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString &na
   }
   return true;
 }
+
+// The drop target of a display canvas or of a widget that accepts files.
+wxDropTarget *NewFileDropTarget(ZoadObject *object, DisplayRecord *record) {
+  return new MyFileDropTarget(object, record);
+}

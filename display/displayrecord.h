@@ -1,26 +1,30 @@
-// The record of a host display. OpenDisplay allocates it in host memory
-// (label "wxdisplay", cleared) and hands the pointer to the host as its handle
-// of the display; the host passes it back to every later call.
+// The host's handle of a display opened with OpenDisplay: allocated cleared in
+// host memory ("wxdisplay"), freed by CloseDisplay; the host passes it back to
+// every later call. Words that can carry a pointer are pointer-sized.
 #pragma once
 #include <stdint.h>
 
+class wxFrame;
+class wxCorvantis;
+class wxMenuBar;
+
 struct DisplayRecord {
-  void *DisplayFrame;      // the wxFrame of the display
-  void *Canvas;            // the wxCorvantis canvas
-  void *MenuBar;           // wxMenuBar from the host's menu description, or NULL
-  void *HostDisplay;       // the host's handle: receiver of every posted event
-  int32_t DisplayWidth;    // as passed to OpenDisplay
+  wxFrame *DisplayFrame;     // NULL once the frame has been destroyed
+  wxCorvantis *Canvas;       // NULL once the canvas has been destroyed
+  wxMenuBar *MenuBar;        // NULL when none
+  void *HostDisplay;         // open tag 5: receiver of every posted event
+  int32_t DisplayWidth;      // as passed to OpenDisplay
   int32_t DisplayHeight;
-  intptr_t Tag1Value;      // open tag data, stored for the host only
+  intptr_t Tag1Value;        // open tags 1, 2 and 12, stored for the host
   intptr_t Tag2Value;
   intptr_t Tag12Value;
   intptr_t Reserved1;
-  uint32_t Qualifiers;     // qualifier word of the last key event
-  int32_t NoQuitOnClose;   // closing the frame does not end the main loop
+  uint32_t Qualifiers;       // of the last key event; 0 after a character
+  intptr_t NoQuitOnClose;    // SetDisplayAttributes tag 1
   intptr_t Reserved2;
-  int32_t MouseX;          // last mouse position in the canvas
+  int32_t MouseX;            // last mouse event in the canvas, canvas pixels
   int32_t MouseY;
-  int32_t PointerType;     // last SetPointer type, 0 at open
-  void *PointerCursor;     // last custom cursor, NULL at open
-  void *MenuDescription;   // the host's menu description
+  int32_t PointerType;       // last SetPointer
+  void *PointerCursor;       // custom cursor of the last SetPointer (a wxCursor)
+  void *MenuDescription;     // the host's menu description (first node)
 };
