@@ -23,3 +23,10 @@ class wxMyUserData : public wxObject {
 // Hands the record to the host for delivery. A disabled record is dropped
 // (0). A host error is routed to RaiseHostError and returned.
 int CallNotifyHook(CvContext hostContext, NotifyRecord *record);
+
+// A new user data for a binding of record, stored in the record's slot
+// (0-7). A slot outside 0-7 complains on standard output and gives NULL.
+wxMyUserData *NewNotifyUserData(NotifyRecord *record, ZoadObject *object, int slot);
+// A Notify (install) or KillNotify message for target: binds or unbinds the
+// events that report the record's attribute.
+void NotifyMessage(wxObject *target, const intptr_t *message, bool install);

@@ -88,8 +88,25 @@ void BindCloseHandler(ZoadObject *object);
 void BindAdvanceOnCR(ZoadObject *object);
 
 // ---- attributes, methods, notifications
+// Applies a tag list of attribute values to a realised backend object; tags
+// that do not apply to it are passed over.
+void SetWidgetAttrs(void *widget, TagPair *tags);
+// Reads one attribute of a realised backend object into *out (0 when the tag
+// does not apply); returns 0.
+int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out);
+// The method dispatcher: message word 0 is the method id, the others its
+// arguments. Returns the result word; *error (when given) is set to 0, or
+// to an error code when the method failed.
+intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error);
+// Fires the object's notification on tag after a programmatic change of the
+// widget, unless tags carry NoNotify. 0 or the host's error.
+int FireNotify(void *widget, uint32_t tag, TagPair *tags);
+// Fires the object's notification on tag, if it has one. 0 or the host's error.
+int NotifyAttr(struct ZoadObject *object, uint32_t tag);
 
 // ---- lists and trees
+// Sizes the columns of a realised list or tree to their contents.
+void RefreshColumnWidths(struct ZoadObject *object);
 
 // ---- displays, requesters, menus, IPC, tray
 // The bodies of the display, pointer, menu, requester, message-port and tray
