@@ -64,6 +64,17 @@ uint32_t ImageHandleOf(void *bitmap);
 
 // ---- widget factory and layout
 
+// The widget factory: the backend object (a wxObject) of an object of the
+// class named (e.g. "Window.mui", "_Button.mui"), made from its creation tag
+// list; NULL when the class is unknown or the object cannot be built.
+void *CreateWidget(const char *className, TagPair *tags);
+// Host error code behind the last NULL of CreateWidget: 1000 when memory ran
+// out, 0 when the configuration cannot be built.
+extern int FactoryError;
+// Creates the book control of a Pageview, pushes it on the owner's parent
+// stack and makes it the container of both; NULL for a Mode outside 0-3.
+void *BeginBookCtrl(struct ZoadObject *owner, struct ZoadObject *pageview);
+
 // ---- attributes, methods, notifications
 
 // ---- lists and trees

@@ -1,0 +1,67 @@
+// The widget factory: the inputs every branch shares, the branches of the
+// standard controls, the book controls, and the hooks by which the factory
+// reaches widgets that other modules build (menus, the display canvas, the
+// file drop target).
+#pragma once
+#include <stdint.h>
+#include <wx/bookctrl.h>
+#include <wx/gdicmn.h>
+#include <wx/object.h>
+#include <wx/string.h>
+#include <wx/window.h>
+#include "velkara/backend.h"
+#include "velkara/object.h"
+#include "velkara/tables.h"
+#include "velkara/tags.h"
+
+class wxDropTarget;
+class wxFrame;
+
+// Values every branch of CreateWidget reads first.
+struct FactoryInputs {
+  TagPair *Tags;       // the creation tag list
+  ZoadObject *Owner;   // the owning window object (0x80000087), NULL for windows
+  wxWindow *Parent;    // the owner's ContainerWindow: the construction parent
+  wxSize Size;         // explicit Width x Height, scaled; -1 for a side not given
+};
+
+// A size from the script scaled by the GUI scale factor, truncated toward
+// zero, kept inside the int range.
+int FactoryScale(intptr_t value);
+
+// The standard controls ("_Button.mui" ... "Image.mui"). NULL for a class
+// that is not one of them, or when the control cannot be built.
+wxObject *CreateStandardControl(const char *className, const FactoryInputs &in);
+
+// The frame behind a window's backend object, or NULL when it is no wxFrame
+// (a dialog, a find dialog, a plain control). Attributes and bars that only
+// frames have go through this check.
+wxFrame *FrameOfWindow(void *backendObject);
+
+// ---- hyperlinks
+
+// 1 when url may be handed to the desktop's browser: an http, https or ftp
+// URL with a host part, or a mailto address; 0 for anything else (file:,
+// local paths, commands, control characters).
+int IsOpenableUrl(const wxString &url);
+// Opens a URL in the browser; tests replace it to observe clicks.
+extern bool (*LaunchUrl)(const wxString &url);
+
+// ---- book controls
+
+// Selects a page: 0 First, -1 Last, -2 Prev, -3 Next, else the page number.
+// A target outside the pages is ignored. NoNotify in tags selects without
+// page-change events.
+void SetActivePage(wxBookCtrlBase *book, intptr_t value, TagPair *tags);
+
+// ---- hooks into other modules (weak defaults return NULL)
+
+// The menu classes "Menustrip.mui", "Menu.mui", "Menuitem.mui" and
+// "_Accelerator.mui": a wxMenuBar, wxMenu, wxMenuItem or wxAcceleratorTable,
+// NULL when it cannot be built.
+wxObject *CreateMenuObject(const char *className, TagPair *tags);
+// The display canvas of a "_Corvantis.mui" object, NULL when none can be made.
+wxWindow *CreateCorvantisCanvas(wxWindow *parent, intptr_t display, void *vm, const wxSize &size,
+                                int fixWidth, int fixHeight, long style);
+// A new file drop target reporting to the object's DropFile notification.
+wxDropTarget *NewFileDropTarget(ZoadObject *object);
