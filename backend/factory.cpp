@@ -25,7 +25,7 @@
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
-#include "layout_pending.h"
+#include "wxlayout.h"
 #include "../lists/imagelist.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
