@@ -36,12 +36,6 @@
 // 1 once an Application definition set UseIcons (the XML loader's).
 extern int UseIconsDefault;
 
-// Tags of the picker rows that only the factory reads.
-enum : uintptr_t {
-  TAG_PickerKind = 0x8042df3d,  // 0 file or path, 1 font
-  TAG_PickerPath = 0x8008002f,  // with kind 0: a path picker
-};
-
 enum {
   WILDCARD_BUFFER = 16384,  // bytes of a file picker's wildcard
   FONT_FACE_BUFFER = 1024,  // bytes of a font face, with its NUL
@@ -138,7 +132,7 @@ static void OnHyperlinkClicked(wxHyperlinkEvent &event) {
 // "TXT files (*.txt)|*.txt", joined by "|", then "|All files (*.*)|*.*".
 // Patterns that would not fit into the buffer are left out whole; the
 // result always ends with the all-files entry. "" when memory runs out.
-static wxString FileWildcard(const char *pattern) {
+wxString FileWildcard(const char *pattern) {
   if (!pattern || pattern[0] == '*') return "*";
   static const char allFiles[] = "All files (*.*)|*.*";
   char *buffer = (char *)malloc(WILDCARD_BUFFER);
@@ -186,7 +180,7 @@ static wxString FileWildcard(const char *pattern) {
 // A font from "Face/size". The face is what comes before the first '/'; a
 // face too long for its buffer, or a missing or implausible size, falls back
 // to the default face or size.
-static wxFont FontFromSpec(const char *spec) {
+wxFont FontFromSpec(const char *spec) {
   if (!spec) return wxNullFont;
   char face[FONT_FACE_BUFFER];
   const char *slash = strchr(spec, '/');

@@ -5,6 +5,7 @@
 #pragma once
 #include <stdint.h>
 #include <wx/bookctrl.h>
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/object.h>
 #include <wx/string.h>
@@ -16,6 +17,12 @@
 
 class wxDropTarget;
 class wxFrame;
+
+// Internal pairs of the Popasl classes that only the factory reads.
+enum : uintptr_t {
+  TAG_PickerKind = 0x8042df3d,  // 0 file or path, 1 font
+  TAG_PickerPath = 0x8008002f,  // with kind 0: a path picker
+};
 
 // Values every branch of CreateWidget reads first.
 struct FactoryInputs {
@@ -37,6 +44,14 @@ wxObject *CreateStandardControl(const char *className, const FactoryInputs &in);
 // (a dialog, a find dialog, a plain control). Attributes and bars that only
 // frames have go through this check.
 wxFrame *FrameOfWindow(void *backendObject);
+
+// The file picker wildcard of a Pattern such as "txt|.doc":
+// "TXT files (*.txt)|*.txt|DOC files (*.doc)|*.doc|All files (*.*)|*.*".
+// NULL or a pattern beginning with '*' gives "*". It never grows past 16384
+// bytes: patterns that do not fit are left out whole.
+wxString FileWildcard(const char *pattern);
+// A font from a "Face/size" spec; NULL gives wxNullFont.
+wxFont FontFromSpec(const char *spec);
 
 // ---- hyperlinks
 
