@@ -59,7 +59,7 @@ int FactoryScale(intptr_t value) {
 
 wxFrame *FrameOfWindow(void *backendObject) {
   if (!backendObject) return nullptr;
-  return wxDynamicCast((wxObject *)backendObject, wxFrame);
+  return KindCast<wxFrame>((wxObject *)backendObject);
 }
 
 // The backend window of the window or dialog named by a Parent id; NULL when
@@ -69,11 +69,11 @@ static wxTopLevelWindow *ParentWindowById(TagPair *tags) {
   if (!id) return nullptr;
   ZoadObject *parent = FindObjectById(id);
   if (!parent || !parent->BackendObject) return nullptr;
-  return wxDynamicCast((wxObject *)parent->BackendObject, wxTopLevelWindow);
+  return KindCast<wxTopLevelWindow>((wxObject *)parent->BackendObject);
 }
 
 static wxWindow *AsWindow(void *object) {
-  return object ? wxDynamicCast((wxObject *)object, wxWindow) : nullptr;
+  return object ? KindCast<wxWindow>((wxObject *)object) : nullptr;
 }
 
 static int TagFlag(uintptr_t tag, TagPair *tags, intptr_t def) {
@@ -154,13 +154,13 @@ static wxObject *CreateTopLevel(bool dialog, const FactoryInputs &in) {
     window = frame;
     // Only a real frame carries a menu bar; the object must be one, too.
     wxObject *bar = (wxObject *)GetTagValue(TAG_MenuStrip, tags, 0);
-    if (wxMenuBar *menuBar = bar ? wxDynamicCast(bar, wxMenuBar) : nullptr) {
+    if (wxMenuBar *menuBar = bar ? KindCast<wxMenuBar>(bar) : nullptr) {
       if (!menuBar->GetFrame()) frame->SetMenuBar(menuBar);
     }
   }
 
   wxObject *accel = (wxObject *)GetTagValue(TAG_ACCEL_OBJECT, tags, 0);
-  if (wxAcceleratorTable *table = accel ? wxDynamicCast(accel, wxAcceleratorTable) : nullptr) {
+  if (wxAcceleratorTable *table = accel ? KindCast<wxAcceleratorTable>(accel) : nullptr) {
     if (ZoadObject *accelObject = FindObjectByWidget(table))
       for (ZoadObject *item = accelObject->FirstChild; item; item = item->Next)
         item->OwnerWindow = window;
@@ -201,9 +201,9 @@ static wxObject *CreateFindDialog(const FactoryInputs &in) {
 
 static wxObject *CreateScrollgroup(const FactoryInputs &in) {
   wxScrolledWindow *container =
-      in.Parent ? wxDynamicCast(in.Parent, wxScrolledWindow) : nullptr;
+      in.Parent ? KindCast<wxScrolledWindow>(in.Parent) : nullptr;
   wxObject *contents = (wxObject *)GetTagValue(TAG_ScrollgroupContents, in.Tags, 0);
-  wxSizer *sizer = contents ? wxDynamicCast(contents, wxSizer) : nullptr;
+  wxSizer *sizer = contents ? KindCast<wxSizer>(contents) : nullptr;
   if (!container || !sizer) return nullptr;
   ZoadObject *inner = FindObjectByWidget(sizer);
   if (!inner || !inner->GrowH || !inner->GrowV) {
@@ -220,7 +220,7 @@ static wxObject *CreateScrollgroup(const FactoryInputs &in) {
 static wxObject *CreatePageview(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
   wxObject *pre = (wxObject *)GetTagValue(TAG_PRE_PARENT, tags, 0);
-  wxBookCtrlBase *book = pre ? wxDynamicCast(pre, wxBookCtrlBase) : nullptr;
+  wxBookCtrlBase *book = pre ? KindCast<wxBookCtrlBase>(pre) : nullptr;
   ZoadObject *self = (ZoadObject *)GetTagValue(TAG_SELF_OBJECT, tags, 0);
   if (!book || !self) return nullptr;
   char **titles = (char **)GetTagValue(TAG_PageTitles, tags, 0);
@@ -250,7 +250,7 @@ static wxObject *CreatePageview(const FactoryInputs &in) {
 static wxObject *CreateSplitter(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
   wxObject *pre = (wxObject *)GetTagValue(TAG_PRE_PARENT, tags, 0);
-  wxSplitterWindow *splitter = pre ? wxDynamicCast(pre, wxSplitterWindow) : nullptr;
+  wxSplitterWindow *splitter = pre ? KindCast<wxSplitterWindow>(pre) : nullptr;
   ZoadObject *self = (ZoadObject *)GetTagValue(TAG_SELF_OBJECT, tags, 0);
   if (!splitter || !self || !self->FirstChild || !self->FirstChild->Next) return nullptr;
   wxWindow *first = AsWindow(self->FirstChild->BackendObject);
@@ -272,7 +272,7 @@ static wxObject *CreateSplitter(const FactoryInputs &in) {
 static wxObject *CreateScrollcanvas(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
   long style = GetTagValue(TAG_Scrollcanvas_AutoBars, tags, 1) == 0 ? wxALWAYS_SHOW_SB : 0;
-  wxCorvantisApp *app = wxDynamicCast(wxTheApp, wxCorvantisApp);
+  wxCorvantisApp *app = KindCast<wxCorvantisApp>(wxTheApp);
   CvContext context = app ? app->HostContext : nullptr;
   wxMyScrolledCanvas *canvas = new wxMyScrolledCanvas(
       in.Parent, context, TagFlag(TAG_Scrollcanvas_AutoScale, tags, ScaleGui),
@@ -443,8 +443,12 @@ void *CreateWidget(const char *className, TagPair *tags) {
     case B_FINDDIALOG:
       result = CreateFindDialog(in);
       break;
-    case B_GROUP:
-      return BuildGroupSizer(tags, 0, nullptr);
+    case B_GROUP: {
+      int error = 0;
+      wxSizer *sizer = BuildGroupSizer(tags, 0, &error);
+      if (!sizer) FactoryError = error;
+      return sizer;
+    }
     case B_SCROLLGROUP:
       result = CreateScrollgroup(in);
       break;
@@ -481,7 +485,7 @@ void *CreateWidget(const char *className, TagPair *tags) {
       return nullptr;
   }
   if (!result) return nullptr;
-  if (wxWindow *window = wxDynamicCast(result, wxWindow)) FinishWindow(window, tags);
+  if (wxWindow *window = KindCast<wxWindow>(result)) FinishWindow(window, tags);
   return result;
 }
 

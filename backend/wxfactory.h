@@ -18,6 +18,15 @@
 class wxDropTarget;
 class wxFrame;
 
+// obj as a T when its wx class is T or derived from it, else NULL. Unlike
+// wxDynamicCast it never static-casts an object of another class, which the
+// undefined-behaviour sanitizer reports even when the result is unused.
+template <class T>
+inline T *KindCast(const wxObject *obj) {
+  wxObject *o = const_cast<wxObject *>(obj);
+  return o && o->IsKindOf(wxCLASSINFO(T)) ? static_cast<T *>(o) : nullptr;
+}
+
 // Internal pairs of the Popasl classes that only the factory reads.
 enum : uintptr_t {
   TAG_PickerKind = 0x8042df3d,  // 0 file or path, 1 font

@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 
 #include "velkara/plugin.h"
+#include "wxfactory.h"
 
 // ---------------------------------------------------------------- helpers
 
@@ -100,7 +101,7 @@ void RecalcScrollBar(wxMyScrollBar *bar) {
     if (!bar->TargetName.empty()) {
       ZoadObject *target = FindObjectById(bar->TargetName.utf8_str());
       wxObject *backend = target ? (wxObject *)target->BackendObject : nullptr;
-      if (wxWindow *window = backend ? wxDynamicCast(backend, wxWindow) : nullptr) source = window;
+      if (wxWindow *window = backend ? KindCast<wxWindow>(backend) : nullptr) source = window;
     }
     wxSize client = source->GetClientSize();
     visible = bar->Orientation == wxSB_HORIZONTAL ? client.GetWidth() : client.GetHeight();

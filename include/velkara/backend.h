@@ -85,8 +85,9 @@ int PreCreateHook(struct ZoadObject *object, TagPair *tags);
 // class named (e.g. "Window.mui", "_Button.mui"), made from its creation tag
 // list; NULL when the class is unknown or the object cannot be built.
 void *CreateWidget(const char *className, TagPair *tags);
-// Host error code behind the last NULL of CreateWidget: 1000 when memory ran
-// out, 0 when the configuration cannot be built.
+// Error code behind the last NULL of CreateWidget: 1000 when memory ran out,
+// the message code of a group that could not be built, 0 when the
+// configuration cannot be built and there is nothing more to say.
 extern int FactoryError;
 // Creates the book control of a Pageview, pushes it on the owner's parent
 // stack and makes it the container of both; NULL for a Mode outside 0-3.

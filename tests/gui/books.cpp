@@ -31,7 +31,7 @@ class Books : public ::testing::Test {
     ZoadObject *pv = scene.Record(ClassPageview, tags, window);
     if (pageview) *pageview = pv;
     wxObject *book = (wxObject *)BeginBookCtrl(window, pv);
-    return book ? wxDynamicCast(book, wxBookCtrlBase) : nullptr;
+    return book ? KindCast<wxBookCtrlBase>(book) : nullptr;
   }
 
   // A book of n plain pages, created through the factory.

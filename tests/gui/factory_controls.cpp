@@ -43,7 +43,7 @@ class Controls : public ::testing::Test {
     ZoadObject *o = scene.Record(ClassButton, tags);
     if (record) *record = o;
     wxObject *made = scene.Widget(name, window, o);
-    return made ? wxDynamicCast(made, T) : nullptr;
+    return made ? KindCast<T>(made) : nullptr;
   }
 
   Scene scene;
@@ -298,14 +298,14 @@ TEST_F(Controls, StringEntries) {
   wxTextCtrl *both = Make<wxTextCtrl>(
       "String.mui", {{TAG_Accept, (intptr_t) "0123456789"}, {TAG_Reject, (intptr_t) "5"}});
   ASSERT_NE(both, nullptr);
-  wxTextValidator *v = wxDynamicCast(both->GetValidator(), wxTextValidator);
+  wxTextValidator *v = KindCast<wxTextValidator>(both->GetValidator());
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->HasFlag(wxFILTER_INCLUDE_CHAR_LIST));
   // wx keeps a list of one-character strings as a character list.
   EXPECT_EQ(v->GetCharIncludes(), "0123456789");
   EXPECT_TRUE(v->GetCharExcludes().empty());
   wxTextCtrl *reject = Make<wxTextCtrl>("String.mui", {{TAG_Reject, (intptr_t) "xy"}});
-  wxTextValidator *r = wxDynamicCast(reject->GetValidator(), wxTextValidator);
+  wxTextValidator *r = KindCast<wxTextValidator>(reject->GetValidator());
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(r->HasFlag(wxFILTER_EXCLUDE_CHAR_LIST));
   EXPECT_EQ(r->GetCharExcludes(), "xy");

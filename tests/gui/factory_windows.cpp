@@ -82,11 +82,11 @@ TEST_F(Factory, WindowKindsGetTheirStyleWords) {
     wxObject *o = s.Window(c.ClassName, w);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(ClassOf(o), c.WxClass);
-    wxTopLevelWindow *top = wxDynamicCast(o, wxTopLevelWindow);
+    wxTopLevelWindow *top = KindCast<wxTopLevelWindow>(o);
     ASSERT_NE(top, nullptr);
     long style = top->GetWindowStyleFlag();
     // wxDialog adds tab traversal of its own.
-    if (wxDynamicCast(o, wxDialog)) style &= ~(long)wxTAB_TRAVERSAL;
+    if (KindCast<wxDialog>(o)) style &= ~(long)wxTAB_TRAVERSAL;
     EXPECT_EQ(style, c.Style) << std::hex << style;
     EXPECT_EQ(top->GetParent(), main ? (wxWindow *)main->BackendObject : nullptr);
   }
@@ -95,14 +95,14 @@ TEST_F(Factory, WindowKindsGetTheirStyleWords) {
 TEST_F(Factory, WindowGetsRootPanelAndParentStack) {
   long before = LiveBlocks("panelcache");
   ZoadObject *w = scene.Frame({{TAG_Window_Title, (intptr_t) "Caf\xc3\xa9"}});
-  wxFrame *frame = wxDynamicCast((wxObject *)w->BackendObject, wxFrame);
+  wxFrame *frame = KindCast<wxFrame>((wxObject *)w->BackendObject);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Caf\xc3\xa9"));
   wxWindow *panel = (wxWindow *)w->ContainerWindow;
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetId(), 6000);
   EXPECT_EQ(panel->GetParent(), frame);
-  EXPECT_TRUE(wxDynamicCast(panel, wxPanel));
+  EXPECT_TRUE(KindCast<wxPanel>(panel));
   EXPECT_EQ(panel->GetWindowStyleFlag() & 0x280000, 0x280000);
   EXPECT_EQ(FindRootPanel(frame), panel);
   ASSERT_NE(w->ParentStack, nullptr);
@@ -174,7 +174,7 @@ TEST_F(Factory, ParentThatIsNoWindowIsIgnored) {
   WindowList = b;
   ASSERT_NE(scene.Widget("_Button.mui", main, b), nullptr);
   ZoadObject *w = scene.Record(ClassWindow, {{TAG_Parent, (intptr_t) "notawindow"}});
-  wxTopLevelWindow *top = wxDynamicCast(scene.Window("Window.mui", w), wxTopLevelWindow);
+  wxTopLevelWindow *top = KindCast<wxTopLevelWindow>(scene.Window("Window.mui", w));
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->GetParent(), nullptr);
   EXPECT_EQ(top->GetWindowStyleFlag() & wxFRAME_FLOAT_ON_PARENT, 0);
@@ -205,7 +205,7 @@ TEST_F(Factory, FindDialogsShareFlagsAndStrings) {
                                  {TAG_FindString, (intptr_t) "needle"},
                                  {TAG_ReplaceString, (intptr_t) "thread"},
                                  {TAG_ReplaceMode, 1}});
-  wxFindReplaceDialog *d1 = wxDynamicCast(scene.Window("_Finddialog.mui", f1), wxFindReplaceDialog);
+  wxFindReplaceDialog *d1 = KindCast<wxFindReplaceDialog>(scene.Window("_Finddialog.mui", f1));
   ASSERT_NE(d1, nullptr);
   EXPECT_EQ(d1->GetData(), &FindReplaceData);
   EXPECT_EQ(FindReplaceData.GetFlags(), wxFR_DOWN | wxFR_MATCHCASE);
@@ -215,7 +215,7 @@ TEST_F(Factory, FindDialogsShareFlagsAndStrings) {
   // The second dialog's flags replace the first one's; its absent strings
   // keep the first one's.
   ZoadObject *f2 = scene.Record(ClassFinddialog, {{TAG_WholeWord, 1}});
-  wxFindReplaceDialog *d2 = wxDynamicCast(scene.Window("_Finddialog.mui", f2), wxFindReplaceDialog);
+  wxFindReplaceDialog *d2 = KindCast<wxFindReplaceDialog>(scene.Window("_Finddialog.mui", f2));
   ASSERT_NE(d2, nullptr);
   EXPECT_EQ(d2->GetData(), d1->GetData());
   EXPECT_EQ(FindReplaceData.GetFlags(), wxFR_WHOLEWORD);
@@ -225,7 +225,7 @@ TEST_F(Factory, FindDialogsShareFlagsAndStrings) {
   // The replace dialog has a replace field; the find dialog has not.
   auto fields = [](wxWindow *w) {
     int n = 0;
-    for (wxWindow *c : w->GetChildren()) n += wxDynamicCast(c, wxTextCtrl) != nullptr;
+    for (wxWindow *c : w->GetChildren()) n += KindCast<wxTextCtrl>(c) != nullptr;
     return n;
   };
   EXPECT_EQ(fields(d1), 2);
@@ -248,7 +248,7 @@ TEST_F(Factory, ScrollgroupGetsSpacersOnlyWhenContentsDoNotFill) {
     ZoadObject *sg = s.Record(ClassScrollgroup, {}, w);
     ZoadObject *inner = s.Record(ClassVirtgroup, {}, sg);
     wxWindow *container = (wxWindow *)BeginGroupContainer(nullptr, w, 0, sg);
-    ASSERT_TRUE(wxDynamicCast(container, wxScrolledWindow));
+    ASSERT_TRUE(KindCast<wxScrolledWindow>(container));
     wxSizer *contents = new wxMyBoxSizer(wxVERTICAL);
     contents->Add(new wxButton(container, wxID_ANY, "x"));
     inner->BackendObject = contents;
@@ -269,7 +269,7 @@ TEST_F(Factory, ScrollgroupGetsSpacersOnlyWhenContentsDoNotFill) {
       EXPECT_TRUE(contents->GetItem(1)->IsWindow());
     }
     int rx = 0, ry = 0;
-    wxDynamicCast(container, wxScrolledWindow)->GetScrollPixelsPerUnit(&rx, &ry);
+    KindCast<wxScrolledWindow>(container)->GetScrollPixelsPerUnit(&rx, &ry);
     EXPECT_EQ(rx, 10);
     EXPECT_EQ(ry, 10);
     EndGroup(w, 0, sg);
@@ -307,7 +307,7 @@ TEST_F(Factory, SplittersSplitTheirTwoPanes) {
     ScaleFactor = c.Scale;
     ZoadObject *w = s.Frame();
     ZoadObject *sp = s.Record(c.Horiz ? ClassHSplitter : ClassVSplitter, c.Tags);
-    wxSplitterWindow *splitter = wxDynamicCast((wxObject *)BeginSplitter(w, sp), wxSplitterWindow);
+    wxSplitterWindow *splitter = KindCast<wxSplitterWindow>((wxObject *)BeginSplitter(w, sp));
     ASSERT_NE(splitter, nullptr);
     ZoadObject *a = s.Record(ClassVGroup, {}, sp);
     ZoadObject *b = s.Record(ClassVGroup, {}, sp);
@@ -332,7 +332,7 @@ TEST_F(Factory, SplittersSplitTheirTwoPanes) {
 TEST_F(Factory, SplitterWithAForeignPaneFails) {
   ZoadObject *w = scene.Frame();
   ZoadObject *sp = scene.Record(ClassHSplitter, {});
-  wxSplitterWindow *splitter = wxDynamicCast((wxObject *)BeginSplitter(w, sp), wxSplitterWindow);
+  wxSplitterWindow *splitter = KindCast<wxSplitterWindow>((wxObject *)BeginSplitter(w, sp));
   ZoadObject *a = scene.Record(ClassVGroup, {}, sp);
   ZoadObject *b = scene.Record(ClassVGroup, {}, sp);
   a->BackendObject = new wxPanel(splitter);
@@ -342,6 +342,27 @@ TEST_F(Factory, SplitterWithAForeignPaneFails) {
                          {{TAG_SELF_OBJECT, (intptr_t)sp}, {TAG_PRE_PARENT, (intptr_t)splitter}}),
             nullptr);
   EXPECT_FALSE(splitter->IsSplit());
+}
+
+TEST_F(Factory, GroupsGetTheirSizers) {
+  ZoadObject *w = scene.Frame();
+  for (const char *name : {"Group.mui", "Virtgroup.mui"}) {
+    SCOPED_TRACE(name);
+    ZoadObject *g = scene.Record(ClassVGroup, {{TAG_Virtgroup_Horiz, 1}}, w);
+    ZoadObject *a = scene.Record(ClassButton, {{TAG_Button_Text, (intptr_t) "a"}}, g);
+    ZoadObject *b = scene.Record(ClassButton, {{TAG_Button_Text, (intptr_t) "b"}}, g);
+    scene.Widget("_Button.mui", w, a);
+    scene.Widget("_Button.mui", w, b);
+    wxObject *o = scene.Widget(name, w, g,
+                               {{TAG_SELF_OBJECT, (intptr_t)g},
+                                {TAG_GroupChild, (intptr_t)a->BackendObject},
+                                {TAG_GroupChild, (intptr_t)b->BackendObject}});
+    wxSizer *sizer = o ? KindCast<wxSizer>(o) : nullptr;
+    ASSERT_NE(sizer, nullptr);
+    EXPECT_NE(sizer->GetItem((wxWindow *)a->BackendObject), nullptr);
+    EXPECT_NE(sizer->GetItem((wxWindow *)b->BackendObject), nullptr);
+    ((wxWindow *)w->ContainerWindow)->SetSizer(sizer, true);
+  }
 }
 
 // ---------------------------------------------------------------- small widgets
@@ -365,7 +386,7 @@ TEST_F(Factory, ScrollBarCountsInEntries) {
                                                {TAG_Scrollbar_Visible, c.Visible},
                                                {TAG_Scrollbar_Horiz, 1},
                                                {TAG_Scrollbar_Level, 50}});
-    wxMyScrollBar *bar = wxDynamicCast(s.Widget("Scrollbar.mui", w, sb), wxMyScrollBar);
+    wxMyScrollBar *bar = KindCast<wxMyScrollBar>(s.Widget("Scrollbar.mui", w, sb));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetRange(), c.RangeSteps);
     EXPECT_EQ(bar->GetThumbSize(), c.Thumb);
@@ -385,7 +406,7 @@ TEST_F(Factory, ScrolledCanvasScalesItsSizes) {
                                                    {TAG_VirtWidth, 400},
                                                    {TAG_VirtHeight, 300},
                                                    {TAG_Scrollcanvas_AutoScale, 1}});
-  wxMyScrolledCanvas *canvas = wxDynamicCast(scene.Widget("_Scrollcanvas.mui", w, cv), wxMyScrolledCanvas);
+  wxMyScrolledCanvas *canvas = KindCast<wxMyScrolledCanvas>(scene.Widget("_Scrollcanvas.mui", w, cv));
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->Canvas, cv);
   EXPECT_EQ(canvas->GetVirtualSize(), wxSize(800, 600));
@@ -407,7 +428,7 @@ TEST_F(Factory, SpacersAreSizerItemsNamingTheirWindow) {
   for (const char *name : {"_HSpace.mui", "_VSpace.mui", "Rectangle.mui"}) {
     SCOPED_TRACE(name);
     ZoadObject *sp = scene.Record(ClassHSpace, {{TAG_Width, 40}});
-    wxSizerItem *item = wxDynamicCast(scene.Widget(name, w, sp), wxSizerItem);
+    wxSizerItem *item = KindCast<wxSizerItem>(scene.Widget(name, w, sp));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->IsSpacer());
     EXPECT_EQ(item->GetSpacer(), wxSize(1, 1));
@@ -424,8 +445,8 @@ TEST_F(Factory, LinesAndExplicitSizesAreScaled) {
   ZoadObject *w = scene.Frame();
   ZoadObject *h = scene.Record(ClassHLine, {{TAG_Width, 100}, {TAG_Height, 30}});
   ZoadObject *v = scene.Record(ClassVLine, {{TAG_Width, 100}, {TAG_Height, 30}});
-  wxStaticLine *hl = wxDynamicCast(scene.Widget("_HLine.mui", w, h), wxStaticLine);
-  wxStaticLine *vl = wxDynamicCast(scene.Widget("_VLine.mui", w, v), wxStaticLine);
+  wxStaticLine *hl = KindCast<wxStaticLine>(scene.Widget("_HLine.mui", w, h));
+  wxStaticLine *vl = KindCast<wxStaticLine>(scene.Widget("_VLine.mui", w, v));
   ASSERT_NE(hl, nullptr);
   ASSERT_NE(vl, nullptr);
   EXPECT_TRUE(hl->IsVertical() == false);
@@ -438,9 +459,9 @@ TEST_F(Factory, LinesAndExplicitSizesAreScaled) {
   ZoadObject *b1 = scene.Record(ClassButton, {{TAG_Button_Text, (intptr_t) "Same"}});
   ZoadObject *b2 = scene.Record(ClassButton, {{TAG_Button_Text, (intptr_t) "Same"}, {TAG_Width, -1}});
   ZoadObject *b3 = scene.Record(ClassButton, {{TAG_Button_Text, (intptr_t) "Same"}, {TAG_Width, 200}});
-  wxWindow *w1 = wxDynamicCast(scene.Widget("_Button.mui", w, b1), wxWindow);
-  wxWindow *w2 = wxDynamicCast(scene.Widget("_Button.mui", w, b2), wxWindow);
-  wxWindow *w3 = wxDynamicCast(scene.Widget("_Button.mui", w, b3), wxWindow);
+  wxWindow *w1 = KindCast<wxWindow>(scene.Widget("_Button.mui", w, b1));
+  wxWindow *w2 = KindCast<wxWindow>(scene.Widget("_Button.mui", w, b2));
+  wxWindow *w3 = KindCast<wxWindow>(scene.Widget("_Button.mui", w, b3));
   EXPECT_EQ(w1->GetSize(), w2->GetSize());
   EXPECT_EQ(w3->GetSize().GetWidth(), 300);
   EXPECT_EQ(w3->GetSize().GetHeight(), w1->GetSize().GetHeight());
@@ -494,8 +515,8 @@ TEST_F(Factory, FinishingStepsDisableTipAndFont) {
                                                   {TAG_Tooltip, (intptr_t) "A tip"},
                                                   {TAG_FontSize, 31},
                                                   {TAG_FontStyle, 1}});
-  wxWindow *p = wxDynamicCast(scene.Widget("_Button.mui", w, plain), wxWindow);
-  wxWindow *s = wxDynamicCast(scene.Widget("_Button.mui", w, styled), wxWindow);
+  wxWindow *p = KindCast<wxWindow>(scene.Widget("_Button.mui", w, plain));
+  wxWindow *s = KindCast<wxWindow>(scene.Widget("_Button.mui", w, styled));
   ASSERT_NE(p, nullptr);
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(p->IsEnabled());

@@ -23,6 +23,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "velkara/tags.h"
+#include "../../backend/wxfactory.h"
 
 namespace factorytest {
 
@@ -63,9 +64,9 @@ class Scene {
   ~Scene() {
     // Newest first: a window made with a parent goes before its parent.
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-      if (wxTopLevelWindow *top = wxDynamicCast(*it, wxTopLevelWindow)) {
+      if (wxTopLevelWindow *top = KindCast<wxTopLevelWindow>(*it)) {
         // Menu bars belong to their records; the frame must not delete them.
-        if (wxFrame *frame = wxDynamicCast(top, wxFrame))
+        if (wxFrame *frame = KindCast<wxFrame>(top))
           if (frame->GetMenuBar()) frame->SetMenuBar(nullptr);
         delete top;
       }
@@ -115,7 +116,7 @@ class Scene {
     TagPair *list = List({{TAG_PARENT_OBJECT, 0}, {TAG_MORE, (intptr_t)inner}});
     wxObject *o = (wxObject *)CreateWidget(className, list);
     self->BackendObject = o;
-    if (wxWindow *w = o ? wxDynamicCast(o, wxWindow) : nullptr) windows_.push_back(w);
+    if (wxWindow *w = o ? KindCast<wxWindow>(o) : nullptr) windows_.push_back(w);
     return o;
   }
 
