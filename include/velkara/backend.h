@@ -27,6 +27,16 @@ void ReleaseWindowIds(intptr_t *idCache);
 void FreeImageRegistry(void);
 void DeleteBitmap(void *bitmap);
 void *BitmapFromHost(const uint32_t *pixels, int width, int height);
+// With an image list: forgets every registry entry of that list (its control
+// is going away). With NULL: removes the bitmap from every control's image
+// list and drops its data-view icon (FreeImage).
+void UnregisterImages(void *imageList, void *bitmap);
+// Every control that shows oldBitmap shows newBitmap from now on (UpdateImage).
+void ReplaceImage(void *oldBitmap, void *newBitmap);
+// The handle that inline image codes carry for a bitmap of BitmapFromHost
+// (written "\33A[%08x"); 0 for any other bitmap. The handle dies with the
+// bitmap (DeleteBitmap).
+uint32_t ImageHandleOf(void *bitmap);
 
 // ---- widget factory and layout
 

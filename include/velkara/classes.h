@@ -147,6 +147,18 @@ int LookupValueName(const ValueTable *table, const char *name, intptr_t *value);
 // Finds a form name ("Default", "Screen:3"); returns 1 and the value.
 int LookupFormName(const FormTable *table, const char *text, intptr_t *value);
 int ClassByElementName(const char *element);  // first class with that element, -1 none
+// First class with that element whose parent mask shares a bit with
+// parentKinds (the kind of the enclosing element); -1 none.
+int ClassByElementAndParent(const char *element, uint32_t parentKinds);
+// The attribute tables searched for a class, in lookup order: its own table,
+// the common table (classes using it), the super class's own table. Returns
+// how many were stored (tables that are NULL are left out).
+int ClassTablesToSearch(int cls, AttributeRow *tables[3]);
+// First row of one table with that tag (any row, named or not), NULL none.
+AttributeRow *FindRowByTag(AttributeRow *table, uint32_t tag);
+// Clears the given mark of every row of the tables searched for a class and
+// returns how many of those rows are always passed.
+int ResetGivenFlags(int cls);
 
 intptr_t EncodeScreenWidth(intptr_t n);
 intptr_t EncodeScreenHeight(intptr_t n);

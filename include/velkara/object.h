@@ -100,3 +100,20 @@ void FreeNotifyRecord(NotifyRecord *rec);
 // Returns the pair of tag in the object's creation list, appending it with
 // data when absent; NULL when out of memory.
 TagPair *FindOrAddObjectTag(uintptr_t tag, ZoadObject *obj, intptr_t data);
+
+// 1 when the record's BackendObject is a wx object of its own that the free
+// chain may hand to DestroyWxObject. Columns, tree nodes and leaves, list
+// items, toolbar buttons, status-bar items and accelerator items have none.
+int OwnsWxObject(const ZoadObject *obj);
+// Frees the string and colour data of an object's creation tags (the list
+// itself stays).
+void FreeCreationTagValues(ZoadObject *obj);
+// The bit of a position in a 32-bit position mask; 0 for positions outside
+// 0..31, so that no shift is ever 32 or more.
+uint32_t PositionBit(int position);
+
+// ---- provided by the XML loader and the image cache (called by FreeApplication)
+// Leaves the XML element stack at depth 0 with root kind KindRoot.
+void ResetElementStack(void);
+// Frees every image cache entry with its bitmap.
+void FreeImageCache(void);

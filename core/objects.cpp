@@ -1,0 +1,459 @@
+// Object records and the object tree: creation, lookup, column helpers and
+// the free chain.
+#include "velkara/object.h"
+#include <string.h>
+#include "velkara/backend.h"
+#include "velkara/purefuncs.h"
+
+ZoadObject *ApplicationObject;
+ZoadObject *WindowList;
+DetachedNode *DetachedList;
+
+namespace {
+
+const uintptr_t TagContextMenu = 0x8042b704;
+const uintptr_t TagAppContextMenu = 0x80000267;
+const uintptr_t TagDefaultObject = 0x804294d7;
+const uintptr_t TagBackground = 0x8042545b;
+const uintptr_t TagColor = 0x800000af;
+const uintptr_t TagColumnIcon = 0x8000006b;
+
+bool IsColumn(const ZoadObject *o) {
+  return o->ClassIndex == ClassTreeColumn || o->ClassIndex == ClassListviewColumn;
+}
+
+bool Descends(const ZoadObject *o) {
+  return o->FirstChild && CanHaveChildren(o->FirstChild, o->ClassIndex);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject **out,
+                       int textFlag, const char *id) {
+  if (out) *out = NULL;
+  ZoadObject *obj = (ZoadObject *)HostAllocClear(sizeof(ZoadObject), "zo");
+  if (!obj) return 1000;
+  if (textFlag) {
+    obj->Text = (char *)HostAllocClear(OBJECT_TEXT_INITIAL, "zotext");
+    if (!obj->Text) {
+      HostFree(obj);
+      return 1000;
+    }
+    obj->TextCapacity = OBJECT_TEXT_INITIAL;
+  }
+  if (id) {
+    obj->Id = HostStrDup(id, "zoid");
+    if (!obj->Id) {
+      HostFree(obj->Text);
+      HostFree(obj);
+      return 1000;
+    }
+  }
+  obj->ClassIndex = cls;
+  obj->UserDataRef = -1;
+  obj->CatalogId = -1;
+  obj->IconNumber = -1;
+  if (cls >= 0 && cls < CLASS_COUNT) {
+    obj->AttributeTable = ClassTable[cls].Attributes;
+    obj->MethodTable = ClassTable[cls].Methods;
+  }
+
+  if (listHead) {
+    ZoadObject **link = listHead;
+    if (position < 0) {
+      while (*link) link = &(*link)->Next;
+    } else {
+      // After the n-th element; past the end appends.
+      for (int i = 0; i < position && *link; i++) link = &(*link)->Next;
+    }
+    obj->Next = *link;
+    *link = obj;
+  }
+  if (out) *out = obj;
+  return 0;
+}
+
+// ---------------------------------------------------------------- lookup
+
+namespace {
+
+// Depth first over one object and (when the walks may descend into it) its
+// subtree; siblings are walked in a loop, only the depth recurses.
+template <typename Match>
+ZoadObject *SearchObject(ZoadObject *obj, const Match &match);
+
+template <typename Match>
+ZoadObject *SearchSiblings(ZoadObject *first, const Match &match) {
+  for (ZoadObject *o = first; o; o = o->Next)
+    if (ZoadObject *hit = SearchObject(o, match)) return hit;
+  return NULL;
+}
+
+template <typename Match>
+ZoadObject *SearchObject(ZoadObject *obj, const Match &match) {
+  if (match(obj)) return obj;
+  return Descends(obj) ? SearchSiblings(obj->FirstChild, match) : NULL;
+}
+
+}  // namespace
+
+ZoadObject *FindObjectById(const char *id) {
+  if (!id) return NULL;
+  auto match = [id](ZoadObject *o) { return o->Id && HostStrCaseCmp(o->Id, id) == 0; };
+  if (ApplicationObject && match(ApplicationObject)) return ApplicationObject;
+  for (DetachedNode *n = DetachedList; n; n = n->Next)
+    if (n->Object)
+      if (ZoadObject *hit = SearchObject(n->Object, match)) return hit;
+  return SearchSiblings(WindowList, match);
+}
+
+ZoadObject *FindObjectByWidget(void *widget) {
+  if (!widget) return NULL;
+  // Toolbar buttons are addressed by number and own no backend object.
+  auto match = [widget](ZoadObject *o) {
+    return o->ClassIndex != ClassToolbarButton &&
+           (o->BackendObject == widget || o->InnerSizer == widget);
+  };
+  if (ZoadObject *hit = SearchSiblings(WindowList, match)) return hit;
+  for (DetachedNode *n = DetachedList; n; n = n->Next)
+    if (n->Object)
+      if (ZoadObject *hit = SearchObject(n->Object, match)) return hit;
+  return NULL;
+}
+
+NotifyRecord *FindNotification(ZoadObject *obj, uint32_t tag) {
+  if (!obj) return NULL;
+  for (NotifyRecord *r = obj->Notifications; r; r = r->Next)
+    if (r->Row && r->Row->Tag == tag) return r;
+  return NULL;
+}
+
+// ---------------------------------------------------------------- columns
+
+int CountColumns(ZoadObject *obj) {
+  int n = 0;
+  if (obj)
+    for (ZoadObject *c = obj->FirstChild; c && IsColumn(c); c = c->Next) n++;
+  return n;
+}
+
+int CountIconColumns(ZoadObject *obj) {
+  int n = 0;
+  if (obj)
+    for (ZoadObject *c = obj->FirstChild; c && IsColumn(c); c = c->Next)
+      if (GetTagValue(TagColumnIcon, c->CreationTags, 0)) n++;
+  return n;
+}
+
+ZoadObject *GetColumnChild(ZoadObject *obj, int n) {
+  if (!obj || n < 0) return NULL;
+  for (ZoadObject *c = obj->FirstChild; c && IsColumn(c); c = c->Next)
+    if (n-- == 0) return c;
+  return NULL;
+}
+
+int IndexOfColumn(ZoadObject *obj, ZoadObject *column) {
+  if (!obj || !column) return -1;
+  int i = 0;
+  for (ZoadObject *c = obj->FirstChild; c && IsColumn(c); c = c->Next, i++)
+    if (c == column) return i;
+  return -1;
+}
+
+uint32_t PositionBit(int position) {
+  return position >= 0 && position < 32 ? (uint32_t)1 << position : 0;
+}
+
+// ---------------------------------------------------------------- tags
+
+TagPair *FindOrAddObjectTag(uintptr_t tag, ZoadObject *obj, intptr_t data) {
+  if (!obj) return NULL;
+  if (TagPair *pair = FindTag(tag, obj->CreationTags)) return pair;
+  size_t n = obj->CreationTags ? CountTagPairs(obj->CreationTags) : 0;
+  TagPair *list = (TagPair *)HostAllocClear((n + 2) * sizeof(TagPair), "newtags");
+  if (!list) return NULL;
+  if (n) memcpy(list, obj->CreationTags, n * sizeof(TagPair));
+  list[n].Tag = tag;
+  list[n].Data = data;
+  HostFree(obj->CreationTags);
+  obj->CreationTags = list;
+  return &list[n];
+}
+
+// ---------------------------------------------------------------- free chain
+
+int OwnsWxObject(const ZoadObject *obj) {
+  // Classes 48-55 (columns, tree nodes and leaves, list items, toolbar
+  // buttons, status-bar items, accelerator items) are realised inside their
+  // parent's control; whatever their BackendObject holds is not a wx object.
+  return obj && obj->ClassIndex >= 0 && obj->ClassIndex < ClassTreeColumn;
+}
+
+void FreeNotifyRecord(NotifyRecord *rec) {
+  if (!rec) return;
+  // The host may still hold the record in its queue of pending events: take
+  // it out before the memory goes, so that it is never delivered afterwards.
+  WithdrawNotification(rec);
+  HostFree(rec->ParentId);
+  HostFree(rec->DroppedFiles);
+  HostFree(rec);
+}
+
+namespace {
+
+// Frees the data of the string and colour pairs of a creation list. Names of
+// menus and of the default object were replaced by objects when the owner
+// was realised: those are only cleared then.
+void FreeTagValues(ZoadObject *obj, bool realised) {
+  AttributeRow *tables[3];
+  int ntables = ClassTablesToSearch(obj->ClassIndex, tables);
+  for (TagPair *p = obj->CreationTags; p && p->Tag != TAG_DONE; p++) {
+    if (p->Tag <= TAG_SKIP || !p->Data) continue;
+    uintptr_t tag = p->Tag == TagBackground ? TagColor : p->Tag;
+    AttributeRow *row = NULL;
+    for (int t = 0; t < ntables && !row; t++) row = FindRowByTag(tables[t], (uint32_t)tag);
+    if (!row || (row->Type != TypeString && row->Type != TypeColour)) continue;
+    if (realised && (p->Tag == TagContextMenu || p->Tag == TagAppContextMenu ||
+                     p->Tag == TagDefaultObject)) {
+      p->Data = 0;
+      continue;
+    }
+    HostFree((void *)p->Data);
+    p->Data = 0;
+  }
+}
+
+void FreeSiblings(ScriptVM vm, ZoadObject *first, int destroy);
+
+// One record with its subtree. Children are always freed with their parent;
+// only classes that can have children ever get them.
+void FreeOneObject(ScriptVM vm, ZoadObject *obj, int destroy) {
+  if (obj->FirstChild) FreeSiblings(vm, obj->FirstChild, destroy);
+  obj->FirstChild = NULL;
+  FreeObjectRecord(vm, obj, destroy);
+  HostFree(obj);
+}
+
+void FreeSiblings(ScriptVM vm, ZoadObject *first, int destroy) {
+  while (first) {
+    ZoadObject *next = first->Next;
+    FreeOneObject(vm, first, destroy);
+    first = next;
+  }
+}
+
+}  // namespace
+
+void FreeCreationTagValues(ZoadObject *obj) {
+  if (obj) FreeTagValues(obj, obj->BackendObject != NULL);
+}
+
+void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
+  if (!obj) return;
+  bool realised = obj->BackendObject != NULL;
+
+  // 1. notification records
+  for (NotifyRecord *r = obj->Notifications, *next; r; r = next) {
+    next = r->Next;
+    FreeNotifyRecord(r);
+  }
+  obj->Notifications = NULL;
+
+  // 2. construction stack and reserved command ids
+  HostFree(obj->ParentStack);
+  obj->ParentStack = NULL;
+  if (obj->IdCache) {
+    ReleaseWindowIds(obj->IdCache);
+    HostFree(obj->IdCache);
+    obj->IdCache = NULL;
+  }
+
+  // 3. the backend object
+  if (obj->ClassIndex == ClassAcceleratorItem) {
+    HostFree(obj->BackendObject);
+    obj->BackendObject = NULL;
+  } else if (destroy && obj->BackendObject && OwnsWxObject(obj)) {
+    DestroyWxObject(obj->BackendObject);
+  }
+
+  // 4. id and user data
+  HostFree(obj->Id);
+  HostFree(obj->NotifyData);
+  HostFree(obj->UserDataString);
+  obj->Id = obj->NotifyData = obj->UserDataString = NULL;
+  if (obj->UserDataRef != -1) FreeRegistryRef(vm, obj->UserDataRef);
+  obj->UserDataRef = -1;
+
+  // 5. texts and items; a Pageview's item strings live in the array's block
+  HostFree(obj->Text);
+  obj->Text = NULL;
+  if (obj->ItemStrings) {
+    if (obj->ClassIndex != ClassPageview)
+      for (char **s = obj->ItemStrings; *s; s++) HostFree(*s);
+    HostFree(obj->ItemStrings);
+    obj->ItemStrings = NULL;
+  }
+  HostFree(obj->ItemIcons);
+  obj->ItemIcons = NULL;
+  HostFree(obj->HostStringBuffer);
+  obj->HostStringBuffer = NULL;
+
+  // 6. creation tags
+  FreeTagValues(obj, realised);
+  HostFree(obj->CreationTags);
+  obj->CreationTags = NULL;
+}
+
+void FreeObjectTree(ScriptVM vm, ZoadObject *obj, int destroy, int all, int self) {
+  if (!obj) {
+    FreeSiblings(vm, WindowList, destroy);
+    WindowList = NULL;
+  } else if (self) {
+    FreeSiblings(vm, obj, destroy);
+  } else {
+    FreeSiblings(vm, obj->FirstChild, destroy);
+    obj->FirstChild = NULL;
+  }
+  if (all) {
+    if (ApplicationObject) {
+      // The application's backend object is the caller's to destroy.
+      FreeObjectRecord(vm, ApplicationObject, 0);
+      HostFree(ApplicationObject);
+    }
+    ApplicationObject = NULL;
+    WindowList = NULL;
+  }
+}
+
+namespace {
+
+void ReleaseRefsOf(ZoadObject *obj);
+
+void ReleaseRefsOfSiblings(ZoadObject *first) {
+  for (ZoadObject *o = first; o; o = o->Next) ReleaseRefsOf(o);
+}
+
+void ReleaseRefsOf(ZoadObject *obj) {
+  if (obj->BackendObject) {
+    TagPair *pair = FindTag(TagContextMenu, obj->CreationTags);
+    if (pair && pair->Data) {
+      ZoadObject *menu = FindObjectByWidget((void *)pair->Data);
+      if (menu && menu->UseCount > 0) menu->UseCount--;
+    }
+  }
+  if (Descends(obj)) ReleaseRefsOfSiblings(obj->FirstChild);
+}
+
+}  // namespace
+
+void ReleaseContextMenuRefs(ZoadObject *first) { ReleaseRefsOfSiblings(first); }
+
+void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRefs) {
+  if (!obj) return;
+  void *former = OwnsWxObject(obj) ? obj->BackendObject : NULL;
+  // A detached object is one record with its subtree; its Next is never
+  // followed, so a stale sibling link cannot take other records with it.
+  if (!keepMenuRefs) ReleaseRefsOf(obj);
+  FreeOneObject(vm, obj, 0);
+  if (!keepBackend && former) DestroyWxObject(former);
+}
+
+void FreeApplication(ScriptVM vm, int destroy) {
+  if (ApplicationObject && ApplicationObject->BackendObject)
+    DestroyWxObject(ApplicationObject->BackendObject);
+  FreeObjectTree(vm, NULL, destroy, 1, 0);
+  for (DetachedNode *n = DetachedList, *next; n; n = next) {
+    next = n->Next;
+    if (n->Object) DisposeObject(vm, n->Object, n->Object->AttachState == 1, 1);
+    HostFree(n);
+  }
+  DetachedList = NULL;
+  FreeImageCache();
+  FreeImageRegistry();
+  ResetElementStack();
+  ApplicationObject = NULL;
+  WindowList = NULL;
+}
+
+namespace {
+
+// Unlinks and frees entry when it is in the list or, depth first, inside one
+// of its nodes; 1 when found.
+int RemoveEntryFrom(ScriptVM vm, ZoadObject **head, ZoadObject *entry) {
+  for (ZoadObject **link = head; *link; link = &(*link)->Next) {
+    ZoadObject *o = *link;
+    if (o == entry) {
+      *link = o->Next;
+      FreeOneObject(vm, o, 0);
+      return 1;
+    }
+    if (o->ClassIndex == ClassNode && RemoveEntryFrom(vm, &o->FirstChild, entry)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void RemoveTreeEntryObjects(ScriptVM vm, ZoadObject **head, ZoadObject *entry, int all) {
+  if (!head) return;
+  if (all) {
+    for (ZoadObject **link = head; *link;) {
+      ZoadObject *o = *link;
+      if (o->ClassIndex == ClassNode || o->ClassIndex == ClassLeaf) {
+        *link = o->Next;
+        FreeOneObject(vm, o, 0);
+      } else {
+        link = &o->Next;
+      }
+    }
+    return;
+  }
+  if (!entry || (entry->ClassIndex != ClassNode && entry->ClassIndex != ClassLeaf)) return;
+  RemoveEntryFrom(vm, head, entry);
+}
+
+// ---------------------------------------------------------------- helpers
+
+char **PackStringArray(char **strings) {
+  size_t count = 0, bytes = 0;
+  if (strings)
+    for (; strings[count]; count++) bytes += strlen(strings[count]) + 4;
+  // The pointer array with its NULL, then every string with its NUL and three
+  // spare bytes, so that a copy can be overwritten in place by a text up to
+  // three bytes longer.
+  size_t size = (count + 1) * sizeof(char *) + bytes;
+  char **block = (char **)HostAllocClear(size, "listentry");
+  if (!block) return NULL;
+  char *dst = (char *)(block + count + 1);
+  for (size_t i = 0; i < count; i++) {
+    size_t len = strlen(strings[i]);
+    memcpy(dst, strings[i], len + 1);
+    block[i] = dst;
+    dst += len + 4;
+  }
+  block[count] = NULL;
+  return block;
+}
+
+int IsTrueString(const char *s) {
+  if (!s) return 0;
+  return HostStrCaseCmp(s, "true") == 0 || HostStrCaseCmp(s, "on") == 0 || strcmp(s, "1") == 0;
+}
+
+void FreePointerArray(void **array) {
+  if (!array) return;
+  for (void **p = array; *p; p++) HostFree(*p);
+  HostFree(array);
+}
+
+void FreeArgTagList(TagPair *list, AttributeRow *table) {
+  if (!list) return;
+  for (TagPair *p = list; p->Tag != TAG_DONE; p++) {
+    if (p->Tag <= TAG_SKIP || !p->Data) continue;
+    AttributeRow *row = FindRowByTag(table, (uint32_t)p->Tag);
+    if (row && row->Type == TypeString) HostFree((void *)p->Data);
+  }
+  HostFree(list);
+}

@@ -1,0 +1,318 @@
+// Pixel copy and drawing primitives on the raw memory of wxBitmaps.
+#include "pixels.h"
+
+#include <wx/bitmap.h>
+#include <wx/rawbmp.h>
+
+#include <limits.h>
+#include <math.h>
+#include <string.h>
+#include <algorithm>
+
+namespace {
+
+// Byte offset of R, G, B and A inside a source pixel, by format - 10.
+const int ChannelR[4] = {2, 1, 3, 0};
+const int ChannelG[4] = {1, 2, 2, 1};
+const int ChannelB[4] = {0, 3, 1, 2};
+const int ChannelA[4] = {3, 0, 0, 3};
+
+// The bitmap's pixels while raw access is held.
+struct Target {
+  uint8_t *Base;      // pixel (0, 0)
+  ptrdiff_t Stride;   // bytes from one row to the next
+  int Width, Height;
+  int Bytes;          // 4 (R, G, B, A) or 3 (R, G, B)
+};
+
+// Runs fn(Target &) with raw access to the whole bitmap; false when the
+// bitmap cannot be reached.
+template <class Fn>
+bool WithTarget(wxBitmap *bitmap, Fn fn) {
+  if (!bitmap || !bitmap->IsOk() || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return false;
+  if (bitmap->GetDepth() == 32) {
+    wxAlphaPixelData data(*bitmap);
+    if (!data) return false;
+    wxAlphaPixelData::Iterator it(data);
+    Target t = {(uint8_t *)it.m_ptr, data.GetRowStride(), data.GetWidth(), data.GetHeight(), 4};
+    fn(t);
+  } else {
+    wxNativePixelData data(*bitmap);
+    if (!data) return false;
+    wxNativePixelData::Iterator it(data);
+    Target t = {(uint8_t *)it.m_ptr, data.GetRowStride(), data.GetWidth(), data.GetHeight(), 3};
+    fn(t);
+  }
+  return true;
+}
+
+inline uint32_t LoadWord(const uint32_t *p) { return *p; }
+
+// A source word as the R, G, B, A bytes of a 32-bit target (little-endian
+// words). The permutations of the four formats are a byte swap, a rotation
+// or a swap of two bytes, which the compiler turns into vector shuffles.
+template <int R, int G, int B, int A>
+inline uint32_t ToRGBA(uint32_t s) {
+  if (R == 3 && G == 2 && B == 1 && A == 0)  // A B G R
+    return s >> 24 | (s >> 8 & 0xFF00u) | (s << 8 & 0xFF0000u) | s << 24;
+  if (R == 1 && G == 2 && B == 3 && A == 0) return s >> 8 | s << 24;      // A R G B
+  if (R == 0 && G == 1 && B == 2 && A == 3) return s;                     // R G B A
+  if (R == 2 && G == 1 && B == 0 && A == 3)                               // B G R A
+    return (s & 0xFF00FF00u) | (s >> 16 & 0xFFu) | (s & 0xFFu) << 16;
+  return (s >> (8 * R) & 0xFF) | (s >> (8 * G) & 0xFF) << 8 | (s >> (8 * B) & 0xFF) << 16 |
+         (s >> (8 * A) & 0xFF) << 24;
+}
+
+// One row without a mask. The channel offsets are constants here so that
+// the compiler vectorises the loop; an AVX2 clone is picked at load time
+// where the processor has it.
+template <int R, int G, int B, int A, bool CopyAlpha>
+__attribute__((target_clones("default", "avx2"))) void CopyRow32(const uint32_t *src, uint8_t *dst, int64_t width) {
+  uint32_t *out = (uint32_t *)dst;
+  for (int64_t j = 0; j < width; j++) {
+    uint32_t p = ToRGBA<R, G, B, A>(LoadWord(src + j));
+    out[j] = CopyAlpha ? p : p | 0xFF000000u;
+  }
+}
+
+template <int R, int G, int B>
+__attribute__((target_clones("default", "avx2"))) void CopyRow24(const uint32_t *src, uint8_t *dst, int64_t width) {
+  for (int64_t j = 0; j < width; j++) {
+    uint32_t s = LoadWord(src + j);
+    dst[0] = (uint8_t)(s >> (8 * R));
+    dst[1] = (uint8_t)(s >> (8 * G));
+    dst[2] = (uint8_t)(s >> (8 * B));
+    dst += 3;
+  }
+}
+
+typedef void (*RowCopier)(const uint32_t *src, uint8_t *dst, int64_t width);
+
+// Row copiers by format - 10 and target kind: [format][0 24-bit, 1 32-bit
+// with alpha 255, 2 32-bit with source alpha].
+const RowCopier RowCopiers[4][3] = {
+    {CopyRow24<2, 1, 0>, CopyRow32<2, 1, 0, 3, false>, CopyRow32<2, 1, 0, 3, true>},
+    {CopyRow24<1, 2, 3>, CopyRow32<1, 2, 3, 0, false>, CopyRow32<1, 2, 3, 0, true>},
+    {CopyRow24<3, 2, 1>, CopyRow32<3, 2, 1, 0, false>, CopyRow32<3, 2, 1, 0, true>},
+    {CopyRow24<0, 1, 2>, CopyRow32<0, 1, 2, 3, false>, CopyRow32<0, 1, 2, 3, true>},
+};
+
+inline int64_t Min3(int64_t a, int64_t b, int64_t c) { return std::min(a, std::min(b, c)); }
+
+inline void PutPixel(const Target &t, int64_t x, int64_t y, uint8_t r, uint8_t g, uint8_t b) {
+  uint8_t *p = t.Base + (ptrdiff_t)y * t.Stride + (ptrdiff_t)x * t.Bytes;
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  if (t.Bytes == 4) p[3] = 255;
+}
+
+// Clamps a double to the int range and truncates it toward zero.
+int TruncToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= (double)INT_MAX) return INT_MAX;
+  if (v <= (double)INT_MIN) return INT_MIN;
+  return (int)v;
+}
+
+}  // namespace
+
+int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha) {
+  if (!source || !source->Pixels) return 0;
+  if (source->Format < PixelFormatBGRA || source->Format > PixelFormatRGBA) return 0;
+  const int f = source->Format - PixelFormatBGRA;
+  return WithTarget(bitmap, [&](Target &t) {
+    // The readable source: rows 0..SourceHeight-1, columns below both the
+    // picture width and the modulo (and the mask's width).
+    int64_t srcW = std::min<int64_t>(source->SourceWidth, source->Modulo);
+    int64_t srcH = source->SourceHeight;
+    if (source->Mask) srcW = std::min<int64_t>(srcW, (int64_t)source->MaskModulo * 8);
+    if (srcW <= 0 || srcH <= 0) return;
+
+    int64_t sx = source->SourceX, sy = source->SourceY;
+    int64_t dx = source->DestX, dy = source->DestY;
+    int64_t w = source->Width, h = source->Height;
+    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    w = Min3(w, srcW - sx, t.Width - dx);
+    h = Min3(h, srcH - sy, t.Height - dy);
+    if (w <= 0 || h <= 0) return;
+
+    const uint32_t *src = source->Pixels + (ptrdiff_t)sy * source->Modulo + sx;
+    uint8_t *dst = t.Base + (ptrdiff_t)dy * t.Stride + (ptrdiff_t)dx * t.Bytes;
+
+    RowCopier copy = RowCopiers[f][t.Bytes == 3 ? 0 : copyAlpha ? 2 : 1];
+    if (!source->Mask) {
+      for (int64_t i = 0; i < h; i++) {
+        copy(src, dst, w);
+        src += source->Modulo;
+        dst += t.Stride;
+      }
+      return;
+    }
+
+    // With a mask: whole mask bytes of 0xFF go through the row copier in
+    // runs, bytes of 0 are skipped, the rest is copied pixel by pixel.
+    const int offR = ChannelR[f], offG = ChannelG[f], offB = ChannelB[f], offA = ChannelA[f];
+    const uint8_t *mask = source->Mask + (ptrdiff_t)sy * source->MaskModulo;
+    auto put = [&](const uint32_t *sp, uint8_t *d) {
+      const uint8_t *s = (const uint8_t *)sp;
+      d[0] = s[offR];
+      d[1] = s[offG];
+      d[2] = s[offB];
+      if (t.Bytes == 4) d[3] = copyAlpha ? s[offA] : 255;
+    };
+    for (int64_t i = 0; i < h; i++) {
+      int64_t j = 0;
+      while (j < w) {
+        const int64_t bit = sx + j;
+        const uint8_t m = mask[bit >> 3];
+        if ((bit & 7) == 0 && w - j >= 8) {
+          if (m == 0 || m == 0xFF) {
+            int64_t run = 8;
+            while (w - j - run >= 8 && mask[(bit + run) >> 3] == m) run += 8;
+            if (m) copy(src + j, dst + j * t.Bytes, run);
+            j += run;
+          } else {
+            for (int k = 0; k < 8; k++)
+              if (m & (0x80 >> k)) put(src + j + k, dst + (j + k) * t.Bytes);
+            j += 8;
+          }
+          continue;
+        }
+        if (m & (0x80 >> (bit & 7))) put(src + j, dst + j * t.Bytes);
+        j++;
+      }
+      src += source->Modulo;
+      mask += source->MaskModulo;
+      dst += t.Stride;
+    }
+  }) ? 1 : 0;
+}
+
+void FillBitmapRect(const FillRecord *rect, wxBitmap *bitmap) {
+  if (!rect) return;
+  WithTarget(bitmap, [&](Target &t) {
+    int64_t x0 = std::max<int64_t>(rect->X, 0), y0 = std::max<int64_t>(rect->Y, 0);
+    int64_t x1 = std::min<int64_t>((int64_t)rect->X + rect->Width, t.Width);
+    int64_t y1 = std::min<int64_t>((int64_t)rect->Y + rect->Height, t.Height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint8_t r = (uint8_t)(rect->Colour >> 16), g = (uint8_t)(rect->Colour >> 8),
+                  b = (uint8_t)rect->Colour;
+    uint8_t *row = t.Base + (ptrdiff_t)y0 * t.Stride + (ptrdiff_t)x0 * t.Bytes;
+    const int64_t w = x1 - x0;
+    if (t.Bytes == 4) {
+      const uint32_t word = r | (g << 8) | (b << 16) | 0xFF000000u;
+      for (int64_t y = y0; y < y1; y++, row += t.Stride) {
+        uint32_t *p = (uint32_t *)row;
+        for (int64_t j = 0; j < w; j++) p[j] = word;
+      }
+    } else {
+      for (int64_t y = y0; y < y1; y++, row += t.Stride) {
+        uint8_t *p = row;
+        for (int64_t j = 0; j < w; j++, p += 3) {
+          p[0] = r;
+          p[1] = g;
+          p[2] = b;
+        }
+      }
+    }
+  });
+}
+
+// Bresenham along the major axis a (the minor axis is b). Step k from the
+// start (a0, b0) lies at a0 + k, b0 + step * n(k) with
+// n(k) = floor((2 db k + da) / (2 da)): the closed form of the error walk
+// e := 2 db - da; per step: e >= 0 ? (b += step, e += 2 (db - da)) : e += 2 db.
+// Only the steps whose a lies in [0, amax) are walked, so the work is bounded
+// by the bitmap and the coordinates cannot overflow.
+template <class Plot>
+static void WalkLine(int64_t a0, int64_t b0, int64_t da, int64_t db, int64_t step, int64_t amax,
+                     int64_t bmax, Plot plot) {
+  int64_t kFirst = std::max<int64_t>(0, -a0);
+  int64_t kLast = std::min<int64_t>(da, amax - 1 - a0);
+  if (kFirst > kLast) return;
+  int64_t n = 0, e = 2 * db - da;
+  if (da > 0 && kFirst > 0) {
+    __int128 num = (__int128)2 * db * kFirst + da;
+    n = (int64_t)(num / (2 * (__int128)da));
+    e = (int64_t)((__int128)2 * db * (kFirst + 1) - da - (__int128)2 * da * n);
+  }
+  int64_t b = b0 + step * n;
+  for (int64_t k = kFirst; k <= kLast; k++) {
+    if (b >= 0 && b < bmax)
+      plot(a0 + k, b);
+    else if ((step > 0 && b >= bmax) || (step < 0 && b < 0))
+      return;  // b only moves further away
+    if (e >= 0) {
+      b += step;
+      e += 2 * (db - da);
+    } else {
+      e += 2 * db;
+    }
+  }
+}
+
+void DrawBitmapLine(const LineRecord *line, wxBitmap *bitmap) {
+  if (!line) return;
+  WithTarget(bitmap, [&](Target &t) {
+    const uint8_t r = (uint8_t)(line->Colour >> 16), g = (uint8_t)(line->Colour >> 8),
+                  b = (uint8_t)line->Colour;
+    int64_t x1 = line->X1, y1 = line->Y1, x2 = line->X2, y2 = line->Y2;
+    int64_t adx = x2 > x1 ? x2 - x1 : x1 - x2;
+    int64_t ady = y2 > y1 ? y2 - y1 : y1 - y2;
+    if (adx >= ady) {
+      if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+      }
+      int64_t step = y2 - y1 > 0 ? 1 : -1;
+      WalkLine(x1, y1, adx, ady, step, t.Width, t.Height,
+               [&](int64_t x, int64_t y) { PutPixel(t, x, y, r, g, b); });
+    } else {
+      if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+      }
+      int64_t step = x2 - x1 > 0 ? 1 : -1;
+      WalkLine(y1, x1, ady, adx, step, t.Height, t.Width,
+               [&](int64_t y, int64_t x) { PutPixel(t, x, y, r, g, b); });
+    }
+  });
+}
+
+int ClipLineAxis(int *a1, int *b1, int *a2, int *b2, int max) {
+  // The slope is needed only when an end moves, and then a1 != a2.
+  auto slope = [&]() { return ((double)*b2 - (double)*b1) / ((double)*a2 - (double)*a1); };
+  if (max < 0) return 0;  // an empty picture: nothing is inside
+  if (*a1 < 0) {
+    if (*a2 < 0) return 0;
+    double s = slope();
+    *b1 = TruncToInt((double)*b1 - s * (double)*a1);
+    *a1 = 0;
+    if (*a2 > max) {
+      *b2 = TruncToInt((double)*b2 + s * ((double)max - (double)*a2));
+      *a2 = max;
+    }
+  } else if (*a1 > max) {
+    if (*a2 > max) return 0;
+    double s = slope();
+    *b1 = TruncToInt((double)*b1 + s * ((double)max - (double)*a1));
+    *a1 = max;
+    if (*a2 < 0) {
+      *b2 = TruncToInt((double)*b2 - s * (double)*a2);
+      *a2 = 0;
+    }
+  } else if (*a2 > max) {
+    double s = slope();
+    *b2 = TruncToInt((double)*b2 + s * ((double)max - (double)*a2));
+    *a2 = max;
+  } else if (*a2 < 0) {
+    double s = slope();
+    *b2 = TruncToInt((double)*b2 - s * (double)*a2);
+    *a2 = 0;
+  }
+  return 1;
+}
