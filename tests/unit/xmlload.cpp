@@ -20,7 +20,8 @@ namespace {
 
 std::string ReadFixture(const std::string &name) {
   const char *src = getenv("VELKARA_SOURCE");
-  std::string root = src ? std::string(src) + "/tests" : std::string(__FILE__) + "/../..";
+  std::string here = __FILE__;
+  std::string root = src ? std::string(src) + "/tests" : here.substr(0, here.rfind('/')) + "/..";
   std::ifstream in(root + "/fixtures/xml/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   std::stringstream ss;
