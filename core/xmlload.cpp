@@ -10,32 +10,14 @@
 #include "velkara/errors.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "velkara/tables.h"
 #include "velkara/xmlload.h"
 
 ElementFrame ElementStack[ELEMENT_STACK_FRAMES];
 int ElementDepth;
 
-// The rows of a Leaf's <item> children.
-extern AttributeRow LeafItemAttributes[];
-
 namespace {
 
-enum : uint32_t {
-  kTagScrollgroupHoriz = 0x800000a9,
-  kTagMenuTitle = 0x8042a0e3,
-  kTagMenuDisabled = 0x8042ed48,
-  kTagMenuitemTitle = 0x804218be,
-  kTagMenuitemDisabled = 0x8042ae0f,
-  kTagMenuitemSelectedNotify = 0x80426f32,
-  kTagButtonToggle = 0x8000001a,
-  kTagSelectedNotify = 0x8042654b,
-  kTagPressed = 0x80423535,
-  kTagToolbarButtonType = 0x8000001e,
-  kTagAcceleratorPressed = 0x800000d3,
-  kTagContextMenu = 0x8042b704,
-  kTagInternalContextMenu = 0x8042a2c1,
-  kTagLeafItemIcon = 0x80000070,
-};
 
 struct ParseState {
   XML_Parser Parser;
@@ -76,28 +58,28 @@ AttributeRow *RowByTag(AttributeRow *table, uint32_t tag) {
 }
 
 uint32_t TextTagOf(const ZoadObject *obj, uint32_t kind) {
-  if (kind == KindMenuItem) return kTagMenuitemTitle;
+  if (kind == KindMenuItem) return TAG_Menuitem_Title;
   switch (obj->ClassIndex) {
-    case ClassButton: return 0x8000006a;
-    case ClassTextentry: return 0x80428ffd;
-    case ClassCheckbox: return 0x80000009;
-    case ClassTextview: return 0x8042d16a;
-    case ClassTexteditor: return 0xad000002;
-    case ClassHyperlink: return 0xfed10033;
-    case ClassListviewItem: return 0x8000006d;
-    case ClassToolbarButton: return 0x8000001d;
-    case ClassStatusbarItem: return 0x8000003e;
-    case ClassAcceleratorItem: return 0x800000d1;
-    default: return 0x8042f8dc;
+    case ClassButton: return TAG_Button_Text;
+    case ClassTextentry: return TAG_Textentry_Text;
+    case ClassCheckbox: return TAG_CheckboxLabel;
+    case ClassTextview: return TAG_Textview_Text;
+    case ClassTexteditor: return TAG_Texteditor_Text;
+    case ClassHyperlink: return TAG_Hyperlink_URL;
+    case ClassListviewItem: return TAG_ListviewItemText;
+    case ClassToolbarButton: return TAG_ToolbarButtonLabel;
+    case ClassStatusbarItem: return TAG_StatusbarItem_Text;
+    case ClassAcceleratorItem: return TAG_AcceleratorItemKey;
+    default: return TAG_Label;
   }
 }
 
 uint32_t ItemsTagOf(int cls) {
   switch (cls) {
-    case ClassChoice: return 0x80420629;
-    case ClassRadio: return 0x8042b6a1;
-    case ClassCombobox: return 0x8000006f;
-    case ClassLeaf: return 0x800000bf;
+    case ClassChoice: return TAG_ChoiceEntries;
+    case ClassRadio: return TAG_RadioEntries;
+    case ClassCombobox: return TAG_ComboboxItems;
+    case ClassLeaf: return TAG_LeafTexts;
     default: return 0;
   }
 }
@@ -220,22 +202,22 @@ int AddOwnNotifications(ZoadObject *obj) {
     TagPair *tags = obj->CreationTags;
     switch (cls) {
       case ClassMenuitem:
-        err = AddNotification(obj, kTagMenuitemSelectedNotify);
+        err = AddNotification(obj, TAG_Menuitem_SelectedNotify);
         break;
       case ClassButton:
-        err = AddNotification(obj, GetTagValue(kTagButtonToggle, tags, 0) ? kTagSelectedNotify : kTagPressed);
+        err = AddNotification(obj, GetTagValue(TAG_Toggle, tags, 0) ? TAG_Button_Selected : TAG_Button_Pressed);
         break;
       case ClassToolbarButton:
-        err = AddNotification(obj, GetTagValue(kTagToolbarButtonType, tags, 0) != 0 ? kTagSelectedNotify
-                                                                                  : kTagPressed);
+        err = AddNotification(obj, GetTagValue(TAG_ToolbarButton_Type, tags, 0) != 0 ? TAG_Button_Selected
+                                                                                  : TAG_Button_Pressed);
         break;
       case ClassAcceleratorItem:
-        err = AddNotification(obj, kTagAcceleratorPressed);
+        err = AddNotification(obj, TAG_AcceleratorItem_Pressed);
         break;
     }
     if (err) return err;
   }
-  if (GetTagValue(kTagContextMenu, obj->CreationTags, 0)) err = AddNotification(obj, kTagInternalContextMenu);
+  if (GetTagValue(TAG_ContextMenu, obj->CreationTags, 0)) err = AddNotification(obj, TAG_InternalContextMenu);
   return err;
 }
 
@@ -379,7 +361,7 @@ int CreateElementObject(int cls, const char **attrs) {
   PushFrame(ClassTable[cls].Kind, -1, obj);
   if (cls == ClassScrollgroup) {
     // The children of a scrollgroup live in an inner virtual group.
-    const char *inner[] = {"Horiz", GetTagValue(kTagScrollgroupHoriz, obj->CreationTags, 0) ? "True" : "False",
+    const char *inner[] = {"Horiz", GetTagValue(TAG_Scrollgroup_Horiz, obj->CreationTags, 0) ? "True" : "False",
                            NULL};
     return StartElement("_Virtgroup", inner);
   }
@@ -405,7 +387,7 @@ int StartItem(const char **attrs) {
       TagPair pair[2] = {};
       TagPair *cursor = pair;
       if (MatchXmlAttribute(ClassLeaf, LeafItemAttributes, 1, name, text, &cursor, &err)) {
-        if (!err && pair[0].Tag == kTagLeafItemIcon) obj->IconNumber = (int)pair[0].Data;
+        if (!err && pair[0].Tag == TAG_LeafItem_Icon) obj->IconNumber = (int)pair[0].Data;
         continue;
       }
     }
@@ -463,10 +445,10 @@ int StartElement(const char *name, const char **attrs) {
 // A menu inside a menu becomes a menu item carrying a submenu.
 void RetagAsSubmenuItem(ZoadObject *obj) {
   for (TagPair *p = obj->CreationTags; p && p->Tag; p++) {
-    if (p->Tag == kTagMenuTitle)
-      p->Tag = kTagMenuitemTitle;
-    else if (p->Tag == kTagMenuDisabled)
-      p->Tag = kTagMenuitemDisabled;
+    if (p->Tag == TAG_Menu_Title)
+      p->Tag = TAG_Menuitem_Title;
+    else if (p->Tag == TAG_Menu_Disabled)
+      p->Tag = TAG_Menuitem_Disabled;
   }
   obj->AttributeTable = ClassTable[ClassMenuitem].Attributes;
   obj->ClassIndex = ClassMenuitem;

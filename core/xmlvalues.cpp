@@ -13,6 +13,7 @@
 #include "velkara/errors.h"
 #include "velkara/imagecache.h"
 #include "velkara/purefuncs.h"
+#include "velkara/tables.h"
 #include "velkara/xmlload.h"
 
 int UseIconsDefault;
@@ -20,13 +21,6 @@ CvVM LastVM;
 
 namespace {
 
-enum : uint32_t {
-  kTagColor = 0x800000af,        // group Color row, stored as Background
-  kTagBackground = 0x8042545b,
-  kTagUseIcons = 0x800000f0,     // Application UseIcons
-  kTagImageType = 0x800000ec,    // IconType / BrushType of image rows
-  kTagWindowOpen = 0x80428aa0,
-};
 
 const char kAppTitleMarker[] = ":::apptitle:::";
 const char kCatalogMarker[] = "@i18n:";
@@ -75,7 +69,7 @@ int ConvertColour(const AttributeRow *row, const char *text, intptr_t *out) {
   uint32_t r = (uint32_t)((rgb >> 16) & 0xFF) * 0x01010101u;
   uint32_t g = (uint32_t)((rgb >> 8) & 0xFF) * 0x01010101u;
   uint32_t b = (uint32_t)(rgb & 0xFF) * 0x01010101u;
-  if (row->Tag == kTagColor) {
+  if (row->Tag == TAG_Group_Color) {
     char *s = (char *)HostAlloc(64, "rgb");
     if (!s) return HOSTERR_NOMEM;
     snprintf(s, 64, "2:%.8x,%.8x,%.8x", r, g, b);
@@ -335,9 +329,9 @@ int ConvertAttributeValue(TagPair **cursor, AttributeRow *row, const char *value
       break;
   }
   if (err) return err;
-  if (row->Tag == kTagUseIcons && data) UseIconsDefault = 1;
+  if (row->Tag == TAG_UseIcons && data) UseIconsDefault = 1;
   TagPair *pair = *cursor;
-  pair->Tag = row->Tag == kTagColor ? kTagBackground : row->Tag;
+  pair->Tag = row->Tag == TAG_Group_Color ? TAG_Background : row->Tag;
   pair->Data = data;
   *cursor = pair + 1;
   row->Flags |= FlagGiven;
@@ -362,7 +356,7 @@ int AddDefaultTags(AttributeRow *table, int cls, TagPair *start, TagPair **curso
   for (AttributeRow *row = table; row->Tag; row++) {
     if (row->Flags & FlagI) {
       if (TagPair *pair = FindPair(start, *cursor, row->Tag)) {
-        TagPair *typePair = FindPair(start, *cursor, kTagImageType);
+        TagPair *typePair = FindPair(start, *cursor, TAG_BrushType);
         int type = typePair ? (int)typePair->Data : UseIconsDefault;
         int err = CheckImageExists((int)pair->Data, type);
         if (err) return err;
@@ -370,8 +364,8 @@ int AddDefaultTags(AttributeRow *table, int cls, TagPair *start, TagPair **curso
     }
     if (row->Flags & FlagGiven) continue;
     if (row->Flags & FlagA) {
-      if (row->Tag == kTagWindowOpen && (cls == ClassDialog || cls == ClassFinddialog)) continue;
-      uintptr_t tag = row->Tag == kTagColor ? kTagBackground : row->Tag;
+      if (row->Tag == TAG_Window_Open && (cls == ClassDialog || cls == ClassFinddialog)) continue;
+      uintptr_t tag = row->Tag == TAG_Group_Color ? TAG_Background : row->Tag;
       if (FindPair(start, *cursor, tag)) continue;
       int err = ConvertAttributeValue(cursor, row, NULL);
       if (err) return err;
