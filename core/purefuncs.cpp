@@ -71,6 +71,10 @@ int GetEventHandlerRef(CvVM vm, const char *name, int *userDataRef) {
   if (userDataRef) *userDataRef = CV_NOREF;
   return HostApi->System->GetEventHandlerRef(vm, name, userDataRef ? tags : tags + 1);
 }
+CvIconNode *GetAppIcons(void) { return HostApi->System->GetAppIcons(); }
+void FreeAppIcons(CvIconNode *list) {
+  if (list) HostApi->System->FreeAppIcons(list);
+}
 
 int CheckStringArg(CvVM vm, int n, const char **out) {
   return HostApi->VM->CheckStringArg(vm, n, out, nullptr);

@@ -19,6 +19,30 @@ void *CreateHostTimer(void *hostTimer, int ms, int oneShot);
 void DeleteHostTimer(void *timer);
 CvContext GetHostContext(void);
 
+// The value that WaitEvents returns once the main loop ends (1003 for a
+// closed window, or the code of an error raised at modal depth 0).
+extern int MainLoopExitCode;
+// Set when WaitEvents enters the main loop; never cleared.
+extern int MainLoopRunning;
+// Set once the main loop has ended: every top-level window is destroyed.
+extern int BackendShutDown;
+// Clears the BackendObject of every record in WindowList whose window is one
+// of the count windows given (they are being destroyed).
+void ForgetWindowRecords(void *const *windows, int count);
+
+// ---- modal levels and error routing
+// Host error code raised while a modal level ran, or the internal code of a
+// dialog closed by its close box; 0 when none.
+extern int ModalErrorSlot;
+// Routes a host error raised inside a callback: ends the innermost modal
+// level or the main loop, or, before the main loop ever ran, shows it.
+void RaiseHostError(int code);
+// A requester's modal level around a native dialog. Push clears
+// ModalErrorSlot and returns 0, or an error code when no level is left (then
+// the requester must not run its dialog and must not pop).
+int PushRequesterLevel(void);
+void PopRequesterLevel(void);
+
 // ---- construction scopes and object destruction
 void DestroyWxObject(void *object);
 void ReleaseWindowIds(intptr_t *idCache);
@@ -39,6 +63,23 @@ void ReplaceImage(void *oldBitmap, void *newBitmap);
 uint32_t ImageHandleOf(void *bitmap);
 
 // ---- widget factory and layout
+// Sizes times or divided by the GUI scale factor, truncated toward zero.
+int ScaleIn(int value);
+int ScaleOut(int value);
+// Construction scopes. The returned windows are wxWindow pointers.
+void *BeginGroupContainer(void *vm, struct ZoadObject *owner, int pageFlag,
+                          struct ZoadObject *group);
+void EndGroup(struct ZoadObject *owner, int pageFlag, struct ZoadObject *group);
+void *BeginSplitter(struct ZoadObject *owner, struct ZoadObject *splitter);
+void PopParent(struct ZoadObject *owner);
+// Brackets the realisation of a new object inside an existing parent. 0 or
+// host error 1000; EndChange must run after a failed realisation too (with
+// the new object or NULL): it thaws the window and resets the parent stack.
+int BeginChange(struct ZoadObject *parent);
+void EndChange(struct ZoadObject *parent, struct ZoadObject *newObject);
+// Called before each plain widget is created; a non-zero result stops the
+// realisation with that error.
+int PreCreateHook(struct ZoadObject *object, TagPair *tags);
 
 // ---- attributes, methods, notifications
 

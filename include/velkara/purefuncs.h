@@ -52,6 +52,9 @@ int CheckRaiseError(CvContext context, int code);
 void PostHostEvent(void *receiver, int kind, void *payload);
 void PostDisplayInput(void *hostDisplay, int kind, void *payload);
 int GetEventHandlerRef(CvVM vm, const char *name, int *userDataRef);
+// The application's icons (NULL when none), handed back with FreeAppIcons.
+CvIconNode *GetAppIcons(void);
+void FreeAppIcons(CvIconNode *list);
 
 // Script VM (all take the VM state of the running command).
 int CheckStringArg(CvVM vm, int n, const char **out);

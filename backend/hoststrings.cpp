@@ -1,0 +1,164 @@
+// The string bridge between host strings and wx strings, host label
+// conventions, the per-object host string buffer, and widget fonts.
+#include "wxbackend.h"
+
+#include <wx/font.h>
+#include <wx/window.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "velkara/object.h"
+#include "velkara/plugin.h"
+#include "velkara/purefuncs.h"
+
+enum : uintptr_t { TAG_NO_AUTO_KEY = 0x80000019 };
+
+// The converters of the two host string modes, fetched once.
+static wxMBConv *Utf8Converter;
+static wxMBConv *LatinConverter;
+
+static wxMBConv &HostConverter() {
+  if (HostStringMode == 1) {
+    if (!Utf8Converter) Utf8Converter = &wxConvUTF8;
+    return *Utf8Converter;
+  }
+  if (!LatinConverter) LatinConverter = &wxConvISO8859_1;
+  return *LatinConverter;
+}
+
+wxString HostStringToWx(const char *text) {
+  if (!text) return wxString();
+  // A failed conversion (invalid UTF-8) yields an empty string.
+  return wxString(text, HostConverter());
+}
+
+wxString HostBytesToWx(const char *bytes, size_t length) {
+  if (!bytes || !length) return wxString();
+  return wxString(bytes, HostConverter(), length);
+}
+
+wxCharBuffer WxStringToHost(const wxString &text) {
+  wxCharBuffer bytes = text.mb_str(HostConverter());
+  if (!bytes.data()) return wxCharBuffer("");
+  return bytes;
+}
+
+char *LabelFromHost(char **text, TagPair *tags) {
+  const char *source = *text ? *text : "";
+  size_t n = strlen(source), amps = 0;
+  for (const char *p = source; *p; p++)
+    if (*p == '&') amps++;
+  char *copy = (char *)HostAlloc(n + amps + 2, "labelconv");
+  if (!copy) return nullptr;
+  int noAutoKey = tags ? (int)GetTagValue(TAG_NO_AUTO_KEY, tags, 0) : 0;
+  char *out = copy;
+  for (const char *p = source; *p; p++) {
+    if (*p == '_' && !noAutoKey) {
+      *out++ = '&';
+    } else if (*p == '&') {
+      *out++ = '&';
+      *out++ = '&';
+    } else {
+      *out++ = *p;
+    }
+  }
+  *out = 0;
+  *text = copy;
+  return copy;
+}
+
+// Buffer for string results of widgets that have no object record.
+static char *SharedStringBuffer;
+static size_t SharedStringCapacity;
+
+void FreeSharedStringBuffer(void) {
+  free(SharedStringBuffer);
+  SharedStringBuffer = nullptr;
+  SharedStringCapacity = 0;
+}
+
+// "&&" becomes '&', a single '&' becomes '_'.
+static void MnemonicsToHost(char *s) {
+  char *out = s;
+  for (const char *p = s; *p; p++) {
+    if (*p == '&') {
+      if (p[1] == '&') {
+        *out++ = '&';
+        p++;
+      } else {
+        *out++ = '_';
+      }
+    } else {
+      *out++ = *p;
+    }
+  }
+  *out = 0;
+}
+
+char *StoreHostString(void *widget, const wxString &text, int mnemonic) {
+  wxCharBuffer bytes = WxStringToHost(text);
+  size_t needed = strlen(bytes.data()) + 1;
+  ZoadObject *obj = widget ? FindObjectByWidget(widget) : nullptr;
+  char *buffer;
+  if (obj) {
+    if (obj->HostStringCapacity < 0 || (size_t)obj->HostStringCapacity < needed) {
+      if (needed > (size_t)INT32_MAX) return nullptr;
+      // The old buffer goes only once the new one exists.
+      char *fresh = (char *)HostAlloc(needed, "stringbuffer");
+      if (!fresh) return nullptr;
+      HostFree(obj->HostStringBuffer);
+      obj->HostStringBuffer = fresh;
+      obj->HostStringCapacity = (int)needed;
+    }
+    buffer = obj->HostStringBuffer;
+  } else {
+    if (SharedStringCapacity < needed) {
+      char *fresh = (char *)realloc(SharedStringBuffer, needed);
+      if (!fresh) return nullptr;
+      SharedStringBuffer = fresh;
+      SharedStringCapacity = needed;
+    }
+    buffer = SharedStringBuffer;
+  }
+  memcpy(buffer, bytes.data(), needed);
+  if (mnemonic) MnemonicsToHost(buffer);
+  return buffer;
+}
+
+void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int style, int reset) {
+  wxFont font = window->GetFont();
+  if (face) {
+    font = wxFont(font.GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                  false, HostStringToWx(face), wxFONTENCODING_DEFAULT);
+  } else if (style & 8) {
+    font = wxFont(font.GetPointSize(), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                  false, wxEmptyString, wxFONTENCODING_DEFAULT);
+  }
+  switch (size) {
+    case -3:
+      if (base > 0) font.SetPointSize(base);
+      font.Scale(1.0f / 1.2f);
+      break;
+    case -6:
+      if (base > 0) font.SetPointSize(base);
+      font.Scale(1.2f);
+      break;
+    case -1:
+      if (reset && base > 0) font.SetPointSize(base);
+      break;
+    default:
+      // A size of 0 or below names no font: the size stays.
+      if (size > 0) font.SetPointSize(size);
+      break;
+  }
+  if (reset) {
+    font.SetStyle(wxFONTSTYLE_NORMAL);
+    font.SetWeight(wxFONTWEIGHT_NORMAL);
+    font.SetUnderlined(false);
+  }
+  if (style & 1) font.MakeBold();
+  if (style & 2) font.MakeItalic();
+  if (style & 4) font.MakeUnderlined();
+  window->SetFont(font);
+}

@@ -1,0 +1,611 @@
+// Group layout rules: how each child of a group is added to the group's
+// sizer (growth, flag, proportion), the gaps between children, which rows and
+// columns of a column group grow, and the re-application of those rules after
+// children were hidden, shown, added or removed.
+#include "wxlayout.h"
+
+#include <string.h>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/combobox.h>
+#include <wx/dataview.h>
+#include <wx/filepicker.h>
+#include <wx/fontpicker.h>
+#include <wx/gauge.h>
+#include <wx/hyperlink.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/scrolbar.h>
+#include <wx/scrolwin.h>
+#include <wx/slider.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/treectrl.h>
+#include <wx/webview.h>
+
+#include "velkara/classes.h"
+#include "velkara/errors.h"
+#include "wxsizer.h"
+
+using namespace layouttag;
+
+// ---------------------------------------------------------------- alignment
+
+int GetSpacingDefault(uintptr_t tag, TagPair *tags) {
+  TagPair *pair = FindTag(tag, tags);
+  if (pair) return (int)pair->Data;
+  // Defaults of the group class.
+  static const struct {
+    const char *Class;
+    uintptr_t Tag;
+    int Value;
+  } defaults[] = {{"Group", HorizSpacing, 4}, {"Group", VertSpacing, 4}};
+  for (const auto &d : defaults)
+    if (d.Tag == tag) return d.Value;
+  return 0;
+}
+
+static int NonNegative(int v) { return v < 0 ? 0 : v; }
+
+GroupAlignment GroupAlign(TagPair *tags) {
+  GroupAlignment a;
+  switch (GetTagValue(HAlign, tags, 1)) {
+    case 0: a.HAlign = 0; break;
+    case 2: a.HAlign = LAYOUT_RIGHT; break;
+    default: a.HAlign = LAYOUT_CENTER_H; break;
+  }
+  switch (GetTagValue(VAlign, tags, 1)) {
+    case 0: a.VAlign = 0; break;
+    case 2: a.VAlign = LAYOUT_BOTTOM; break;
+    default: a.VAlign = LAYOUT_CENTER_V; break;
+  }
+  if (TagPair *spacing = FindTag(Spacing, tags)) {
+    a.HSpacing = a.VSpacing = NonNegative(ScaleIn((int)spacing->Data));
+  } else {
+    a.HSpacing = NonNegative(ScaleIn(GetSpacingDefault(HorizSpacing, tags)));
+    a.VSpacing = NonNegative(ScaleIn(GetSpacingDefault(VertSpacing, tags)));
+  }
+  return a;
+}
+
+// ---------------------------------------------------------------- child rules
+
+namespace {
+
+// Growth of a widget by its wx class: {h when FixWidth unset, h when FixWidth
+// false, v when FixHeight unset, v when FixHeight false}.
+struct ClassGrowth {
+  int HUnset, HFalse, VUnset, VFalse;
+};
+
+// Whether object is of the class called name (or derived from it); for
+// classes that live in other parts of the plug-in.
+bool IsKindOfNamed(wxObject *object, const wxChar *name, const wxClassInfo **cache, bool *looked) {
+  if (!*looked) {
+    *cache = wxClassInfo::FindClass(name);
+    *looked = true;
+  }
+  return *cache && object->IsKindOf(*cache);
+}
+
+ClassGrowth GrowthByClass(ZoadObject *child, wxObject *object) {
+  TagPair *tags = child ? child->CreationTags : nullptr;
+  int cls = child ? child->ClassIndex : -1;
+  if (child && wxDynamicCast(object, wxSlider)) {
+    int h = GetTagValue(SliderHoriz, tags, 1) != 0;
+    return {h, h, !h, !h};
+  }
+  if (child && wxDynamicCast(object, wxGauge)) {
+    int h = GetTagValue(GaugeHoriz, tags, 1) != 0;
+    return {h, 1, !h, 1};
+  }
+  if (child && wxDynamicCast(object, wxScrollBar)) {
+    int h = GetTagValue(ScrollbarHoriz, tags, 0) != 0;
+    return {h, 0, !h, 0};
+  }
+  if (wxDynamicCast(object, wxStaticLine)) return {cls == ClassHLine, 0, cls == ClassVLine, 0};
+  if (wxDynamicCast(object, wxStaticText)) return {cls == ClassLabel ? 0 : 1, 1, 0, 1};
+  if (wxDynamicCast(object, wxTextCtrl)) return {1, 1, cls == ClassTextentry ? 0 : 1, 1};
+  if (wxDynamicCast(object, wxButton) || wxDynamicCast(object, wxToggleButton)) return {1, 1, 0, 1};
+  if (wxDynamicCast(object, wxComboBox) || wxDynamicCast(object, wxFilePickerCtrl) ||
+      wxDynamicCast(object, wxDirPickerCtrl) || wxDynamicCast(object, wxFontPickerCtrl) ||
+      wxDynamicCast(object, wxColourPickerCtrl))
+    return {1, 1, 0, 0};
+  if (wxDynamicCast(object, wxCheckBox) || wxDynamicCast(object, wxRadioBox) ||
+      wxDynamicCast(object, wxStaticBitmap) || wxDynamicCast(object, wxHyperlinkCtrl))
+    return {0, 0, 0, 0};
+  static const wxClassInfo *canvasClass;
+  static bool canvasLooked;
+  if (IsKindOfNamed(object, wxT("wxCorvantis"), &canvasClass, &canvasLooked)) return {0, 1, 0, 1};
+  if (wxDynamicCast(object, wxListView) || wxDynamicCast(object, wxListBox) ||
+      wxDynamicCast(object, wxTreeCtrl) || wxDynamicCast(object, wxScrolledWindow) ||
+      wxDynamicCast(object, wxDataViewListCtrl) || wxDynamicCast(object, wxWebView))
+    return {1, 1, 1, 1};
+  return {1, 0, 1, 0};
+}
+
+bool IsSubGroup(wxObject *object) {
+  return object && (wxDynamicCast(object, wxSizer) || wxDynamicCast(object, wxMyPanel));
+}
+
+}  // namespace
+
+ChildLayout ChildSizerFlags(ZoadObject *child, wxObject *object, int grid, int horizontal,
+                            int halign, int valign) {
+  ChildLayout r = {0, 0, 0, 0};
+  TagPair *tags = child ? child->CreationTags : nullptr;
+  if (IsSubGroup(object)) {
+    if (child) {
+      r.GrowH = child->GrowH != 0;
+      r.GrowV = child->GrowV != 0;
+    }
+  } else if (object) {
+    ClassGrowth g = GrowthByClass(child, object);
+    intptr_t fixW = GetTagValue(FixWidth, tags, -1), fixH = GetTagValue(FixHeight, tags, -1);
+    r.GrowH = fixW == -1 ? g.HUnset : fixW == 0 ? g.HFalse : 0;
+    r.GrowV = fixH == -1 ? g.VUnset : fixH == 0 ? g.VFalse : 0;
+  }
+
+  int weight = NonNegative((int)GetTagValue(Weight, tags, LAYOUT_WEIGHT));
+  if (grid) {
+    if (r.GrowH && r.GrowV) r.Flag = LAYOUT_EXPAND;
+    else if (r.GrowH) r.Flag = LAYOUT_EXPAND | LAYOUT_CENTER_V;
+    else if (r.GrowV) r.Flag = LAYOUT_EXPAND | LAYOUT_CENTER_H;
+    else r.Flag = valign;
+  } else if (!horizontal) {
+    r.Proportion = r.GrowV ? weight : 0;
+    r.Flag = r.GrowH ? LAYOUT_EXPAND : halign;
+  } else {
+    r.Proportion = r.GrowH ? weight : 0;
+    r.Flag = r.GrowV ? LAYOUT_EXPAND : valign;
+  }
+
+  // A label's own alignment takes over where the label does not fill its
+  // cell across the group's direction.
+  if (child && child->ClassIndex == ClassLabel && (grid || !horizontal)) {
+    if (!grid) r.Flag &= ~LAYOUT_HALIGN_BITS;
+    switch (GetTagValue(LabelAlign, tags, 2)) {
+      case 1: r.Flag |= LAYOUT_CENTER_H | LAYOUT_CENTER_V; break;
+      case 2: r.Flag |= LAYOUT_RIGHT; break;
+      default: break;
+    }
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- helpers
+
+namespace {
+
+enum GroupKind { KIND_NONE, KIND_VBOX, KIND_HBOX, KIND_GRID };
+
+GroupKind KindOfGroup(ZoadObject *group, TagPair *tags) {
+  switch (group->ClassIndex) {
+    case ClassColgroup: return KIND_GRID;
+    case ClassHGroup: return KIND_HBOX;
+    case ClassVirtgroup: return GetTagValue(GroupHoriz, tags, 0) ? KIND_HBOX : KIND_VBOX;
+    default: return KIND_VBOX;
+  }
+}
+
+// Finds the records of a group's children from their wx objects. Children
+// come in the order of the group's child list, so the next sibling is tried
+// first; a miss scans the siblings once more and then the whole object tree.
+struct ChildFinder {
+  ZoadObject *Group;
+  ZoadObject *Next;
+
+  explicit ChildFinder(ZoadObject *group) : Group(group), Next(group ? group->FirstChild : nullptr) {}
+
+  static bool Realises(ZoadObject *o, void *object) {
+    return o->BackendObject == object || o->InnerSizer == object;
+  }
+
+  ZoadObject *Find(void *object) {
+    if (!object) return nullptr;
+    if (Group && Group->InnerSizer == object) return Group;
+    if (Next && Realises(Next, object)) {
+      ZoadObject *found = Next;
+      Next = Next->Next;
+      return found;
+    }
+    if (Group) {
+      for (ZoadObject *o = Group->FirstChild; o; o = o->Next)
+        if (Realises(o, object)) {
+          Next = o->Next;
+          return o;
+        }
+    }
+    return FindObjectByWidget(object);
+  }
+};
+
+int CountChildMembers(TagPair *tags) {
+  int n = 0;
+  TagPair *cursor = tags;
+  while (TagPair *p = NextTag(&cursor))
+    if (p->Tag == ChildMember) n++;
+  return n;
+}
+
+// Grid bookkeeping while a column group is built or laid out.
+struct GridFlags {
+  int Rows = 0, Cols = 0;
+  std::vector<unsigned char> ColGrows, RowGrows, ColContent;
+
+  void Reset(int rows, int cols) {
+    Rows = rows;
+    Cols = cols;
+    ColGrows.assign(cols, 1);
+    RowGrows.assign(rows, 1);
+    // A column holds content only once a child that is not a label or a
+    // horizontal space sits in it.
+    ColContent.assign(cols, 0);
+  }
+
+  // Child number i (hidden ones counted) with its growth.
+  void Note(int i, ZoadObject *child, int shown, int growH, int growV) {
+    if (!shown || Cols <= 0) return;
+    int cls = child ? child->ClassIndex : -1;
+    if (cls == ClassLabel || cls == ClassHSpace) return;
+    int row = i / Cols, col = i % Cols;
+    ColContent[col] = 1;
+    if (!growH) ColGrows[col] = 0;
+    if (!growV && row < Rows) RowGrows[row] = 0;
+  }
+};
+
+// Grow flags of a box group after one shown child.
+void NoteBoxChild(ZoadObject *group, GroupKind kind, ZoadObject *child, int growH, int growV) {
+  int cls = child ? child->ClassIndex : -1;
+  bool exempt = cls == ClassLabel || (kind == KIND_HBOX && cls == ClassHSpace) ||
+                (kind == KIND_VBOX && cls == ClassVSpace);
+  if (kind == KIND_HBOX) {
+    if (growH) group->GrowH = 1;
+    if (!exempt && !growV) group->GrowV = 0;
+  } else {
+    if (growV) group->GrowV = 1;
+    if (!exempt && !growH) group->GrowH = 0;
+  }
+}
+
+// "<colgroup> is not balanced!": a column group too large for the grid
+// bookkeeping. The message has no argument to set.
+int ColgroupNotBalancedCode() { return RegisteredErrors[MSG_ColgroupNotBalanced]; }
+
+intptr_t PackColumns(int cols, int rows) { return (intptr_t)(cols | (rows << 16)); }
+
+// Writes the packed columns and rows into the group's own Columns pair.
+bool StoreColumns(ZoadObject *group, int cols, int rows) {
+  TagPair *pair = FindOrAddObjectTag(Columns, group, PackColumns(cols, rows));
+  if (!pair) return false;
+  pair->Data = PackColumns(cols, rows);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+void SetGrowables(ZoadObject *group, wxMyFlexGridSizer *sizer, int rows, int cols,
+                  const unsigned char *colGrows, const unsigned char *rowGrows,
+                  const unsigned char *colContent) {
+  for (int r = 0; r < rows; r++) {
+    if (rowGrows[r]) {
+      if (!sizer->IsRowGrowable(r)) sizer->AddGrowableRow(r, LAYOUT_WEIGHT);
+      group->GrowV = 1;
+    } else if (sizer->IsRowGrowable(r)) {
+      sizer->RemoveGrowableRow(r);
+    }
+  }
+  for (int c = 0; c < cols; c++) {
+    if (colContent[c] && colGrows[c]) {
+      if (!sizer->IsColGrowable(c)) sizer->AddGrowableCol(c, LAYOUT_WEIGHT);
+      group->GrowH = 1;
+    } else if (sizer->IsColGrowable(c)) {
+      sizer->RemoveGrowableCol(c);
+    }
+  }
+}
+
+wxSizer *BuildGroupSizer(TagPair *tags, int index, int *error) {
+  if (error) *error = 0;
+  ZoadObject *group = (ZoadObject *)GetTagValue(TAG_SELF_OBJECT, tags, 0);
+  if (!group) return nullptr;
+  int sameSize = GetTagValue(SameSize, tags, 0) != 0;
+  GroupAlignment align = GroupAlign(tags);
+  GroupKind kind = KindOfGroup(group, tags);
+  bool grid = kind == KIND_GRID;
+  bool horizontal = kind != KIND_VBOX;
+
+  wxSizer *sizer = nullptr;
+  void *own = group->InnerSizer ? group->InnerSizer : group->BackendObject;
+  if (own) sizer = wxDynamicCast((wxObject *)own, wxSizer);
+  bool extend = sizer != nullptr;
+  int newCount = CountChildMembers(tags);
+  GridFlags gridFlags;
+
+  if (extend) {
+    // A grid of fixed size must never take more items than rows x columns:
+    // add the rows the new children need first.
+    if (wxGridSizer *gs = wxDynamicCast(sizer, wxGridSizer)) {
+      int cols = gs->GetCols(), rows = gs->GetRows();
+      int total = (int)sizer->GetItemCount() + newCount;
+      if (cols > 0 && rows > 0 && total > rows * cols) {
+        int needed = (total + cols - 1) / cols;
+        if (needed > GRID_MAX_LINES) {
+          if (error) *error = ColgroupNotBalancedCode();
+          return nullptr;
+        }
+        if (grid && !StoreColumns(group, cols, needed)) {
+          if (error) *error = HOSTERR_NOMEM;
+          return nullptr;
+        }
+        gs->SetRows(needed);
+      }
+    }
+  } else {
+    group->GrowH = group->GrowV = 0;
+    if (grid) {
+      intptr_t cols = GetTagValue(Columns, tags, 0);
+      if (cols <= 0) return nullptr;
+      intptr_t rows = (newCount + cols - 1) / cols;
+      if (cols > GRID_MAX_LINES || rows > GRID_MAX_LINES) {
+        if (error) *error = ColgroupNotBalancedCode();
+        return nullptr;
+      }
+      if (!StoreColumns(group, (int)cols, (int)rows)) {
+        if (error) *error = HOSTERR_NOMEM;
+        return nullptr;
+      }
+      sizer = new wxMyFlexGridSizer((int)rows, (int)cols, align.VSpacing, align.HSpacing);
+      gridFlags.Reset((int)rows, (int)cols);
+    } else {
+      sizer = new wxMyBoxSizer(horizontal ? wxHORIZONTAL : wxVERTICAL, sameSize);
+      if (horizontal) group->GrowV = 1;
+      else group->GrowH = 1;
+    }
+  }
+
+  int itemCount = (int)sizer->GetItemCount();
+  bool wasEmpty = itemCount == 0;
+  int pos = extend ? (index < 0 ? 0 : index > itemCount ? itemCount : index) : 0;
+  bool prepend = extend && pos == 0 && !wasEmpty;
+  int placed = 0, gridIndex = 0;
+  ChildFinder finder(group);
+
+  TagPair *cursor = tags;
+  while (TagPair *pair = NextTag(&cursor)) {
+    if (pair->Tag != ChildMember) continue;
+    wxObject *object = (wxObject *)pair->Data;
+    if (!object) continue;
+    ZoadObject *child = finder.Find(object);
+    int cls = child ? child->ClassIndex : -1;
+    if (cls == ClassToolbar || cls == ClassStatusbar) continue;
+
+    wxSizer *subSizer = wxDynamicCast(object, wxSizer);
+    wxWindow *window = subSizer ? nullptr : wxDynamicCast(object, wxWindow);
+    bool spacerObject = cls == ClassHSpace || cls == ClassVSpace || cls == ClassRectangle;
+    if (!subSizer && !window && !spacerObject) continue;
+
+    int shown = child ? GetTagValue(Hide, child->CreationTags, 1) != 0 : 1;
+    if (child) child->Visible = shown;
+
+    // The gap before this child.
+    if (!grid && (placed > 0 || (extend && pos > 0 && !wasEmpty))) {
+      wxSizerItem *gap = horizontal ? sizer->Insert(pos, align.HSpacing, 0, 0, 0, 0)
+                                    : sizer->Insert(pos, 0, align.VSpacing, 0, 0, 0);
+      if (!shown) gap->Show(false);
+      pos++;
+    }
+
+    ChildLayout layout = {0, 0, 0, 0};
+    wxSizerUserData *userData = new wxSizerUserData(child);
+    wxSizerItem *item;
+    if (cls == ClassHSpace) {
+      int w = NonNegative(ScaleIn((int)GetTagValue(HSpaceWidth, child->CreationTags, 0)));
+      item = sizer->Insert(pos, w, 0, 0, 0, 0, userData);
+    } else if (cls == ClassVSpace) {
+      int h = NonNegative(ScaleIn((int)GetTagValue(VSpaceHeight, child->CreationTags, 0)));
+      item = sizer->Insert(pos, 0, h, 0, 0, 0, userData);
+    } else if (cls == ClassRectangle) {
+      item = sizer->Insert(pos, 0, 0, LAYOUT_WEIGHT, 0, 0, userData);
+      layout.GrowH = layout.GrowV = 1;
+    } else {
+      layout = ChildSizerFlags(child, object, grid, horizontal, align.HAlign, align.VAlign);
+      item = subSizer ? sizer->Insert(pos, subSizer, layout.Proportion, layout.Flag, 0, userData)
+                      : sizer->Insert(pos, window, layout.Proportion, layout.Flag, 0, userData);
+    }
+    if (!shown) item->Show(false);
+    pos++;
+
+    if (shown && !grid) NoteBoxChild(group, kind, child, layout.GrowH, layout.GrowV);
+    if (grid && !extend) gridFlags.Note(gridIndex, child, shown, layout.GrowH, layout.GrowV);
+    gridIndex++;
+
+    // Prepending: the gap goes after the first new child, and later new
+    // children go in front of that gap.
+    if (prepend && placed == 0) {
+      wxSizerItem *gap = horizontal ? sizer->Insert(pos, align.HSpacing, 0, 0, 0, 0)
+                                    : sizer->Insert(pos, 0, align.VSpacing, 0, 0, 0);
+      if (!shown) gap->Show(false);
+    }
+    placed++;
+  }
+
+  if (grid && !extend)
+    SetGrowables(group, (wxMyFlexGridSizer *)sizer, gridFlags.Rows, gridFlags.Cols,
+                 gridFlags.ColGrows.data(), gridFlags.RowGrows.data(), gridFlags.ColContent.data());
+  return sizer;
+}
+
+// ---------------------------------------------------------------- relayout
+
+static void LayoutSizer(wxSizer *sizer, ZoadObject *group) {
+  wxMyStaticBoxSizer *boxSizer = wxDynamicCast(sizer, wxMyStaticBoxSizer);
+  GroupKind kind = KIND_NONE;
+  GroupAlignment align = {0, 0, 0, 0};
+  GridFlags gridFlags;
+  if (group && boxSizer) {
+    kind = KIND_VBOX;
+  } else if (group) {
+    TagPair *tags = group->CreationTags;
+    align = GroupAlign(tags);
+    group->GrowH = group->GrowV = 0;
+    kind = KindOfGroup(group, tags);
+    if (kind == KIND_VBOX) group->GrowH = 1;
+    else if (kind == KIND_HBOX) group->GrowV = 1;
+    else {
+      intptr_t packed = GetTagValue(Columns, tags, 0);
+      int cols = (int)(packed & 0xffff), rows = (int)((packed >> 16) & 0xffff);
+      if (wxGridSizer *gs = wxDynamicCast(sizer, wxGridSizer)) {
+        if (cols <= 0) cols = gs->GetCols();
+        if (gs->GetRows() > rows) rows = gs->GetRows();
+      }
+      if (cols > GRID_MAX_LINES) cols = GRID_MAX_LINES;
+      if (rows > GRID_MAX_LINES) rows = GRID_MAX_LINES;
+      if (cols < 0) cols = 0;
+      gridFlags.Reset(rows, cols);
+    }
+  }
+  bool grid = kind == KIND_GRID, horizontal = kind == KIND_HBOX || grid;
+
+  ChildFinder finder(group);
+  int gridIndex = 0;
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext()) {
+    wxSizerItem *item = node->GetData();
+    wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
+    ZoadObject *child = nullptr;
+    ChildLayout layout = {0, 0, 0, 0};
+    wxSizer *sub = nullptr;
+    wxObject *subObject = nullptr;
+
+    if (item->IsSizer()) {
+      sub = item->GetSizer();
+      subObject = sub;
+      child = userData ? userData->Object : finder.Find(sub);
+    } else if (item->IsWindow()) {
+      wxWindow *window = item->GetWindow();
+      child = userData ? userData->Object : finder.Find(window);
+      wxMyPanel *panel = wxDynamicCast(window, wxMyPanel);
+      if (panel && panel->GetSizer()) {
+        sub = panel->GetSizer();
+        subObject = panel;
+        if (!child) child = panel->Group;
+      } else if (kind != KIND_NONE) {
+        layout = ChildSizerFlags(child, window, grid, horizontal, align.HAlign, align.VAlign);
+      }
+    } else if (userData) {
+      child = userData->Object;
+      int cls = child ? child->ClassIndex : -1;
+      if (cls == ClassRectangle) layout.GrowH = layout.GrowV = 1;
+    } else if (item->GetProportion() == 0) {
+      continue;  // a gap between children: neither a child nor a grid cell
+    } else {
+      layout.GrowH = layout.GrowV = 1;  // a stretch spacer
+    }
+
+    if (sub) {
+      LayoutSizer(sub, child);
+      if (kind != KIND_NONE && child) {
+        layout = ChildSizerFlags(child, subObject, grid, horizontal, align.HAlign, align.VAlign);
+        if (boxSizer) {
+          item->SetFlag(layout.GrowH ? (LAYOUT_EXPAND | LAYOUT_ALL) : LAYOUT_ALL);
+          item->SetProportion(layout.GrowV ? LAYOUT_WEIGHT : 0);
+        } else {
+          item->SetFlag(layout.Flag);
+          item->SetProportion(layout.Proportion);
+        }
+      }
+    }
+    if (kind == KIND_NONE) continue;
+
+    int shown = child ? child->Visible != 0 : item->IsShown();
+    if (grid) gridFlags.Note(gridIndex, child, shown, layout.GrowH, layout.GrowV);
+    else if (shown) NoteBoxChild(group, kind, child, layout.GrowH, layout.GrowV);
+    gridIndex++;
+  }
+
+  if (grid)
+    if (wxMyFlexGridSizer *gs = wxDynamicCast(sizer, wxMyFlexGridSizer))
+      SetGrowables(group, gs, gridFlags.Rows, gridFlags.Cols, gridFlags.ColGrows.data(),
+                   gridFlags.RowGrows.data(), gridFlags.ColContent.data());
+}
+
+void GroupLayout(wxSizer *sizer) {
+  if (!sizer) return;
+  LayoutSizer(sizer, FindObjectByWidget(sizer));
+}
+
+// ---------------------------------------------------------------- showing
+
+void ShowSizerItems(wxSizer *sizer, bool show) {
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext()) {
+    wxSizerItem *item = node->GetData();
+    wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
+    bool visible = !userData || !userData->Object || userData->Object->Visible;
+    if (item->IsSizer()) {
+      if (!show) ShowSizerItems(item->GetSizer(), false);
+      else if (visible) ShowSizerItems(item->GetSizer(), true);
+    } else if (!show) {
+      item->Show(false);
+    } else if (visible) {
+      item->Show(true);
+    }
+  }
+  if (wxMyStaticBoxSizer *boxSizer = wxDynamicCast(sizer, wxMyStaticBoxSizer))
+    if (boxSizer->GetStaticBox()) boxSizer->GetStaticBox()->Show(show);
+}
+
+void ShowObject(wxObject *object, bool show) {
+  if (!object) return;
+  if (wxWindow *window = wxDynamicCast(object, wxWindow)) window->Show(show);
+  else if (wxSizer *sizer = wxDynamicCast(object, wxSizer)) sizer->ShowItems(show);
+}
+
+// ---------------------------------------------------------------- finding
+
+wxSizerItem *FindSizerItemOfObject(wxSizer *sizer, ZoadObject *object, int recursive, int *index,
+                                   wxSizer **holder) {
+  if (!sizer) return nullptr;
+  int i = 0;
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext(), i++) {
+    wxSizerItem *item = node->GetData();
+    if (item->IsSizer()) {
+      if (recursive)
+        if (wxSizerItem *found = FindSizerItemOfObject(item->GetSizer(), object, 1, index, holder))
+          return found;
+      continue;
+    }
+    if (!item->IsSpacer()) continue;
+    wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
+    if (userData && userData->Object == object) {
+      if (index) *index = i;
+      if (holder) *holder = sizer;
+      return item;
+    }
+  }
+  return nullptr;
+}
+
+wxSizer *FindParentSizer(wxSizer *sizer, wxSizer *sub) {
+  if (!sizer || !sub) return nullptr;
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext())
+    if (node->GetData()->GetSizer() == sub) return sizer;
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext())
+    if (wxSizer *inner = node->GetData()->GetSizer())
+      if (wxSizer *found = FindParentSizer(inner, sub)) return found;
+  return nullptr;
+}

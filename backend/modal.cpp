@@ -1,0 +1,97 @@
+// Modal levels shared by modal dialogs and requesters, the default close
+// handlers of top-level windows, and the routing of host errors raised
+// inside callbacks.
+#include "wxbackend.h"
+
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+
+#include "velkara/errors.h"
+#include "velkara/purefuncs.h"
+
+ModalStackRecord ModalStack;
+int ModalErrorSlot = 0;
+
+// Set while the message box of an error raised before the main loop runs is
+// open: a callback that fails again from inside the box's own loop must not
+// stack up further boxes.
+static int ErrorBoxOpen = 0;
+
+static int NestingError() {
+  int code = RegisteredErrors[MSG_TooManyNesting];
+  return code ? code : HOSTERR_WRONG_USAGE;
+}
+
+static int InternalModalCode() { return RegisteredErrors[MSG_Internal]; }
+
+int RunModal(wxDialog *dialog, int place) {
+  ModalErrorSlot = 0;
+  if (ModalStack.Depth >= MODAL_MAX_DEPTH) {
+    ModalErrorSlot = NestingError();
+    return 0;
+  }
+  int level = ++ModalStack.Depth;
+  ModalStack.Native[level] = 0;
+  ModalStack.Ended[level] = 0;
+  if (place && PlaceTopLevel) PlaceTopLevel(dialog);
+  ModalStack.Window[level] = dialog;
+  int result = dialog->ShowModal();
+  if (ModalStack.Ended[level] && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
+  ModalStack.Depth--;
+  return result;
+}
+
+int PushRequesterLevel(void) {
+  ModalErrorSlot = 0;
+  if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingError();
+  ModalStack.Native[++ModalStack.Depth] = 1;
+  return 0;
+}
+
+void PopRequesterLevel(void) {
+  if (ModalStack.Depth > 0) ModalStack.Depth--;
+}
+
+void OnFrameClose(wxCloseEvent &event) {
+  MainLoopExitCode = HOSTERR_WINDOW_CLOSED;
+  if (wxTheApp) wxTheApp->ExitMainLoop();
+}
+
+void OnDialogClose(wxCloseEvent &event) {
+  wxDialog *dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+  if (!dialog) return;
+  if (dialog->IsModal()) {
+    dialog->EndModal(0);
+    if (ModalStack.Depth > 0) ModalStack.Ended[ModalStack.Depth] = 1;
+  } else {
+    dialog->Show(false);
+  }
+}
+
+void RaiseHostError(int code) {
+  if (!wxTheApp) return;  // wxWidgets is not running: nothing to end or show
+  if (!CheckRaiseError(GetHostContext(), code)) return;
+  if (MainLoopRunning) {
+    int level = ModalStack.Depth;
+    if (level == 0) {
+      MainLoopExitCode = code;
+      wxTheApp->ExitMainLoop();
+      return;
+    }
+    ModalErrorSlot = code;
+    ModalStack.Ended[level] = 1;
+    wxDialog *dialog = ModalStack.Window[level];
+    // A second error before the loop returns must not end the dialog twice.
+    if (!ModalStack.Native[level] && dialog && dialog->IsModal()) dialog->EndModal(0);
+    return;
+  }
+  // The main loop has never run: show the error and drop it.
+  if (ErrorBoxOpen) return;
+  ErrorBoxOpen = 1;
+  char text[1024];
+  text[0] = 0;
+  GetErrorText(code, text, sizeof text);
+  text[sizeof text - 1] = 0;
+  wxMessageBox(HostStringToWx(text), wxString("Corvantis", wxConvLibc), wxOK | wxICON_ERROR, nullptr);
+  ErrorBoxOpen = 0;
+}

@@ -1,0 +1,212 @@
+// Construction scopes: the stack of parent windows while an object tree is
+// realised, the containers of groups and splitters, the bracket around
+// objects created inside an existing window, and the destruction of backend
+// objects when their records are freed.
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/scrolwin.h>
+#include <wx/splitter.h>
+#include <wx/statbox.h>
+#include <wx/windowid.h>
+
+#include "velkara/classes.h"
+#include "velkara/errors.h"
+#include "velkara/purefuncs.h"
+#include "wxbackend.h"
+#include "wxlayout.h"
+#include "wxsizer.h"
+
+using namespace layouttag;
+
+extern int BackendShutDown;
+
+// ---------------------------------------------------------------- the stack
+
+static bool PushParent(ZoadObject *owner, wxWindow *window) {
+  if (!owner->ParentStack || owner->ParentDepth < 0 || owner->ParentDepth >= PARENT_STACK_SIZE)
+    return false;
+  owner->ParentStack[owner->ParentDepth++] = owner->ContainerWindow;
+  owner->ContainerWindow = window;
+  return true;
+}
+
+void PopParent(ZoadObject *owner) {
+  if (!owner || !owner->ParentStack || owner->ParentDepth <= 0) return;
+  owner->ContainerWindow = owner->ParentStack[--owner->ParentDepth];
+}
+
+static bool IsPainted(ZoadObject *group) {
+  return FindNotification(group, (uint32_t)Paint) != nullptr;
+}
+
+static bool IsColoured(ZoadObject *group) {
+  return TagValueOrZero(group->CreationTags, Background) != 0;
+}
+
+// ---------------------------------------------------------------- groups
+
+void *BeginGroupContainer(void *vm, ZoadObject *owner, int pageFlag, ZoadObject *group) {
+  if (!owner || !group) return nullptr;
+  wxWindow *parent = (wxWindow *)owner->ContainerWindow;
+  TagPair *tags = group->CreationTags;
+  if (!PushParent(owner, nullptr)) return nullptr;
+
+  wxWindow *container = nullptr;
+  if (group->ClassIndex == ClassScrollgroup) {
+    int w = (int)GetTagValue(WidgetWidth, tags, -1), h = (int)GetTagValue(WidgetHeight, tags, -1);
+    if (w != -1) w = ScaleIn(w);
+    if (h != -1) h = ScaleIn(h);
+    long style = wxHSCROLL | wxVSCROLL;
+    if (GetTagValue(AutoBars, tags, 1) == 0) style |= wxALWAYS_SHOW_SB;
+    container = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(w, h), style,
+                                     "panel");
+  } else if (IsPainted(group) || IsColoured(group)) {
+    container = new wxMyPanel(parent, vm, group, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL, "panel");
+  } else if (!pageFlag && GetTagValue(Frame, tags, 0)) {
+    TagPair *framePair = FindTag(Frame, tags);
+    wxMyStaticBoxSizer *box = new wxMyStaticBoxSizer(
+        wxVERTICAL, parent, HostStringToWx((const char *)GetTagValue(FrameTitle, tags, 0)));
+    // EndGroup finds the framing sizer in the group's own Frame pair.
+    framePair->Data = (intptr_t)box;
+    container = box->GetStaticBox();
+  }
+  if (!container)
+    container = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+  owner->ContainerWindow = container;
+  return container;
+}
+
+void EndGroup(ZoadObject *owner, int pageFlag, ZoadObject *group) {
+  if (!owner || !group) return;
+  wxWindow *container = (wxWindow *)owner->ContainerWindow;
+  int pad = ScaleIn((int)GetTagValue(Padding, group->CreationTags, 4));
+  if (pad < 0) pad = 0;
+  wxSizer *sizer = group->BackendObject ? wxDynamicCast((wxObject *)group->BackendObject, wxSizer)
+                                        : nullptr;
+  int growH = group->GrowH, growV = group->GrowV;
+
+  if (group->ClassIndex == ClassScrollgroup || !sizer || !container) {
+    // A Scrollgroup's scrolled window already holds its contents, and it is
+    // the page or pane itself when the group is one.
+    if (group->BackendObject) group->ContainerWindow = group->BackendObject;
+  } else if (pageFlag) {
+    wxMyBoxSizer *wrapper = new wxMyBoxSizer(wxVERTICAL);
+    if (growV) {
+      wrapper->Add(sizer, LAYOUT_WEIGHT, growH ? (LAYOUT_EXPAND | LAYOUT_ALL) : LAYOUT_ALL, pad);
+    } else {
+      wrapper->Add(0, 0, LAYOUT_WEIGHT);
+      wrapper->Add(sizer, 0, growH ? (LAYOUT_EXPAND | LAYOUT_ALL) : (LAYOUT_ALL | LAYOUT_CENTER_H),
+                   pad);
+      wrapper->Add(0, 0, LAYOUT_WEIGHT);
+    }
+    group->BackendObject = container;
+    group->ContainerWindow = container;
+    // The group's own sizer stays reachable so that members can be added to
+    // a page group like to any other group.
+    group->InnerSizer = sizer;
+    container->SetSizer(wrapper, true);
+    wrapper->Fit(container);
+  } else if (wxMyPanel *panel = wxDynamicCast(container, wxMyPanel)) {
+    group->BackendObject = panel;
+    group->ContainerWindow = panel;
+    group->InnerSizer = sizer;
+    panel->SetSizer(sizer, true);
+    sizer->Fit(panel);
+  } else if (wxDynamicCast(container, wxStaticBox) &&
+             ((wxMyStaticBoxSizer *)GetTagValue(Frame, group->CreationTags, 0))->GetStaticBox() ==
+                 container) {
+    wxMyStaticBoxSizer *box = (wxMyStaticBoxSizer *)GetTagValue(Frame, group->CreationTags, 0);
+    box->Add(sizer, growV ? LAYOUT_WEIGHT : 0, growH ? (LAYOUT_EXPAND | LAYOUT_ALL) : LAYOUT_ALL, pad);
+    group->BackendObject = box;
+    group->InnerSizer = sizer;
+    group->ContainerWindow = box->GetStaticBox();
+  } else {
+    // A plain panel outside a book: holds the sizer directly.
+    group->BackendObject = container;
+    group->ContainerWindow = container;
+    group->InnerSizer = sizer;
+    container->SetSizer(sizer, true);
+    sizer->Fit(container);
+  }
+  PopParent(owner);
+}
+
+// ---------------------------------------------------------------- splitters
+
+void *BeginSplitter(ZoadObject *owner, ZoadObject *splitter) {
+  if (!owner || !splitter) return nullptr;
+  long style = GetTagValue(SplitterBorder, splitter->CreationTags, 1)
+                   ? (wxSP_3D | wxSP_LIVE_UPDATE)
+                   : (wxSP_3DSASH | wxSP_LIVE_UPDATE);
+  wxSplitterWindow *window = new wxSplitterWindow((wxWindow *)owner->ContainerWindow, wxID_ANY,
+                                                  wxDefaultPosition, wxDefaultSize, style,
+                                                  "splitter");
+  if (!PushParent(owner, window)) {
+    window->Destroy();
+    return nullptr;
+  }
+  splitter->ContainerWindow = window;
+  return window;
+}
+
+// ---------------------------------------------------------------- changes
+
+static wxWindow *TopLevelOf(void *window) {
+  return window ? wxGetTopLevelParent((wxWindow *)window) : nullptr;
+}
+
+int BeginChange(ZoadObject *parent) {
+  if (!parent) return 0;
+  if (!parent->ParentStack) {
+    parent->ParentStack = (void **)HostAllocClear(PARENT_STACK_SIZE * sizeof(void *), "panelcache");
+    if (!parent->ParentStack) return HOSTERR_NOMEM;
+    parent->ParentDepth = 0;
+  }
+  if (wxWindow *top = TopLevelOf(parent->ContainerWindow)) top->Freeze();
+  parent->ChangeInProgress = 1;
+  return 0;
+}
+
+void EndChange(ZoadObject *parent, ZoadObject *newObject) {
+  if (!parent) return;
+  // A realisation that failed half way may have left containers pushed:
+  // the window at the bottom of the stack is the parent's own.
+  if (parent->ParentStack && parent->ParentDepth > 0)
+    parent->ContainerWindow = parent->ParentStack[0];
+  parent->ParentDepth = 0;
+  wxWindow *top = TopLevelOf(parent->ContainerWindow);
+  if (newObject && newObject->BackendObject) ShowObject((wxObject *)newObject->BackendObject, false);
+  if (top && top->IsFrozen()) top->Thaw();
+  parent->ChangeInProgress = 0;
+  if (parent->ParentStack) HostFree(parent->ParentStack);
+  parent->ParentStack = nullptr;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void DestroyWxObject(void *object) {
+  if (BackendShutDown || !object) return;
+  wxObject *o = (wxObject *)object;
+  if (wxTopLevelWindow *top = wxDynamicCast(o, wxTopLevelWindow)) {
+    top->Destroy();
+  } else if (wxDynamicCast(o, wxMenuBar) || wxDynamicCast(o, wxMenu) ||
+             wxDynamicCast(o, wxMenuItem) || wxDynamicCast(o, wxSizerItem) ||
+             wxDynamicCast(o, wxAcceleratorTable)) {
+    delete o;
+  } else if (wxSizer *sizer = wxDynamicCast(o, wxSizer)) {
+    if (!wxDynamicCast(sizer, wxMyStaticBoxSizer) && !sizer->GetContainingWindow()) delete sizer;
+  }
+}
+
+void ReleaseWindowIds(intptr_t *ids) {
+  if (!ids) return;
+  for (; *ids; ids++) {
+    // Only ids that the id manager handed out can be given back to it.
+    if (*ids >= wxID_AUTO_LOWEST && *ids <= wxID_AUTO_HIGHEST)
+      wxIdManager::UnreserveId((wxWindowID)*ids, 1);
+  }
+}
+
+int PreCreateHook(ZoadObject *object, TagPair *tags) { return 0; }

@@ -1,0 +1,213 @@
+// The application object, wxWidgets start-up and shut-down, the bridge between
+// the host's event loop and wxWidgets', and host timers.
+#include "wxbackend.h"
+
+#include <wx/image.h>
+#include <wx/taskbar.h>
+#include <wx/toplevel.h>
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "velkara/errors.h"
+#include "velkara/object.h"
+#include "velkara/purefuncs.h"
+
+int MainLoopExitCode = 0;
+int MainLoopRunning = 0;
+int BackendShutDown = 0;
+
+wxIconBundle *AppIconBundle = nullptr;
+wxWindowDisabler *SleepDisabler = nullptr;
+wxTaskBarIcon *TrayIcon = nullptr;
+wxFindReplaceData FindReplaceData(0);
+
+// Time of the last successful dispatch by DispatchHostEvents, or of start-up.
+static CvTime LastHostDispatch;
+
+// wxWidgets may be set up once per process: 0 not yet, 1 running, 2 cleaned up.
+enum { WX_NOT_STARTED, WX_RUNNING, WX_CLEANED_UP };
+static int WxState = WX_NOT_STARTED;
+
+// Every timer that exists, so that shut-down can stop them and StopWx can
+// delete them while wxWidgets is still there; FreeTimer of a timer that
+// StopWx already deleted finds nothing here and does nothing.
+static std::unordered_set<wxCorvantisTimer *> LiveTimers;
+
+static int WxSetupError() {
+  int code = RegisteredErrors[MSG_WxSetup];
+  return code ? code : HOSTERR_WRONG_USAGE;
+}
+
+// ---------------------------------------------------------------- application
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxCorvantisApp, wxApp);
+
+wxBEGIN_EVENT_TABLE(wxCorvantisApp, wxApp)
+  EVT_IDLE(wxCorvantisApp::OnAppIdle)
+wxEND_EVENT_TABLE()
+
+bool wxCorvantisApp::OnInit() { return wxApp::OnInit(); }
+
+// Host events pending while wxWidgets idles are dispatched from here.
+void wxCorvantisApp::OnAppIdle(wxIdleEvent &event) {
+  int rc = HostDispatchEvents(HostContext, CV_DISPATCH_IDLE);
+  if (rc) RaiseHostError(rc);
+}
+
+wxCorvantisApp &wxGetApp() { return *static_cast<wxCorvantisApp *>(wxApp::GetInstance()); }
+
+wxAppConsole *CreateAppObject() {
+  wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "velkara");
+  return new wxCorvantisApp;
+}
+
+static wxAppInitializer CorvantisAppInitializer((wxAppInitializerFunction)CreateAppObject);
+
+CvContext GetHostContext(void) {
+  wxCorvantisApp *app = wxDynamicCast(wxApp::GetInstance(), wxCorvantisApp);
+  return app ? app->HostContext : nullptr;
+}
+
+// ---------------------------------------------------------------- start, stop
+
+static void LoadAppIcons() {
+  CvIconNode *list = GetAppIcons();
+  if (!list) return;
+  AppIconBundle = new wxIconBundle;
+  for (CvIconNode *node = list; node; node = node->Next) {
+    if (node->Width > 255 || node->Height > 255) continue;
+    wxBitmap *bitmap = (wxBitmap *)BitmapFromHost(node->Pixels, node->Width, node->Height);
+    if (!bitmap) continue;
+    wxIcon icon;
+    icon.CopyFromBitmap(*bitmap);
+    DeleteBitmap(bitmap);
+    AppIconBundle->AddIcon(icon);
+  }
+  FreeAppIcons(list);
+}
+
+int StartWx(CvContext context) {
+  if (WxState == WX_RUNNING) {
+    // wxWidgets runs already: a later require only brings its context.
+    wxGetApp().HostContext = context;
+    return 0;
+  }
+  if (WxState == WX_CLEANED_UP) return WxSetupError();
+  static int argc = 0;
+  if (!wxEntryStart(argc, (wxChar **)nullptr)) return WxSetupError();
+  WxState = WX_RUNNING;
+  wxCorvantisApp *app = wxDynamicCast(wxApp::GetInstance(), wxCorvantisApp);
+  if (!app) return WxSetupError();
+  if (!app->CallOnInit()) return WxSetupError();
+  app->SetExitOnFrameDelete(false);
+  app->HostContext = context;
+  wxInitAllImageHandlers();
+  LoadAppIcons();
+  ReadClock(&LastHostDispatch);
+  return 0;
+}
+
+void StopWx(void) {
+  if (WxState != WX_RUNNING) return;
+  // Timers the host never freed go while wxWidgets can still stop them.
+  std::vector<wxCorvantisTimer *> timers(LiveTimers.begin(), LiveTimers.end());
+  for (wxCorvantisTimer *timer : timers) delete timer;
+  delete AppIconBundle;
+  AppIconBundle = nullptr;
+  FreeSharedStringBuffer();
+  wxEntryCleanup();
+  WxState = WX_CLEANED_UP;
+}
+
+// ---------------------------------------------------------------- event loop
+
+int DispatchHostEvents(CvContext context, int flags) {
+  CvTime elapsed;
+  ReadClock(&elapsed);
+  SubtractTime(&elapsed, &LastHostDispatch);
+  if (!(flags & 0xC) && elapsed.Seconds == 0 && elapsed.Micros < 10000) return 0;
+  int rc = HostDispatchEvents(context, CV_DISPATCH_POLL);
+  if (rc) return rc;
+  ReadClock(&LastHostDispatch);
+  return 0;
+}
+
+void ForgetWindowRecords(void *const *windows, int count) {
+  if (count <= 0) return;
+  std::vector<void *> sorted(windows, windows + count);
+  std::sort(sorted.begin(), sorted.end());
+  for (ZoadObject *obj = WindowList; obj; obj = obj->Next)
+    if (obj->BackendObject && std::binary_search(sorted.begin(), sorted.end(), obj->BackendObject))
+      obj->BackendObject = nullptr;
+}
+
+int RunMainLoop(void) {
+  if (MainLoopRunning || WxState != WX_RUNNING) return HOSTERR_WINDOW_CLOSED;
+  MainLoopRunning = 1;
+  wxTheApp->MainLoop();
+
+  delete SleepDisabler;
+  SleepDisabler = nullptr;
+  BackendShutDown = 1;
+  // Timers the host still holds never fire again: nothing is left to run them.
+  for (wxCorvantisTimer *timer : LiveTimers) timer->Stop();
+
+  // Destroy only schedules top-level windows for deletion, so the list stays
+  // as it is during the walk.
+  std::vector<void *> destroyed;
+  for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node;
+       node = node->GetNext()) {
+    wxWindow *window = node->GetData();
+    window->Destroy();
+    destroyed.push_back(window);
+  }
+  ForgetWindowRecords(destroyed.data(), (int)destroyed.size());
+
+  delete TrayIcon;
+  TrayIcon = nullptr;
+  wxTheApp->OnExit();
+  return MainLoopExitCode;
+}
+
+void WakeUpEventLoop(void) { wxWakeUpIdle(); }
+
+void SleepMillis(int ms) {
+  if (ms > 0) wxMilliSleep(ms);
+}
+
+// ---------------------------------------------------------------- timers
+
+wxCorvantisTimer::wxCorvantisTimer(void *hostTimer) : wxTimer(), HostTimer(hostTimer) {
+  SetOwner(this, -1);
+  LiveTimers.insert(this);
+}
+
+wxCorvantisTimer::~wxCorvantisTimer() { LiveTimers.erase(this); }
+
+void wxCorvantisTimer::Notify() {
+  if (BackendShutDown || WxState != WX_RUNNING) return;
+  // The host may free this timer inside the call: nothing of it is used after.
+  int rc = SignalTimer(HostTimer, this);
+  if (rc) RaiseHostError(rc);
+}
+
+void *CreateHostTimer(void *hostTimer, int ms, int oneShot) {
+  if (WxState != WX_RUNNING) return nullptr;
+  wxCorvantisTimer *timer = new wxCorvantisTimer(hostTimer);
+  // After shut-down, or with a negative interval, the timer exists but never
+  // fires, as after a failed Start.
+  if (!BackendShutDown && ms >= 0) timer->Start(ms, oneShot ? wxTIMER_ONE_SHOT : wxTIMER_CONTINUOUS);
+  return timer;
+}
+
+void DeleteHostTimer(void *timer) {
+  auto it = LiveTimers.find(static_cast<wxCorvantisTimer *>(timer));
+  if (it == LiveTimers.end()) return;
+  wxCorvantisTimer *t = *it;
+  t->Stop();
+  delete t;
+}

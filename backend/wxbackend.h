@@ -1,0 +1,128 @@
+// Backend-internal declarations that carry wxWidgets types: the application
+// object, timers, modal levels, the string bridge and styled text.
+#pragma once
+#include <stdint.h>
+#include <wx/app.h>
+#include <wx/buffer.h>
+#include <wx/dialog.h>
+#include <wx/event.h>
+#include <wx/fdrepdlg.h>
+#include <wx/iconbndl.h>
+#include <wx/string.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+#include "velkara/backend.h"
+#include "velkara/tags.h"
+
+class wxTaskBarIcon;
+class wxTopLevelWindow;
+
+// ---------------------------------------------------------------- app, loop
+
+class wxCorvantisApp : public wxApp {
+ public:
+  wxCorvantisApp() : HostContext(nullptr) {}
+  ~wxCorvantisApp() override {}
+  bool OnInit() override;
+
+  // The host context of the script that required the plug-in.
+  CvContext HostContext;
+
+ private:
+  void OnAppIdle(wxIdleEvent &event);
+  wxDECLARE_DYNAMIC_CLASS(wxCorvantisApp);
+  wxDECLARE_EVENT_TABLE();
+};
+
+wxCorvantisApp &wxGetApp();
+// wxWidgets' application creator: a new wxCorvantisApp without a context.
+wxAppConsole *CreateAppObject();
+
+// A host timer: its own owner, id -1; Notify signals the host.
+class wxCorvantisTimer : public wxTimer {
+ public:
+  explicit wxCorvantisTimer(void *hostTimer);
+  ~wxCorvantisTimer() override;
+  void Notify() override;
+
+  void *HostTimer;
+};
+
+// Application icons from the host, NULL when it has none.
+extern wxIconBundle *AppIconBundle;
+// Disabler made by the Application attribute Sleep; deleted when the main
+// loop ends.
+extern wxWindowDisabler *SleepDisabler;
+// The tray icon, when one was made; deleted when the main loop ends.
+extern wxTaskBarIcon *TrayIcon;
+// The find and replace data that every find dialog shares.
+extern wxFindReplaceData FindReplaceData;
+
+// Places and sizes a top-level window before it opens. Provided by the
+// window placement code; RunModal calls it only when it is linked in.
+void PlaceTopLevel(wxTopLevelWindow *window) __attribute__((weak));
+
+// ---------------------------------------------------------------- modal levels
+
+enum { MODAL_LEVEL_SLOTS = 64, MODAL_MAX_DEPTH = MODAL_LEVEL_SLOTS - 1 };
+
+// Levels are numbered from 1; index 0 is never used.
+struct ModalStackRecord {
+  int Depth;
+  wxDialog *Window[MODAL_LEVEL_SLOTS];
+  intptr_t Native[MODAL_LEVEL_SLOTS];
+  unsigned char Ended[MODAL_LEVEL_SLOTS];
+};
+extern ModalStackRecord ModalStack;
+
+// Shows dialog modally on a new level (placed first when place is non-zero)
+// and returns the result of its ShowModal. With no level left the dialog is
+// not shown: ModalErrorSlot gets the code of "Too many nesting levels!" and
+// the result is 0.
+int RunModal(wxDialog *dialog, int place);
+// Default close handlers of frames and of dialogs.
+void OnFrameClose(wxCloseEvent &event);
+void OnDialogClose(wxCloseEvent &event);
+
+// ---------------------------------------------------------------- strings
+
+// A host string as a wx string; NULL and text invalid in the current mode
+// give an empty string.
+wxString HostStringToWx(const char *text);
+// The same for length bytes that need not end with a NUL.
+wxString HostBytesToWx(const char *bytes, size_t length);
+// A wx string in the host's encoding, in a buffer that owns its bytes; a
+// character the encoding cannot carry gives an empty string.
+wxCharBuffer WxStringToHost(const wxString &text);
+// Converts a host label ('_' marks the mnemonic) into a wx label ('&', with
+// literal '&' doubled) in a new host block ("labelconv") that replaces *text
+// and that the caller frees with HostFree. NoAutoKey in tags keeps '_'.
+// NULL when out of memory; *text is then unchanged.
+char *LabelFromHost(char **text, TagPair *tags);
+// Stores text in the host string buffer of the object realised by widget and
+// returns it; with mnemonic, wx mnemonics are turned back into host ones.
+// A widget without a record uses one buffer shared by all such widgets.
+// NULL when out of memory (the previous buffer stays as it was).
+char *StoreHostString(void *widget, const wxString &text, int mnemonic);
+// Applies face, size (-1 Normal, -3 Small, -6 Big, else points) and style bits
+// (1 bold, 2 italic, 4 underlined, 8 fixed) to the window's font.
+void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int style, int reset);
+
+// Frees the buffer shared by widgets without a record (at StopWx).
+void FreeSharedStringBuffer(void);
+
+// ---------------------------------------------------------------- styled text
+
+enum : intptr_t {
+  TEXTSTYLE_OP_FONT = (intptr_t)0xad00002e,
+  TEXTSTYLE_OP_COLOR = (intptr_t)0x8000005a,
+};
+enum { TEXTSTYLE_COLOR = 1, TEXTSTYLE_BOLD = 2, TEXTSTYLE_ITALIC = 4, TEXTSTYLE_UNDERLINE = 8 };
+
+// Style operation message words: op, start, end (exclusive), kind, value.
+void SetStyledText(wxTextCtrl *control, const char *text, int styled, int append);
+wxString GetStyledText(wxTextCtrl *control, long from, long to, int styled);
+wxTextAttr ResetTextStyle(wxTextCtrl *control, int keep);
+void ApplyTextStyle(wxTextCtrl *control, const intptr_t *message, int atInsertionPoint);
+void TextStyleToAttr(wxTextCtrl *control, long position, const intptr_t *message, wxTextAttr &attr);

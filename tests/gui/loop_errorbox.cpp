@@ -1,0 +1,200 @@
+// Errors raised before the main loop ever ran are shown in a message box and
+// dropped; the modal stack refuses a level beyond its last one. The main loop
+// never runs in this program.
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include "../../backend/wxbackend.h"
+#include "fakehost_loop.h"
+#include "velkara/plugin.h"
+
+namespace {
+
+int ContextWord;
+
+struct Box {
+  std::wstring Message, Caption;
+  long Style;
+};
+
+// Answers message boxes at once and records them; lets other dialogs run.
+class Watcher : public wxModalDialogHook {
+ public:
+  std::vector<Box> Boxes;
+  std::vector<wxDialog *> Dialogs;
+  std::function<void()> OnBox;
+  int Enter(wxDialog *dialog) override {
+    if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
+      Boxes.push_back({box->GetMessage().ToStdWstring(), box->GetCaption().ToStdWstring(),
+                       box->GetMessageDialogStyle()});
+      if (OnBox) OnBox();
+      return wxID_OK;
+    }
+    Dialogs.push_back(dialog);
+    return wxID_NONE;
+  }
+};
+
+Watcher *TheWatcher;
+
+class Environment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    fakeloop::Install();
+    fakeloop::StartBackendForTests(&ContextWord);
+    TheWatcher = new Watcher;
+    TheWatcher->Register();
+  }
+};
+::testing::Environment *const Env = ::testing::AddGlobalTestEnvironment(new Environment);
+
+class BeforeTheLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakeloop::ClearRecords();
+    TheWatcher->Boxes.clear();
+    TheWatcher->Dialogs.clear();
+    TheWatcher->OnBox = nullptr;
+    HostStringMode = 1;
+    ModalErrorSlot = 0;
+    ASSERT_EQ(MainLoopRunning, 0);
+  }
+};
+
+TEST_F(BeforeTheLoop, ErrorIsShownInACorvantisBoxAndDropped) {
+  int code = fakeloop::HostErrorCode("Script failed in caf\xC3\xA9");
+  RaiseHostError(code);
+  ASSERT_EQ(TheWatcher->Boxes.size(), 1u);
+  EXPECT_EQ(TheWatcher->Boxes[0].Caption, L"Corvantis");
+  EXPECT_EQ(TheWatcher->Boxes[0].Message, L"Script failed in caf\u00E9");
+  EXPECT_TRUE(TheWatcher->Boxes[0].Style & wxICON_ERROR);
+  EXPECT_TRUE(TheWatcher->Boxes[0].Style & wxOK);
+  EXPECT_EQ(MainLoopExitCode, 0);
+  EXPECT_EQ(ModalErrorSlot, 0);
+  EXPECT_EQ(fakeloop::Host().RaiseChecks, std::vector<int>{code});
+}
+
+TEST_F(BeforeTheLoop, ErrorTheHostDeclinesShowsNothing) {
+  int code = fakeloop::HostErrorCode("declined");
+  fakeloop::Host().DeclinedCodes.push_back(code);
+  RaiseHostError(code);
+  EXPECT_TRUE(TheWatcher->Boxes.empty());
+  EXPECT_EQ(fakeloop::Host().RaiseChecks, std::vector<int>{code});
+}
+
+TEST_F(BeforeTheLoop, ErrorsWhileTheBoxIsOpenDoNotStackUpBoxes) {
+  int first = fakeloop::HostErrorCode("first failure");
+  int again = fakeloop::HostErrorCode("failed again");
+  int nested = 0;
+  // While the box runs its loop, the failing callback fires again.
+  TheWatcher->OnBox = [&] {
+    if (nested++ < 3) RaiseHostError(again);
+  };
+  RaiseHostError(first);
+  EXPECT_EQ(TheWatcher->Boxes.size(), 1u);
+  EXPECT_EQ(nested, 1);
+  TheWatcher->OnBox = nullptr;
+  // Once the box is closed, the next error gets its own box.
+  RaiseHostError(again);
+  ASSERT_EQ(TheWatcher->Boxes.size(), 2u);
+  EXPECT_EQ(TheWatcher->Boxes[1].Message, L"failed again");
+}
+
+TEST_F(BeforeTheLoop, IdleDispatchErrorIsRouted) {
+  int code = fakeloop::HostErrorCode("idle dispatch failed");
+  int failures = 0;
+  fakeloop::Host().OnDispatch = [&](CvContext context, int mode) {
+    EXPECT_EQ(context, &ContextWord);
+    return mode == CV_DISPATCH_IDLE && failures++ == 0 ? code : 0;
+  };
+  wxGUIEventLoop loop;
+  TheWatcher->OnBox = [&] { loop.ScheduleExit(0); };
+  wxWakeUpIdle();
+  loop.Run();
+  ASSERT_EQ(TheWatcher->Boxes.size(), 1u);
+  EXPECT_EQ(TheWatcher->Boxes[0].Message, L"idle dispatch failed");
+}
+
+TEST_F(BeforeTheLoop, TimerErrorInsideAModalDialogLeavesTheDialogOpen) {
+  int code = fakeloop::HostErrorCode("timer failed");
+  wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "modal");
+  dialog->Bind(wxEVT_CLOSE_WINDOW, OnDialogClose);
+  int timerTag = 0;
+  void *timer = CreateHostTimer(&timerTag, 5, 1);
+  fakeloop::Host().OnSignal = [&](void *, void *) { return code; };
+  bool stillModal = false;
+  TheWatcher->OnBox = [&] {
+    stillModal = dialog->IsModal();
+    dialog->CallAfter([dialog] { dialog->EndModal(5); });
+  };
+  EXPECT_EQ(RunModal(dialog, 0), 5);
+  EXPECT_TRUE(stillModal);
+  EXPECT_EQ(TheWatcher->Boxes.size(), 1u);
+  EXPECT_EQ(ModalErrorSlot, 0);
+  EXPECT_EQ(ModalStack.Depth, 0);
+  DeleteHostTimer(timer);
+  dialog->Destroy();
+}
+
+TEST_F(BeforeTheLoop, CloseBoxOfAModalDialogEndsItWithTheInternalCode) {
+  wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "modal");
+  dialog->Bind(wxEVT_CLOSE_WINDOW, OnDialogClose);
+  dialog->CallAfter([dialog] { dialog->Close(); });
+  EXPECT_EQ(RunModal(dialog, 0), 0);
+  EXPECT_EQ(ModalErrorSlot, fakeloop::CodeOf("....this error is just for internal use..."));
+  EXPECT_NE(ModalErrorSlot, 0);
+  EXPECT_FALSE(dialog->IsShown());
+  dialog->Destroy();
+}
+
+TEST_F(BeforeTheLoop, CloseBoxOfADialogShownWithoutModalityHidesIt) {
+  wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "modeless");
+  dialog->Bind(wxEVT_CLOSE_WINDOW, OnDialogClose);
+  dialog->Show();
+  ModalStack.Ended[1] = 0;
+  dialog->Close();
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_FALSE(dialog->IsBeingDeleted());
+  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalStack.Ended[1], 0);
+  EXPECT_EQ(ModalErrorSlot, 0);
+  dialog->Destroy();
+}
+
+TEST_F(BeforeTheLoop, NoLevelBeyondTheLastOne) {
+  const int nesting = fakeloop::CodeOf("Too many nesting levels!");
+  ASSERT_NE(nesting, 0);
+  wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "deep");
+  // The last level still runs.
+  ModalStack.Depth = MODAL_MAX_DEPTH - 1;
+  dialog->CallAfter([dialog] { dialog->EndModal(4); });
+  EXPECT_EQ(RunModal(dialog, 0), 4);
+  EXPECT_EQ(ModalStack.Window[MODAL_MAX_DEPTH], dialog);
+  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH - 1);
+  EXPECT_EQ(ModalErrorSlot, 0);
+  // One more is refused: not shown, the caller gets the error.
+  TheWatcher->Dialogs.clear();
+  ModalStack.Depth = MODAL_MAX_DEPTH;
+  EXPECT_EQ(RunModal(dialog, 0), 0);
+  EXPECT_EQ(ModalErrorSlot, nesting);
+  EXPECT_TRUE(TheWatcher->Dialogs.empty());
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH);
+  // Requesters too.
+  ModalErrorSlot = 0;
+  EXPECT_EQ(PushRequesterLevel(), nesting);
+  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH);
+  ModalStack.Depth = MODAL_MAX_DEPTH - 1;
+  EXPECT_EQ(PushRequesterLevel(), 0);
+  EXPECT_EQ(ModalStack.Native[MODAL_MAX_DEPTH], 1);
+  PopRequesterLevel();
+  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH - 1);
+  ModalStack.Depth = 0;
+  dialog->Destroy();
+}
+
+}  // namespace
