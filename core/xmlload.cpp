@@ -616,9 +616,9 @@ void XMLCALL XmlCharacterData(void *userData, const XML_Char *data, int length) 
 
 }  // namespace
 
-void ResetElementStack(void) { SetElementStackRoot(KindRoot); }
+void ResetElementStack(void) { ResetElementStack(KindRoot); }
 
-void SetElementStackRoot(uint32_t rootKind) {
+void ResetElementStack(uint32_t rootKind) {
   ElementDepth = 0;
   memset(&ElementStack[0], 0, sizeof(ElementStack[0]));
   ElementStack[0].Kind = rootKind;

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   long baseline = TheHost->Allocations().live;
 
   if (failAt) TheHost->FailAllocation(failAt, false);
-  SetElementStackRoot((flags & 1) ? KindDynamicRoot : KindRoot);
+  ResetElementStack((flags & 1) ? KindDynamicRoot : KindRoot);
   int rc = ParseGuiXml(text.c_str());
   TheHost->FailAllocation(0, false);
   if (ElementDepth < 0 || ElementDepth >= ELEMENT_STACK_FRAMES) abort();

@@ -30,7 +30,7 @@ extern int ElementDepth;  // index of the top frame; 0 = the root frame
 void ResetElementStack(void);
 // Depth 0 with the given root kind (KindRoot or KindDynamicRoot): called by
 // CreateApp, CreateObject and CreateDialog before every ParseGuiXml.
-void SetElementStackRoot(uint32_t rootKind);
+void ResetElementStack(uint32_t rootKind);
 
 // Parses one XML text into object records; 0 or an error code. Objects made
 // before an error stay in the tree for the caller to free.

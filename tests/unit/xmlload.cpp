@@ -72,7 +72,7 @@ class XmlLoad : public ::testing::Test {
   }
 
   int Parse(const std::string &xml, uint32_t root = KindRoot) {
-    SetElementStackRoot(root);
+    ResetElementStack(root);
     return ParseGuiXml(xml.c_str());
   }
 
