@@ -7,11 +7,14 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include <deque>
 #include <map>
 #include <unordered_set>
 #include <string>
 #include <vector>
 #include "corvantis_host.h"
+
+struct lua_State;
 
 namespace cvhost {
 
@@ -24,8 +27,37 @@ enum : int {
   ERR_TOO_MANY_ARGS = 1193,
   ERR_UNKNOWN_OPTION = 1222,
   ERR_BUFFER_RESIZE = 1522,
+  // A VM argument check failed; the text names the argument and command.
+  ERR_BAD_ARGUMENT = 1100,
+  // A protected call raised a script error; the text is the script's message.
+  ERR_SCRIPT = 1101,
   // Codes handed out by RegisterErrorMessage start here; 0 is never used.
   REGISTERED_BASE = 100000,
+};
+
+// A plug-in as the host sees it: its module, its exports (found by name) and
+// its information record.
+struct PluginModule {
+  std::string name;
+  std::string path;  // empty: the running program's own exports
+  void *dl = nullptr;
+  CvPluginInfo info{};
+  bool initialised = false;  // InitPlugin accepted the host root
+  bool registered = false;   // its script table is a script global
+  bool freed = false;        // FreeLibrary and ClosePlugin ran
+  int displayFlags = 0;      // written by the last successful RequirePlugin
+  CvInitPluginFn InitPlugin = nullptr;
+  CvClosePluginFn ClosePlugin = nullptr;
+  CvRequirePluginFn RequirePlugin = nullptr;
+  CvInitLibraryFn InitLibrary = nullptr;
+  CvFreeLibraryFn FreeLibrary = nullptr;
+  CvGetExtensionsFn GetExtensions = nullptr;
+  CvGetBaseTableFn GetBaseTable = nullptr;
+  CvGetCommandsFn GetCommands = nullptr;
+  CvGetConstantsFn GetConstants = nullptr;
+  CvGetHelpStringsFn GetHelpStrings = nullptr;
+  // Any other export by name, NULL when absent.
+  void *Symbol(const char *name) const;
 };
 
 struct AllocStats {
@@ -75,6 +107,61 @@ class Host {
   double *scaleFactor = nullptr;   // tag 46, set by the plug-in
   std::map<uintptr_t, intptr_t> setTags;  // tags set with SetTag
 
+  // ---- the script VM (Lua 5.1); scripts see the global table "corvantis"
+  lua_State *Lua() { return L_; }
+  // Runs a script file with its arguments in `arg`; on failure returns false
+  // and the script's error message.
+  bool RunScript(const std::string &path, const std::vector<std::string> &args, std::string *error);
+  // Name of the command being run, for argument error texts.
+  const std::string &CurrentCommand() const { return currentCommand_; }
+  void SetCurrentCommand(const std::string &name) { currentCommand_ = name; }
+  // Text of a failing command's code: the host raises it as a script error.
+  std::string CommandErrorText(int code) const;
+
+  // ---- plug-ins
+  std::string pluginPath;        // --plugin: the file used for every plug-in name
+  std::string pluginDir;         // where <name>.cvx is looked for otherwise
+  bool pluginFromSelf = false;   // the running program exports the entry points
+  uint32_t hostVersion = 10, hostRevision = 0;  // written into PluginInfo
+  // Finds the module of a plug-in and its exports (no entry point called).
+  PluginModule *OpenPlugin(const std::string &name, std::string *error);
+  // The information record, filled by InitPlugin without a host root when the
+  // plug-in has not been loaded yet.
+  PluginModule *QueryPlugin(const std::string &name, std::string *error);
+  // InitPlugin with the host root, InitLibrary, and the script table as a
+  // script global.
+  PluginModule *LoadPlugin(const std::string &name, std::string *error);
+  // RequirePlugin with an option list; 0 or the error code.
+  int RequirePlugin(PluginModule *module, CvContext context,
+                    const std::vector<std::pair<std::string, double>> &options);
+  // FreeLibrary and ClosePlugin for every loaded plug-in (once).
+  void UnloadPlugins();
+  // Plug-in kind calls made by RequirePlugin, in order; a test can make the
+  // n-th of them (1 = the first from now) fail with ERR_WRONG_USAGE.
+  std::vector<std::string> pluginKindCalls;
+  int failPluginKindCall = 0;
+
+  // ---- events and callbacks
+  // The script function (and user data) that receives messages of a name.
+  void SetScriptHandler(const std::string &name, int functionRef, int userDataRef);
+  size_t QueuedNotifications() const { return queue_.size(); }
+  int LiveEventHandlers() const;
+  int LiveCallbacks() const;
+  long removeHandlerCalls = 0, unregisterCallbackCalls = 0;
+  // Calls every live callback of a kind with the arguments (kind 3: mode;
+  // kind 4: display record, enable).
+  void CallStringModeCallbacks(int utf8);
+  void CallDropTargetCallbacks(void *record, int enable);
+  // The host's dispatch of queued notifications (DispatchEvents slot).
+  int Dispatch(CvContext context, int mode);
+
+  // ---- script constants and catalog strings
+  void SetConstant(const std::string &name, double number);
+  void SetConstant(const std::string &name, const std::string &text);
+  void SetCatalog(const std::map<int, std::string> &catalog) { catalog_ = catalog; }
+  const char *CatalogString(int n, const char *def) const;
+  int FindConstant(const char *name, double *number, const char **string) const;
+
   // The host in which the static callbacks run (one at a time).
   static Host *Current() { return current_; }
 
@@ -86,6 +173,14 @@ class Host {
   void SetErrNumber(int n) { errNumber_ = n; haveErrNumber_ = true; }
   void ReadClock(CvTime *t);
   int QueryTags(CvTag *tags);
+  uintptr_t AddEventHandler(const char *name, CvEventHandlerFn fn);
+  void RemoveEventHandler(uintptr_t handle);
+  uintptr_t RegisterCallback(int kind, void *fn, intptr_t userData);
+  void UnregisterCallback(uintptr_t handle);
+  int QueueNotification(CvContext context, uintptr_t handler, void *record);
+  int WithdrawNotification(void *record);
+  int GetEventHandlerRef(CvVM vm, const char *name, CvTag *tags);
+  int PluginKindCall(const char *what);
 
  private:
   static Host *current_;
@@ -117,7 +212,48 @@ class Host {
               appAuthor_ = "", appDescription_ = "";
 
   void FillTables();
+  void InstallScriptApi();
+  bool RegisterScriptTable(PluginModule *module, std::string *error);
+
+  lua_State *L_ = nullptr;
+  std::string currentCommand_;
+  std::vector<PluginModule *> plugins_;
+
+  struct EventHandler {
+    std::string name;
+    CvEventHandlerFn fn;
+    bool live;
+  };
+  struct ScriptHandler {
+    int functionRef, userDataRef;
+  };
+  struct Queued {
+    CvContext context;
+    uintptr_t handler;
+    void *record;
+  };
+  struct Callback {
+    int kind;
+    void *fn;
+    intptr_t userData;
+    bool live;
+  };
+  std::vector<EventHandler> eventHandlers_;
+  std::map<std::string, ScriptHandler> scriptHandlers_;
+  std::deque<Queued> queue_;
+  std::vector<Callback> callbacks_;
+
+  struct Constant {
+    bool isString;
+    double number;
+    std::string text;
+  };
+  std::map<std::string, Constant> constants_;  // upper-case names
+  std::map<int, std::string> catalog_;
 };
+
+// Table fillers of the host's parts.
+void FillVMTable(CvVMTable *table);
 
 // Text of the host's own error numbers.
 const char *HostErrorText(int code);

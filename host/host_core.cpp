@@ -56,27 +56,31 @@ int SetTagFn(uintptr_t tag, intptr_t value) {
   return H()->QueryTags(tags);
 }
 
+// ---- events and callbacks (host_events.cpp)
+uintptr_t AddEventHandlerFn(const char *name, CvEventHandlerFn fn) { return H()->AddEventHandler(name, fn); }
+void RemoveEventHandlerFn(uintptr_t handle) { H()->RemoveEventHandler(handle); }
+uintptr_t RegisterCallbackFn(int kind, void *fn, intptr_t ud) { return H()->RegisterCallback(kind, fn, ud); }
+void UnregisterCallbackFn(uintptr_t handle) { H()->UnregisterCallback(handle); }
+int QueueNotificationFn(CvContext c, uintptr_t h, void *r) { return H()->QueueNotification(c, h, r); }
+int WithdrawNotificationFn(void *r) { return H()->WithdrawNotification(r); }
+int DispatchEventsFn(CvContext c, int mode, intptr_t) { return H()->Dispatch(c, mode); }
+int GetEventHandlerRefFn(CvVM vm, const char *name, CvTag *tags) {
+  return H()->GetEventHandlerRef(vm, name, tags);
+}
+
 // Slots whose services a later part of the host provides answer "nothing".
-uintptr_t AddEventHandlerFn(const char *, CvEventHandlerFn) { return 0; }
-void RemoveEventHandlerFn(uintptr_t) {}
-uintptr_t RegisterCallbackFn(int, void *, intptr_t) { return 0; }
-void UnregisterCallbackFn(uintptr_t) {}
-int QueueNotificationFn(CvContext, uintptr_t, void *) { return ERR_WRONG_USAGE; }
-int WithdrawNotificationFn(void *) { return 0; }
-int DispatchEventsFn(CvContext, int, intptr_t) { return 0; }
 void PostDisplayInputFn(void *, int, void *) {}
 int SignalTimerFn(void *, void *) { return 0; }
 int CheckRaiseErrorFn(CvContext, int code, intptr_t) { return code; }
 CvIconNode *GetAppIconsFn(void) { return nullptr; }
 void FreeAppIconsFn(CvIconNode *) {}
-int GetEventHandlerRefFn(CvVM, const char *, CvTag *) { return CV_NOREF; }
 void PostHostEventFn(void *, int, void *, intptr_t) {}
 
-// ---- plug-in kind table
-int SetGraphicsPluginFlagsFn(CvPluginInfo *, uint32_t) { return 0; }
-int SetPluginKindMaskFn(CvPluginInfo *, uint32_t) { return 0; }
-int SetSystemPluginFlagFn(CvPluginInfo *, int) { return 0; }
-int SetSystemPluginStateFn(CvPluginInfo *, int) { return 0; }
+// ---- plug-in kind table: recorded, and failing on request
+int SetGraphicsPluginFlagsFn(CvPluginInfo *, uint32_t) { return H()->PluginKindCall("graphicsflags"); }
+int SetPluginKindMaskFn(CvPluginInfo *, uint32_t) { return H()->PluginKindCall("kindmask"); }
+int SetSystemPluginFlagFn(CvPluginInfo *, int) { return H()->PluginKindCall("systemflag"); }
+int SetSystemPluginStateFn(CvPluginInfo *, int) { return H()->PluginKindCall("systemstate"); }
 
 // ---- file, charset, locale
 const char *FilePartFn(const char *path) {
@@ -85,7 +89,7 @@ const char *FilePartFn(const char *path) {
   return slash ? slash + 1 : path;
 }
 int TestCharCodeFn(uint32_t code) { return code != 0 && code <= 0x10ffff; }
-const char *GetCatalogStringFn(int, const char *def) { return def; }
+const char *GetCatalogStringFn(int n, const char *def) { return H()->CatalogString(n, def); }
 
 }  // namespace
 
@@ -93,10 +97,13 @@ Host::Host() {
   current_ = this;
   FillTables();
   SetInterfaceVersion(10, 0);
+  InstallScriptApi();
 }
 
-Host::~Host() {
-  if (current_ == this) current_ = nullptr;
+int Host::PluginKindCall(const char *what) {
+  pluginKindCalls.push_back(what);
+  if (failPluginKindCall > 0 && --failPluginKindCall == 0) return ERR_WRONG_USAGE;
+  return 0;
 }
 
 void Host::SetInterfaceVersion(int version, int revision) {
@@ -137,6 +144,8 @@ void Host::FillTables() {
   fileTable_.FilePart = FilePartFn;
   charsetTable_.TestCharCode = TestCharCodeFn;
   localeTable_.GetCatalogString = GetCatalogStringFn;
+
+  FillVMTable(&vmTable_);
 
   pluginTable_.SetGraphicsPluginFlags = SetGraphicsPluginFlagsFn;
   pluginTable_.SetPluginKindMask = SetPluginKindMaskFn;
@@ -207,6 +216,8 @@ const char *HostErrorText(int code) {
     case ERR_TOO_MANY_ARGS: return "Too many arguments for this function!";
     case ERR_UNKNOWN_OPTION: return "Unknown option \"%s\"!";
     case ERR_BUFFER_RESIZE: return "Could not change the buffer size of the display!";
+    case ERR_BAD_ARGUMENT: return "%s";
+    case ERR_SCRIPT: return "%s";
   }
   return nullptr;
 }

@@ -86,3 +86,53 @@ int PreCreateHook(struct ZoadObject *object, TagPair *tags);
 // ---- lists and trees
 
 // ---- displays, requesters, menus, IPC, tray
+// The bodies of the display, pointer, menu, requester, message-port and tray
+// exports. They carry the names of the exports they serve, so they live in
+// a namespace of their own; core/exports.cpp forwards each export here.
+namespace adapter {
+void *OpenDisplay(const char *title, int x, int y, int width, int height, int flags, CvTag *tags);
+int CloseDisplay(void *record);
+int ChangeBufferSize(void *record, int width, int height);
+int ShowHideDisplay(void *record, int show);
+int SizeMoveDisplay(void *record, int x, int y, int width, int height);
+void SetDisplayTitle(void *record, const char *title);
+void ActivateDisplay(void *record);
+int SetDisplayAttributes(void *record, CvTag *tags);
+void GetMousePos(void *record, int *x, int *y);
+uint32_t GetQualifiers(void *record);
+int BltBitMap(void *bitmap, void *record, int *rect, int flags);
+void RectFill(void *record, int x, int y, int width, int height, uint32_t colour);
+void WritePixel(void *record, int x, int y, uint32_t colour);
+void Line(void *record, int x1, int y1, int x2, int y2, uint32_t colour);
+void VWait(void *record);
+void SetDisplayDropTarget(void *record, int enable);
+
+void *CreatePointer(const uint32_t *pixels, int hotX, int hotY, int *width, int *height);
+void FreePointer(void *cursor);
+void SetPointer(void *record, int type, void *cursor);
+void ShowHidePointer(void *record, int show);
+void MovePointer(void *record, int x, int y);
+
+int SetMenuBar(void *record, void *firstNode);
+int SetMenuAttributes(void *record, void *node, uint32_t set, uint32_t clear);
+int GetMenuAttributes(void *record, void *node, int *flags);
+
+int SystemRequest(CvContext context, const char *title, const char *body, int flags, int *result,
+                  CvTag *tags);
+int FileRequest(CvContext context, const char *title, int flags, char **result, CvTag *tags);
+int PathRequest(CvContext context, const char *title, intptr_t unused, char **result, CvTag *tags);
+int StringRequest(CvContext context, const char *title, const char *body, int flags, char **result,
+                  CvTag *tags);
+int ListRequest(CvContext context, const char *title, const char *body, const char *entries,
+                intptr_t unused, int *result, CvTag *tags);
+int FontRequest(CvContext context, const char *title, intptr_t unused, char **result, int *style,
+                CvTag *tags);
+int ColorRequest(CvContext context, const char *title, intptr_t unused, int *result, CvTag *tags);
+void FreeRequest(CvContext context, void *result);
+
+void *CreateIPCPort(const char *name);
+void FreeIPCPort(void *port);
+int SendIPCMessage(const char *name, const void *data, int size);
+
+int SetTrayIcon(CvContext context, const uint32_t *pixels, int width, int height, CvTag *tags);
+}  // namespace adapter

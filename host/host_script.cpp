@@ -1,0 +1,334 @@
+// The script side of the host: the Lua state, the global table "corvantis"
+// and the plug-ins' script tables.
+#include <string.h>
+#include <lua.hpp>
+#include "cvhost.h"
+
+namespace cvhost {
+namespace {
+
+Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1)); }
+
+// Lua raises errors with longjmp, which must not cross C++ objects: every
+// function below builds its message inside a scope, pushes it, and raises
+// only after the scope has ended.
+int RaisePushed(lua_State *L) { return lua_error(L); }
+
+// ---- plug-in commands: upvalues host, module, command index
+int CallCommand(lua_State *L) {
+  Host *host = HostOf(L);
+  PluginModule *m = (PluginModule *)lua_touserdata(L, lua_upvalueindex(2));
+  int index = (int)lua_tointeger(L, lua_upvalueindex(3));
+  const CvCommand &cmd = m->GetCommands()[index];
+  bool failed = false;
+  int r;
+  {
+    std::string outer = host->CurrentCommand();
+    host->SetCurrentCommand(cmd.Name);
+    host->ClearErrorArgs();
+    r = cmd.Handler(L);
+    host->SetCurrentCommand(outer);
+    // Counts of pushed values are small; host codes start at 1000 and
+    // registered codes far above.
+    if (r >= 1000 || r < 0 || r > lua_gettop(L)) {
+      lua_pushstring(L, host->CommandErrorText(r).c_str());
+      failed = true;
+    }
+  }
+  if (failed) return RaisePushed(L);
+  return r;
+}
+
+// Loads the plug-in named by argument 1; raises on failure.
+PluginModule *Load(lua_State *L) {
+  const char *name = luaL_checkstring(L, 1);
+  PluginModule *m;
+  {
+    std::string error;
+    m = HostOf(L)->LoadPlugin(name, &error);
+    if (!m) lua_pushstring(L, error.c_str());
+  }
+  if (!m) RaisePushed(L);
+  return m;
+}
+
+PluginModule *Query(lua_State *L) {
+  const char *name = luaL_checkstring(L, 1);
+  PluginModule *m;
+  {
+    std::string error;
+    m = HostOf(L)->QueryPlugin(name, &error);
+    if (!m) lua_pushstring(L, error.c_str());
+  }
+  if (!m) RaisePushed(L);
+  return m;
+}
+
+int ApiLoad(lua_State *L) {
+  Load(L);
+  return 0;
+}
+
+int ApiRequire(lua_State *L) {
+  Host *host = HostOf(L);
+  PluginModule *m = Load(L);
+  bool haveOptions = !lua_isnoneornil(L, 2);
+  if (haveOptions) {
+    luaL_checktype(L, 2, LUA_TTABLE);
+    lua_pushnil(L);
+    while (lua_next(L, 2)) {
+      if (lua_type(L, -2) != LUA_TSTRING) return luaL_error(L, "require options are name = number pairs");
+      if (!lua_isboolean(L, -1) && lua_type(L, -1) != LUA_TNUMBER)
+        return luaL_error(L, "option \"%s\" needs a number", lua_tostring(L, -2));
+      lua_pop(L, 1);
+    }
+  }
+  int err;
+  {
+    std::vector<std::pair<std::string, double>> options;
+    if (haveOptions) {
+      lua_pushnil(L);
+      while (lua_next(L, 2)) {
+        double v = lua_isboolean(L, -1) ? lua_toboolean(L, -1) : lua_tonumber(L, -1);
+        options.emplace_back(lua_tostring(L, -2), v);
+        lua_pop(L, 1);
+      }
+    }
+    err = host->RequirePlugin(m, L, options);
+    if (err) lua_pushstring(L, host->CommandErrorText(err).c_str());
+  }
+  if (err) return RaisePushed(L);
+  return 0;
+}
+
+void SetStringField(lua_State *L, const char *key, const char *value) {
+  lua_pushstring(L, value ? value : "");
+  lua_setfield(L, -2, key);
+}
+
+int ApiInfo(lua_State *L) {
+  PluginModule *m = Query(L);
+  const CvPluginInfo &i = m->info;
+  lua_newtable(L);
+  SetStringField(L, "name", i.Name);
+  SetStringField(L, "modulename", i.ModuleName);
+  SetStringField(L, "author", i.Author);
+  SetStringField(L, "description", i.Description);
+  SetStringField(L, "notice", i.Notice);
+  SetStringField(L, "url", i.Url);
+  SetStringField(L, "date", i.Date);
+  SetStringField(L, "helpfile", i.HelpFile);
+  lua_pushnumber(L, i.Version);
+  lua_setfield(L, -2, "version");
+  lua_pushnumber(L, i.Revision);
+  lua_setfield(L, -2, "revision");
+  lua_pushnumber(L, i.Capabilities);
+  lua_setfield(L, -2, "capabilities");
+  return 1;
+}
+
+int ApiHelp(lua_State *L) {
+  PluginModule *m = Query(L);
+  lua_newtable(L);
+  if (!m->GetHelpStrings) return 1;
+  // The help table has one row per command and no end row.
+  const CvCommand *cmds = m->GetCommands();
+  const CvHelpString *help = m->GetHelpStrings();
+  for (int n = 0; cmds && cmds[n].Name; n++) {
+    lua_pushstring(L, help[n].Text ? help[n].Text : "");
+    lua_rawseti(L, -2, n + 1);
+  }
+  return 1;
+}
+
+int ApiDisplayFlags(lua_State *L) {
+  const char *name = luaL_optstring(L, 1, "velkara");
+  PluginModule *m;
+  {
+    std::string error;
+    m = HostOf(L)->OpenPlugin(name, &error);
+    if (!m) lua_pushstring(L, error.c_str());
+  }
+  if (!m) return RaisePushed(L);
+  lua_pushnumber(L, m->displayFlags);
+  return 1;
+}
+
+int ApiAllocations(lua_State *L) {
+  const AllocStats &s = HostOf(L)->Allocations();
+  lua_newtable(L);
+  for (const auto &kv : s.liveByLabel) {
+    lua_pushnumber(L, kv.second);
+    lua_setfield(L, -2, kv.first.c_str());
+  }
+  lua_pushnumber(L, s.live);
+  lua_setfield(L, -2, "total");
+  lua_pushnumber(L, s.made);
+  lua_setfield(L, -2, "made");
+  return 1;
+}
+
+int ApiFailAlloc(lua_State *L) {
+  if (lua_isnoneornil(L, 1)) HostOf(L)->FailAllocation(0, false);
+  else HostOf(L)->FailAllocation((long)luaL_checknumber(L, 1), lua_toboolean(L, 2));
+  return 0;
+}
+
+int ApiConstant(lua_State *L) {
+  const char *name = luaL_checkstring(L, 1);
+  if (lua_type(L, 2) == LUA_TNUMBER) {
+    HostOf(L)->SetConstant(name, lua_tonumber(L, 2));
+  } else {
+    const char *text = luaL_checkstring(L, 2);
+    HostOf(L)->SetConstant(name, std::string(text));
+  }
+  return 0;
+}
+
+int ApiCatalog(lua_State *L) {
+  bool have = !lua_isnoneornil(L, 1);
+  if (have) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_pushnil(L);
+    while (lua_next(L, 1)) {
+      if (lua_type(L, -2) != LUA_TNUMBER || lua_type(L, -1) != LUA_TSTRING)
+        return luaL_error(L, "catalog entries are number = string pairs");
+      lua_pop(L, 1);
+    }
+  }
+  std::map<int, std::string> catalog;
+  if (have) {
+    lua_pushnil(L);
+    while (lua_next(L, 1)) {
+      catalog[(int)lua_tonumber(L, -2)] = lua_tostring(L, -1);
+      lua_pop(L, 1);
+    }
+  }
+  HostOf(L)->SetCatalog(catalog);
+  return 0;
+}
+
+// appinfo{title=, version=, copyright=, author=, description=}; appinfo(false)
+// makes the host leave the application tags unanswered.
+int ApiAppInfo(lua_State *L) {
+  Host *host = HostOf(L);
+  if (lua_isboolean(L, 1) && !lua_toboolean(L, 1)) {
+    host->answerAppInfo = false;
+    return 0;
+  }
+  luaL_checktype(L, 1, LUA_TTABLE);
+  const char *keys[5] = {"title", "version", "copyright", "author", "description"};
+  const char *v[5];
+  for (int i = 0; i < 5; i++) {
+    lua_getfield(L, 1, keys[i]);  // stays on the stack, keeping the string alive
+    v[i] = lua_isnil(L, -1) ? "" : luaL_checkstring(L, -1);
+  }
+  host->SetAppInfo(v[0], v[1], v[2], v[3], v[4]);
+  host->answerAppInfo = true;
+  return 0;
+}
+
+// handler(name, fn [, userdata]); handler(name, nil) removes it.
+int ApiHandler(lua_State *L) {
+  const char *name = luaL_checkstring(L, 1);
+  if (lua_isnoneornil(L, 2)) {
+    HostOf(L)->SetScriptHandler(name, CV_NOREF, CV_NOREF);
+    return 0;
+  }
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_settop(L, 3);
+  int udRef = luaL_ref(L, LUA_REGISTRYINDEX);  // nil gives LUA_REFNIL (-1)
+  int fnRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  HostOf(L)->SetScriptHandler(name, fnRef, udRef);
+  return 0;
+}
+
+}  // namespace
+
+Host::~Host() {
+  UnloadPlugins();
+  if (L_) lua_close(L_);
+  L_ = nullptr;
+  for (PluginModule *m : plugins_) delete m;
+  if (current_ == this) current_ = nullptr;
+}
+
+void Host::InstallScriptApi() {
+  L_ = luaL_newstate();
+  luaL_openlibs(L_);
+  const luaL_Reg api[] = {
+      {"load", ApiLoad},
+      {"require", ApiRequire},
+      {"info", ApiInfo},
+      {"help", ApiHelp},
+      {"displayflags", ApiDisplayFlags},
+      {"allocations", ApiAllocations},
+      {"failalloc", ApiFailAlloc},
+      {"constant", ApiConstant},
+      {"catalog", ApiCatalog},
+      {"appinfo", ApiAppInfo},
+      {"handler", ApiHandler},
+      {nullptr, nullptr},
+  };
+  lua_newtable(L_);
+  for (const luaL_Reg *r = api; r->name; r++) {
+    lua_pushlightuserdata(L_, this);
+    lua_pushcclosure(L_, r->func, 1);
+    lua_setfield(L_, -2, r->name);
+  }
+  lua_setglobal(L_, "corvantis");
+}
+
+bool Host::RegisterScriptTable(PluginModule *m, std::string *error) {
+  const char *table = m->GetBaseTable();
+  const CvCommand *cmds = m->GetCommands();
+  if (!table || !*table || !cmds) {
+    *error = "Plug-in \"" + m->name + "\" has no script table!";
+    return false;
+  }
+  lua_newtable(L_);
+  for (int i = 0; cmds[i].Name; i++) {
+    if (!cmds[i].Handler) continue;
+    lua_pushlightuserdata(L_, this);
+    lua_pushlightuserdata(L_, m);
+    lua_pushinteger(L_, i);
+    lua_pushcclosure(L_, CallCommand, 3);
+    lua_setfield(L_, -2, cmds[i].Name);
+  }
+  lua_setglobal(L_, table);
+  if (m->GetConstants)
+    for (const CvConstant *c = m->GetConstants(); c && c->Name; c++)
+      SetConstant(c->Name, (double)c->Value);
+  m->registered = true;
+  return true;
+}
+
+std::string Host::CommandErrorText(int code) const {
+  return ErrorText(code);
+}
+
+bool Host::RunScript(const std::string &path, const std::vector<std::string> &args,
+                     std::string *error) {
+  lua_newtable(L_);
+  lua_pushstring(L_, path.c_str());
+  lua_rawseti(L_, -2, 0);
+  for (size_t i = 0; i < args.size(); i++) {
+    lua_pushstring(L_, args[i].c_str());
+    lua_rawseti(L_, -2, (int)i + 1);
+  }
+  lua_setglobal(L_, "arg");
+  int top = lua_gettop(L_);
+  int rc = luaL_loadfile(L_, path.c_str());
+  if (rc == 0) {
+    for (const std::string &a : args) lua_pushstring(L_, a.c_str());
+    rc = lua_pcall(L_, (int)args.size(), 0, 0);
+  }
+  if (rc != 0) {
+    const char *msg = lua_tostring(L_, -1);
+    *error = msg ? msg : "(error object is not a string)";
+  }
+  lua_settop(L_, top);
+  return rc == 0;
+}
+
+}  // namespace cvhost
