@@ -2,7 +2,11 @@
 # Builds the XML loader fuzz target with clang (core sources and the
 # stand-in host only, no wxWidgets) into build-fuzz/ and runs it for the
 # given number of seconds (default 60) over a corpus seeded with the
-# project's XML fixtures. Fails on any crash, sanitizer report or leak.
+# project's XML fixtures. Fails on any crash, sanitizer report or leak:
+# the target checks the host's live allocation count after every input, and
+# LeakSanitizer checks the whole process at exit. (libFuzzer's own per-input
+# leak scan is off: the stand-in host keeps a bounded record of freed blocks,
+# which would make it scan after every input.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-60}
@@ -41,5 +45,5 @@ ar rcs "$OUT/libhost.a" "$OUT"/obj/host/*.o
 cp tests/fixtures/xml/*.xml "$OUT/seeds/"
 
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$OUT/xmlload_fuzz" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  "$OUT/xmlload_fuzz" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -detect_leaks=0 \
   -dict=fuzz/xml.dict -print_final_stats=1 "$OUT/corpus" "$OUT/seeds"
