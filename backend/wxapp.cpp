@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 
+#include <stdio.h>
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
@@ -74,6 +75,16 @@ CvContext GetHostContext(void) {
 
 // ---------------------------------------------------------------- start, stop
 
+// wxWidgets' own assertion handler, as it stands when the plug-in is loaded.
+static const wxAssertHandler_t WxDefaultAssertHandler = wxTheAssertHandler;
+
+static void PrintAssertion(const wxString &file, int line, const wxString &func,
+                           const wxString &cond, const wxString &msg) {
+  fprintf(stderr, "velkara: wx assertion failed at %s:%d in %s(): %s %s\n",
+          (const char *)file.utf8_str(), line, (const char *)func.utf8_str(),
+          (const char *)cond.utf8_str(), (const char *)msg.utf8_str());
+}
+
 static void LoadAppIcons() {
   CvIconNode *list = GetAppIcons();
   if (!list) return;
@@ -98,6 +109,11 @@ int StartWx(CvContext context) {
   }
   if (WxState == WX_CLEANED_UP) return WxSetupError();
   static int argc = 0;
+  // A failed wx assertion must never open a modal box inside the host's
+  // process: report it on stderr instead, unless the embedding program has
+  // installed a handler of its own.
+  wxAssertHandler_t previous = wxSetAssertHandler(PrintAssertion);
+  if (previous != WxDefaultAssertHandler) wxSetAssertHandler(previous);
   if (!wxEntryStart(argc, (wxChar **)nullptr)) return WxSetupError();
   WxState = WX_RUNNING;
   wxCorvantisApp *app = wxDynamicCast(wxApp::GetInstance(), wxCorvantisApp);

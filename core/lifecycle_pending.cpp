@@ -10,8 +10,5 @@
 #include "velkara/lifecycle.h"
 #include "velkara/object.h"
 
-__attribute__((weak)) void LinkClassTables(void) {}
-__attribute__((weak)) void ResetElementStack(uint32_t) {}
-__attribute__((weak)) void FreeApplication(ScriptVM, int) {}
 __attribute__((weak)) void FreeAboutImage(void) {}
 __attribute__((weak)) void FillEventMessage(CvVM, uintptr_t, void *) {}

@@ -74,7 +74,7 @@ VELKARA_EXPORT int InitPlugin(CvPluginInfo *info, struct HostApi *api) {
         RegisterCallback(CV_CALLBACK_DROPTARGET, (void *)OnDisplayDropTarget, 0);
   }
   LinkClassTables();
-  ResetElementStack(KindRoot);
+  ResetElementStack();
   return 1;
 }
 

@@ -8,7 +8,8 @@
 // Fills the script's message table (top of the stack) for a queued
 // notification record; registered with the host under "Velkara".
 void FillEventMessage(CvVM vm, uintptr_t handler, void *record);
-// Empties the XML element stack: depth 0, bottom frame of the given kind.
-void ResetElementStack(uint32_t rootKind);
+// Empties the XML element stack: depth 0, bottom frame of the root kind
+// (declared in object.h).
+void ResetElementStack(void);
 // Releases the About box logo pixels when they were made.
 void FreeAboutImage(void);

@@ -12,12 +12,13 @@
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 
-// This program stands in for the widget backend's destruction entries, so
-// that the test sees every handle the core gives it.
+// This program is linked with --wrap for the widget backend's destruction
+// entries, so that the test sees every handle the core gives them and no
+// fake handle reaches wxWidgets.
 static std::vector<void *> destroyed;
 static std::vector<intptr_t *> releasedIds;
-void DestroyWxObject(void *object) { destroyed.push_back(object); }
-void ReleaseWindowIds(intptr_t *idCache) { releasedIds.push_back(idCache); }
+extern "C" void __wrap__Z15DestroyWxObjectPv(void *object) { destroyed.push_back(object); }
+extern "C" void __wrap__Z16ReleaseWindowIdsPl(intptr_t *idCache) { releasedIds.push_back(idCache); }
 
 namespace {
 
