@@ -18,12 +18,7 @@ mkdir -p "$OUT/obj/core" "$OUT/obj/host" "$OUT/corpus" "$OUT/seeds"
 CFLAGS=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
         -fno-sanitize-recover=undefined -Iinclude -Ihost $(pkg-config --cflags lua5.1))
 
-compile() {  # source object
-  "$CXX" "${CFLAGS[@]}" -c "$1" -o "$2"
-}
-export -f compile
-export CXX
-export CFLAGS_STR="${CFLAGS[*]}"
+CFLAGS_STR="${CFLAGS[*]}"
 
 # Core sources build without wx; the archive supplies only what the loader
 # and the free chain pull in. The host is compiled whole but for its main.
