@@ -93,3 +93,23 @@ void FreeRegistryRef(CvVM vm, int ref) {
 const char *GetCatalogString(int n, const char *def) {
   return HostApi->Locale->GetCatalogString(n, def);
 }
+
+// ---- host displays and bitmaps
+void *OpenHostDisplay(CvImageRef *ref, CvDisplayCallbackFn callback, void *userData, CvTag *tags) {
+  return HostApi->Graphics->OpenHostDisplay(ref, callback, userData, tags);
+}
+void CloseHostDisplay(void *hostDisplay) { HostApi->Graphics->CloseHostDisplay(hostDisplay); }
+void RefreshHostDisplay(void *hostDisplay, int flags) {
+  HostApi->Graphics->RefreshHostDisplay(hostDisplay, flags);
+}
+void ResizeHostDisplay(void *hostDisplay, int width, int height, CvTag *tags) {
+  HostApi->Graphics->ResizeHostDisplay(hostDisplay, width, height, tags);
+}
+void QueryHostDisplay(void *hostDisplay, CvTag *tags) {
+  HostApi->Graphics->QueryHostDisplay(hostDisplay, tags);
+}
+void *LockHostBitMap(void *bitmap, CvBitMapLock *out) {
+  return HostApi->Graphics->LockHostBitMap(bitmap, 0, out, 0);
+}
+int UnlockHostBitMap(void *lock) { return HostApi->Graphics->UnlockHostBitMap(lock); }
+int TestCharCode(uint32_t code) { return HostApi->Charset->TestCharCode(code); }

@@ -11,10 +11,13 @@
 #include <map>
 #include <unordered_set>
 #include <string>
+#include <utility>
 #include <vector>
 #include "corvantis_host.h"
 
 struct lua_State;
+
+namespace cvhost { class DisplayLayer; }
 
 namespace cvhost {
 
@@ -33,6 +36,20 @@ enum : int {
   ERR_SCRIPT = 1101,
   // Codes handed out by RegisterErrorMessage start here; 0 is never used.
   REGISTERED_BASE = 100000,
+  // Outcome codes: what a script handler run by the host (a timer callback,
+  // an event handler, a synchronous call) ended with when it did not simply
+  // return. Each failing or quitting run gets a code of its own from this
+  // range, handed out in a cycle; the host remembers the last
+  // OUTCOME_MEMORY of them:
+  // - a script error: the code's text is the script's message;
+  // - corvantis.quit(value): CheckRaiseError lets the code through while a
+  //   corvantis.wait() runs, so the plug-in ends its innermost loop with it,
+  //   and the wait() that ran the main loop returns value instead of the
+  //   code. Outside wait() a quit from a handler run by corvantis.pump()
+  //   makes pump() return value; anywhere else the host declines it.
+  OUTCOME_BASE = 10000,
+  OUTCOME_SPAN = 80000,  // codes 10000 .. 89999
+  OUTCOME_MEMORY = 1024,
 };
 
 // A plug-in as the host sees it: its module, its exports (found by name) and
@@ -56,6 +73,13 @@ struct PluginModule {
   CvGetCommandsFn GetCommands = nullptr;
   CvGetConstantsFn GetConstants = nullptr;
   CvGetHelpStringsFn GetHelpStrings = nullptr;
+  // Event-loop and timer adapter, NULL when the plug-in has none.
+  CvHandleEventsFn HandleEvents = nullptr;
+  CvWaitEventsFn WaitEvents = nullptr;
+  CvRegisterTimerFn RegisterTimer = nullptr;
+  CvFreeTimerFn FreeTimer = nullptr;
+  CvSleepFn Sleep = nullptr;
+  bool required = false;     // a RequirePlugin succeeded
   // Any other export by name, NULL when absent.
   void *Symbol(const char *name) const;
 };
@@ -154,6 +178,59 @@ class Host {
   void CallDropTargetCallbacks(void *record, int enable);
   // The host's dispatch of queued notifications (DispatchEvents slot).
   int Dispatch(CvContext context, int mode);
+  // Queues a call of the script function at the top of the stack (popped)
+  // for the next dispatch; the function gets no arguments.
+  void PostScriptCall(lua_State *L);
+
+  // ---- running script handlers, the event loop and timers (host_loop.cpp)
+  // Calls the function below nargs arguments in a protected call, as the
+  // host runs every script handler: 0 when it returned (its results on the
+  // stack), else an outcome code (see OUTCOME_BASE) with the stack cut back
+  // to its height before the function.
+  int RunHandler(lua_State *L, int nargs, int nresults);
+  // Outcome of a code: true when the code is a remembered outcome; *quit
+  // tells a quit (with *value) from a script error (with *text).
+  bool Outcome(int code, bool *quit, int *value, std::string *text) const;
+  // corvantis.quit inside a handler: the running handler ends with a quit.
+  bool InHandler() const { return handlerDepth_ > 0; }
+  void RequestQuit(int value);
+  // The plug-in that serves the event loop: the last one required that
+  // exports WaitEvents; NULL when none.
+  PluginModule *LoopModule() const;
+  // Loop exports called by the script API. Wait returns WaitEvents' code.
+  int Wait();
+  int Pump(int flags);
+  // Timers: the handle (> 0) of a new timer running the function at the top
+  // of the stack (popped), 0 when the plug-in made none.
+  int StartTimer(lua_State *L, int ms, bool repeat);
+  // true when the handle named a live timer, now stopped and freed.
+  bool StopTimer(int handle);
+  int LiveTimers() const;
+  // The host's timer of the plug-in's timer fired (SignalTimer slot).
+  int SignalTimer(void *hostTimer, void *timer);
+  // Hands every live timer back to the plug-in (before it is unloaded).
+  void ReleaseTimers();
+  // CheckRaiseError slot; with passErrors the host lets errors pass.
+  int CheckRaiseError(CvContext context, int code);
+  bool passErrors = false;
+  // The code CheckRaiseError last let through as an error, and its text then.
+  int RaisedCode() const { return raisedCode_; }
+  const std::string &RaisedText() const { return raisedText_; }
+  // Application icons (GetAppIcons/FreeAppIcons); pixels are ARGB, row by row.
+  struct AppIcon {
+    int width, height;
+    std::vector<uint32_t> pixels;
+  };
+  void SetAppIcons(std::vector<AppIcon> icons) { appIcons_ = std::move(icons); }
+  CvIconNode *GetAppIcons();
+  void FreeAppIcons(CvIconNode *list);
+  size_t IconListsHandedOut() const { return iconLists_.size(); }
+
+  // ---- displays (host_display.cpp): host displays, bitmaps, posted events
+  DisplayLayer &Displays() { return *displays_; }
+  // An export of the loaded plug-ins by name (the last loaded first); NULL
+  // when none has it.
+  void *FindExport(const char *name) const;
 
   // ---- script constants and catalog strings
   void SetConstant(const std::string &name, double number);
@@ -229,8 +306,9 @@ class Host {
   };
   struct Queued {
     CvContext context;
-    uintptr_t handler;
+    uintptr_t handler;  // 0: a call of the script function scriptRef
     void *record;
+    int scriptRef;
   };
   struct Callback {
     int kind;
@@ -250,7 +328,41 @@ class Host {
   };
   std::map<std::string, Constant> constants_;  // upper-case names
   std::map<int, std::string> catalog_;
+
+  DisplayLayer *displays_ = nullptr;
+  // Handler runs, outcomes, the loop and timers (host_loop.cpp).
+  struct OutcomeRecord {
+    bool quit;
+    int value;
+    std::string text;
+  };
+  int NewOutcome(bool quit, int value, const std::string &text);
+  int handlerDepth_ = 0;
+  bool quitRequested_ = false;
+  int quitValue_ = 0;
+  int nextOutcome_ = 0;
+  std::map<int, OutcomeRecord> outcomes_;
+  std::deque<int> outcomeOrder_;
+  int waitDepth_ = 0;
+  int raisedCode_ = 0;
+  std::string raisedText_;
+  struct Timer {
+    int fnRef;
+    void *pluginTimer;
+    CvFreeTimerFn freeTimer;
+    bool repeat;
+    bool stopped;  // freed by the script or after its one shot
+    int running;   // callbacks of it in progress
+  };
+  std::map<int, Timer> timers_;
+  int nextTimer_ = 0;
+  std::vector<AppIcon> appIcons_;
+  std::unordered_set<CvIconNode *> iconLists_;
 };
+
+// Adds the event-loop functions of the script API to the table at the top of
+// the stack (host_loop_script.cpp).
+void AddLoopScriptApi(lua_State *L, Host *host);
 
 // Table fillers of the host's parts.
 void FillVMTable(CvVMTable *table);

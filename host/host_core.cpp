@@ -1,6 +1,7 @@
 // The stand-in host's core services: memory with labels, error messages,
 // string compare, clock and host tags.
 #include "cvhost.h"
+#include "host_display.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -68,13 +69,13 @@ int GetEventHandlerRefFn(CvVM vm, const char *name, CvTag *tags) {
   return H()->GetEventHandlerRef(vm, name, tags);
 }
 
+// ---- timers, error routing, icons (host_loop.cpp)
+int SignalTimerFn(void *hostTimer, void *timer) { return H()->SignalTimer(hostTimer, timer); }
+int CheckRaiseErrorFn(CvContext c, int code, intptr_t) { return H()->CheckRaiseError(c, code); }
+CvIconNode *GetAppIconsFn(void) { return H()->GetAppIcons(); }
+void FreeAppIconsFn(CvIconNode *list) { H()->FreeAppIcons(list); }
+
 // Slots whose services a later part of the host provides answer "nothing".
-void PostDisplayInputFn(void *, int, void *) {}
-int SignalTimerFn(void *, void *) { return 0; }
-int CheckRaiseErrorFn(CvContext, int code, intptr_t) { return code; }
-CvIconNode *GetAppIconsFn(void) { return nullptr; }
-void FreeAppIconsFn(CvIconNode *) {}
-void PostHostEventFn(void *, int, void *, intptr_t) {}
 
 // ---- plug-in kind table: recorded, and failing on request
 int SetGraphicsPluginFlagsFn(CvPluginInfo *, uint32_t) { return H()->PluginKindCall("graphicsflags"); }
@@ -95,6 +96,7 @@ const char *GetCatalogStringFn(int n, const char *def) { return H()->CatalogStri
 
 Host::Host() {
   current_ = this;
+  displays_ = new DisplayLayer(this);
   FillTables();
   SetInterfaceVersion(10, 0);
   InstallScriptApi();
@@ -132,14 +134,13 @@ void Host::FillTables() {
   s.QueueNotification = QueueNotificationFn;
   s.WithdrawNotification = WithdrawNotificationFn;
   s.DispatchEvents = DispatchEventsFn;
-  s.PostDisplayInput = PostDisplayInputFn;
   s.SignalTimer = SignalTimerFn;
   s.CheckRaiseError = CheckRaiseErrorFn;
   s.GetAppIcons = GetAppIconsFn;
   s.FreeAppIcons = FreeAppIconsFn;
   s.GetEventHandlerRef = GetEventHandlerRefFn;
   s.SetTag = SetTagFn;
-  s.PostHostEvent = PostHostEventFn;
+  FillDisplayTables(&systemTable_, &graphicsTable_);
 
   fileTable_.FilePart = FilePartFn;
   charsetTable_.TestCharCode = TestCharCodeFn;
@@ -241,6 +242,8 @@ void Host::ClearErrorArgs() {
 
 std::string Host::ErrorText(int code) const {
   std::string fmt;
+  std::string outcome;
+  if (Outcome(code, nullptr, nullptr, &outcome)) return outcome;
   if (code >= REGISTERED_BASE && code - REGISTERED_BASE < (int)messages_.size())
     fmt = messages_[code - REGISTERED_BASE];
   else if (const char *t = HostErrorText(code))

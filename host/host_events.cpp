@@ -2,6 +2,7 @@
 // host dispatches to script functions.
 #include <lua.hpp>
 #include "cvhost.h"
+#include "host_display.h"
 
 namespace cvhost {
 
@@ -61,14 +62,14 @@ void Host::CallDropTargetCallbacks(void *record, int enable) {
 int Host::QueueNotification(CvContext context, uintptr_t handler, void *record) {
   if (handler == 0 || handler > eventHandlers_.size() || !eventHandlers_[handler - 1].live || !record)
     return ERR_WRONG_USAGE;
-  queue_.push_back(Queued{context, handler, record});
+  queue_.push_back(Queued{context, handler, record, CV_NOREF});
   return 0;
 }
 
 int Host::WithdrawNotification(void *record) {
   int n = 0;
   for (auto it = queue_.begin(); it != queue_.end();) {
-    if (it->record == record) {
+    if (it->handler != 0 && it->record == record) {
       it = queue_.erase(it);
       n++;
     } else {
@@ -96,12 +97,14 @@ int Host::GetEventHandlerRef(CvVM, const char *name, CvTag *tags) {
   return it == scriptHandlers_.end() ? CV_NOREF : it->second.functionRef;
 }
 
-// Delivers the notifications queued before the call, oldest first: for each,
-// a new message table with "action" (the handler's name) and "userdata" is
-// filled by the plug-in's handler and passed to the script function. Each
-// record leaves the queue before its handler runs, so a handler may queue
+// Delivers the events queued before the call, oldest first. For a
+// notification, a new message table with "action" (the handler's name) and
+// "userdata" is filled by the plug-in's handler and passed to the script
+// function; a posted script call runs its function without arguments. Each
+// event leaves the queue before its function runs, so a function may queue
 // more (delivered on a later dispatch) or dispatch again itself. Modes 2
-// (poll) and 3 (idle) deliver alike.
+// (poll) and 3 (idle) deliver alike. The first function that fails or quits
+// ends the dispatch with its outcome code; the events behind it stay queued.
 int Host::Dispatch(CvContext context, int mode) {
   if (mode != CV_DISPATCH_POLL && mode != CV_DISPATCH_IDLE) return ERR_WRONG_USAGE;
   lua_State *L = context ? (lua_State *)context : L_;
@@ -109,12 +112,23 @@ int Host::Dispatch(CvContext context, int mode) {
   while (pending-- > 0 && !queue_.empty()) {
     Queued q = queue_.front();
     queue_.pop_front();
+    int top = lua_gettop(L);
+    if (!lua_checkstack(L, 8)) {
+      queue_.push_front(q);
+      return ERR_NOMEM;
+    }
+    if (q.handler == 0) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, q.scriptRef);
+      luaL_unref(L, LUA_REGISTRYINDEX, q.scriptRef);
+      int rc = RunHandler(L, 0, 0);
+      lua_settop(L, top);
+      if (rc) return rc;
+      continue;
+    }
     const EventHandler h = eventHandlers_[q.handler - 1];  // a copy: handlers may add handlers
     if (!h.live) continue;
     auto it = scriptHandlers_.find(h.name);
     if (it == scriptHandlers_.end()) continue;
-    int top = lua_gettop(L);
-    if (!lua_checkstack(L, 8)) return ERR_NOMEM;
     lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.functionRef);
     if (!lua_isfunction(L, -1)) {
       lua_settop(L, top);
@@ -129,15 +143,20 @@ int Host::Dispatch(CvContext context, int mode) {
     }
     h.fn(L, q.handler, q.record);
     lua_settop(L, top + 2);  // whatever the handler left, the function and its table stay
-    if (lua_pcall(L, 1, 0, 0) != 0) {
-      const char *msg = lua_tostring(L, -1);
-      SetErrString(msg ? msg : "error in event handler");
-      lua_settop(L, top);
-      return ERR_SCRIPT;
-    }
+    int rc = RunHandler(L, 1, 0);
     lua_settop(L, top);
+    if (rc) return rc;
   }
+  // Then the events the plug-in posted for script displays, and at idle
+  // time the script's idle function.
+  if (int rc = displays_->DeliverEvents(L)) return rc;
+  if (mode == CV_DISPATCH_IDLE) return displays_->Idle(L);
   return 0;
+}
+
+void Host::PostScriptCall(lua_State *L) {
+  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  queue_.push_back(Queued{L_, 0, nullptr, ref});
 }
 
 }  // namespace cvhost

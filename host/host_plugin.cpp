@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <lua.hpp>
 #include "cvhost.h"
+#include "host_display.h"
 
 namespace cvhost {
 
@@ -56,6 +57,11 @@ PluginModule *Host::OpenPlugin(const std::string &requested, std::string *error)
   RESOLVE(GetCommands, CvGetCommandsFn);
   RESOLVE(GetConstants, CvGetConstantsFn);
   RESOLVE(GetHelpStrings, CvGetHelpStringsFn);
+  RESOLVE(HandleEvents, CvHandleEventsFn);
+  RESOLVE(WaitEvents, CvWaitEventsFn);
+  RESOLVE(RegisterTimer, CvRegisterTimerFn);
+  RESOLVE(FreeTimer, CvFreeTimerFn);
+  RESOLVE(Sleep, CvSleepFn);
 #undef RESOLVE
   if (!m->InitPlugin || !m->ClosePlugin || !m->RequirePlugin || !m->GetBaseTable || !m->GetCommands) {
     *error = "\"" + name + "\" is not a Corvantis plug-in (entry points missing)!";
@@ -124,11 +130,18 @@ int Host::RequirePlugin(PluginModule *m, CvContext context,
                    {0, 0}};
   ClearErrorArgs();
   int err = m->RequirePlugin(context, 0, 0, 0, tags);
-  if (!err) m->displayFlags = flags;
+  if (!err) {
+    m->displayFlags = flags;
+    m->required = true;
+  }
   return err;
 }
 
 void Host::UnloadPlugins() {
+  // Displays the scripts left open go while their plug-in is still there.
+  if (displays_) displays_->CloseScriptDisplays();
+  // Timers go back to their plug-in while it can still take them.
+  ReleaseTimers();
   for (PluginModule *m : plugins_) {
     if (!m->initialised || m->freed) continue;
     m->freed = true;

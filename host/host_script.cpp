@@ -3,6 +3,7 @@
 #include <string.h>
 #include <lua.hpp>
 #include "cvhost.h"
+#include "host_display.h"
 
 namespace cvhost {
 namespace {
@@ -250,6 +251,8 @@ Host::~Host() {
   if (L_) lua_close(L_);
   L_ = nullptr;
   for (PluginModule *m : plugins_) delete m;
+  delete displays_;
+  displays_ = nullptr;
   if (current_ == this) current_ = nullptr;
 }
 
@@ -276,7 +279,9 @@ void Host::InstallScriptApi() {
     lua_pushcclosure(L_, r->func, 1);
     lua_setfield(L_, -2, r->name);
   }
+  AddLoopScriptApi(L_, this);
   lua_setglobal(L_, "corvantis");
+  displays_->InstallScriptApi(L_);
 }
 
 bool Host::RegisterScriptTable(PluginModule *m, std::string *error) {

@@ -227,12 +227,14 @@ int CheckStack(CvVM vm, int n) { return n <= 0 || lua_checkstack(S(vm), n); }
 int CallProtected(CvVM vm, int nargs, int nresults, intptr_t) {
   lua_State *L = S(vm);
   if (nargs < 0 || nargs + 1 > lua_gettop(L)) return ERR_WRONG_USAGE;
-  if (lua_pcall(L, nargs, nresults < 0 ? LUA_MULTRET : nresults, 0) == 0) return 0;
-  const char *msg = lua_tostring(L, -1);
-  std::string text = msg ? msg : std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
-  lua_pop(L, 1);  // the stack is now as it was before the function
-  if (Host::Current()) Host::Current()->SetErrString(text.c_str());
-  return ERR_SCRIPT;
+  if (!Host::Current()) {
+    if (lua_pcall(L, nargs, nresults < 0 ? LUA_MULTRET : nresults, 0) == 0) return 0;
+    lua_pop(L, 1);
+    return ERR_SCRIPT;
+  }
+  // The function runs as every script handler does: a failure or a quit
+  // comes back as an outcome code, the stack cut back.
+  return Host::Current()->RunHandler(L, nargs, nresults < 0 ? LUA_MULTRET : nresults);
 }
 
 int FindConstantFn(CvVM, const char *name, double *number, const char **string) {

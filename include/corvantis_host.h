@@ -177,6 +177,98 @@ typedef struct CvConstant {
   intptr_t Kind;
 } CvConstant;
 
+/* ------------------------------------------------------ display records */
+
+/* Payloads of PostHostEvent for a display (kinds 3 to 14). The first word
+ * is the plug-in's display record, the host's handle of the display; the
+ * payload is valid only during the call. */
+enum {
+  CV_EVENT_MOUSE = 3, CV_EVENT_KEY = 4, CV_EVENT_CLOSE = 5, CV_EVENT_RESIZE = 6,
+  CV_EVENT_MOVE = 7, CV_EVENT_ICONIFY = 8, CV_EVENT_ACTIVATE = 9, CV_EVENT_CHAR = 10,
+  CV_EVENT_DROPFILES = 11, CV_EVENT_MENU = 14, CV_EVENT_PORT = 15, CV_EVENT_TRAY = 16
+};
+typedef struct CvMouseEvent {   /* 3: button 0 motion, 1 left, 2 right, 3 middle */
+  void *Display; int32_t X, Y, Button, Pressed, Zero;
+} CvMouseEvent;
+typedef struct CvKeyEvent {     /* 4 */
+  void *Display; int32_t Code, Down; uint32_t Qualifiers; int32_t Zero;
+} CvKeyEvent;
+typedef struct CvCloseEvent {   /* 5 */
+  void *Display; int32_t Zero;
+} CvCloseEvent;
+typedef struct CvResizeEvent {  /* 6 */
+  void *Display; int32_t Width, Height, Zero;
+} CvResizeEvent;
+typedef struct CvMoveEvent {    /* 7 */
+  void *Display; int32_t X, Y, Zero;
+} CvMoveEvent;
+typedef struct CvStateEvent {   /* 8: 1 restored / 0 iconized; 9: 1 activated / 0 */
+  void *Display; int32_t State, Zero;
+} CvStateEvent;
+typedef struct CvCharEvent {    /* 10: Unicode code point */
+  void *Display; int32_t Code, Zero1, Zero2, Zero3;
+} CvCharEvent;
+typedef struct CvDropEvent {    /* 11: names NUL-separated, ended by one more NUL */
+  void *Display; int32_t X, Y; char *Names; int32_t Zero;
+} CvDropEvent;
+typedef struct CvMenuEvent {    /* 14: flags 2 = a checked check or radio item */
+  void *Display; void *Node; int32_t Flags;
+} CvMenuEvent;
+
+/* Input kinds of PostDisplayInput; every payload is three int32 words:
+ * mouse {x, y, pressed}, key {host code, down, qualifiers}, char {code, 0, 0}. */
+enum {
+  CV_INPUT_MOTION = 0, CV_INPUT_LEFT = 1, CV_INPUT_RIGHT = 2, CV_INPUT_MIDDLE = 3,
+  CV_INPUT_KEY = 5, CV_INPUT_CHAR = 6
+};
+/* Qualifier bits of key events. */
+enum {
+  CV_QUALIFIER_BASE = (int32_t)0x80000000, CV_QUALIFIER_SHIFT = 0x00030000,
+  CV_QUALIFIER_ALT = 0x000C0000, CV_QUALIFIER_CTRL = 0x00F00000
+};
+
+/* Drawing commands a host display sends to its callback, with their
+ * records. Colours are 0xRRGGBB. */
+enum {
+  CV_DRAW_BLIT = 0, CV_DRAW_FILL = 1, CV_DRAW_LINE = 2, CV_DRAW_PIXEL = 3, CV_DRAW_RESIZE = 4,
+  CV_DRAW_WAIT = 5, CV_DRAW_SETPOINTER = 6, CV_DRAW_SHOWPOINTER = 7, CV_DRAW_MOVEPOINTER = 8
+};
+typedef struct CvBlitRecord {   /* 0: a copy of host pixels */
+  const uint32_t *Pixels;       /* 32 bits each */
+  int32_t Reserved;             /* 0 */
+  int32_t SourceWidth;          /* size of the picture behind Pixels */
+  int32_t SourceHeight;
+  int32_t Modulo;               /* pixels per row */
+  int32_t Format;               /* 10 BGRA in memory (ARGB words), 11 ARGB, 12 ABGR, 13 RGBA */
+  const uint8_t *Mask;          /* 1 bit per pixel, MSB first; NULL none */
+  int32_t MaskModulo;           /* bytes per mask row */
+  int32_t SourceX, SourceY, DestX, DestY, Width, Height;
+  int32_t Reserved2;
+} CvBlitRecord;
+typedef struct CvFillRecord { int32_t X, Y, Width, Height; uint32_t Colour; } CvFillRecord;
+typedef struct CvLineRecord { int32_t X1, Y1, X2, Y2; uint32_t Colour; } CvLineRecord;
+typedef struct CvPixelRecord { int32_t X, Y; uint32_t Colour; } CvPixelRecord;
+typedef struct CvSizeRecord { int32_t Width, Height; } CvSizeRecord;
+typedef struct CvPointerRecord { int32_t Type; void *Cursor; } CvPointerRecord;
+typedef struct CvShowRecord { int32_t Show; } CvShowRecord;
+typedef struct CvPointRecord { int32_t X, Y; } CvPointRecord;
+
+/* Tags of OpenDisplay's tag list (the host's meaning of 1, 2 and 12 is its
+ * own), of SetDisplayAttributes, and the open flags. */
+enum {
+  CV_DISPLAY_TAG1 = 1, CV_DISPLAY_TAG2 = 2, CV_DISPLAY_DONE1 = 3, CV_DISPLAY_DONE2 = 4,
+  CV_DISPLAY_HANDLE = 5, CV_DISPLAY_TAG12 = 12, CV_DISPLAY_MENU = 16,
+  CV_DISPLAYATTR_NOQUIT = 1
+};
+enum {
+  CV_DISPLAY_BORDERLESS = 1, CV_DISPLAY_SIZEABLE = 2, CV_DISPLAY_NOMINIMIZE = 8,
+  CV_DISPLAY_NOCLOSE = 0x10, CV_DISPLAY_FULLSCREEN = 0x400
+};
+/* BltBitMap flag: the pixels go to the secondary bitmap. */
+enum { CV_BLIT_SECONDARY = 0x20 };
+/* BltBitMap's rectangle. */
+typedef struct CvBlitRect { int32_t SourceX, SourceY, DestX, DestY, Width, Height; } CvBlitRect;
+
 /* ---------------------------------------------------------------- tables */
 
 /* String functions (HostApi + 8): all ours. */

@@ -80,6 +80,12 @@ void EndChange(struct ZoadObject *parent, struct ZoadObject *newObject);
 // Called before each plain widget is created; a non-zero result stops the
 // realisation with that error.
 int PreCreateHook(struct ZoadObject *object, TagPair *tags);
+// Binds the default close handler to a realised window object: dialogs end
+// their modal level or hide, other top-level windows end the main loop.
+void BindCloseHandler(ZoadObject *object);
+// Return in the object's text entry moves the focus to the next sibling that
+// can take it.
+void BindAdvanceOnCR(ZoadObject *object);
 
 // The widget factory: the backend object (a wxObject) of an object of the
 // class named (e.g. "Window.mui", "_Button.mui"), made from its creation tag

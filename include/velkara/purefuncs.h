@@ -39,6 +39,16 @@ int HostSetTag(uintptr_t tag, intptr_t value);
 void ReadClock(CvTime *t);
 void SubtractTime(CvTime *a, const CvTime *b);
 
+// Host displays and bitmaps (graphics table) and the charset check.
+void *OpenHostDisplay(CvImageRef *ref, CvDisplayCallbackFn callback, void *userData, CvTag *tags);
+void CloseHostDisplay(void *hostDisplay);
+void RefreshHostDisplay(void *hostDisplay, int flags);
+void ResizeHostDisplay(void *hostDisplay, int width, int height, CvTag *tags);
+void QueryHostDisplay(void *hostDisplay, CvTag *tags);
+void *LockHostBitMap(void *bitmap, CvBitMapLock *out);
+int UnlockHostBitMap(void *lock);
+int TestCharCode(uint32_t code);
+
 // Events and callbacks.
 uintptr_t AddEventHandler(const char *name, CvEventHandlerFn fn);
 void RemoveEventHandler(uintptr_t handle);

@@ -1,0 +1,25 @@
+// Notification plumbing shared by every event handler that reports to a
+// script: the user data of run-time bindings and the one routine through
+// which a notification record is handed to the host.
+#pragma once
+#include <wx/object.h>
+
+#include "corvantis_host.h"
+#include "velkara/object.h"
+
+// User data of every run-time event binding. The binding owns it and deletes
+// it when the binding goes away.
+class wxMyUserData : public wxObject {
+ public:
+  wxMyUserData(void *record, ZoadObject *object) : Record(record), Object(object) {}
+
+  // The NotifyRecord of the binding (for a dialog's default close handler:
+  // the dialog).
+  void *Record;
+  // The watched object, or NULL where the binding does not need it.
+  ZoadObject *Object;
+};
+
+// Hands the record to the host for delivery. A disabled record is dropped
+// (0). A host error is routed to RaiseHostError and returned.
+int CallNotifyHook(CvContext hostContext, NotifyRecord *record);
