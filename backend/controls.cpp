@@ -29,12 +29,10 @@
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "velkara/xmlload.h"
 #include "wxlayout.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
-
-// 1 once an Application definition set UseIcons (the XML loader's).
-extern int UseIconsDefault;
 
 enum {
   WILDCARD_BUFFER = 16384,  // bytes of a file picker's wildcard

@@ -29,7 +29,9 @@
 #include "../lists/imagelist.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
+#include "wxmenus.h"
 #include "wxmyscroll.h"
+#include "../display/wxcorvantis.h"
 
 int FactoryError;
 
@@ -55,11 +57,6 @@ int FactoryScale(intptr_t value) {
   if (v >= (double)INT_MAX) return INT_MAX;
   if (v <= (double)INT_MIN) return INT_MIN;
   return (int)v;
-}
-
-wxFrame *FrameOfWindow(void *backendObject) {
-  if (!backendObject) return nullptr;
-  return KindCast<wxFrame>((wxObject *)backendObject);
 }
 
 // The backend window of the window or dialog named by a Parent id; NULL when
@@ -152,20 +149,14 @@ static wxObject *CreateTopLevel(bool dialog, const FactoryInputs &in) {
     wxFrame *frame =
         new wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style, "frame");
     window = frame;
-    // Only a real frame carries a menu bar; the object must be one, too.
+    // Only a plain frame carries a menu bar; a bar that is not one is ignored.
     wxObject *bar = (wxObject *)GetTagValue(TAG_MenuStrip, tags, 0);
-    if (wxMenuBar *menuBar = bar ? KindCast<wxMenuBar>(bar) : nullptr) {
-      if (!menuBar->GetFrame()) frame->SetMenuBar(menuBar);
-    }
+    if (wxMenuBar *menuBar = KindCast<wxMenuBar>(bar)) AttachMenuBar(frame, menuBar);
   }
 
   wxObject *accel = (wxObject *)GetTagValue(TAG_ACCEL_OBJECT, tags, 0);
-  if (wxAcceleratorTable *table = accel ? KindCast<wxAcceleratorTable>(accel) : nullptr) {
-    if (ZoadObject *accelObject = FindObjectByWidget(table))
-      for (ZoadObject *item = accelObject->FirstChild; item; item = item->Next)
-        item->OwnerWindow = window;
-    window->SetAcceleratorTable(*table);
-  }
+  if (wxAcceleratorTable *table = KindCast<wxAcceleratorTable>(accel))
+    AttachAccelerators(window, table);
   if (AppIconBundle) window->SetIcons(*AppIconBundle);
 
   AddRootPanel(window, self, stack);
@@ -305,15 +296,22 @@ static wxObject *CreateLine(bool horizontal, const FactoryInputs &in) {
 
 static wxObject *CreateCorvantis(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
-  wxWindow *canvas = CreateCorvantisCanvas(
-      in.Parent, GetTagValue(TAG_Display, tags, 0), (void *)GetTagValue(TAG_CorvantisVM, tags, 0),
-      in.Size, TagFlag(TAG_FixWidth, tags, 1), TagFlag(TAG_FixHeight, tags, 1), 0);
-  if (!canvas) return nullptr;
-  if (TagValueOrZero(tags, TAG_DropTarget)) {
-    if (wxDropTarget *target = NewFileDropTarget((ZoadObject *)GetTagValue(TAG_WIDGET_SELF, tags, 0)))
-      canvas->SetDropTarget(target);
-  }
+  wxCorvantis *canvas = new wxCorvantis(in.Parent, GetTagValue(TAG_Display, tags, 0),
+                                        (void *)GetTagValue(TAG_CorvantisVM, tags, 0), in.Size,
+                                        TagFlag(TAG_FixWidth, tags, 1),
+                                        TagFlag(TAG_FixHeight, tags, 1), nullptr);
+  if (TagValueOrZero(tags, TAG_DropTarget))
+    canvas->SetDropTarget(
+        new MyFileDropTarget((ZoadObject *)GetTagValue(TAG_WIDGET_SELF, tags, 0), nullptr));
   return canvas;
+}
+
+// The menu classes: none of them is a window.
+static wxObject *CreateMenuClass(const char *className, TagPair *tags) {
+  if (strcmp(className, "Menuitem.mui") == 0) return CreateMenuitemWidget(tags);
+  if (strcmp(className, "Menu.mui") == 0) return CreateMenuWidget(tags);
+  if (strcmp(className, "Menustrip.mui") == 0) return CreateMenustripWidget(tags);
+  return CreateAcceleratorWidget(tags);
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -477,7 +475,7 @@ void *CreateWidget(const char *className, TagPair *tags) {
       result = CreateCorvantis(in);
       break;
     case B_MENU:
-      return CreateMenuObject(className, tags);
+      return CreateMenuClass(className, tags);
     case B_CONTROL:
       result = CreateStandardControl(className, in);
       break;
@@ -488,11 +486,3 @@ void *CreateWidget(const char *className, TagPair *tags) {
   if (wxWindow *window = KindCast<wxWindow>(result)) FinishWindow(window, tags);
   return result;
 }
-
-// ---------------------------------------------------------------- hooks
-
-__attribute__((weak)) wxObject *CreateMenuObject(const char *className, TagPair *tags) {
-  return nullptr;
-}
-
-__attribute__((weak)) wxDropTarget *NewFileDropTarget(ZoadObject *object) { return nullptr; }

@@ -8,6 +8,3 @@ __attribute__((weak)) int ObtainImage(int number, int type, int scale, int oneSh
   if (entry) *entry = nullptr;
   return FailWithNumber(type == 1 ? MSG_IconData : MSG_BrushData, number);
 }
-
-// 1 once an Application definition set UseIcons; the XML loader owns it.
-__attribute__((weak)) int UseIconsDefault = 0;

@@ -1,7 +1,5 @@
 // The widget factory: the inputs every branch shares, the branches of the
-// standard controls, the book controls, and the hooks by which the factory
-// reaches widgets that other modules build (menus, the display canvas, the
-// file drop target).
+// standard controls and the book controls.
 #pragma once
 #include <stdint.h>
 #include <wx/bookctrl.h>
@@ -15,8 +13,6 @@
 #include "velkara/tables.h"
 #include "velkara/tags.h"
 
-class wxDropTarget;
-class wxFrame;
 
 // obj as a T when its wx class is T or derived from it, else NULL. Unlike
 // wxDynamicCast it never static-casts an object of another class, which the
@@ -49,11 +45,6 @@ int FactoryScale(intptr_t value);
 // that is not one of them, or when the control cannot be built.
 wxObject *CreateStandardControl(const char *className, const FactoryInputs &in);
 
-// The frame behind a window's backend object, or NULL when it is no wxFrame
-// (a dialog, a find dialog, a plain control). Attributes and bars that only
-// frames have go through this check.
-wxFrame *FrameOfWindow(void *backendObject);
-
 // The file picker wildcard of a Pattern such as "txt|.doc":
 // "TXT files (*.txt)|*.txt|DOC files (*.doc)|*.doc|All files (*.*)|*.*".
 // NULL or a pattern beginning with '*' gives "*". It never grows past 16384
@@ -77,15 +68,3 @@ extern bool (*LaunchUrl)(const wxString &url);
 // A target outside the pages is ignored. NoNotify in tags selects without
 // page-change events.
 void SetActivePage(wxBookCtrlBase *book, intptr_t value, TagPair *tags);
-
-// ---- hooks into other modules (weak defaults return NULL)
-
-// The menu classes "Menustrip.mui", "Menu.mui", "Menuitem.mui" and
-// "_Accelerator.mui": a wxMenuBar, wxMenu, wxMenuItem or wxAcceleratorTable,
-// NULL when it cannot be built.
-wxObject *CreateMenuObject(const char *className, TagPair *tags);
-// The display canvas of a "_Corvantis.mui" object, NULL when none can be made.
-wxWindow *CreateCorvantisCanvas(wxWindow *parent, intptr_t display, void *vm, const wxSize &size,
-                                int fixWidth, int fixHeight, long style);
-// A new file drop target reporting to the object's DropFile notification.
-wxDropTarget *NewFileDropTarget(ZoadObject *object);

@@ -22,7 +22,9 @@
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxfactory.h"
 #include "../../backend/wxlayout.h"
+#include "../../backend/wxmenus.h"
 #include "../../backend/wxmyscroll.h"
+#include "../../display/wxcorvantis.h"
 #include "../../backend/wxsizer.h"
 
 using namespace factorytest;
@@ -148,22 +150,10 @@ TEST_F(Factory, MenuBarOnlyOnPlainFrames) {
     ZoadObject *w = s.Record(strcmp(c.ClassName, "Window.mui") ? ClassDialog : ClassWindow, tags);
     wxObject *o = s.Window(c.ClassName, w);
     ASSERT_NE(o, nullptr);
-    wxFrame *frame = FrameOfWindow(o);
+    wxFrame *frame = KindCast<wxFrame>(o);
     EXPECT_EQ(frame ? frame->GetMenuBar() : nullptr, c.Gets ? bar : nullptr);
     if (!c.Gets) delete bar;
   }
-}
-
-TEST_F(Factory, FrameOfWindowTellsFramesFromDialogs) {
-  ZoadObject *w = scene.Frame();
-  ZoadObject *d = scene.Record(ClassDialog, {});
-  wxObject *dialog = scene.Window("_Dialog.mui", d);
-  ZoadObject *b = scene.Record(ClassButton, {{TAG_Button_Text, (intptr_t) "b"}});
-  wxObject *button = scene.Widget("_Button.mui", w, b);
-  EXPECT_EQ(FrameOfWindow(w->BackendObject), w->BackendObject);
-  EXPECT_EQ(FrameOfWindow(dialog), nullptr);
-  EXPECT_EQ(FrameOfWindow(button), nullptr);
-  EXPECT_EQ(FrameOfWindow(nullptr), nullptr);
 }
 
 TEST_F(Factory, ParentThatIsNoWindowIsIgnored) {
@@ -467,6 +457,22 @@ TEST_F(Factory, LinesAndExplicitSizesAreScaled) {
   EXPECT_EQ(w3->GetSize().GetHeight(), w1->GetSize().GetHeight());
 }
 
+TEST_F(Factory, DisplayCanvasWithDropTarget) {
+  ZoadObject *w = scene.Frame();
+  ZoadObject *plain = scene.Record(ClassCorvantis, {{TAG_Width, 64}, {TAG_Height, 48}});
+  ZoadObject *dropping = scene.Record(ClassCorvantis, {{TAG_DropTarget, 1}});
+  wxCorvantis *a = KindCast<wxCorvantis>(scene.Widget("_Corvantis.mui", w, plain));
+  wxCorvantis *b = KindCast<wxCorvantis>(scene.Widget("_Corvantis.mui", w, dropping));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->GetParent(), w->ContainerWindow);
+  EXPECT_EQ(a->GetDropTarget(), nullptr);
+  MyFileDropTarget *target = dynamic_cast<MyFileDropTarget *>(b->GetDropTarget());
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Object, dropping);
+  EXPECT_EQ(target->Display, nullptr);
+}
+
 // ---------------------------------------------------------------- dispatch
 
 TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
@@ -478,7 +484,7 @@ TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
   const Case cases[] = {
       {"Application.mui", true},   {"Listview.mui", false}, {"Listtree.mcc", false},
       {"_Statusbar.mui", false},   {"TheBar.mcc", false},   {"HTMLview.mcc", false},
-      {"_Corvantis.mui", false},   {"window.mui", false},   {"Button.mui", false},
+      {"window.mui", false},   {"Button.mui", false},
       {"", false},
   };
   for (const Case &c : cases) {
