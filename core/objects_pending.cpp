@@ -4,5 +4,4 @@
 // replace these. Until then there is no stack or cache to reset.
 #include "velkara/object.h"
 
-__attribute__((weak)) void ResetElementStack(void) {}
 __attribute__((weak)) void FreeImageCache(void) {}

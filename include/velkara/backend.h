@@ -87,6 +87,18 @@ void BindCloseHandler(ZoadObject *object);
 // can take it.
 void BindAdvanceOnCR(ZoadObject *object);
 
+// The widget factory: the backend object (a wxObject) of an object of the
+// class named (e.g. "Window.mui", "_Button.mui"), made from its creation tag
+// list; NULL when the class is unknown or the object cannot be built.
+void *CreateWidget(const char *className, TagPair *tags);
+// Error code behind the last NULL of CreateWidget: 1000 when memory ran out,
+// the message code of a group that could not be built, 0 when the
+// configuration cannot be built and there is nothing more to say.
+extern int FactoryError;
+// Creates the book control of a Pageview, pushes it on the owner's parent
+// stack and makes it the container of both; NULL for a Mode outside 0-3.
+void *BeginBookCtrl(struct ZoadObject *owner, struct ZoadObject *pageview);
+
 // ---- attributes, methods, notifications
 // Applies a tag list of attribute values to a realised backend object; tags
 // that do not apply to it are passed over.

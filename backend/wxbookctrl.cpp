@@ -1,0 +1,123 @@
+// Book controls of page views: the control picked by Mode, the own book
+// classes whose destructors drop their page images from the image registry,
+// and page selection by number or First, Last, Prev and Next.
+#include <wx/bookctrl.h>
+#include <wx/choicebk.h>
+#include <wx/listbook.h>
+#include <wx/notebook.h>
+#include <wx/simplebook.h>
+
+#include "velkara/backend.h"
+#include "velkara/object.h"
+#include "velkara/tables.h"
+#include "wxfactory.h"
+
+// The own book classes: the base control plus a destructor that forgets the
+// registry entries of the book's image list before the list goes.
+class wxMyNotebook : public wxNotebook {
+ public:
+  wxMyNotebook(wxWindow *parent, long style)
+      : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "notebook") {}
+  ~wxMyNotebook() override { UnregisterImages(GetImageList(), nullptr); }
+
+ private:
+  wxDECLARE_CLASS(wxMyNotebook);
+};
+wxIMPLEMENT_CLASS(wxMyNotebook, wxNotebook);
+
+class wxMyListbook : public wxListbook {
+ public:
+  wxMyListbook(wxWindow *parent, long style)
+      : wxListbook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
+  ~wxMyListbook() override { UnregisterImages(GetImageList(), nullptr); }
+
+ private:
+  wxDECLARE_CLASS(wxMyListbook);
+};
+wxIMPLEMENT_CLASS(wxMyListbook, wxListbook);
+
+class wxMyChoicebook : public wxChoicebook {
+ public:
+  wxMyChoicebook(wxWindow *parent, long style)
+      : wxChoicebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
+  ~wxMyChoicebook() override { UnregisterImages(GetImageList(), nullptr); }
+
+ private:
+  wxDECLARE_CLASS(wxMyChoicebook);
+};
+wxIMPLEMENT_CLASS(wxMyChoicebook, wxChoicebook);
+
+enum { MODE_TABS = 0, MODE_LIST = 1, MODE_CHOICE = 2, MODE_NONE = 3 };
+enum { POSITION_TOP = 0, POSITION_LEFT = 2 };
+
+// Position value 0 Top, 1 Bottom, 2 Left, 3 Right as a book style.
+static long PositionStyle(intptr_t position) {
+  static const long styles[] = {wxBK_TOP, wxBK_BOTTOM, wxBK_LEFT, wxBK_RIGHT};
+  return position >= 0 && position <= 3 ? styles[position] : 0;
+}
+
+void *BeginBookCtrl(ZoadObject *owner, ZoadObject *pageview) {
+  if (!owner || !pageview || !owner->ParentStack || owner->ParentDepth < 0 ||
+      owner->ParentDepth >= PARENT_STACK_SIZE)
+    return nullptr;
+  wxWindow *parent = (wxWindow *)owner->ContainerWindow;
+  if (!parent) return nullptr;
+  TagPair *tags = pageview->CreationTags;
+  wxBookCtrlBase *book;
+  switch (GetTagValue(TAG_Mode, tags, MODE_TABS)) {
+    case MODE_TABS: {
+      long style = PositionStyle(GetTagValue(TAG_Pageview_Position, tags, POSITION_TOP));
+      if (TagValueOrZero(tags, TAG_Multiline)) style |= wxNB_MULTILINE;
+      book = new wxMyNotebook(parent, style);
+      break;
+    }
+    case MODE_LIST:
+      book = new wxMyListbook(parent, PositionStyle(GetTagValue(TAG_Pageview_Position, tags,
+                                                                POSITION_LEFT)));
+      break;
+    case MODE_CHOICE:
+      book = new wxMyChoicebook(parent, PositionStyle(GetTagValue(TAG_Pageview_Position, tags,
+                                                                  POSITION_TOP)));
+      break;
+    case MODE_NONE:
+      book = new wxSimplebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBK_TOP,
+                              wxEmptyString);
+      break;
+    default:
+      return nullptr;
+  }
+  owner->ParentStack[owner->ParentDepth++] = owner->ContainerWindow;
+  owner->ContainerWindow = book;
+  pageview->ContainerWindow = book;
+  return book;
+}
+
+void SetActivePage(wxBookCtrlBase *book, intptr_t value, TagPair *tags) {
+  if (!book) return;
+  long long n = (long long)book->GetPageCount();
+  long long current = book->GetSelection();  // wxNOT_FOUND (-1) without pages
+  long long target;
+  switch (value) {
+    case 0:  // First
+      target = 0;
+      break;
+    case -1:  // Last
+      target = n - 1;
+      break;
+    case -2:  // Prev
+      target = current - 1;
+      break;
+    case -3:  // Next
+      target = current + 1;
+      break;
+    default:
+      target = value;
+      break;
+  }
+  // No wrapping at either end; nothing outside the pages.
+  if (target < 0 || target >= n) return;
+  if (tags && GetTagValue(TAG_NoNotify, tags, 0))
+    book->ChangeSelection((size_t)target);
+  else
+    book->SetSelection((size_t)target);
+}

@@ -1,0 +1,70 @@
+// The widget factory: the inputs every branch shares, the branches of the
+// standard controls and the book controls.
+#pragma once
+#include <stdint.h>
+#include <wx/bookctrl.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/object.h>
+#include <wx/string.h>
+#include <wx/window.h>
+#include "velkara/backend.h"
+#include "velkara/object.h"
+#include "velkara/tables.h"
+#include "velkara/tags.h"
+
+
+// obj as a T when its wx class is T or derived from it, else NULL. Unlike
+// wxDynamicCast it never static-casts an object of another class, which the
+// undefined-behaviour sanitizer reports even when the result is unused.
+template <class T>
+inline T *KindCast(const wxObject *obj) {
+  wxObject *o = const_cast<wxObject *>(obj);
+  return o && o->IsKindOf(wxCLASSINFO(T)) ? static_cast<T *>(o) : nullptr;
+}
+
+// Internal pairs of the Popasl classes that only the factory reads.
+enum : uintptr_t {
+  TAG_PickerKind = 0x8042df3d,  // 0 file or path, 1 font
+  TAG_PickerPath = 0x8008002f,  // with kind 0: a path picker
+};
+
+// Values every branch of CreateWidget reads first.
+struct FactoryInputs {
+  TagPair *Tags;       // the creation tag list
+  ZoadObject *Owner;   // the owning window object (0x80000087), NULL for windows
+  wxWindow *Parent;    // the owner's ContainerWindow: the construction parent
+  wxSize Size;         // explicit Width x Height, scaled; -1 for a side not given
+};
+
+// A size from the script scaled by the GUI scale factor, truncated toward
+// zero, kept inside the int range.
+int FactoryScale(intptr_t value);
+
+// The standard controls ("_Button.mui" ... "Image.mui"). NULL for a class
+// that is not one of them, or when the control cannot be built.
+wxObject *CreateStandardControl(const char *className, const FactoryInputs &in);
+
+// The file picker wildcard of a Pattern such as "txt|.doc":
+// "TXT files (*.txt)|*.txt|DOC files (*.doc)|*.doc|All files (*.*)|*.*".
+// NULL or a pattern beginning with '*' gives "*". It never grows past 16384
+// bytes: patterns that do not fit are left out whole.
+wxString FileWildcard(const char *pattern);
+// A font from a "Face/size" spec; NULL gives wxNullFont.
+wxFont FontFromSpec(const char *spec);
+
+// ---- hyperlinks
+
+// 1 when url may be handed to the desktop's browser: an http, https or ftp
+// URL with a host part, or a mailto address; 0 for anything else (file:,
+// local paths, commands, control characters).
+int IsOpenableUrl(const wxString &url);
+// Opens a URL in the browser; tests replace it to observe clicks.
+extern bool (*LaunchUrl)(const wxString &url);
+
+// ---- book controls
+
+// Selects a page: 0 First, -1 Last, -2 Prev, -3 Next, else the page number.
+// A target outside the pages is ignored. NoNotify in tags selects without
+// page-change events.
+void SetActivePage(wxBookCtrlBase *book, intptr_t value, TagPair *tags);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a test program on an X server of its own (Xvfb), so that GUI tests run
+# in parallel cannot move each other's keyboard focus or windows.
+set -u
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/log" &
+server=$!
+for _ in $(seq 200); do
+  [ -s "$tmp/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+if [ ! -s "$tmp/display" ]; then
+  echo "with_display: Xvfb did not start:" >&2
+  cat "$tmp/log" >&2
+  kill "$server" 2>/dev/null
+  rm -rf "$tmp"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$tmp/display")"
+"$@"
+rc=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$tmp"
+exit $rc
