@@ -155,8 +155,20 @@ int AcceleratorItemId(ZoadObject *item) {
 
 void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
   uint32_t tag = TagOf(record);
-  ZoadObject *self = FindObjectByWidget(target);
-  if (!self) self = record->Object;
+  ZoadObject *self = record->Object;
+  if (tag == TAG_AcceleratorItem_Pressed) {
+    // An accelerator item's backend object is only a placeholder: its
+    // events come from the window that owns the accelerator.
+    if (ZoadObject *item = self) {
+      wxEvtHandler *source = dynamic_cast<wxEvtHandler *>((wxObject *)item->OwnerWindow);
+      Wiring w{install, record, item};
+      Wire(w, source, wxEVT_MENU, &OnCommandNotify, AcceleratorItemId(item), 0);
+    }
+    return;
+  }
+  // Items realised inside their parent's control (status bar items, list
+  // items, columns, tree entries) have no wx object of their own.
+  if (!self || !OwnsWxObject(self) || self->BackendObject != (void *)target) return;
   Wiring plain{install, record, nullptr}, withObject{install, record, self};
   wxEvtHandler *handler = dynamic_cast<wxEvtHandler *>(target);
   int any = wxID_ANY;
@@ -179,13 +191,6 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
         wxEvtHandler *source = item->GetMenu();
         if (!source && self) source = dynamic_cast<wxEvtHandler *>((wxObject *)self->OwnerWindow);
         Wire(plain, source, wxEVT_MENU, &OnCommandNotify, item->GetId(), 0);
-      }
-      break;
-    case TAG_AcceleratorItem_Pressed:
-      if (ZoadObject *item = record->Object) {
-        wxEvtHandler *source = dynamic_cast<wxEvtHandler *>((wxObject *)item->OwnerWindow);
-        Wiring w{install, record, item};
-        Wire(w, source, wxEVT_MENU, &OnCommandNotify, AcceleratorItemId(item), 0);
       }
       break;
     case TAG_Acknowledge:
