@@ -191,8 +191,9 @@ TEST_F(CreateApp, RadioRunsOfMenuItemsExcludeEachOtherAndOneIsChecked) {
   EXPECT_EQ(GetTagValue(TAG_MenuitemCommandString, Object("s2")->CreationTags, 0), 1);
 }
 
-TEST_F(CreateApp, APressedButtonAndAClosedWindowReachTheScript) {
-  Create(App(Win("id=\"main\" open=\"true\" notify=\"CloseRequest\"",
+TEST_F(CreateApp, APressedButtonAChosenMenuItemAndAClosedWindowReachTheScript) {
+  Create(App("<menubar id=\"mb\"><menu title=\"File\"><item id=\"quit\">Quit</item></menu></menubar>" +
+             Win("id=\"main\" open=\"true\" notify=\"CloseRequest\" menubar=\"mb\"",
                  "<button id=\"go\">Go</button><checkbox id=\"cb\" notify=\"Selected\">C</checkbox>")));
   Run("events = {}\n"
       "corvantis.handler('Velkara', function(msg)\n"
@@ -211,18 +212,37 @@ TEST_F(CreateApp, APressedButtonAndAClosedWindowReachTheScript) {
   check.SetEventObject(cb);
   check.SetInt(1);
   cb->ProcessWindowEvent(check);
+  wxMenuItem *quit = Widget<wxMenuItem>("quit");
+  ASSERT_NE(quit, nullptr);
+  ASSERT_NE(quit->GetMenu(), nullptr);
+  quit->GetMenu()->SendEvent(quit->GetId());
   wxFrame *main = Widget<wxFrame>("main");
   ASSERT_NE(main, nullptr);
   main->Close();
   Run("corvantis.pump()\n"
-      "assert(#events == 3, 'events: ' .. table.concat(events, ', '))\n"
+      "assert(#events == 4, 'events: ' .. table.concat(events, ', '))\n"
       "assert(events[1] == 'Button/Pressed/go/0', events[1])\n"
       "assert(events[2] == 'Checkbox/Selected/cb/1', events[2])\n"
-      "assert(events[3] == 'Window/CloseRequest/main/0', events[3])\n"
+      "assert(events[3] == 'Menuitem/Selected/quit/0', events[3])\n"
+      "assert(events[4] == 'Window/CloseRequest/main/0', events[4])\n"
       "corvantis.handler('Velkara', nil)");
   // The close box only told the script: the window stays.
   EXPECT_TRUE(main->IsShown());
   EXPECT_FALSE(main->IsBeingDeleted());
+}
+
+TEST_F(CreateApp, AMethodMessageOfMoreThan31WordsIsNeverSent) {
+  Create(App(Win("", "<button id=\"b\">B</button>")));
+  void *button = Object("b")->BackendObject;
+  testing::internal::CaptureStdout();
+  intptr_t r = DoMethodWords(button, 32, (intptr_t)0x800000ac, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "**** DO METHOD BUFFER OVERRUN!\n");
+  testing::internal::CaptureStdout();
+  DoMethodWords(button, 31, (intptr_t)0x800000ac, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace
