@@ -60,6 +60,21 @@ struct PluginModule {
   void *Symbol(const char *name) const;
 };
 
+// A brush or icon the host holds by number: 32-bit ARGB pixels, row by row.
+struct HostImage {
+  int width = 0, height = 0;
+  bool alpha = false;  // some pixel is not fully opaque
+  std::vector<uint32_t> pixels;
+};
+
+// Limits on the images scripts hand the host.
+enum : int { MAX_IMAGE_SIDE = 16384 };
+const long MAX_IMAGE_PIXELS = 16L * 1024 * 1024;
+// True when width x height is a usable image size; else false with the reason.
+bool ValidImageSize(double width, double height, std::string *why);
+// Reads a PNG file into 32-bit ARGB pixels; false with the reason on failure.
+bool LoadPngImage(const std::string &path, HostImage *image, std::string *error);
+
 struct AllocStats {
   long live = 0;   // blocks allocated and not freed
   long made = 0;   // allocations made (successful or not)
@@ -162,6 +177,27 @@ class Host {
   const char *CatalogString(int n, const char *def) const;
   int FindConstant(const char *name, double *number, const char **string) const;
 
+  // ---- brushes and icons, by number (graphics table)
+  // Stores an image under its number, replacing one of the same number; the
+  // alpha flag follows from the pixels. The size must be valid and match.
+  void SetBrush(int number, HostImage image);
+  void SetIcon(int number, HostImage image);
+  bool FreeBrush(int number);
+  bool FreeIcon(int number);
+  const HostImage *Brush(int number) const;
+  const HostImage *Icon(int number) const;
+  // The mode of the last GetBrushPixels (-1: no mode tag) and GetIconPixels
+  // call; -2 before any.
+  int lastBrushMode = -2, lastIconMode = -2;
+  // The object type and the tag-1 value of the last CheckObjectExists and
+  // GetRGBData calls.
+  int lastExistsType = 0;
+  intptr_t lastRGBCheckTag = 0;
+  // Calls of the image slots.
+  long existsCalls = 0, rgbDataCalls = 0, brushPixelCalls = 0, iconPixelCalls = 0;
+  // Pixel, icon and RGB blocks handed to the plug-in and not given back yet.
+  long LiveImageBlocks() const { return (long)imageBlocks_.size(); }
+
   // The host in which the static callbacks run (one at a time).
   static Host *Current() { return current_; }
 
@@ -181,6 +217,13 @@ class Host {
   int WithdrawNotification(void *record);
   int GetEventHandlerRef(CvVM vm, const char *name, CvTag *tags);
   int PluginKindCall(const char *what);
+  int ObjectExists(int type, int number);
+  CvRGBData *GetRGBData(int number, CvTag *tags);
+  void FreeRGBData(CvRGBData *data);
+  const uint32_t *GetBrushPixels(int number, CvTag *tags);
+  void FreeBrushPixels(const uint32_t *pixels);
+  CvIconPixels *GetIconPixels(int number, int mode);
+  void FreeIconPixels(CvIconPixels *icon);
 
  private:
   static Host *current_;
@@ -250,10 +293,18 @@ class Host {
   };
   std::map<std::string, Constant> constants_;  // upper-case names
   std::map<int, std::string> catalog_;
+
+  std::map<int, HostImage> brushes_, icons_;
+  // Blocks handed out by the image slots (one malloc each) and their kind.
+  std::map<const void *, int> imageBlocks_;
+  void *NewImageBlock(size_t header, const HostImage &image, int kind);
+  void ReleaseImageBlock(const void *block, int kind, const char *what);
 };
 
 // Table fillers of the host's parts.
 void FillVMTable(CvVMTable *table);
+// The brush and icon slots of the graphics table.
+void FillImageSlots(CvGraphicsTable *table);
 
 // Text of the host's own error numbers.
 const char *HostErrorText(int code);
