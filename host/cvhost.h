@@ -179,7 +179,9 @@ class Host {
 
   // ---- brushes and icons, by number (graphics table)
   // Stores an image under its number, replacing one of the same number; the
-  // alpha flag follows from the pixels. The size must be valid and match.
+  // alpha flag follows from the pixels, whose count must match the size. The
+  // size is not checked here: a test may store an empty image to play a
+  // faulty host (the script API validates sizes).
   void SetBrush(int number, HostImage image);
   void SetIcon(int number, HostImage image);
   bool FreeBrush(int number);
