@@ -1,7 +1,7 @@
-// Default body of a service that FreeApplication calls and that another part
-// of the core provides: the XML loader's element stack. It is weak; the
-// loader defines the real one, which replaces it. Until then there is no
-// stack to reset.
+// Default bodies of services that FreeApplication calls and that other parts
+// of the core provide: the XML loader's element stack and the image cache.
+// They are weak; the loader and the image cache define the real ones, which
+// replace these. Until then there is no stack or cache to reset.
 #include "velkara/object.h"
 
 __attribute__((weak)) void ResetElementStack(void) {}

@@ -240,6 +240,12 @@ class Host {
   CvLocaleTable localeTable_{};
   bool utf8_ = true;
 
+  std::map<int, HostImage> brushes_, icons_;
+  // Blocks handed out by the image slots (one malloc each) and their kind.
+  std::map<const void *, int> imageBlocks_;
+  void *NewImageBlock(size_t header, const HostImage &image, int kind);
+  void ReleaseImageBlock(const void *block, int kind, const char *what);
+
   AllocStats stats_;
   std::unordered_set<void *> liveBlocks_, freedBlocks_;
   long failAt_ = 0;
@@ -295,12 +301,6 @@ class Host {
   };
   std::map<std::string, Constant> constants_;  // upper-case names
   std::map<int, std::string> catalog_;
-
-  std::map<int, HostImage> brushes_, icons_;
-  // Blocks handed out by the image slots (one malloc each) and their kind.
-  std::map<const void *, int> imageBlocks_;
-  void *NewImageBlock(size_t header, const HostImage &image, int kind);
-  void ReleaseImageBlock(const void *block, int kind, const char *what);
 };
 
 // Table fillers of the host's parts.
