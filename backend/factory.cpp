@@ -27,6 +27,7 @@
 #include "velkara/purefuncs.h"
 #include "wxlayout.h"
 #include "../lists/imagelist.h"
+#include "../lists/wxlists.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
 #include "wxmenus.h"
@@ -335,6 +336,7 @@ enum Branch {
   B_CORVANTIS,
   B_MENU,
   B_CONTROL,
+  B_LIST,   // Listview: list box, report list or data view
   B_LATER,  // classes whose widgets are not part of this build yet
 };
 
@@ -386,7 +388,7 @@ const ClassBranch Branches[] = {
     {"_Statusbar.mui", B_LATER},
     {"TheBar.mcc", B_LATER},
     {"HTMLview.mcc", B_LATER},
-    {"Listview.mui", B_LATER},
+    {"Listview.mui", B_LIST},
     {"Listtree.mcc", B_LATER},
 };
 
@@ -399,6 +401,7 @@ bool NeedsParent(Branch kind) {
     case B_VLINE:
     case B_CORVANTIS:
     case B_CONTROL:
+    case B_LIST:
       return true;
     default:
       return false;
@@ -478,6 +481,9 @@ void *CreateWidget(const char *className, TagPair *tags) {
       return CreateMenuClass(className, tags);
     case B_CONTROL:
       result = CreateStandardControl(className, in);
+      break;
+    case B_LIST:
+      result = CreateListview(in.Parent, in.Size, tags);
       break;
     case B_LATER:
       return nullptr;

@@ -119,6 +119,27 @@ int NotifyAttr(struct ZoadObject *object, uint32_t tag);
 // ---- lists and trees
 // Sizes the columns of a realised list or tree to their contents.
 void RefreshColumnWidths(struct ZoadObject *object);
+// 1 when control is the backend object of a Listview (list box, report list
+// or data-view list).
+int IsListControl(void *control);
+// The Listview methods: 1 when control is a list and message[0] one of its
+// methods, which then ran; *result gets the method's result word. 0 for any
+// other control or method (nothing done). Result slots in the message are
+// pointers to intptr_t words.
+int ListMethod(void *control, intptr_t *message, intptr_t *result);
+// A Listview attribute set by Set or realisation (Active, SortColumn, Quiet);
+// tags is the whole Set list (NoNotify). 1 when handled.
+int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags);
+// A Listview attribute read (Active, Entries, Visible, SortColumn, First,
+// ClickColumn) into *out. 1 when handled.
+int ListGetAttr(void *control, uint32_t tag, intptr_t *out);
+// Width and SortOrder of a list column object into *value: 1 when read.
+int GetColumnAttr(struct ZoadObject *column, uint32_t tag, intptr_t *value);
+// Applies a Set to a list column object: 0 when it is no list column.
+int SetColumnAttrs(struct ZoadObject *column, TagPair *tags);
+// Binds (install) or unbinds the events of a Listview notification record:
+// 1 when the record's attribute is one of the list's and was handled.
+int ListWireNotify(void *control, struct NotifyRecord *record, int install);
 
 // ---- displays, requesters, menus, IPC, tray
 // The bodies of the display, pointer, menu, requester, message-port and tray

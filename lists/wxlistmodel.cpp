@@ -1,0 +1,228 @@
+// The model of a list shown as a data view: the list store extended with
+// per-cell disabled states (bits of each row's item data), the toolkit's sort
+// order (host string comparison with a tie-break by item id, or the script's
+// CompareItems callback), RowOrder (the store row shown at each position),
+// per-column sort directions, and column insertion and removal in every row.
+#include <algorithm>
+
+#include "../backend/wxbackend.h"
+#include "imagelist.h"
+#include "velkara/purefuncs.h"
+#include "velkara/tables.h"
+#include "wxlists.h"
+
+namespace {
+
+uintptr_t IdOf(const wxDataViewItem &item) { return (uintptr_t)item.GetID(); }
+
+wxString CellText(const wxVariant &value) {
+  if (value.GetType() == "wxDataViewIconText") {
+    wxDataViewIconText text;
+    text << value;
+    return text.GetText();
+  }
+  return value.GetString();
+}
+
+}  // namespace
+
+MyListStoreDerivedModel *ListModelOf(wxDataViewListCtrl *control) {
+  return control ? dynamic_cast<MyListStoreDerivedModel *>(control->GetModel()) : nullptr;
+}
+
+int CompareValues(const wxVariant &value1, const wxVariant &value2, uintptr_t id1, uintptr_t id2,
+                  int ascending, NotifyRecord *compare) {
+  // Check boxes never order rows.
+  if (value1.GetType() == "bool") return 0;
+  const wxVariant &a = ascending ? value1 : value2;
+  const wxVariant &b = ascending ? value2 : value1;
+  wxString ta = CellText(a), tb = CellText(b);
+  if (compare) return CompareHostTexts(ta, tb, compare);
+  int result = CompareHostTexts(ta, tb, nullptr);
+  if (result) return result;
+  // Equal texts: the ids decide, so that descending is the exact reverse.
+  if (id1 == id2) return 0;
+  if (ascending) return id1 < id2 ? -1 : 1;
+  return id2 < id1 ? -1 : 1;
+}
+
+bool MyListStoreDerivedModel::IsEnabled(const wxDataViewItem &item, unsigned int column) const {
+  if (column >= 32) return true;
+  uintptr_t mask = GetItemData(item);
+  return !(mask & ((uintptr_t)1 << column));
+}
+
+int MyListStoreDerivedModel::Compare(const wxDataViewItem &item1, const wxDataViewItem &item2,
+                                     unsigned int column, bool ascending) const {
+  wxVariant v1, v2;
+  GetValue(v1, item1, column);
+  GetValue(v2, item2, column);
+  NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
+  return CompareValues(v1, v2, IdOf(item1), IdOf(item2), ascending, compare);
+}
+
+int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int ascending) {
+  int rows = (int)model->m_data.size();
+  if ((int)model->RowOrder.size() != rows - 1) {
+    // Rows came in while the list had no sorting column: order them all.
+    model->SortRows();
+    return model->PositionOfRow(row);
+  }
+  NotifyRecord *compare = model->Object ? FindNotification(model->Object, TAG_CompareItems) : nullptr;
+  const wxVariant &value = model->m_data[(size_t)row]->m_values[(size_t)column];
+  uintptr_t id = IdOf(model->GetItem((unsigned)row));
+  int lo = 0, hi = (int)model->RowOrder.size(), place = -1;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    int other = model->RowOrder[(size_t)mid];
+    int c = CompareValues(value, model->m_data[(size_t)other]->m_values[(size_t)column], id,
+                          IdOf(model->GetItem((unsigned)other)), ascending, compare);
+    if (c == 0) {
+      place = mid;
+      break;
+    }
+    if (c > 0) lo = mid + 1;
+    else hi = mid;
+  }
+  if (place < 0) place = lo;
+  model->RowOrder.insert(model->RowOrder.begin() + place, row);
+  return place;
+}
+
+void MyListStoreDerivedModel::SortRows() {
+  // RowOrder is made to hold every store row first: rows inserted or
+  // removed while there was no sorting column are not in it.
+  size_t rows = m_data.size();
+  RowOrder.resize(rows);
+  for (size_t i = 0; i < rows; i++) RowOrder[i] = (int)i;
+  wxDataViewColumn *col = Control ? Control->GetSortingColumn() : nullptr;
+  if (!col) return;
+  unsigned p = col->GetModelColumn();
+  int ascending = col->IsSortOrderAscending();
+  NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
+  // Values and ids are taken once per row, not per comparison.
+  std::vector<uintptr_t> ids(rows);
+  for (size_t i = 0; i < rows; i++) ids[i] = IdOf(GetItem((unsigned)i));
+  SafeSort(RowOrder, [&](int a, int b) {
+    if (p >= m_data[(size_t)a]->m_values.size() || p >= m_data[(size_t)b]->m_values.size()) return false;
+    return CompareValues(m_data[(size_t)a]->m_values[p], m_data[(size_t)b]->m_values[p],
+                         ids[(size_t)a], ids[(size_t)b], ascending, compare) < 0;
+  });
+}
+
+int MyListStoreDerivedModel::PositionOfRow(int row) const {
+  for (size_t i = 0; i < RowOrder.size(); i++)
+    if (RowOrder[i] == row) return (int)i;
+  return -1;
+}
+
+void MyListStoreDerivedModel::RemovePosition(int position) {
+  if (position < 0 || (size_t)position >= RowOrder.size()) return;
+  int row = RowOrder[(size_t)position];
+  RowOrder.erase(RowOrder.begin() + position);
+  for (int &r : RowOrder)
+    if (r > row) r--;
+}
+
+void MyListStoreDerivedModel::SetColumnAscending(int column, int flag) {
+  if (column >= 0 && (size_t)column < AscendingFlags.size()) AscendingFlags[(size_t)column] = flag;
+}
+
+int MyListStoreDerivedModel::GetColumnAscending(int column) const {
+  if (column >= 0 && (size_t)column < AscendingFlags.size()) return AscendingFlags[(size_t)column];
+  return 1;
+}
+
+void MyListStoreDerivedModel::InsertColumnCells(int column, int checkbox, int icon, int ascending) {
+  wxVariant cell;
+  if (checkbox) cell = wxVariant(false);
+  else if (icon) cell << wxDataViewIconText();
+  else cell = wxVariant(wxString());
+  for (wxDataViewListStoreLine *line : m_data) {
+    size_t c = std::min((size_t)column, line->m_values.size());
+    line->m_values.insert(line->m_values.begin() + c, cell);
+  }
+  size_t c = std::min((size_t)column, AscendingFlags.size());
+  AscendingFlags.insert(AscendingFlags.begin() + c, ascending);
+  for (auto &entry : IconValues)
+    for (auto &cv : entry.second)
+      if (cv.first >= column) cv.first++;
+  Reset((unsigned)m_data.size());
+}
+
+void MyListStoreDerivedModel::RemoveColumn(int column) {
+  if (column < 0) return;
+  size_t c = (size_t)column;
+  if (c < m_cols.size()) m_cols.RemoveAt(c);
+  for (wxDataViewListStoreLine *line : m_data)
+    if (c < line->m_values.size()) line->m_values.erase(line->m_values.begin() + c);
+  if (c < AscendingFlags.size()) AscendingFlags.erase(AscendingFlags.begin() + c);
+  for (auto &entry : IconValues) {
+    auto &cells = entry.second;
+    for (size_t i = 0; i < cells.size();) {
+      if (cells[i].first == column) {
+        cells.erase(cells.begin() + i);
+        continue;
+      }
+      if (cells[i].first > column) cells[i].first--;
+      i++;
+    }
+  }
+  if (CurrentSortColumn == column) CurrentSortColumn = -1;
+  else if (CurrentSortColumn > column) CurrentSortColumn--;
+  Reset((unsigned)m_data.size());
+}
+
+int MyListStoreDerivedModel::GetIconValue(const wxDataViewItem &item, int column) const {
+  auto it = IconValues.find(IdOf(item));
+  if (it == IconValues.end()) return -1;
+  for (const auto &cv : it->second)
+    if (cv.first == column) return cv.second;
+  return -1;
+}
+
+void MyListStoreDerivedModel::SetIconValue(const wxDataViewItem &item, int column, int value) {
+  uintptr_t id = IdOf(item);
+  auto it = IconValues.find(id);
+  if (value == -1) {
+    if (it == IconValues.end()) return;
+    auto &cells = it->second;
+    for (size_t i = 0; i < cells.size(); i++)
+      if (cells[i].first == column) {
+        cells.erase(cells.begin() + i);
+        break;
+      }
+    if (cells.empty()) IconValues.erase(it);
+    return;
+  }
+  auto &cells = IconValues[id];
+  for (auto &cv : cells)
+    if (cv.first == column) {
+      cv.second = value;
+      return;
+    }
+  cells.push_back({column, value});
+}
+
+void MyListStoreDerivedModel::ForgetIconValues(const wxDataViewItem &item) { IconValues.erase(IdOf(item)); }
+
+void MakeListCellValue(wxVariant *out, TagPair *columnTags, const char *text, int *value) {
+  if (value) *value = -1;
+  if (GetTagValue(TAG_Checkbox, columnTags, 0)) {
+    *out = wxVariant((bool)(text && IsTrueString(text)));
+    return;
+  }
+  if (!GetTagValue(TAG_ListviewColumn_Icon, columnTags, 0)) {
+    *out = wxVariant(HostStringToWx(text));
+    return;
+  }
+  const char *rest = text ? text : "";
+  wxIcon *icon = nullptr;
+  int v = -1;
+  ParseInlineImage(nullptr, &rest, nullptr, &icon, &v);
+  if (value) *value = v;
+  wxDataViewIconText cell(HostStringToWx(rest), icon ? wxBitmapBundle(*icon) : wxBitmapBundle());
+  wxVariant variant;
+  variant << cell;
+  *out = variant;
+}

@@ -1,0 +1,201 @@
+// The list widgets: the virtual report list wxMyListView, the data-view list
+// model MyListStoreDerivedModel, the adapters that hide which of the three
+// realisations (wxListBox, wxMyListView, wxDataViewListCtrl) a list got, and
+// the column code.
+//
+// Rows are counted as the user sees them: row n is the n-th row from the top.
+// A list box and the report list keep their rows in that order; the data view
+// keeps them in its store and shows them sorted by its sorting column, and the
+// model's RowOrder gives the store row of every shown position.
+#pragma once
+#include <stdint.h>
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <wx/dataview.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+
+#include "velkara/backend.h"
+#include "velkara/object.h"
+
+// ---------------------------------------------------------------- report list
+
+// One row of the report list: one entry per column in each array.
+struct ListViewRow {
+  std::vector<wxString> Texts;  // cell texts without inline image code
+  std::vector<int> Images;      // index in the small image list, -1 none
+  std::vector<int> Widths;      // cached cell width in pixels, -1 not measured
+  std::vector<int> Values;      // host image number of the cell, -1 none
+};
+
+ListViewRow *CloneListViewRow(const ListViewRow *row);
+void DeleteListViewRow(ListViewRow *row);
+
+class wxMyListView : public wxListView {
+ public:
+  wxMyListView(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style,
+               int systemTheme, const wxValidator &validator, const wxString &name);
+  ~wxMyListView() override;
+
+  wxString OnGetItemText(long item, long column) const override;
+  int OnGetItemColumnImage(long item, long column) const override;
+  int OnGetItemImage(long item) const override { return OnGetItemColumnImage(item, 0); }
+
+  int GetIconValue(int row, int column) const;
+  int RowCount() const { return (int)Rows.size(); }
+  const ListViewRow *Row(int row) const { return Rows[(size_t)row]; }
+
+  // Inserts a new row at *position, or with a sort column at its sorted
+  // place, and writes the place back. The caller sets the item count.
+  void InsertRow(int *position, const std::vector<wxString> &texts, const std::vector<int> &images,
+                 const std::vector<int> &values, NotifyRecord *compare);
+  void SetRow(int row, const std::vector<wxString> &texts, const std::vector<int> &images,
+              const std::vector<int> &values);
+  void ExchangeRows(int a, int b);
+  void MoveRow(int from, int to);
+  void RemoveRow(int row);
+  void ClearRows();
+  void InsertColumnCells(int column, int sortable, int ascending);
+  void RemoveColumnCells(int column);
+  void AutoSizeColumn(int column);
+  int CellWidth(int row, int column);
+  int TextWidth(const wxString &text);
+  void SortRows(NotifyRecord *compare);
+  int CompareRows(const ListViewRow *a, const ListViewRow *b, int column, int ascending,
+                  NotifyRecord *compare);
+  void ColumnFromX(int x);
+  void OnMouseButton(wxMouseEvent &event);
+
+  // Per-column flags, one entry per column.
+  std::vector<int> Sortable;
+  std::vector<int> Ascending;
+  int ClickColumn;
+  int SortColumn;  // -1 none
+
+ private:
+  std::vector<ListViewRow *> Rows;
+
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyListView);
+  wxDECLARE_EVENT_TABLE();
+  wxMyListView() : ClickColumn(0), SortColumn(-1) {}
+};
+
+// ---------------------------------------------------------------- data view
+
+class MyListStoreDerivedModel : public wxDataViewListStore {
+ public:
+  MyListStoreDerivedModel(wxDataViewListCtrl *control, ZoadObject *object, int sortColumn)
+      : Control(control), Object(object), CurrentSortColumn(sortColumn) {}
+  ~MyListStoreDerivedModel() override {}
+
+  bool IsEnabled(const wxDataViewItem &item, unsigned int column) const override;
+  int Compare(const wxDataViewItem &item1, const wxDataViewItem &item2, unsigned int column,
+              bool ascending) const override;
+
+  void SortRows();
+  int RowAtPosition(int position) const { return RowOrder[(size_t)position]; }
+  int PositionOfRow(int row) const;
+  void RemovePosition(int position);
+  void ClearRowOrder() { std::vector<int>().swap(RowOrder); }
+  void SetColumnAscending(int column, int flag);
+  int GetColumnAscending(int column) const;
+  void InsertColumnCells(int column, int checkbox, int icon, int ascending);
+  void RemoveColumn(int column);
+  // Fills RowOrder with every store row that it lacks (rows inserted while
+  // there was no sorting column), in store order.
+  void CompleteRowOrder();
+
+  // Host image numbers of icon cells, by item id and column (-1 none): the
+  // icon of a cell cannot be traced back to its image.
+  int GetIconValue(const wxDataViewItem &item, int column) const;
+  void SetIconValue(const wxDataViewItem &item, int column, int value);
+  void ForgetIconValues(const wxDataViewItem &item);
+  void IconValuesClear() { IconValues.clear(); }
+
+  wxDataViewListCtrl *Control;
+  ZoadObject *Object;
+  int CurrentSortColumn;
+  std::vector<int> RowOrder;
+  std::vector<int> AscendingFlags;
+
+ private:
+  // item id -> (column, value) pairs of its icon cells that carry a value
+  std::unordered_map<uintptr_t, std::vector<std::pair<int, int>>> IconValues;
+};
+
+// The data view's model, NULL for another control.
+MyListStoreDerivedModel *ListModelOf(wxDataViewListCtrl *control);
+
+// The toolkit's comparison of two data-view cell values.
+int CompareValues(const wxVariant &value1, const wxVariant &value2, uintptr_t id1, uintptr_t id2,
+                  int ascending, NotifyRecord *compare);
+// Enters a new store row into RowOrder; returns its shown position.
+int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int ascending);
+
+// The variant of one cell of a data-view list column from its host text.
+// value receives the host image number of an icon cell (-1 none).
+void MakeListCellValue(wxVariant *out, TagPair *columnTags, const char *text, int *value);
+
+// ---------------------------------------------------------------- adapters
+
+bool IsListBox(wxObject *control);
+int GetListEntryCount(wxObject *control);
+int GetListVisibleCount(wxObject *control);
+int GetSortColumn(wxObject *control);
+int GetColumnSortOrder(wxObject *control, int column);
+void ResortList(wxObject *control);
+int SortedToStoreRow(wxObject *control, int position);
+int StoreToSortedRow(wxObject *control, int row);
+void EnsureListRowVisible(wxObject *control, int row);
+void SelectListRow(wxObject *control, int row);
+int GetListActiveRow(wxObject *control);
+// The list object's CompareItems record, NULL when the script installed none.
+NotifyRecord *CompareNotification(wxObject *control);
+
+void OnListColumnSorted(wxDataViewEvent &event);
+void OnListValueChanged(wxDataViewEvent &event);
+
+// ---------------------------------------------------------------- columns
+
+// Creates the control column of a column child at position (-1 appends).
+void AddListColumn(wxObject *control, int position, ZoadObject *column, int titles);
+
+// Gives every column of a data view the model column of its position.
+void RefreshColumnNumbers(wxDataViewCtrl *control);
+
+// Host string comparison of two wx strings in the host encoding.
+int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare);
+
+// ---------------------------------------------------------------- creation
+
+// The "Listview.mui" branch of the widget factory.
+wxObject *CreateListview(wxWindow *parent, const wxSize &size, TagPair *tags);
+
+// Synchronous script call of a CompareItems notification (event delivery).
+int CallSortCallback(NotifyRecord *record, const char *text1, const char *text2, int *out);
+
+// Sorts v with a bottom-up merge sort: before(a, b) true puts a first. It
+// stays inside the array whatever before answers, which matters when a
+// script decides the order and need not be consistent.
+template <class T, class Before>
+void SafeSort(std::vector<T> &v, Before before) {
+  size_t n = v.size();
+  if (n < 2) return;
+  std::vector<T> buffer(n);
+  std::vector<T> *from = &v, *to = &buffer;
+  for (size_t width = 1; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      size_t mid = lo + width < n ? lo + width : n;
+      size_t hi = lo + 2 * width < n ? lo + 2 * width : n;
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) (*to)[k++] = before((*from)[j], (*from)[i]) ? (*from)[j++] : (*from)[i++];
+      while (i < mid) (*to)[k++] = (*from)[i++];
+      while (j < hi) (*to)[k++] = (*from)[j++];
+    }
+    std::swap(from, to);
+  }
+  if (from != &v) v.swap(buffer);
+}
