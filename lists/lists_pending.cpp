@@ -7,3 +7,5 @@
 __attribute__((weak)) int CallSortCallback(NotifyRecord *, const char *, const char *, int *) {
   return 1055;
 }
+
+__attribute__((weak)) int CallListCallback(int, int, const char *, NotifyRecord *, int *) { return 1055; }

@@ -199,3 +199,6 @@ void SafeSort(std::vector<T> &v, Before before) {
   }
   if (from != &v) v.swap(buffer);
 }
+
+// Synchronous script call of a list cell notification (StartEditing).
+int CallListCallback(int row, int column, const char *itemText, NotifyRecord *record, int *out);

@@ -1,0 +1,168 @@
+// Notifications of lists: which events report a watched Listview attribute on
+// each realisation, and the handlers of the report list and of data-view
+// lists (selection, activation, header clicks, cell changes, editing).
+#include <wx/utils.h>
+
+#include "../backend/wxbackend.h"
+#include "../backend/wxfactory.h"
+#include "../backend/wxnotify.h"
+#include "velkara/tables.h"
+#include "wxlists.h"
+
+namespace {
+
+enum : intptr_t { CHECKBOX_CELL = 0x40000000, CHECKBOX_TICKED = (intptr_t)0x80000000u };
+
+NotifyRecord *RecordOf(wxEvent &event, ZoadObject **object = nullptr) {
+  wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
+  if (object) *object = data ? data->Object : nullptr;
+  return data ? (NotifyRecord *)data->Record : nullptr;
+}
+
+uint32_t TagOf(const NotifyRecord *r) { return r && r->Row ? r->Row->Tag : 0; }
+
+void Post(NotifyRecord *r) {
+  if (r) CallNotifyHook(GetHostContext(), r);
+}
+
+void OnListBoxNotify(wxCommandEvent &event) { Post(RecordOf(event)); }
+
+void OnListNotify(wxListEvent &event) {
+  NotifyRecord *r = RecordOf(event);
+  if (!r) return;
+  if (r->OneShot) {
+    r->OneShot = 0;
+    return;
+  }
+  if (TagOf(r) == TAG_TitleClick) r->EventValue = event.GetColumn();
+  Post(r);
+}
+
+void OnMouseNotify(wxMouseEvent &event) {
+  event.Skip();
+  Post(RecordOf(event));
+}
+
+// The column under the mouse, in display order; -1 when none.
+int ColumnUnderMouse(wxDataViewCtrl *dv) {
+  wxPoint p = dv->ScreenToClient(wxGetMousePosition());
+  int sum = 0;
+  unsigned n = dv->GetColumnCount();
+  for (unsigned i = 0; i < n; i++) {
+    wxDataViewColumn *col = dv->GetColumn(i);
+    if (!col || col->IsHidden()) continue;
+    sum += col->GetWidth();
+    if (sum > p.x) return (int)i;
+  }
+  return -1;
+}
+
+void OnDataViewNotifyEvent(wxDataViewEvent &event) {
+  ZoadObject *object = nullptr;
+  NotifyRecord *r = RecordOf(event, &object);
+  if (!r) return;
+  wxEventType type = event.GetEventType();
+  if (r->OneShot) {
+    r->OneShot = 0;
+    return;
+  }
+  if (BackendShutDown) return;
+  wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(event.GetEventObject());
+  if (!dv) return;
+  uint32_t tag = TagOf(r);
+  int column = event.GetDataViewColumn() ? dv->GetColumnPosition(event.GetDataViewColumn()) : event.GetColumn();
+  wxDataViewItem item = event.GetItem();
+  int store = item.IsOk() ? (int)dv->GetStore()->GetRow(item) : -1;
+  int row = store < 0 ? -1 : StoreToSortedRow(dv, store);
+  bool post = true;
+  switch (tag) {
+    case TAG_StartEditing: {
+      post = false;
+      int result = 1;
+      int rc = CallListCallback(row, column, nullptr, r, &result);
+      if (rc) RaiseHostError(rc);
+      else if (result == 0) event.Veto();
+      break;
+    }
+    case TAG_TitleClick:
+      r->EventValue = event.GetColumn();
+      event.Skip();
+      break;
+    case TAG_ValueChange:
+    case TAG_AbortEditing: {
+      intptr_t value = row < 0 ? -1 : ((intptr_t)row << 8) | (column & 0xff);
+      ZoadObject *col = object ? GetColumnChild(object, column) : nullptr;
+      if (tag == TAG_ValueChange && col && store >= 0 && GetTagValue(TAG_Checkbox, col->CreationTags, 0)) {
+        value |= CHECKBOX_CELL;
+        if (dv->GetToggleValue((unsigned)store, (unsigned)column)) value |= CHECKBOX_TICKED;
+      }
+      r->EventValue = value;
+      if (tag == TAG_AbortEditing && !event.IsEditCancelled()) post = false;
+      break;
+    }
+    default:
+      break;
+  }
+  if (object && tag != TAG_TitleClick && tag != TAG_AbortEditing) {
+    int click = ColumnUnderMouse(dv);
+    if (TagPair *pair = FindOrAddObjectTag(TAG_ClickColumnState, object, click)) pair->Data = click;
+    if (NotifyRecord *cc = FindNotification(object, TAG_ClickColumn)) Post(cc);
+  }
+  if (post) Post(r);
+  if (type == wxEVT_DATAVIEW_ITEM_VALUE_CHANGED) OnListValueChanged(event);
+}
+
+template <typename Tag, typename Event>
+void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source, const Tag &type,
+          void (*handler)(Event &), int slot) {
+  if (install) {
+    if (wxMyUserData *data = NewNotifyUserData(record, object, slot))
+      source->Bind(type, handler, wxID_ANY, wxID_ANY, data);
+  } else {
+    source->Unbind(type, handler, wxID_ANY, wxID_ANY, (wxObject *)record->UserData[slot]);
+  }
+}
+
+}  // namespace
+
+int ListWireNotify(void *control, NotifyRecord *record, int install) {
+  if (!record || !IsListControl(control)) return 0;
+  wxObject *o = (wxObject *)control;
+  wxEvtHandler *source = dynamic_cast<wxEvtHandler *>(o);
+  if (!source) return 0;
+  ZoadObject *self = record->Object;
+  wxListBox *box = KindCast<wxListBox>(o);
+  wxDataViewListCtrl *dv = box ? nullptr : KindCast<wxDataViewListCtrl>(o);
+  wxMyListView *lv = box || dv ? nullptr : KindCast<wxMyListView>(o);
+  bool on = install != 0;
+  switch (TagOf(record)) {
+    case TAG_Listview_Active:
+      if (box) Wire(on, record, nullptr, source, wxEVT_LISTBOX, &OnListBoxNotify, 0);
+      else if (dv) Wire(on, record, self, source, wxEVT_DATAVIEW_SELECTION_CHANGED, &OnDataViewNotifyEvent, 0);
+      else Wire(on, record, nullptr, source, wxEVT_LIST_ITEM_SELECTED, &OnListNotify, 0);
+      return 1;
+    case TAG_Listview_DoubleClick:
+      if (box) Wire(on, record, nullptr, source, wxEVT_LISTBOX_DCLICK, &OnListBoxNotify, 0);
+      else if (dv) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_ACTIVATED, &OnDataViewNotifyEvent, 0);
+      else Wire(on, record, nullptr, source, wxEVT_LIST_ITEM_ACTIVATED, &OnListNotify, 0);
+      return 1;
+    case TAG_TitleClick:
+      if (dv) Wire(on, record, nullptr, source, wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &OnDataViewNotifyEvent, 0);
+      else if (lv) Wire(on, record, nullptr, source, wxEVT_LIST_COL_CLICK, &OnListNotify, 0);
+      return 1;
+    case TAG_ValueChange:
+      if (dv) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &OnDataViewNotifyEvent, 0);
+      return 1;
+    case TAG_StartEditing:
+      if (dv) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_START_EDITING, &OnDataViewNotifyEvent, 0);
+      return 1;
+    case TAG_AbortEditing:
+      if (dv) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_EDITING_DONE, &OnDataViewNotifyEvent, 0);
+      return 1;
+    case TAG_ClickColumn:
+      if (lv) Wire(on, record, nullptr, source, wxEVT_LEFT_DOWN, &OnMouseNotify, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
