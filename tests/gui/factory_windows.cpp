@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/minifram.h>
 #include <wx/panel.h>
@@ -482,7 +483,7 @@ TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
     bool Made;
   };
   const Case cases[] = {
-      {"Application.mui", true},   {"Listview.mui", false}, {"Listtree.mcc", false},
+      {"Application.mui", true},   {"Listview.mui", true},  {"Listtree.mcc", false},
       {"_Statusbar.mui", false},   {"TheBar.mcc", false},   {"HTMLview.mcc", false},
       {"window.mui", false},   {"Button.mui", false},
       {"", false},
@@ -492,7 +493,11 @@ TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
     ZoadObject *o = scene.Record(ClassButton, {});
     wxObject *made = scene.Widget(c.Name, w, o);
     EXPECT_EQ(made != nullptr, c.Made);
-    if (made) {
+    if (made && strcmp(c.Name, "Listview.mui") == 0) {
+      // A list without columns is a report list.
+      EXPECT_TRUE(made->IsKindOf(wxCLASSINFO(wxListView)));
+      ((wxWindow *)made)->Destroy();
+    } else if (made) {
       EXPECT_FALSE(made->IsKindOf(wxCLASSINFO(wxWindow)));
       delete made;
     }

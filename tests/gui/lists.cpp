@@ -1,0 +1,431 @@
+// Lists realised by CreateApp in process: the realisation each definition
+// gets, and the list methods, attributes and sorting on each realisation
+// (list box, virtual report list, data-view list with its model).
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+
+#include "../../backend/wxbackend.h"
+#include "../../lists/imagelist.h"
+#include "../../lists/wxlists.h"
+#include "testsupport.h"
+#include "velkara/object.h"
+#include "velkara/realise.h"
+#include "velkara/tables.h"
+
+namespace {
+
+enum : intptr_t {
+  M_Clear = 0x8042ad89,
+  M_Exchange = 0x8042468c,
+  M_GetEntry = 0x804280ec,
+  M_Insert = 0x804254d5,
+  M_Move = 0x804253c2,
+  M_GetSelection = 0x80425f17,
+  M_Remove = 0x8042647e,
+  M_Select = 0x804252d8,
+  M_Rename = 0x80000029,
+  M_SetState = 0x800000b4,
+  M_GetState = 0x800000b5,
+  M_SetDisabled = 0x800000bb,
+  M_GetDisabled = 0x800000bc,
+};
+
+class Lists : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PrepareGuiTestEnvironment();
+    ResetPluginState();
+    host = new cvhost::Host;
+    host->pluginFromSelf = true;
+    Run("corvantis.require('velkara')");
+  }
+  static void TearDownTestSuite() {
+    delete host;
+    host = nullptr;
+  }
+  void TearDown() override { Run("zoad.FreeApp()"); }
+
+  static void Run(const std::string &code) {
+    lua_State *L = host->Lua();
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+  }
+  // CreateApp of a window holding the list; "" on success, else the error.
+  static std::string TryCreate(const std::string &list) {
+    std::string xml = "<application><window id=\"w\"><vgroup>" + list + "</vgroup></window></application>";
+    lua_State *L = host->Lua();
+    lua_getglobal(L, "zoad");
+    lua_getfield(L, -1, "CreateApp");
+    lua_pushstring(L, xml.c_str());
+    std::string error;
+    if (lua_pcall(L, 1, 0, 0) != 0) {
+      const char *e = lua_tostring(L, -1);
+      error = e ? e : "?";
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return error;
+  }
+  static wxObject *Create(const std::string &list) {
+    std::string error = TryCreate(list);
+    EXPECT_EQ(error, "");
+    ZoadObject *o = FindObjectById("l");
+    return o ? (wxObject *)o->BackendObject : nullptr;
+  }
+
+  // ---- method messages, as the dispatcher hands them over
+  static intptr_t Call(wxObject *control, std::vector<intptr_t> words) {
+    words.resize(8, 0);
+    intptr_t result = 0;
+    EXPECT_EQ(ListMethod(control, words.data(), &result), 1);
+    return result;
+  }
+  static intptr_t Insert(wxObject *control, std::vector<const char *> texts, intptr_t position) {
+    std::vector<char *> entries;
+    for (const char *t : texts) entries.push_back((char *)t);
+    entries.push_back(nullptr);
+    return Call(control, {M_Insert, (intptr_t)entries.data(), position});
+  }
+  static void Rename(wxObject *control, std::vector<const char *> texts, intptr_t position) {
+    std::vector<char *> entries;
+    for (const char *t : texts) entries.push_back((char *)t);
+    entries.push_back(nullptr);
+    Call(control, {M_Rename, (intptr_t)entries.data(), position});
+  }
+  // The entry's words: texts, or numbers where icon values stand.
+  static std::vector<std::string> Entry(wxObject *control, intptr_t row, int icons = 0) {
+    intptr_t slot = -1;
+    Call(control, {M_GetEntry, row, icons, (intptr_t)&slot});
+    std::vector<std::string> out;
+    if (!slot) return out;
+    intptr_t *array = *(intptr_t **)slot;
+    ZoadObject *o = FindObjectByWidget(control);
+    char *lo = o->HostStringBuffer, *hi = lo + o->HostStringCapacity;
+    for (int i = 0; array[i]; i++) {
+      char *p = (char *)array[i];
+      if (p >= lo && p < hi) out.push_back(p);
+      else out.push_back("#" + std::to_string(array[i]));
+    }
+    return out;
+  }
+  // The first column of every row, top to bottom.
+  static std::string Rows(wxObject *control) {
+    std::string s;
+    int n = GetListEntryCount(control);
+    for (int r = 0; r < n; r++) {
+      std::vector<std::string> e = Entry(control, r);
+      if (r) s += ",";
+      s += e.empty() ? "?" : e[0];
+    }
+    return s;
+  }
+  static cvhost::Host *host;
+};
+cvhost::Host *Lists::host = nullptr;
+
+enum Kind { BOX, VIEW, DATA, FAIL };
+
+const char *KindName(wxObject *o) {
+  if (!o) return "none";
+  if (dynamic_cast<wxListBox *>(o)) return "listbox";
+  if (dynamic_cast<wxMyListView *>(o)) return "listview";
+  if (dynamic_cast<wxDataViewListCtrl *>(o)) return "dataview";
+  return "other";
+}
+
+std::string Col(const std::string &attrs = "") { return "<column " + attrs + "><item>a</item></column>"; }
+std::string List(const std::string &attrs, const std::string &columns) {
+  return "<listview id=\"l\" " + attrs + ">" + columns + "</listview>";
+}
+
+TEST_F(Lists, EachDefinitionGetsItsRealisation) {
+  struct Case {
+    const char *Name;
+    std::string Xml;
+    Kind Expect;
+    bool Sorted;
+  };
+  const Case cases[] = {
+      {"one plain column", List("", Col()), BOX, false},
+      {"one sortable column", List("", Col("sortable=\"true\"")), BOX, true},
+      {"descending sortable column", List("", Col("sortable=\"true\" sortorder=\"descending\"")), VIEW, true},
+      {"vertical rules", List("vrules=\"true\"", Col()), VIEW, false},
+      {"horizontal rules", List("hrules=\"true\"", Col()), VIEW, false},
+      {"alternate only", List("alternate=\"true\"", Col()), BOX, false},
+      {"a title", List("", Col("title=\"Name\"")), VIEW, false},
+      {"an icon column", List("", Col("icon=\"true\"")), VIEW, false},
+      {"two columns", List("", Col() + Col()), VIEW, false},
+      {"a hidden column", List("", Col() + Col("hide=\"true\"")), DATA, false},
+      {"an editable column", List("", Col("editable=\"true\"") + Col()), DATA, false},
+      {"a check box column", List("", Col() + Col("checkbox=\"true\"")), DATA, false},
+      {"a right-aligned column", List("", Col() + Col("align=\"right\"")), DATA, false},
+      {"a centred column", List("", Col("align=\"center\"")), DATA, false},
+      {"forced list view", List("forcemode=\"listview\"", Col()), VIEW, false},
+      {"forced list view, editable", List("forcemode=\"listview\"", Col("editable=\"true\"")), FAIL, false},
+      {"forced list view, aligned", List("forcemode=\"listview\"", Col("align=\"right\"")), VIEW, false},
+      {"forced list box, two columns", List("forcemode=\"listbox\"", Col() + Col()), FAIL, false},
+      {"forced list box, icon", List("forcemode=\"listbox\"", Col("icon=\"true\"")), FAIL, false},
+      {"forced list box, titled", List("forcemode=\"listbox\"", Col("title=\"T\"")), BOX, false},
+      {"forced data view", List("forcemode=\"dataview\"", Col()), DATA, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string error = TryCreate(c.Xml);
+    if (c.Expect == FAIL) {
+      EXPECT_NE(error.find("Error creating ZOAD object"), std::string::npos) << error;
+      Run("zoad.FreeApp()");
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    wxObject *o = (wxObject *)FindObjectById("l")->BackendObject;
+    const char *expect = c.Expect == BOX ? "listbox" : c.Expect == VIEW ? "listview" : "dataview";
+    EXPECT_STREQ(KindName(o), expect);
+    EXPECT_EQ(GetSortColumn(o) != -1, c.Sorted);
+    if (c.Expect == VIEW)
+      EXPECT_EQ(((wxWindow *)o)->HasFlag(wxLC_NO_HEADER), c.Xml.find("title") == std::string::npos);
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Lists, DefaultSizeGivesWayToAWeightAndToAGivenSide) {
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "t");
+  TagPair plain[] = {{TAG_DONE, 0}};
+  TagPair weighted[] = {{TAG_Weight, 100}, {TAG_DONE, 0}};
+  wxWindow *a = (wxWindow *)CreateListview(frame, wxSize(-1, -1), plain);
+  wxWindow *b = (wxWindow *)CreateListview(frame, wxSize(-1, -1), weighted);
+  wxWindow *c = (wxWindow *)CreateListview(frame, wxSize(40, -1), plain);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->GetSize(), wxSize(300, 100)) << "the default at scale 1";
+  EXPECT_NE(b->GetSize(), a->GetSize());
+  EXPECT_EQ(c->GetSize().x, 40);
+  EXPECT_NE(c->GetSize().y, 100) << "a given width alone keeps the default height";
+  frame->Destroy();
+}
+
+// The same method sequence on each realisation gives the same rows.
+TEST_F(Lists, MethodsActTheSameOnEveryRealisation) {
+  const char *lists[] = {"<listview id=\"l\">" /* list box */, "<listview id=\"l\" vrules=\"true\">",
+                         "<listview id=\"l\" forcemode=\"dataview\">"};
+  for (const char *open : lists) {
+    SCOPED_TRACE(open);
+    wxObject *l = Create(std::string(open) + "<column><item>x</item></column></listview>");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(GetListEntryCount(l), 0) << "the realisation inserts through the dispatcher";
+    EXPECT_EQ(Insert(l, {"b"}, -3), 0);
+    EXPECT_EQ(Insert(l, {"c"}, -3), 1);
+    EXPECT_EQ(Insert(l, {"a"}, 99), 2) << "beyond the count appends";
+    EXPECT_EQ(Insert(l, {"d"}, -1), 0) << "no active row: at the top";
+    EXPECT_EQ(Rows(l), "d,b,c,a");
+    Call(l, {M_Remove, 0});
+    Call(l, {M_Exchange, 0, -2});
+    EXPECT_EQ(Rows(l), "a,c,b");
+    Call(l, {M_Exchange, 1, 1});
+    Call(l, {M_Move, 0, -3});
+    EXPECT_EQ(Rows(l), "c,a,b");
+    Rename(l, {"z"}, 2);
+    EXPECT_EQ(Rows(l), "c,a,z");
+    Call(l, {M_Remove, 7});
+    EXPECT_EQ(GetListEntryCount(l), 3) << "out of range removes nothing";
+    EXPECT_TRUE(Entry(l, 3).empty());
+
+    // Selection: Select On, the active row, GetSelection's walk, Ask.
+    Call(l, {M_Select, 1, 1, 0});
+    EXPECT_EQ(GetListActiveRow(l), 1);
+    intptr_t ask = -1;
+    Call(l, {M_Select, 1, 3, (intptr_t)&ask});
+    EXPECT_EQ(ask, 1);
+    intptr_t word = -1;
+    Call(l, {M_GetSelection, (intptr_t)&word});
+    EXPECT_EQ(word, 1);
+    Call(l, {M_GetSelection, (intptr_t)&word});
+    EXPECT_EQ(word, -1);
+    // Removing the active last row makes the new last row active.
+    Call(l, {M_Select, 2, 1, 0});
+    Call(l, {M_Remove, -1});
+    EXPECT_EQ(GetListActiveRow(l), 1);
+    EXPECT_EQ(Rows(l), "c,a");
+    Call(l, {M_Clear});
+    EXPECT_EQ(GetListEntryCount(l), 0);
+    EXPECT_EQ(GetListActiveRow(l), -1);
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Lists, ReportListInsertsAtTheSortedPlace) {
+  wxObject *l = Create(List("", Col("sortable=\"true\" title=\"N\"") + Col()));
+  ASSERT_STREQ(KindName(l), "listview");
+  EXPECT_EQ(Insert(l, {"b", "1"}, 0), 0);
+  EXPECT_EQ(Insert(l, {"c", "2"}, 0), 1);
+  EXPECT_EQ(Insert(l, {"a", "3"}, 0), 0);
+  EXPECT_EQ(Rows(l), "a,b,c");
+  EXPECT_EQ(Entry(l, 2), (std::vector<std::string>{"c", "2"}));
+  // The direction flips through the column's SortOrder.
+  ZoadObject *column = GetColumnChild(FindObjectById("l"), 0);
+  TagPair set[] = {{TAG_SortOrder, 1}, {TAG_DONE, 0}};
+  EXPECT_EQ(SetColumnAttrs(column, set), 1);
+  EXPECT_EQ(Rows(l), "c,b,a");
+  intptr_t order = -1;
+  EXPECT_EQ(GetColumnAttr(column, TAG_SortOrder, &order), 1);
+  EXPECT_EQ(order, 1);
+  EXPECT_EQ(Insert(l, {"bb", "4"}, 0), 1);
+  EXPECT_EQ(Rows(l), "c,bb,b,a");
+}
+
+TEST_F(Lists, ReportListKeepsTheActiveEntryWhenARowGoesInBeforeIt) {
+  wxObject *l = Create(List("vrules=\"true\"", Col()));
+  Insert(l, {"a"}, -3);
+  Insert(l, {"b"}, -3);
+  Call(l, {M_Select, 1, 1, 0});
+  Insert(l, {"new"}, 0);
+  EXPECT_EQ(GetListActiveRow(l), 2);
+  EXPECT_EQ(Entry(l, -1)[0], "b");
+}
+
+TEST_F(Lists, DataViewMapsShownPositionsThroughRowOrder) {
+  wxObject *l = Create(List("", Col("sortable=\"true\" editable=\"true\" title=\"N\"") + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
+  MyListStoreDerivedModel *model = ListModelOf(dv);
+  ASSERT_TRUE(model && dv->GetSortingColumn());
+  EXPECT_EQ(Insert(l, {"b", "1"}, -3), 0);
+  EXPECT_EQ(Insert(l, {"c", "2"}, -3), 1);
+  EXPECT_EQ(Insert(l, {"a", "3"}, -3), 0);
+  EXPECT_EQ(model->RowOrder, (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ(Rows(l), "a,b,c");
+  // Selecting the top row shown gives position 0 although it is store row 2.
+  SelectListRow(l, 0);
+  EXPECT_EQ(GetListActiveRow(l), 0);
+  EXPECT_EQ(dv->GetSelectedRow(), 2);
+  Call(l, {M_Remove, 1});
+  EXPECT_EQ(model->RowOrder, (std::vector<int>{1, 0}));
+  EXPECT_EQ(Rows(l), "a,c");
+  // Renaming a row re-sorts it.
+  Rename(l, {"zz", "9"}, 0);
+  EXPECT_EQ(Rows(l), "c,zz");
+}
+
+TEST_F(Lists, DataViewTieBreakByItemIdReversesWhenDescending) {
+  wxObject *l = Create(List("", Col("sortable=\"true\" hide=\"false\" align=\"right\"") + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  Insert(l, {"same", "first"}, -3);
+  Insert(l, {"same", "second"}, -3);
+  EXPECT_EQ(Entry(l, 0)[1], "first");
+  TagPair set[] = {{TAG_SortOrder, 1}, {TAG_DONE, 0}};
+  SetColumnAttrs(GetColumnChild(FindObjectById("l"), 0), set);
+  EXPECT_EQ(Entry(l, 0)[1], "second");
+}
+
+TEST_F(Lists, DataViewCheckBoxCellsAndDisabledBits) {
+  wxObject *l = Create(List("", Col() + Col("checkbox=\"true\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  Insert(l, {"a", "on"}, -3);
+  Insert(l, {"b", "off"}, -3);
+  EXPECT_EQ(Call(l, {M_GetState, 0, 1}), 1);
+  EXPECT_EQ(Call(l, {M_GetState, 1, 1}), 0);
+  Call(l, {M_SetState, 1, 1, 1});
+  EXPECT_EQ(Entry(l, 1), (std::vector<std::string>{"b", "On"}));
+  EXPECT_EQ(Call(l, {M_GetState, 0, 0}), 0) << "not a check box column";
+  Call(l, {M_SetDisabled, 0, 1, 1});
+  EXPECT_EQ(Call(l, {M_GetDisabled, 0, 1}), 1);
+  MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
+  EXPECT_FALSE(model->IsEnabled(model->GetItem(0), 1));
+  EXPECT_TRUE(model->IsEnabled(model->GetItem(0), 40)) << "columns past 31 are always enabled";
+  Call(l, {M_SetDisabled, 0, 1, 0});
+  EXPECT_EQ(Call(l, {M_GetDisabled, 0, 1}), 0);
+}
+
+TEST_F(Lists, ImagesFromHostPixelsInReportAndDataViewCells) {
+  std::vector<uint32_t> pixels(4 * 4, 0xff336699u);
+  void *bitmap = BitmapFromHost(pixels.data(), 4, 4);
+  ASSERT_TRUE(bitmap);
+  char text[64];
+  snprintf(text, sizeof(text), "\033A[%08x,7] Name", (unsigned)ImageHandleOf(bitmap));
+  for (const char *extra : {"", "editable=\"true\""}) {
+    SCOPED_TRACE(extra);
+    wxObject *l = Create(List("", Col(std::string("icon=\"true\" ") + extra) + Col()));
+    Insert(l, {text, "x"}, -3);
+    Insert(l, {"plain", "y"}, -3);
+    EXPECT_EQ(Entry(l, 0), (std::vector<std::string>{"Name", "x"}));
+    EXPECT_EQ(Entry(l, 0, 1), (std::vector<std::string>{"#7", "Name", "x"}));
+    EXPECT_EQ(Entry(l, 1, 1), (std::vector<std::string>{"#-1", "plain", "y"}));
+    if (wxMyListView *lv = dynamic_cast<wxMyListView *>(l)) {
+      EXPECT_GE(lv->OnGetItemColumnImage(0, 0), 0);
+      EXPECT_EQ(lv->OnGetItemColumnImage(1, 0), -1);
+    } else {
+      wxVariant v;
+      ((wxDataViewListCtrl *)l)->GetValue(v, 0, 0);
+      wxDataViewIconText it;
+      it << v;
+      EXPECT_TRUE(it.GetBitmapBundle().IsOk());
+    }
+    Run("zoad.FreeApp()");
+  }
+  UnregisterImages(nullptr, bitmap);
+  DeleteBitmap(bitmap);
+}
+
+TEST_F(Lists, ActiveAndSortColumnAttributes) {
+  wxObject *l = Create(List("", Col("sortable=\"true\" title=\"A\"") + Col("sortable=\"true\"") + Col()));
+  ASSERT_STREQ(KindName(l), "listview");
+  Insert(l, {"b", "2", "x"}, -3);
+  Insert(l, {"a", "3", "y"}, -3);
+  Insert(l, {"c", "1", "z"}, -3);
+  EXPECT_EQ(Rows(l), "a,b,c");
+  EXPECT_EQ(ListSetAttr(l, TAG_SortColumn, 1, nullptr), 1);
+  EXPECT_EQ(GetSortColumn(l), 1);
+  EXPECT_EQ(Rows(l), "c,b,a");
+  ListSetAttr(l, TAG_SortColumn, 2, nullptr);
+  EXPECT_EQ(GetSortColumn(l), 1) << "a column that is not sortable is refused";
+  intptr_t v = 0;
+  ListSetAttr(l, TAG_Listview_Active, -3, nullptr);  // Bottom
+  ListGetAttr(l, TAG_Listview_Active, &v);
+  EXPECT_EQ(v, 2);
+  ListSetAttr(l, TAG_Listview_Active, -4, nullptr);  // Up
+  ListGetAttr(l, TAG_Listview_Active, &v);
+  EXPECT_EQ(v, 1);
+  ListSetAttr(l, TAG_Listview_Active, -1, nullptr);  // Off
+  ListGetAttr(l, TAG_Listview_Active, &v);
+  EXPECT_EQ(v, -1);
+  ListGetAttr(l, TAG_Entries, &v);
+  EXPECT_EQ(v, 3);
+}
+
+TEST_F(Lists, EmptyListsTakeEveryMethodWithoutHarm) {
+  const char *lists[] = {"", "vrules=\"true\"", "forcemode=\"dataview\""};
+  for (const char *attrs : lists) {
+    SCOPED_TRACE(attrs);
+    wxObject *l = Create(List(attrs, Col("sortable=\"true\"")));
+    for (intptr_t id : {M_Clear, M_Exchange, M_Move, M_Remove, M_Rename, M_Select, M_GetState, M_SetDisabled})
+      for (intptr_t p : {-4, -3, -2, -1, 0, 1}) Call(l, {id, p, p, 0});
+    EXPECT_TRUE(Entry(l, -1).empty());
+    intptr_t v = 5;
+    ListSetAttr(l, TAG_Listview_Active, -2, nullptr);
+    ListGetAttr(l, TAG_Listview_Active, &v);
+    EXPECT_EQ(v, -1);
+    ResortList(l);
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Lists, FreeAppGivesBackEveryAllocation) {
+  long before = host->Allocations().live;
+  for (const char *attrs : {"", "vrules=\"true\"", "forcemode=\"dataview\""}) {
+    wxObject *l = Create(List(attrs, Col("title=\"T\"")));
+    for (int i = 0; i < 20; i++) Insert(l, {"row"}, -3);
+    Entry(l, 3);
+    Run("zoad.FreeApp()");
+    EXPECT_EQ(host->Allocations().live, before) << attrs;
+  }
+}
+
+}  // namespace
