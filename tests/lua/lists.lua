@@ -1,0 +1,57 @@
+-- Lists through zoad.CreateApp: every realisation is built from its
+-- definition, forced modes that cannot show their columns fail with the
+-- object error, and every allocation that realising lists makes may fail
+-- without leaving anything behind.
+corvantis.require("velkara")
+
+local function app(lists)
+  return '<application><window id="w"><vgroup>' .. lists .. '</vgroup></window></application>'
+end
+
+local all = app([[
+  <listview id="box"><column sortable="true"><item>b</item><item>a</item></column></listview>
+  <listview id="report" multiselect="true" vrules="true" alternate="true" droptarget="true">
+    <column title="Name" sortable="true" sortorder="descending"><item>x</item><item>y</item></column>
+    <column width="40"><item>1</item><item>2</item></column>
+  </listview>
+  <listview id="data" sortcolumn="1" rowheight="20">
+    <column checkbox="true"><item>on</item><item>off</item></column>
+    <column title="T" sortable="true" editable="true" align="center"><item>q</item><item>p</item></column>
+    <column hide="true" icon="true"><item>i</item><item>j</item></column>
+  </listview>
+]])
+
+local base = corvantis.allocations().total
+zoad.CreateApp(all)
+zoad.FreeApp()
+assert(corvantis.allocations().total == base, "blocks left after FreeApp")
+
+local refused = {
+  {'forcemode="listview"', '<column editable="true"><item>a</item></column>'},
+  {'forcemode="listview"', '<column checkbox="true"><item>a</item></column>'},
+  {'forcemode="listbox"', '<column><item>a</item></column><column><item>b</item></column>'},
+  {'forcemode="listbox"', '<column icon="true"><item>a</item></column>'},
+}
+for _, case in ipairs(refused) do
+  local ok, err = pcall(zoad.CreateApp, app('<listview id="bad" ' .. case[1] .. '>' .. case[2] .. '</listview>'))
+  assert(not ok, "created: " .. case[1] .. " " .. case[2])
+  assert(string.find(err, 'Error creating ZOAD object "Listview"', 1, true), err)
+  assert(corvantis.allocations().total == base, "blocks left after a refused list")
+end
+
+local failures = 0
+for n = 1, 100000 do
+  corvantis.failalloc(n)
+  local ok, err = pcall(zoad.CreateApp, all)
+  corvantis.failalloc()
+  if ok then
+    zoad.FreeApp()
+    assert(corvantis.allocations().total == base, "blocks left after FreeApp")
+    break
+  end
+  failures = failures + 1
+  assert(corvantis.allocations().total == base,
+         string.format("allocation %d failed: %s; blocks left behind", n, tostring(err)))
+end
+assert(failures > 10, "the sweep covered only " .. failures .. " allocations")
+print(failures .. " failed allocations with lists, none left anything behind")
