@@ -572,14 +572,8 @@ void RemoveColumn(ListContext &c, intptr_t n) {
   } else {
     if (n < 0 || n >= c.View->GetColumnCount()) return;
     c.View->DeleteColumn((int)n);
-    if (c.View->GetColumnCount() == 0) {
-      c.View->ClearRows();
-      c.View->Sortable.clear();
-      c.View->Ascending.clear();
-      c.View->SortColumn = -1;
-    } else {
-      c.View->RemoveColumnCells((int)n);
-    }
+    c.View->RemoveColumnCells((int)n);
+    if (c.View->GetColumnCount() == 0) c.View->ClearRows();
   }
 }
 

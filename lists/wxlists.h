@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/dataview.h>
+#include <wx/dc.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 
@@ -76,7 +77,20 @@ class wxMyListView : public wxListView {
   int SortColumn;  // -1 none
 
  private:
+  // Widest measured cell of each column and the rows added since it was
+  // taken, so that refitting a column measures only new cells; a column
+  // whose widest cell may have gone is measured again in full.
+  struct ColumnFit {
+    bool Valid = false;
+    int Widest = -1;
+    std::vector<ListViewRow *> Pending;
+  };
+  void ForgetFits();
+  int MeasureText(wxDC &dc, const wxString &text);
+  int MeasureCell(wxDC &dc, ListViewRow *row, int column);
+
   std::vector<ListViewRow *> Rows;
+  std::vector<ColumnFit> Fits;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyListView);
   wxDECLARE_EVENT_TABLE();

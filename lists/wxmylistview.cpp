@@ -114,6 +114,16 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
   if (place > count) place = count;
   *position = place;
   Rows.insert(Rows.begin() + place, row);
+  for (ColumnFit &fit : Fits)
+    if (fit.Valid) fit.Pending.push_back(row);
+}
+
+void wxMyListView::ForgetFits() {
+  for (ColumnFit &fit : Fits) {
+    fit.Valid = false;
+    fit.Widest = -1;
+    std::vector<ListViewRow *>().swap(fit.Pending);
+  }
 }
 
 void wxMyListView::SetRow(int row, const std::vector<wxString> &texts, const std::vector<int> &images,
@@ -124,6 +134,7 @@ void wxMyListView::SetRow(int row, const std::vector<wxString> &texts, const std
   r->Images = images;
   r->Values = values;
   r->Widths.assign(texts.size(), -1);
+  ForgetFits();
 }
 
 void wxMyListView::ExchangeRows(int a, int b) {
@@ -147,6 +158,7 @@ void wxMyListView::RemoveRow(int row) {
   if (row >= 0 && (size_t)row < Rows.size()) {
     DeleteListViewRow(Rows[(size_t)row]);
     Rows.erase(Rows.begin() + row);
+    ForgetFits();
   }
   SetItemCount((long)Rows.size());
   Refresh();
@@ -155,6 +167,7 @@ void wxMyListView::RemoveRow(int row) {
 void wxMyListView::ClearRows() {
   for (ListViewRow *row : Rows) DeleteListViewRow(row);
   Rows.clear();
+  ForgetFits();
   SetItemCount(0);
   Refresh();
 }
@@ -171,6 +184,8 @@ void wxMyListView::InsertColumnCells(int column, int sortable, int ascending) {
   Sortable.insert(Sortable.begin() + c, sortable);
   c = std::min((size_t)column, Ascending.size());
   Ascending.insert(Ascending.begin() + c, ascending);
+  c = std::min((size_t)column, Fits.size());
+  Fits.insert(Fits.begin() + c, ColumnFit());
 }
 
 void wxMyListView::RemoveColumnCells(int column) {
@@ -184,21 +199,19 @@ void wxMyListView::RemoveColumnCells(int column) {
   }
   if (c < Sortable.size()) Sortable.erase(Sortable.begin() + c);
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
+  if (c < Fits.size()) Fits.erase(Fits.begin() + c);
   // The sort column stays a column that exists.
   if (SortColumn >= (int)Ascending.size()) SortColumn = -1;
   else if (SortColumn > column) SortColumn--;
 }
 
-int wxMyListView::TextWidth(const wxString &text) {
+int wxMyListView::MeasureText(wxDC &dc, const wxString &text) {
   if (text.empty()) return 0;
-  wxClientDC dc(this);
-  dc.SetFont(GetFont());
   return dc.GetTextExtent(text).x + (int)(15 * ScaleFactor);
 }
 
-int wxMyListView::CellWidth(int row, int column) {
-  const ListViewRow *r = Rows[(size_t)row];
-  int width = TextWidth(r->Texts[(size_t)column]);
+int wxMyListView::MeasureCell(wxDC &dc, ListViewRow *r, int column) {
+  int width = MeasureText(dc, r->Texts[(size_t)column]);
   if (r->Images[(size_t)column] >= 0)
     if (wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL)) {
       int w = 0, h = 0;
@@ -208,20 +221,42 @@ int wxMyListView::CellWidth(int row, int column) {
   return width;
 }
 
+int wxMyListView::TextWidth(const wxString &text) {
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  return MeasureText(dc, text);
+}
+
+int wxMyListView::CellWidth(int row, int column) {
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  return MeasureCell(dc, Rows[(size_t)row], column);
+}
+
 void wxMyListView::AutoSizeColumn(int column) {
-  if (column < 0 || column >= GetColumnCount()) return;
-  int width = -1;
+  if (column < 0 || column >= GetColumnCount() || (size_t)column >= Fits.size()) return;
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  ColumnFit &fit = Fits[(size_t)column];
+  auto measure = [&](ListViewRow *r) {
+    if ((size_t)column >= r->Widths.size()) return;
+    if (r->Widths[(size_t)column] == -1) r->Widths[(size_t)column] = MeasureCell(dc, r, column);
+    fit.Widest = std::max(fit.Widest, r->Widths[(size_t)column]);
+  };
+  if (fit.Valid) {
+    for (ListViewRow *r : fit.Pending) measure(r);
+  } else {
+    fit.Widest = -1;
+    for (ListViewRow *r : Rows) measure(r);
+    fit.Valid = true;
+  }
+  std::vector<ListViewRow *>().swap(fit.Pending);
+  int width = fit.Widest;
   if (!HasFlag(wxLC_NO_HEADER)) {
     wxListItem item;
     item.SetMask(wxLIST_MASK_TEXT);
     GetColumn(column, item);
-    width = TextWidth(item.GetText());
-  }
-  for (size_t i = 0; i < Rows.size(); i++) {
-    ListViewRow *r = Rows[i];
-    if ((size_t)column >= r->Widths.size()) continue;
-    if (r->Widths[(size_t)column] == -1) r->Widths[(size_t)column] = CellWidth((int)i, column);
-    width = std::max(width, r->Widths[(size_t)column]);
+    width = std::max(width, MeasureText(dc, item.GetText()));
   }
   if (width != -1) SetColumnWidth(column, width);
 }

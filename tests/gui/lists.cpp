@@ -20,6 +20,7 @@
 #include "../../lists/wxlists.h"
 #include "testsupport.h"
 #include "velkara/object.h"
+#include "velkara/purefuncs.h"
 #include "velkara/realise.h"
 #include "velkara/tables.h"
 
@@ -425,6 +426,62 @@ TEST_F(Lists, FreeAppGivesBackEveryAllocation) {
     Entry(l, 3);
     Run("zoad.FreeApp()");
     EXPECT_EQ(host->Allocations().live, before) << attrs;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A column record put in front of the list's columns, as CallMethod makes
+// it before InsertColumn; and taken out again, as it frees it before
+// RemoveColumn.
+ZoadObject *NewFrontColumn(ZoadObject *list, uintptr_t flag) {
+  ZoadObject *col = nullptr;
+  EXPECT_EQ(CreateObjectRecord(ClassListviewColumn, &list->FirstChild, 0, &col, 0, nullptr), 0);
+  TagPair *tags = (TagPair *)HostAllocClear(2 * sizeof(TagPair), "coltags");
+  tags[0] = {flag, 1};
+  col->CreationTags = tags;
+  col->Parent = list;
+  return col;
+}
+
+void DropFrontColumn(ZoadObject *list) {
+  ZoadObject *col = list->FirstChild;
+  list->FirstChild = col->Next;
+  HostFree(col->CreationTags);
+  HostFree(col);
+}
+
+TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
+  struct Case {
+    const char *Attrs;
+    uintptr_t Flag;
+    const char *Default;
+  };
+  const Case cases[] = {
+      {"forcemode=\"dataview\"", TAG_Checkbox, "Off"},
+      {"forcemode=\"dataview\"", TAG_Sortable, ""},
+      {"vrules=\"true\"", TAG_Sortable, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Attrs);
+    wxObject *l = Create(List(c.Attrs, Col("title=\"A\"") + Col() + Col()));
+    ZoadObject *list = FindObjectById("l");
+    Insert(l, {"a", "b", "c"}, -3);
+    Insert(l, {"d", "e", "f"}, -3);
+    ZoadObject *col = NewFrontColumn(list, c.Flag);
+    Call(l, {0x80000277, 0, (intptr_t)col, 4, (intptr_t)list});
+    EXPECT_EQ(Entry(l, 1), (std::vector<std::string>{c.Default, "d", "e", "f"}));
+    if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l))
+      for (unsigned i = 0; i < dv->GetColumnCount(); i++) EXPECT_EQ(dv->GetColumn(i)->GetModelColumn(), i);
+    Insert(l, {"on", "g", "h", "i"}, -3);
+    EXPECT_EQ(Entry(l, 2)[1], "g");
+    DropFrontColumn(list);
+    Call(l, {0x80000278, 0, 0, 4, (intptr_t)list});
+    EXPECT_EQ(Entry(l, 0), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Entry(l, 2), (std::vector<std::string>{"g", "h", "i"}));
+    Run("zoad.FreeApp()");
   }
 }
 
