@@ -2,6 +2,8 @@
 //   ours: the list methods (Insert at the bottom) on a list realised by
 //         zoad.CreateApp, as the report list and as the data-view list, each
 //         unsorted and sorted on its first column;
+// wxGTK re-sorts every row of a sorted data view for each row added, so
+// the sorted data view case inserts 1000 rows (both ways alike).
 //   wx:   plain wxWidgets code doing the same: a report wxListCtrl filled
 //         with InsertItem and SetItem, and a wxDataViewListCtrl filled with
 //         AppendItem (sorted: the same rows with a sorting column set).
@@ -28,7 +30,7 @@
 
 namespace {
 
-const int kRows = 10000;
+int kRows = 10000;
 const int kRounds = 3;
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -141,22 +143,24 @@ int main() {
     const char *Name;
     const char *ListAttrs, *ColumnAttrs;
     bool DataView, Sorted;
+    int Rows;
   };
   const Case cases[] = {
-      {"report list", "", "", false, false},
-      {"report list, sorted", "", "sortable=\"true\"", false, true},
-      {"data view", "", "editable=\"true\"", true, false},
-      {"data view, sorted", "", "editable=\"true\" sortable=\"true\"", true, true},
+      {"report list", "", "", false, false, 10000},
+      {"report list, sorted", "", "sortable=\"true\"", false, true, 10000},
+      {"data view", "", "editable=\"true\"", true, false, 10000},
+      {"data view, sorted", "", "editable=\"true\" sortable=\"true\"", true, true, 1000},
   };
-  printf("%d rows inserted one by one, median of %d rounds\n", kRows, kRounds);
+  printf("rows inserted one by one, median of %d rounds\n", kRounds);
   for (const Case &c : cases) {
+    kRows = c.Rows;
     std::vector<double> ours, wx;
     for (int round = 0; round < kRounds; round++) {
       ours.push_back(Ours(L, c.ListAttrs, c.ColumnAttrs));
       wx.push_back(c.DataView ? PlainDataView(c.Sorted) : PlainReport(c.Sorted));
     }
     double o = Median(ours), w = Median(wx);
-    printf("%-22s ours %8.3f s   wx %8.3f s   ratio %.2f\n", c.Name, o, w, o / w);
+    printf("%5d rows, %-20s ours %8.3f s   wx %8.3f s   ratio %.2f\n", c.Rows, c.Name, o, w, o / w);
   }
   luaL_dostring(L, "zoad.FreeApp()");
   return 0;

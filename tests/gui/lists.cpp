@@ -486,3 +486,72 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Events() {
+  // One handler for the whole program: the events table is emptied per test.
+  return "events = {}\n"
+         "if not handlerSet then handlerSet = true\n"
+         "corvantis.handler('Velkara', function(msg)\n"
+         "  local e = msg.class .. '/' .. msg.attribute\n"
+         "  if msg.row then e = e .. '/' .. msg.row .. ':' .. msg.column end\n"
+         "  events[#events + 1] = e\n"
+         "end) end";
+}
+
+void Wire(ZoadObject *o, uint32_t tag) {
+  NotifyRecord *r = FindNotification(o, tag);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(ListWireNotify(o->BackendObject, r, 1), 1);
+}
+
+TEST_F(Lists, ReportListSelectionNotifiesUnlessSetWithNoNotify) {
+  wxObject *l = Create(List("vrules=\"true\" notify=\"Active;TitleClick\"", Col()));
+  ZoadObject *o = FindObjectById("l");
+  Wire(o, TAG_Listview_Active);
+  Wire(o, TAG_TitleClick);
+  Insert(l, {"a"}, -3);
+  Insert(l, {"b"}, -3);
+  Run(Events());
+  TagPair quiet[] = {{TAG_NoNotify, 1}, {TAG_DONE, 0}};
+  ListSetAttr(l, TAG_Listview_Active, 0, quiet);
+  EXPECT_EQ(GetListActiveRow(l), 0);
+  ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
+  wxListEvent click(wxEVT_LIST_COL_CLICK, ((wxWindow *)l)->GetId());
+  click.SetEventObject(l);
+  click.m_col = 0;
+  ((wxWindow *)l)->ProcessWindowEvent(click);
+  Run("corvantis.pump()\n"
+      "assert(#events == 2, 'events: ' .. table.concat(events, ', '))\n"
+      "assert(events[1] == 'Listview/Active', events[1])\n"
+      "assert(events[2] == 'Listview/TitleClick', events[2])");
+}
+
+TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
+  wxObject *l = Create(List("notify=\"ValueChange;Active\"", Col() + Col() + Col("checkbox=\"true\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  ZoadObject *o = FindObjectById("l");
+  Wire(o, TAG_ValueChange);
+  Wire(o, TAG_Listview_Active);
+  for (int i = 0; i < 6; i++) Insert(l, {"a", "b", "off"}, -3);
+  size_t queued = host->QueuedNotifications();
+  wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
+  // A programmatic change is not a user edit.
+  Call(l, {M_SetState, 5, 2, 1});
+  // The user ticks row 5, column 2.
+  dv->GetStore()->SetValueByRow(wxVariant(true), 5, 2);
+  wxDataViewEvent changed(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(2), dv->RowToItem(5));
+  dv->ProcessWindowEvent(changed);
+  NotifyRecord *r = FindNotification(o, TAG_ValueChange);
+  EXPECT_EQ((uint32_t)r->EventValue, 0xC0000502u);
+  EXPECT_EQ(host->QueuedNotifications(), queued + 1) << "the user's change only";
+  // Selecting from the script notifies Active once: the selection event
+  // that wxWidgets raises is not reported a second time.
+  ListSetAttr(l, TAG_Listview_Active, 3, nullptr);
+  EXPECT_EQ(host->QueuedNotifications(), queued + 2);
+  EXPECT_EQ(GetListActiveRow(l), 3);
+  Run("corvantis.pump()");
+}
+
+}  // namespace
