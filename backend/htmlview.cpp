@@ -26,6 +26,39 @@ wxWebView *AsWebView(void *object) {
   return object ? KindCast<wxWebView>((wxObject *)object) : nullptr;
 }
 
+// What the last search of a view found. WebKit's Find answers a new search
+// (other text or other case flag) with the number of matches, 0 when there
+// is none, and a repeated search (the next match) always with wxNOT_FOUND;
+// the view keeps the outcome of the new search for the repeats.
+class SearchState : public wxClientData {
+ public:
+  wxString Text;
+  bool MatchCase = false;
+  bool Found = false;
+};
+
+bool Search(wxWebView *web, const wxString &text, int flags) {
+  SearchState *state = dynamic_cast<SearchState *>(web->GetClientObject());
+  if (text.empty()) {
+    web->Find(text, flags);  // clears the highlighting; the next search is new
+    if (state) state->Text.clear();
+    return false;
+  }
+  if (!state) {
+    state = new SearchState;
+    web->SetClientObject(state);
+  }
+  bool matchCase = (flags & wxWEBVIEW_FIND_MATCH_CASE) != 0;
+  bool repeat = !state->Text.empty() && state->Text == text && state->MatchCase == matchCase;
+  long result = web->Find(text, flags);
+  if (!repeat) {
+    state->Text = text;
+    state->MatchCase = matchCase;
+    state->Found = result != wxNOT_FOUND && result > 0;
+  }
+  return state->Found;
+}
+
 }  // namespace
 
 wxString HtmlFileUrl(const wxString &path) {
@@ -146,7 +179,7 @@ intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error) {
       int flags = 0;
       if (message[2] & SEARCH_CASE_SENSITIVE) flags |= wxWEBVIEW_FIND_MATCH_CASE;
       if (message[2] & SEARCH_BACKWARDS) flags |= wxWEBVIEW_FIND_BACKWARDS;
-      return web->Find(HostStringToWx((const char *)message[1]), flags) != wxNOT_FOUND ? 1 : 0;
+      return Search(web, HostStringToWx((const char *)message[1]), flags) ? 1 : 0;
     }
     default:
       if (error) *error = HOSTERR_WRONG_USAGE;

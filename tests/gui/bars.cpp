@@ -15,6 +15,7 @@
 #include <wx/toolbar.h>
 
 #include "../../backend/wxbackend.h"
+#include "../../backend/wxfactory.h"
 #include "testsupport.h"
 #include "velkara/backend.h"
 #include "velkara/errors.h"
@@ -264,6 +265,79 @@ TEST_F(Bars, BarsNeedAFrame) {
   const std::string main = Win("<button>m</button>", "id=\"main\"");
   EXPECT_EQ(TryCreate(App(main + dialogToolbar)), "Error creating ZOAD object \"Toolbar\"!");
   EXPECT_EQ(TryCreate(App(main + dialogStatus)), "Error creating ZOAD object \"Statusbar\"!");
+}
+
+TEST_F(Bars, MalformedOrLateBarsAreNotMade) {
+  Create(App(Win("<button>x</button>")));
+  ZoadObject *w = Object("w");
+  wxFrame *frame = Widget<wxFrame>("w");
+  ASSERT_NE(frame, nullptr);
+  size_t children = frame->GetChildren().GetCount();
+  wxBitmap bitmap(8, 8);
+  ToolbarImageRecord image = {};
+  image.Data = &bitmap;
+  ToolbarImageRecord noBitmap = {};
+  ToolbarImageRecord *oneImage[] = {&image, nullptr};
+  ToolbarImageRecord *badImage[] = {&noBitmap, nullptr};
+  ToolbarImageRecord *noImages[] = {nullptr};
+  ToolbarButtonRecord good[] = {{0, 0, "A", nullptr, 0, 0, 0, nullptr}, {-1, 0, nullptr, nullptr, 0, 0, 0, nullptr}};
+  ToolbarButtonRecord outOfRange[] = {{1, 0, "A", nullptr, 0, 0, 0, nullptr}, {-1, 0, nullptr, nullptr, 0, 0, 0, nullptr}};
+  ToolbarButtonRecord unended[] = {{0, 0, "A", nullptr, 0, 0, 0, nullptr}, {-2, 1, nullptr, nullptr, 0, 0, 0, nullptr}};
+  ToolbarButtonRecord negative[] = {{-7, 0, "A", nullptr, 0, 0, 0, nullptr}, {-1, 0, nullptr, nullptr, 0, 0, 0, nullptr}};
+  auto MakeBar = [&](ZoadObject *owner, ToolbarButtonRecord *buttons, ToolbarImageRecord **images) {
+    TagPair tags[] = {{TAG_PARENT_OBJECT, (intptr_t)owner},
+                      {TAG_ToolbarButtons, (intptr_t)buttons},
+                      {TAG_ToolbarImages, (intptr_t)images},
+                      {TAG_DONE, 0}};
+    return CreateWidget("TheBar.mcc", tags);
+  };
+  struct Case {
+    const char *what;
+    ToolbarButtonRecord *buttons;
+    ToolbarImageRecord **images;
+  } cases[] = {
+      {"image index past the images", outOfRange, oneImage},
+      {"no end record", unended, oneImage},
+      {"image without bitmap", good, badImage},
+      {"button without any image", good, noImages},
+      {"negative image index", negative, oneImage},
+      {"no button records", nullptr, oneImage},
+      {"no image records", good, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MakeBar(w, c.buttons, c.images), nullptr);
+    EXPECT_EQ(frame->GetToolBar(), nullptr);
+    EXPECT_EQ(frame->GetChildren().GetCount(), children);
+  }
+  // Neither bar without an owning window, nor during a dynamic change.
+  EXPECT_EQ(MakeBar(nullptr, good, oneImage), nullptr);
+  intptr_t widths[] = {10};
+  const char *texts[] = {"t"};
+  auto MakeStatus = [&](ZoadObject *owner, intptr_t count, intptr_t *w, const char **t) {
+    TagPair tags[] = {{TAG_PARENT_OBJECT, (intptr_t)owner},
+                      {TAG_StatusbarCount, count},
+                      {TAG_StatusbarWidths, (intptr_t)w},
+                      {TAG_StatusbarEntries, (intptr_t)t},
+                      {TAG_DONE, 0}};
+    return CreateWidget("_Statusbar.mui", tags);
+  };
+  EXPECT_EQ(MakeStatus(nullptr, 1, widths, texts), nullptr);
+  EXPECT_EQ(MakeStatus(w, 1, nullptr, texts), nullptr);
+  EXPECT_EQ(MakeStatus(w, 1, widths, nullptr), nullptr);
+  EXPECT_EQ(MakeStatus(w, -1, widths, texts), nullptr);
+  w->ChangeInProgress = 1;
+  EXPECT_EQ(MakeBar(w, good, oneImage), nullptr);
+  EXPECT_EQ(MakeStatus(w, 1, widths, texts), nullptr);
+  w->ChangeInProgress = 0;
+  EXPECT_EQ(frame->GetToolBar(), nullptr);
+  EXPECT_EQ(frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(frame->GetChildren().GetCount(), children);
+  // The well-formed records make a bar.
+  wxToolBar *bar = KindCast<wxToolBar>((wxObject *)MakeBar(w, good, oneImage));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(frame->GetToolBar(), bar);
+  EXPECT_EQ(bar->GetToolsCount(), 1u);
 }
 
 TEST_F(Bars, ButtonStateMessages) {
