@@ -171,3 +171,14 @@ int SendIPCMessage(const char *name, const void *data, int size);
 
 int SetTrayIcon(CvContext context, const uint32_t *pixels, int width, int height, CvTag *tags);
 }  // namespace adapter
+
+// The Request command's message box: buttons "OK", "OK|Cancel", "Yes|No",
+// "Yes|No|Cancel" or custom labels separated by '|'; icon "none",
+// "information", "error", "warning" or "question" (any case). 0 and the
+// chosen button in *result, or the requester's error code.
+int ScriptRequest(const char *title, const char *body, const char *buttons, const char *icon,
+                  int *result);
+// Builds and runs the modal About box around the logo pixels (32-bit ARGB,
+// width x height) and the styled about text. 0, or the host error raised
+// while it was open.
+int ShowAboutDialog(const uint32_t *pixels, int width, int height, const char *text);
