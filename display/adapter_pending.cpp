@@ -44,27 +44,6 @@ WEAK int SetMenuBar(void *, void *) { return 0; }
 WEAK int SetMenuAttributes(void *, void *, uint32_t, uint32_t) { return 0; }
 WEAK int GetMenuAttributes(void *, void *, int *) { return 0; }
 
-WEAK int SystemRequest(CvContext, const char *, const char *, int, int *, CvTag *) {
-  return HOSTERR_WRONG_USAGE;
-}
-WEAK int FileRequest(CvContext, const char *, int, char **, CvTag *) { return HOSTERR_WRONG_USAGE; }
-WEAK int PathRequest(CvContext, const char *, intptr_t, char **, CvTag *) {
-  return HOSTERR_WRONG_USAGE;
-}
-WEAK int StringRequest(CvContext, const char *, const char *, int, char **, CvTag *) {
-  return HOSTERR_WRONG_USAGE;
-}
-WEAK int ListRequest(CvContext, const char *, const char *, const char *, intptr_t, int *, CvTag *) {
-  return HOSTERR_WRONG_USAGE;
-}
-WEAK int FontRequest(CvContext, const char *, intptr_t, char **, int *, CvTag *) {
-  return HOSTERR_WRONG_USAGE;
-}
-WEAK int ColorRequest(CvContext, const char *, intptr_t, int *, CvTag *) {
-  return HOSTERR_WRONG_USAGE;
-}
-WEAK void FreeRequest(CvContext, void *result) { free(result); }  // results come from malloc
-
 WEAK void *CreateIPCPort(const char *) { return nullptr; }
 WEAK void FreeIPCPort(void *) {}
 WEAK int SendIPCMessage(const char *, const void *, int) { return 0; }

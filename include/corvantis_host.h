@@ -269,6 +269,42 @@ enum { CV_BLIT_SECONDARY = 0x20 };
 /* BltBitMap's rectangle. */
 typedef struct CvBlitRect { int32_t SourceX, SourceY, DestX, DestY, Width, Height; } CvBlitRect;
 
+/* ---------------------------------------------------- requester records */
+
+/* Tags of the requester exports (each requester numbers its own). */
+enum {
+  CV_SYSREQ_LABELS = 2,                 /* SystemRequest: custom labels "a|b|c" */
+  CV_FILEREQ_EXTENSIONS = 2,            /* FileRequest: "jpg|png" */
+  CV_FILEREQ_DIRECTORY = 3,
+  CV_FILEREQ_FILE = 4,
+  CV_FILEREQ_FILTERS = 5,               /* CvFileFilter * */
+  CV_PATHREQ_DEFAULT = 2,
+  CV_STRINGREQ_DEFAULT = 2,
+  CV_STRINGREQ_MAXLEN = 3,
+  CV_LISTREQ_SELECTION = 2,
+  CV_FONTREQ_FACE = 2,
+  CV_FONTREQ_SIZE = 3,
+  CV_COLORREQ_INITIAL = 2               /* 0xRRGGBB */
+};
+/* SystemRequest flags. */
+enum {
+  CV_SYSREQ_OK = 1, CV_SYSREQ_OKCANCEL = 2, CV_SYSREQ_YESNO = 4, CV_SYSREQ_YESNOCANCEL = 8,
+  CV_SYSREQ_CUSTOM = 0x10, CV_SYSREQ_ICONNONE = 0x20, CV_SYSREQ_INFORMATION = 0x40,
+  CV_SYSREQ_ERROR = 0x80, CV_SYSREQ_WARNING = 0x100, CV_SYSREQ_QUESTION = 0x200
+};
+/* FileRequest flags; StringRequest flags. */
+enum { CV_FILEREQ_MULTIPLE = 1, CV_FILEREQ_SAVE = 2 };
+enum { CV_STRINGREQ_NUMERIC = 4, CV_STRINGREQ_PASSWORD = 0x10 };
+/* A filter of FileRequest's tag 5: extensions separated by '|'; flags
+ * CV_FILTER_NAMEONLY shows the name without its patterns. */
+typedef struct CvFileFilter {
+  struct CvFileFilter *Next;
+  const char *Name;
+  const char *Pattern;
+  intptr_t Flags;
+} CvFileFilter;
+enum { CV_FILTER_NAMEONLY = 1 };
+
 /* ---------------------------------------------------------------- tables */
 
 /* String functions (HostApi + 8): all ours. */

@@ -206,3 +206,13 @@ int GetHtmlViewAttr(void *view, uint32_t tag, intptr_t *out);
 // {0xad00301f, text, flags (1 case-sensitive, 4 backwards)}, whose result
 // is 1 when found. *error: 0, or 1055 for another method id.
 intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error);
+// The Request command's message box: buttons "OK", "OK|Cancel", "Yes|No",
+// "Yes|No|Cancel" or custom labels separated by '|'; icon "none",
+// "information", "error", "warning" or "question" (any case). 0 and the
+// chosen button in *result, or the requester's error code.
+int ScriptRequest(const char *title, const char *body, const char *buttons, const char *icon,
+                  int *result);
+// Builds and runs the modal About box around the logo pixels (32-bit ARGB,
+// width x height) and the styled about text. 0, or the host error raised
+// while it was open.
+int ShowAboutDialog(const uint32_t *pixels, int width, int height, const char *text);
