@@ -205,6 +205,11 @@ bool IsKeptTag(uint32_t tag) {
 // What one Set call gathers: the tag list and the context menu it names.
 struct SetList {
   TagPair Pairs[SET_PAIRS_MAX + 1];
+  // Per pair: the tag under which the object keeps the value (0: not kept)
+  // and whether the data is a new string copy or colour block.
+  uintptr_t KeepTag[SET_PAIRS_MAX];
+  intptr_t KeepData[SET_PAIRS_MAX];
+  bool Owned[SET_PAIRS_MAX];
   int Count;
   bool HasContextMenu;
   void *ContextMenu;  // the new menu's backend object, NULL for none
@@ -250,9 +255,14 @@ int ConvertContextMenu(CvVM vm, int n, ZoadObject *o, SetList *list, TagPair *ou
   return 0;
 }
 
-// Converts script argument n by row into *out. Strings and colour blocks
-// made here belong to the object's creation tags once this returns 0.
+// Converts script argument n by row into the list's next pair. A string or
+// colour block made here is marked owned and is the list's until the values
+// are kept (or freed when the Set fails).
 int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list, TagPair *out) {
+  int slot = list->Count;
+  list->KeepTag[slot] = 0;
+  list->KeepData[slot] = 0;
+  list->Owned[slot] = false;
   uint32_t tag = row->Tag;
   if (tag == TAG_ContextMenu) return ConvertContextMenu(vm, n, o, list, out);
 
@@ -395,13 +405,31 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
   }
 
   if (keep) {
-    if (int err = KeepValue(o, tag, data, owned, list)) {
-      if (owned) HostFree((void *)data);
+    list->KeepTag[slot] = tag;
+    list->KeepData[slot] = data;
+  }
+  list->Owned[slot] = owned;
+  out->Tag = outTag;
+  out->Data = data;
+  return 0;
+}
+
+// Frees the strings and colour blocks of the pairs from first on that no
+// creation list has taken.
+void FreeOwnedValues(SetList *list, int first) {
+  for (int i = first; i < list->Count; i++)
+    if (list->Owned[i]) HostFree((void *)list->KeepData[i]);
+}
+
+// Once every pair converted, the kept values go into the creation list.
+int KeepValues(ZoadObject *o, SetList *list) {
+  for (int i = 0; i < list->Count; i++) {
+    if (!list->KeepTag[i]) continue;
+    if (int err = KeepValue(o, list->KeepTag[i], list->KeepData[i], list->Owned[i], list)) {
+      FreeOwnedValues(list, i);
       return err;
     }
   }
-  out->Tag = outTag;
-  out->Data = data;
   return 0;
 }
 
@@ -723,12 +751,19 @@ int CmdSet(CvVM vm) {
     if (int rc = CheckStringArg(vm, nameArg, &name)) return rc;
     TagPair pair{TAG_IGNORE, 0};
     int error = 0;
-    if (!ConvertSetValue(vm, nameArg + 1, name, o, &list, &pair, &error))
-      return FailWithString(MSG_AttributeNotRecognized, name);
-    if (error) return error;
+    list.KeepTag[list.Count] = 0;
+    list.KeepData[list.Count] = 0;
+    list.Owned[list.Count] = false;
+    int found = ConvertSetValue(vm, nameArg + 1, name, o, &list, &pair, &error);
+    if (!found || error) {
+      // None of the pairs is applied, and none of their values is kept.
+      FreeOwnedValues(&list, 0);
+      return found ? error : FailWithString(MSG_AttributeNotRecognized, name);
+    }
     list.Pairs[list.Count++] = pair;
   }
   list.Pairs[list.Count] = TagPair{TAG_DONE, 0};
+  if (int rc = KeepValues(o, &list)) return rc;
   return ApplySetList(o, &list);
 }
 
