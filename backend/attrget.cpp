@@ -6,8 +6,9 @@
 // words shared by every colour result.
 //
 // A tag that no case handles, or that does not fit the widget's class,
-// reads 0. The list, tree, status bar, tool bar and HTML view attributes
-// belong to widgets that this build does not realise.
+// reads 0. The list and tree attributes belong to widgets that this build
+// does not realise; status bar items and HTML views answer through their
+// widgets' own entries.
 #include <string.h>
 
 #include <wx/bookctrl.h>
@@ -405,6 +406,17 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
     if (ReadWindow(g, w, tag, &value)) return value;
   if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) return ReadMenuItem(g, item, tag);
   if (wxMenu *menu = wxDynamicCast(o, wxMenu)) return ReadMenu(g, menu, tag);
+  switch (tag) {
+    case TAG_HTMLview_Title:
+    case TAG_HTMLview_URL:
+    case TAG_Contents:
+    case TAG_CanGoBack:
+    case TAG_CanGoForward:
+      if (GetHtmlViewAttr(o, tag, &value) == 0) return value;
+      return 0;
+    default:
+      break;
+  }
   if ((tag & 0xffff0000u) == TEXTEDITOR_TAG_BASE)
     if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
       if (g.Rec() && g.Rec()->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
@@ -424,8 +436,15 @@ int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
   Getter g{(wxObject *)widget, nullptr, false};
   // A status bar item's handle is its own record, not a wx object; and the
   // classes realised inside their parent's control have no wx object either.
-  if (ZoadObject *rec = g.Rec())
+  if (ZoadObject *rec = g.Rec()) {
+    if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
+      const char *text = nullptr;
+      if (tag == TAG_StatusbarItem_Text && GetStatusbarItemText(rec, &text) == 0)
+        *out = (intptr_t)text;
+      return 0;
+    }
     if ((void *)rec == widget || !OwnsWxObject(rec)) return 0;
+  }
   *out = ReadValue(g, tag);
   return 0;
 }

@@ -9,10 +9,10 @@
 // strings, objects as their backend wx objects, colours as three words with
 // the component in every byte.
 //
-// The list and tree attributes (Active, SortColumn, Quiet, First) and the
-// status bar, tool bar and HTML view attributes belong to widgets that this
-// build does not realise; they are passed over like any other tag that does
-// not fit.
+// The list and tree attributes (Active, SortColumn, Quiet, First) belong to
+// widgets that this build does not realise; they are passed over like any
+// other tag that does not fit. Status bar items and HTML views go through
+// their widgets' own entries.
 #include <limits.h>
 #include <string.h>
 
@@ -749,6 +749,11 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
     return;
   }
   switch (tag) {
+    case TAG_Contents:
+    case TAG_HTMLview_URL:
+    case TAG_HTMLview_File:
+      SetHtmlViewAttr(o, tag, data);  // passes over anything but an HTML view
+      return;
     case TAG_Button_Text:
       if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton))
         static_cast<wxWindow *>(wxDynamicCast(o, wxWindow))
@@ -849,10 +854,17 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
 void SetWidgetAttrs(void *widget, TagPair *tags) {
   if (!widget) return;
   Setter s{(wxObject *)widget, tags, nullptr, false};
-  // A status bar item's handle is its own record, not a wx object; and the
+  // A status bar item's handle is its own record, not a wx object; the other
   // classes realised inside their parent's control have no wx object either.
-  if (ZoadObject *rec = s.Rec())
+  if (ZoadObject *rec = s.Rec()) {
+    if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
+      TagPair *cursor = tags;
+      while (TagPair *p = NextTag(&cursor))
+        if (p->Tag == TAG_StatusbarItem_Text) SetStatusbarItemText(rec, (const char *)p->Data);
+      return;
+    }
     if ((void *)rec == widget || !OwnsWxObject(rec)) return;
+  }
   TagPair *cursor = tags;
   while (TagPair *p = NextTag(&cursor)) ApplyOne(s, (uint32_t)p->Tag, p->Data);
 }

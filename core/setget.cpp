@@ -27,9 +27,6 @@ enum { SET_PAIRS_MAX = 64, FLAG_NAMES_BUFFER = 512 };
 
 enum : uint32_t {
   MethodListJump = 0x8042baab,
-  MethodToolbarSetState = 0xf76b0233,
-  MethodToolbarSetStateQuiet = 0xf76b023b,
-  MethodToolbarGetState = 0xf76b0234,
   MethodTreeRename = 0x8002000c,
   MethodTreeSetIcon = 0x80000072,
   ListJumpBottom = (uint32_t)-2,
@@ -523,14 +520,15 @@ int ApplySetList(ZoadObject *o, SetList *list) {
     ZoadObject *bar = o->Parent;
     if (!bar || !bar->BackendObject) return anything ? HOSTERR_WRONG_USAGE : 0;
     intptr_t index = ChildIndex(bar, o);
-    uint32_t method = FindTag(TAG_NoNotify, pairs) ? MethodToolbarSetStateQuiet : MethodToolbarSetState;
+    // Any NoNotify pair makes every change of the list a quiet one.
+    int notify = FindTag(TAG_NoNotify, pairs) ? 0 : 1;
     TagPair *cursor = pairs;
     while (TagPair *p = NextTag(&cursor)) {
-      intptr_t state;
-      if (p->Tag == TAG_ToolbarButton_Disabled) state = (intptr_t)TAG_ToolbarButtonDisabledState;
-      else if (p->Tag == TAG_ToolbarButton_Selected) state = (intptr_t)TAG_ToolbarButtonSelectedState;
+      uintptr_t state;
+      if (p->Tag == TAG_ToolbarButton_Disabled) state = TAG_ToolbarButtonDisabledState;
+      else if (p->Tag == TAG_ToolbarButton_Selected) state = TAG_ToolbarButtonSelectedState;
       else continue;
-      DoMethodWords(bar->BackendObject, 4, (intptr_t)method, index, state, p->Data);
+      SetToolbarButtonState(bar->BackendObject, index, state, p->Data, notify);
     }
     return 0;
   }
@@ -647,8 +645,7 @@ int ReadValue(CvVM vm, ZoadObject *o, AttributeRow *row, intptr_t *value, bool *
                      : tag == TAG_ToolbarButton_Selected ? (intptr_t)TAG_ToolbarButtonSelectedState
                                                          : 0;
     if (state && bar && bar->BackendObject)
-      DoMethodWords(bar->BackendObject, 4, (intptr_t)MethodToolbarGetState,
-                    (intptr_t)ChildIndex(bar, o), state, (intptr_t)value);
+      GetToolbarButtonState(bar->BackendObject, ChildIndex(bar, o), (uintptr_t)state, value);
     return 0;
   }
   if (o->ClassIndex == ClassListviewColumn && tag != TAG_ListviewColumn_Width &&
