@@ -115,6 +115,12 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error);
 int FireNotify(void *widget, uint32_t tag, TagPair *tags);
 // Fires the object's notification on tag, if it has one. 0 or the host's error.
 int NotifyAttr(struct ZoadObject *object, uint32_t tag);
+// Applies a Set tag list to a list column object; non-zero when the object
+// is a column and the list was handled, 0 otherwise.
+int SetColumnAttrs(struct ZoadObject *object, TagPair *tags);
+// Reads one attribute of a list column object into *value; non-zero when it
+// answered, 0 otherwise.
+int GetColumnAttr(struct ZoadObject *object, uint32_t tag, intptr_t *value);
 
 // ---- lists and trees
 // Sizes the columns of a realised list or tree to their contents.
