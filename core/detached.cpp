@@ -172,10 +172,10 @@ int FreeObjectCore(CvVM vm, int dialog) {
   const char *id = NULL;
   if (int rc = CheckStringArg(vm, 1, &id)) return rc;
   if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
-  ZoadObject *o = FindObjectById(id);
-  if (!o) return FailWithString(MSG_ObjectNotFound, id);
   int base = HostApi->VM->GetTop(vm);
   if (base > 1) return HOSTERR_TOO_MANY_ARGS;
+  ZoadObject *o = FindObjectById(id);
+  if (!o) return FailWithString(MSG_ObjectNotFound, id);
   return FreeDetachedObject(vm, o->ClassIndex, id, base, dialog);
 }
 
