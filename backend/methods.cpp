@@ -115,6 +115,17 @@ int DirectIndex(wxSizer *sizer, const wxSizerItem *wanted) {
   return -1;
 }
 
+// The window that the group's members are children of: the parent of a
+// window already in the sizer, else the window that holds the sizer.
+wxWindow *MemberParent(wxSizer *sizer) {
+  for (wxSizerItem *item : sizer->GetChildren()) {
+    if (item->IsWindow() && item->GetWindow()->GetParent()) return item->GetWindow()->GetParent();
+    if (item->IsSizer())
+      if (wxWindow *parent = MemberParent(item->GetSizer())) return parent;
+  }
+  return nullptr;
+}
+
 void AddMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int position, int *error) {
   // A window sits in one sizer at a time.
   wxWindow *window = KindCast<wxWindow>(member);
@@ -123,7 +134,8 @@ void AddMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int position
     Fail(error, HOSTERR_WRONG_USAGE);
     return;
   }
-  ReparentMember(member, sizer->GetContainingWindow());
+  wxWindow *parent = MemberParent(sizer);
+  ReparentMember(member, parent ? parent : sizer->GetContainingWindow());
   TagPair tags[4] = {{TAG_SELF_OBJECT, (intptr_t)group},
                      {TAG_GroupChild, (intptr_t)member},
                      {TAG_MORE, (intptr_t)group->CreationTags},
