@@ -3,8 +3,9 @@
 // and menu bars, the modal dialog methods and Redraw. The other families
 // live in methods_text.cpp, methods_misc.cpp and methods_items.cpp.
 //
-// List, tree, HTML view and tool bar methods answer "wrong usage" (1055):
-// those widgets are not part of this build.
+// HTML view methods and the tool bar button states go to their widgets'
+// code (htmlview.cpp, bars.cpp). List and tree methods answer "wrong usage"
+// (1055): those widgets are not part of this build.
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -34,9 +35,8 @@ void Fail(int *error, int code) {
   if (error) *error = code;
 }
 
-// The ids of the widgets this build does not have: list and tree methods
-// (with the messages that realisation sends for their entries), HTML view
-// methods and the tool bar button states.
+// The ids of the widgets this build does not have: list and tree methods,
+// with the messages that realisation sends for their entries.
 bool IsUnavailableMethod(uint32_t id) {
   switch (id) {
     case 0x8042ad89: case 0x8042468c: case 0x804280ec: case 0x804254d5: case 0x8042baab:
@@ -46,8 +46,6 @@ bool IsUnavailableMethod(uint32_t id) {
     case 0x80020011: case 0x80020012: case 0x8002001e: case 0x8002001f: case 0x8002002b:
     case 0x800000c2: case 0x800000c3: case 0x800000c6: case 0x800000c7: case 0x800000c8:
     case 0x800000c9: case 0x8002000c: case 0x80000072:
-    case 0xad003019: case 0xad00301f: case 0x80000078: case 0x80000079: case 0x8000007e:
-    case 0xf76b0233: case 0xf76b023b: case 0xf76b0234:
       return true;
     default:
       return false;
@@ -400,6 +398,16 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
     case MID_ShowHelp:
     case MID_ShowHelpNode:
       return HelpMethod(message, error);
+    case MID_HtmlReload:
+    case MID_HtmlSearch:
+    case MID_HtmlGoBack:
+    case MID_HtmlGoForward:
+    case MID_HtmlClearHistory:
+      return DoHtmlViewMethod(object, message, error);
+    case MID_ToolSetNotify:
+    case MID_ToolSetQuiet:
+    case MID_ToolGet:
+      return DoToolbarMethod(object, message, error);
     case MID_ItemClear:
     case MID_ItemRemove:
     case MID_ItemGetEntry:

@@ -138,8 +138,7 @@ bool IsAttaching(uint32_t id) {
 
 // Classes whose own methods need widgets this build does not have.
 bool MethodsUnavailable(int cls) {
-  return cls == ClassListview || cls == ClassTreeview || cls == ClassNode || cls == ClassLeaf ||
-         cls == ClassHTMLview || cls == ClassToolbar;
+  return cls == ClassListview || cls == ClassTreeview || cls == ClassNode || cls == ClassLeaf;
 }
 
 int LookupName(const ValueTable *table, const char *name, intptr_t *value) {

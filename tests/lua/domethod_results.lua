@@ -12,6 +12,7 @@ zoad.CreateApp([[<application><window id="w"><vgroup>
   <pageview id="pv"><vgroup id="p1" title="One"><button>x</button></vgroup>
     <vgroup title="Two"><button>y</button></vgroup></pageview>
   <text id="t">T</text>
+  <htmlview id="h" contents="&lt;p&gt;hello&lt;/p&gt;"/>
 </vgroup></window></application>]])
 
 local events = {}
@@ -101,8 +102,15 @@ assert(zoad.DoMethod("pv", "GetPageID", "0") == "p1", "a number given as text")
 
 -- the common table: Redraw on a text, nothing pushed
 assert(select("#", zoad.DoMethod("t", "Redraw")) == 0)
+local ok, err
+-- HTML view methods; Search takes its flags as a flag set
+zoad.DoMethod("h", "GoBack")
+assert(zoad.DoMethod("h", "Search", "absent", "CaseSensitive;Backwards") == 0)
+ok, err = pcall(zoad.DoMethod, "h", "Search", "x", "CaseSensitive;Sideways")
+assert(not ok and err:find('Unknown value "Sideways" for this tag!', 1, true), err)
+
 -- a window has no common methods
-local ok, err = pcall(zoad.DoMethod, "w", "Redraw")
+ok, err = pcall(zoad.DoMethod, "w", "Redraw")
 assert(not ok and err:find('Method "Redraw" not recognized for this class!', 1, true), err)
 
 corvantis.handler("Velkara", nil)
