@@ -10,14 +10,6 @@
 #define PENDING_BODY(name) \
   __attribute__((weak)) int name(CvVM) { return HOSTERR_WRONG_USAGE; }
 
-PENDING_BODY(CmdCreateApp)
-PENDING_BODY(CmdFreeApp)
-PENDING_BODY(CmdDoMethod)
 PENDING_BODY(CmdNotify)
-PENDING_BODY(CmdCreateObject)
-PENDING_BODY(CmdFreeObject)
-PENDING_BODY(CmdHaveObject)
-PENDING_BODY(CmdCreateDialog)
-PENDING_BODY(CmdFreeDialog)
 PENDING_BODY(CmdFreeImage)
 PENDING_BODY(CmdUpdateImage)
