@@ -1,5 +1,4 @@
-// Display, pointer, menu, requester, message-port and tray services that are
-// not in this build yet.
+// Display and requester services that are not in this build yet.
 //
 // Every function here is a weak definition that answers "not available":
 // NULL for a new object, 0 for a success flag, the host's error for an
@@ -34,16 +33,6 @@ WEAK void Line(void *, int, int, int, int, uint32_t) {}
 WEAK void VWait(void *) {}
 WEAK void SetDisplayDropTarget(void *, int) {}
 
-WEAK void *CreatePointer(const uint32_t *, int, int, int *, int *) { return nullptr; }
-WEAK void FreePointer(void *) {}
-WEAK void SetPointer(void *, int, void *) {}
-WEAK void ShowHidePointer(void *, int) {}
-WEAK void MovePointer(void *, int, int) {}
-
-WEAK int SetMenuBar(void *, void *) { return 0; }
-WEAK int SetMenuAttributes(void *, void *, uint32_t, uint32_t) { return 0; }
-WEAK int GetMenuAttributes(void *, void *, int *) { return 0; }
-
 WEAK int SystemRequest(CvContext, const char *, const char *, int, int *, CvTag *) {
   return HOSTERR_WRONG_USAGE;
 }
@@ -64,11 +53,5 @@ WEAK int ColorRequest(CvContext, const char *, intptr_t, int *, CvTag *) {
   return HOSTERR_WRONG_USAGE;
 }
 WEAK void FreeRequest(CvContext, void *result) { free(result); }  // results come from malloc
-
-WEAK void *CreateIPCPort(const char *) { return nullptr; }
-WEAK void FreeIPCPort(void *) {}
-WEAK int SendIPCMessage(const char *, const void *, int) { return 0; }
-
-WEAK int SetTrayIcon(CvContext, const uint32_t *, int, int, CvTag *) { return 0; }
 
 }  // namespace adapter
