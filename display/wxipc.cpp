@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "../backend/wxbackend.h"
@@ -42,6 +43,11 @@ const size_t MaxServicePath = sizeof(((sockaddr_un *)nullptr)->sun_path) - 1;
 const size_t MaxPortName = MaxServicePath - (sizeof ServicePrefix - 1);
 // The largest message sent or passed on.
 const size_t MaxMessageSize = 16u << 20;
+// A message to a port of this same program goes through the socket only up
+// to this size, which the socket holds without waiting: the sender waits in
+// this thread, and so would the port that reads it, each for the other.
+// Larger ones are handed to the port directly on a later turn of the loop.
+const size_t MaxSocketMessageInProcess = 64u << 10;
 
 const char IpcHost[] = "localhost";
 const char IpcTopic[] = "foo";
@@ -127,6 +133,8 @@ class MyServer : public wxTCPServer {
   MyServer() {}
   ~MyServer() override { DeleteConnections(); }
   wxConnectionBase *OnAcceptConnection(const wxString &topic) override;
+  // Posts a message to the host as event 15.
+  void Deliver(const void *data, size_t size);
   // Deletes every connection still open.
   void DeleteConnections();
   // A connection that disconnected goes, and only that one.
@@ -134,6 +142,7 @@ class MyServer : public wxTCPServer {
 
   // Every accepted connection that has not disconnected; the one accepted
   // last is the kept connection.
+  wxString Service;
   std::unordered_set<MyConnection *> Connections;
   MyConnection *Connection = nullptr;
   // Pokes being handed to the host, and whether the host freed the port
@@ -159,14 +168,26 @@ bool MyConnection::OnPoke(const wxString &, const wxString &, const void *data, 
   if (!server || server->FreePending || (!data && size) || size > MaxMessageSize) return false;
   // Only this user can open the socket; the peer is checked once more.
   if (!PeerIsSameUser(m_sock)) return false;
-  CvPortEvent payload = {data, (int32_t)size, 0};
-  server->Busy++;
-  PostHostEvent(GetHostContext(), CV_EVENT_PORT, &payload);
-  server->Busy--;
-  // The host freed the port while it took the message: the server and this
-  // connection go once wxWidgets is done with the socket event.
-  if (server->Busy == 0 && server->FreePending) DeleteServerLater(server);
+  server->Deliver(data, size);
   return false;
+}
+
+void MyServer::Deliver(const void *data, size_t size) {
+  CvPortEvent payload = {data, (int32_t)size, 0};
+  Busy++;
+  PostHostEvent(GetHostContext(), CV_EVENT_PORT, &payload);
+  Busy--;
+  // The host freed the port while it took the message: the server (and the
+  // connection that brought the message) go once wxWidgets is done with the
+  // event.
+  if (Busy == 0 && FreePending) DeleteServerLater(this);
+}
+
+// The port of this program at service, NULL when there is none.
+MyServer *LocalServer(const wxString &service) {
+  for (MyServer *s : LiveServers)
+    if (!s->FreePending && s->Service == service) return s;
+  return nullptr;
 }
 
 bool MyConnection::OnDisconnect() {
@@ -273,6 +294,7 @@ void *CreateIPCPort(const char *name) {
     delete server;
     return nullptr;
   }
+  server->Service = service;
   LiveServers.insert(server);
   return server;
 }
@@ -289,9 +311,18 @@ void FreeIPCPort(void *port) {
 }
 
 int SendIPCMessage(const char *name, const void *data, int size) {
-  if (!wxTheApp || size < 0 || (size_t)size > MaxMessageSize || (!data && size > 0)) return 0;
+  // wxWidgets cannot carry an empty block: its reader fails on it.
+  if (!wxTheApp || !data || size <= 0 || (size_t)size > MaxMessageSize) return 0;
   wxString service = ServicePath(name);
   if (service.empty()) return 0;
+  if ((size_t)size > MaxSocketMessageInProcess && LocalServer(service)) {
+    std::shared_ptr<std::string> bytes =
+        std::make_shared<std::string>(static_cast<const char *>(data), (size_t)size);
+    wxTheApp->CallAfter([service, bytes] {
+      if (MyServer *server = LocalServer(service)) server->Deliver(bytes->data(), bytes->size());
+    });
+    return 1;
+  }
   MyClient client;
   if (!client.Connect(wxString(IpcHost, wxConvLibc), service, wxString(IpcTopic, wxConvLibc)))
     return 0;
@@ -299,8 +330,7 @@ int SendIPCMessage(const char *name, const void *data, int size) {
     wxLogNull quiet;
     LoopScope loop;
     // A message lost after the connection was made still counts as sent.
-    client.Connection->Poke(wxString(IpcItem, wxConvLibc), data ? data : "", (size_t)size,
-                            wxIPC_PRIVATE);
+    client.Connection->Poke(wxString(IpcItem, wxConvLibc), data, (size_t)size, wxIPC_PRIVATE);
     client.Disconnect();
   }
   return 1;
