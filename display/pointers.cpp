@@ -22,7 +22,6 @@ namespace {
 
 // A custom pointer larger than this on either side is refused: no pointer
 // theme goes near it, and the X server would have to hold the picture.
-const int MaxPointerSide = 256;
 
 std::unordered_set<wxCursor *> LiveCursors;
 
@@ -53,18 +52,33 @@ void SetCanvasPointer(wxWindow *window, int type, void *cursor) {
   }
 }
 
-void ShowCanvasPointer(wxWindow *window, int type, void *cursor, int show) {
-  if (!window) return;
-  if (show) {
-    SetCanvasPointer(window, type, cursor);
-    return;
-  }
+wxImage InvisiblePointerImage() {
   // Every pixel black with black as the mask colour: all transparent.
   wxImage image(16, 16, true);
   image.SetMaskColour(0, 0, 0);
   image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 1);
   image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 1);
-  window->SetCursor(wxCursor(image));
+  return image;
+}
+
+wxImage PointerImage(const uint32_t *pixels, int hotX, int hotY, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0 || width > MaxPointerSide || height > MaxPointerSide)
+    return wxImage();
+  wxBitmap *bitmap = static_cast<wxBitmap *>(BitmapFromHost(pixels, width, height));
+  if (!bitmap) return wxImage();
+  wxImage image = bitmap->ConvertToImage();
+  DeleteBitmap(bitmap);
+  if (!image.IsOk()) return wxImage();
+  // GTK refuses a cursor whose hot spot lies outside its picture.
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, Clamp(hotX, 0, width - 1));
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, Clamp(hotY, 0, height - 1));
+  return image;
+}
+
+void ShowCanvasPointer(wxWindow *window, int type, void *cursor, int show) {
+  if (!window) return;
+  if (show) SetCanvasPointer(window, type, cursor);
+  else window->SetCursor(wxCursor(InvisiblePointerImage()));
 }
 
 void WarpCanvasPointer(wxWindow *window, int x, int y) {
@@ -74,17 +88,9 @@ void WarpCanvasPointer(wxWindow *window, int x, int y) {
 namespace adapter {
 
 void *CreatePointer(const uint32_t *pixels, int hotX, int hotY, int *width, int *height) {
-  if (!pixels || !width || !height) return nullptr;
-  int w = *width, h = *height;
-  if (w <= 0 || h <= 0 || w > MaxPointerSide || h > MaxPointerSide) return nullptr;
-  wxBitmap *bitmap = static_cast<wxBitmap *>(BitmapFromHost(pixels, w, h));
-  if (!bitmap) return nullptr;
-  wxImage image = bitmap->ConvertToImage();
-  DeleteBitmap(bitmap);
+  if (!width || !height) return nullptr;
+  wxImage image = PointerImage(pixels, hotX, hotY, *width, *height);
   if (!image.IsOk()) return nullptr;
-  // GTK refuses a cursor whose hot spot lies outside its picture.
-  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, Clamp(hotX, 0, w - 1));
-  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, Clamp(hotY, 0, h - 1));
   wxCursor *cursor = new wxCursor(image);
   if (!cursor->IsOk()) {
     delete cursor;

@@ -134,6 +134,14 @@ class wxCorvantis : public wxWindow {
 void SetCanvasPointer(wxWindow *window, int type, void *cursor);
 void ShowCanvasPointer(wxWindow *window, int type, void *cursor, int show);
 void WarpCanvasPointer(wxWindow *window, int x, int y);
+// The pictures of custom pointers (with the hot spot as image options; a
+// hot spot outside the picture moves onto its edge) and of the invisible
+// one. Custom pointers are at most MaxPointerSide pixels on each side; an
+// invalid picture gives an image that is not IsOk.
+class wxImage;
+const int MaxPointerSide = 256;
+wxImage PointerImage(const uint32_t *pixels, int hotX, int hotY, int width, int height);
+wxImage InvisiblePointerImage();
 
 // Display menu bars (displaymenus.cpp). nodes is the host's description, a
 // list of HostMenuNode; NULL removes the bar.
