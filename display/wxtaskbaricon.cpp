@@ -1,9 +1,12 @@
 // The tray icon: one icon in the desktop's notification area for the whole
 // program. A left click goes to the host as application event 16; a right
 // click shows the application's context menu.
+#include <wx/app.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/taskbar.h>
+
+#include "wxtaskbaricon.h"
 
 #include "../backend/wxbackend.h"
 #include "../backend/wxnotify.h"
@@ -21,11 +24,7 @@ class wxMyTaskBarIcon : public wxTaskBarIcon {
 
   // wxWidgets shows this menu on a right click and does not delete it: it
   // stays the application object's, freed with its other creation values.
-  wxMenu *GetPopupMenu() override {
-    if (!ApplicationObject) return nullptr;
-    TagPair *pair = FindTag(TAG_Application_ContextMenu, ApplicationObject->CreationTags);
-    return pair ? reinterpret_cast<wxMenu *>(pair->Data) : nullptr;
-  }
+  wxMenu *GetPopupMenu() override { return TrayPopupMenu(); }
 };
 
 void OnTrayIconClick(wxTaskBarIconEvent &event) {
@@ -34,9 +33,16 @@ void OnTrayIconClick(wxTaskBarIconEvent &event) {
 
 }  // namespace
 
+wxMenu *TrayPopupMenu() {
+  if (!ApplicationObject) return nullptr;
+  TagPair *pair = FindTag(TAG_Application_ContextMenu, ApplicationObject->CreationTags);
+  return pair ? reinterpret_cast<wxMenu *>(pair->Data) : nullptr;
+}
+
 namespace adapter {
 
 int SetTrayIcon(CvContext context, const uint32_t *pixels, int width, int height, CvTag *tags) {
+  if (!wxTheApp) return 0;
   if (!pixels) {
     // Hidden only: the next call with pixels shows it again.
     if (TrayIcon) TrayIcon->RemoveIcon();
