@@ -171,3 +171,38 @@ int SendIPCMessage(const char *name, const void *data, int size);
 
 int SetTrayIcon(CvContext context, const uint32_t *pixels, int width, int height, CvTag *tags);
 }  // namespace adapter
+
+// ---- status bar, tool bar and HTML view
+// Field text of a Statusbaritem record (its position among the bar's items is
+// the field). 0, 1055 when the item has no realised field, or 1000 (Get:
+// out of memory). Get stores the text in the bar's host string buffer.
+int SetStatusbarItemText(struct ZoadObject *item, const char *text);
+int GetStatusbarItemText(struct ZoadObject *item, const char **out);
+// Tool bar button states, addressed by button number (the tool id). subId is
+// 0xf76b022e Disabled or 0xf76b022f Selected; other sub-ids and numbers that
+// name no button do nothing. Setting Selected to another state with notify
+// tells the button's record through NotifyAttr (0x8042654b).
+void SetToolbarButtonState(void *toolbar, intptr_t number, uintptr_t subId, intptr_t value,
+                           int notify);
+// Stores 1 or 0 in *answer; leaves it alone for another sub-id or number.
+void GetToolbarButtonState(void *toolbar, intptr_t number, uintptr_t subId, intptr_t *answer);
+// The tool bar's internal messages: {0xf76b0233 (with notification) or
+// 0xf76b023b (without), number, sub-id, value} and {0xf76b0234, number,
+// sub-id, pointer to the answer word}. *error: 0, or 1055 for another id.
+intptr_t DoToolbarMethod(void *toolbar, intptr_t *message, int *error);
+// HTML view loading: a local file (relative to the working directory, "~"
+// expanded), an HTML text (based on the working directory), a URL. 0, or
+// 1055 when view is not an HTML view. NULL file names and URLs load nothing.
+int LoadHtmlFile(void *view, const char *name);
+int SetHtmlContents(void *view, const char *html);
+int LoadHtmlURL(void *view, const char *url);
+// HTML view attributes: Set of Contents, URL and File; Get of Title, URL,
+// Contents (strings in the view's host string buffer), CanGoBack and
+// CanGoForward. Other tags: nothing set, 0 read. 0, 1055 (not an HTML view)
+// or 1000 (out of memory).
+int SetHtmlViewAttr(void *view, uint32_t tag, intptr_t data);
+int GetHtmlViewAttr(void *view, uint32_t tag, intptr_t *out);
+// HTML view methods: Reload, GoBack, GoForward, ClearHistory, and Search
+// {0xad00301f, text, flags (1 case-sensitive, 4 backwards)}, whose result
+// is 1 when found. *error: 0, or 1055 for another method id.
+intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error);
