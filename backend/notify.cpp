@@ -14,8 +14,10 @@
 // ReplaceAll 0x80000015-0x80000018, the context menu 0x8042a2c1 and the
 // polled editor and HTML view states.
 //
-// Not wired here yet: the list, tree, data view and tool bar events; those
-// widgets bring their handlers with them.
+// Tool bar buttons: ToolNotifyMessage, the tool bar's own message form.
+//
+// Not wired here yet: the list, tree and data view events; those widgets
+// bring their handlers with them.
 #include <stdio.h>
 #include <string.h>
 
@@ -115,6 +117,8 @@ void OnCommandNotify(wxCommandEvent &event) {
   }
   Post(r);
 }
+
+void OnToolNotify(wxCommandEvent &event) { Post(RecordOf(event)); }
 
 void OnScrollNotify(wxScrollEvent &event) { Post(RecordOf(event)); }
 
@@ -460,6 +464,21 @@ void NotifyMessage(wxObject *target, const intptr_t *message, bool install) {
   NotifyRecord *record = (NotifyRecord *)(install ? message[6] : message[2]);
   if (!record || !record->Row || (intptr_t)record->Row->Tag != message[1]) return;
   WireRecord(target, record, install);
+}
+
+void ToolNotifyMessage(wxObject *toolbar, const intptr_t *message, bool install) {
+  if (!toolbar || !message) return;
+  NotifyRecord *record = (NotifyRecord *)(install ? message[7] : message[4]);
+  if (!record || !record->Row || (intptr_t)record->Row->Tag != message[2]) return;
+  wxEvtHandler *source = dynamic_cast<wxEvtHandler *>(toolbar);
+  intptr_t index = message[1];
+  if (!source || index < 0 || index > INT32_MAX) return;
+  uint32_t tag = record->Row->Tag;
+  // Pressed and Selected (one tag for both kinds of button rows).
+  if (tag != TAG_ToolbarButton_Pressed && tag != TAG_ToolbarButton_SelectedNotify) return;
+  ZoadObject *owner = tag == TAG_ToolbarButton_SelectedNotify ? FindObjectByWidget(toolbar) : nullptr;
+  Wiring w{install, record, owner};
+  Wire(w, source, wxEVT_MENU, &OnToolNotify, (int)index, 0);
 }
 
 int NotifyAttr(ZoadObject *object, uint32_t tag) {

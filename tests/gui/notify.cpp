@@ -22,6 +22,7 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/toolbar.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxnotify.h"
@@ -297,6 +298,39 @@ TEST_F(Notify, AScrollBarReportsEveryScrollAndKillNotifyRemovesAllSevenBindings)
   SendNotifyMethod(ApplicationObject->BackendObject, o, r, 0);
   Scroll(bar, wxEVT_SCROLL_LINEUP);
   EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(Notify, AToolBarButtonReportsItsToolAndKillNotifyRemovesOnlyIt) {
+  Run("corvantis.brush(1, 4, 4, 0xFF00FF00)");
+  Create(App("<toolbar id=\"tb\"><button id=\"t0\" icon=\"1\">A</button>"
+             "<button id=\"t1\" icon=\"1\">B</button></toolbar><button>OK</button>"));
+  wxToolBar *bar = Widget<wxToolBar>("tb");
+  ASSERT_NE(bar, nullptr);
+  NotifyRecord *r0 = FindNotification(Object("t0"), TAG_ToolbarButton_Pressed);
+  NotifyRecord *r1 = FindNotification(Object("t1"), TAG_ToolbarButton_Pressed);
+  ASSERT_TRUE(r0 && r1);
+  intptr_t n0[8] = {(intptr_t)0xf76b0239, 0, TAG_ToolbarButton_Pressed, 0, 0, 2, (intptr_t)0x804276ef,
+                    (intptr_t)r0};
+  intptr_t n1[8] = {(intptr_t)0xf76b0239, 1, TAG_ToolbarButton_Pressed, 0, 0, 2, (intptr_t)0x804276ef,
+                    (intptr_t)r1};
+  ToolNotifyMessage(bar, n0, true);
+  ToolNotifyMessage(bar, n1, true);
+  auto click = [bar](int tool) {
+    wxCommandEvent e(wxEVT_MENU, tool);
+    e.SetEventObject(bar);
+    bar->ProcessWindowEvent(e);
+  };
+  click(1);
+  click(0);
+  EXPECT_EQ(Joined(Messages()), "Pressed|t1|0, Pressed|t0|0");
+  intptr_t k0[5] = {(intptr_t)0xf76b023a, 0, TAG_ToolbarButton_Pressed, 0, (intptr_t)r0};
+  ToolNotifyMessage(bar, k0, false);
+  click(0);
+  click(1);
+  EXPECT_EQ(Joined(Messages()), "Pressed|t1|0");
+  ToolNotifyMessage(bar, k0, false);
+  click(1);
+  EXPECT_EQ(Joined(Messages()), "Pressed|t1|0");
 }
 
 TEST_F(Notify, NotifyCreatesADisabledRecordBindsItOnceAndSwitchesItOnAndOff) {
