@@ -336,6 +336,9 @@ enum Branch {
   B_CORVANTIS,
   B_MENU,
   B_CONTROL,
+  B_STATUSBAR,
+  B_TOOLBAR,
+  B_HTMLVIEW,
   B_LIST,   // Listview: list box, report list or data view
   B_LATER,  // classes whose widgets are not part of this build yet
 };
@@ -385,9 +388,9 @@ const ClassBranch Branches[] = {
     {"Popasl.mui", B_CONTROL},
     {"Popobject.mui", B_CONTROL},
     {"Image.mui", B_CONTROL},
-    {"_Statusbar.mui", B_LATER},
-    {"TheBar.mcc", B_LATER},
-    {"HTMLview.mcc", B_LATER},
+    {"_Statusbar.mui", B_STATUSBAR},
+    {"TheBar.mcc", B_TOOLBAR},
+    {"HTMLview.mcc", B_HTMLVIEW},
     {"Listview.mui", B_LIST},
     {"Listtree.mcc", B_LATER},
 };
@@ -401,6 +404,7 @@ bool NeedsParent(Branch kind) {
     case B_VLINE:
     case B_CORVANTIS:
     case B_CONTROL:
+    case B_HTMLVIEW:
     case B_LIST:
       return true;
     default:
@@ -481,6 +485,15 @@ void *CreateWidget(const char *className, TagPair *tags) {
       return CreateMenuClass(className, tags);
     case B_CONTROL:
       result = CreateStandardControl(className, in);
+      break;
+    case B_STATUSBAR:
+      result = CreateStatusbarWidget(in);
+      break;
+    case B_TOOLBAR:
+      result = CreateToolbarWidget(in);
+      break;
+    case B_HTMLVIEW:
+      result = CreateHtmlviewWidget(in);
       break;
     case B_LIST:
       result = CreateListview(in.Parent, in.Size, tags);

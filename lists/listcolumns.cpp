@@ -3,6 +3,7 @@
 // columns without an explicit width after their content changed.
 #include "../backend/wxbackend.h"
 #include "../backend/wxfactory.h"
+#include "velkara/events.h"
 #include "velkara/plugin.h"
 #include "velkara/tables.h"
 #include "wxlists.h"
@@ -140,6 +141,13 @@ int GetColumnAttr(ZoadObject *column, uint32_t tag, intptr_t *value) {
     return 1;
   }
   return 0;
+}
+
+int GetColumnAttr(ZoadObject *column, uint32_t tag, int *value) {
+  intptr_t v = 0;
+  if (!value || !GetColumnAttr(column, tag, &v)) return 0;
+  *value = (int)v;
+  return 1;
 }
 
 int SetColumnAttrs(ZoadObject *column, TagPair *tags) {

@@ -593,7 +593,18 @@ int IsListControl(void *control) {
 
 int ListMethod(void *control, intptr_t *message, intptr_t *result) {
   if (result) *result = 0;
-  if (!control || !message || !IsListControl(control)) return 0;
+  if (!control || !message) return 0;
+  // The id first: targets of other methods need not be wx objects at all.
+  switch ((uint32_t)message[0]) {
+    case M_Clear: case M_Exchange: case M_GetEntry: case M_Insert: case M_Jump: case M_Move:
+    case M_GetSelection: case M_Remove: case M_Select: case M_Sort: case M_Rename: case M_SetState:
+    case M_GetState: case M_Edit: case M_SetDisabled: case M_GetDisabled: case M_InsertColumn:
+    case M_RemoveColumn:
+      break;
+    default:
+      return 0;
+  }
+  if (!IsListControl(control)) return 0;
   ListContext c;
   c.Control = (wxObject *)control;
   c.Box = KindCast<wxListBox>(c.Control);

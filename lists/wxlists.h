@@ -20,6 +20,7 @@
 #include <wx/listctrl.h>
 
 #include "velkara/backend.h"
+#include "velkara/events.h"
 #include "velkara/object.h"
 
 // ---------------------------------------------------------------- report list
@@ -188,9 +189,6 @@ int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare
 // The "Listview.mui" branch of the widget factory.
 wxObject *CreateListview(wxWindow *parent, const wxSize &size, TagPair *tags);
 
-// Synchronous script call of a CompareItems notification (event delivery).
-int CallSortCallback(NotifyRecord *record, const char *text1, const char *text2, int *out);
-
 // Sorts v with a bottom-up merge sort: before(a, b) true puts a first. It
 // stays inside the array whatever before answers, which matters when a
 // script decides the order and need not be consistent.
@@ -213,6 +211,3 @@ void SafeSort(std::vector<T> &v, Before before) {
   }
   if (from != &v) v.swap(buffer);
 }
-
-// Synchronous script call of a list cell notification (StartEditing).
-int CallListCallback(int row, int column, const char *itemText, NotifyRecord *record, int *out);

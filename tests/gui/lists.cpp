@@ -77,11 +77,15 @@ class Lists : public ::testing::Test {
     lua_pop(L, 1);
     return error;
   }
+  // The list "l" of a new application, emptied of the rows of its
+  // definition.
   static wxObject *Create(const std::string &list) {
     std::string error = TryCreate(list);
     EXPECT_EQ(error, "");
     ZoadObject *o = FindObjectById("l");
-    return o ? (wxObject *)o->BackendObject : nullptr;
+    wxObject *control = o ? (wxObject *)o->BackendObject : nullptr;
+    if (control) Call(control, {M_Clear});
+    return control;
   }
 
   // ---- method messages, as the dispatcher hands them over
@@ -198,6 +202,34 @@ TEST_F(Lists, EachDefinitionGetsItsRealisation) {
   }
 }
 
+TEST_F(Lists, RowsOfTheDefinitionAppearInTheirOrder) {
+  const char *lists[] = {"", "vrules=\"true\"", "forcemode=\"dataview\""};
+  for (const char *attrs : lists) {
+    SCOPED_TRACE(attrs);
+    ASSERT_EQ(TryCreate(List(attrs, "<column sortable=\"true\"><item>b</item><item>c</item><item>a</item></column>"
+                                    "<column><item>2</item><item>3</item><item>1</item></column>")),
+              "");
+    wxObject *l = (wxObject *)FindObjectById("l")->BackendObject;
+    // The list box shows one column only.
+    bool box = dynamic_cast<wxListBox *>(l) != nullptr;
+    EXPECT_FALSE(box);
+    EXPECT_EQ(Rows(l), "a,b,c");
+    EXPECT_EQ(Entry(l, 0), (std::vector<std::string>{"a", "1"}));
+    // Through the dispatcher, as the core sends it.
+    intptr_t slot = 0;
+    intptr_t message[8] = {M_GetEntry, 2, 0, (intptr_t)&slot};
+    int error = -1;
+    DoWidgetMethod(l, message, &error);
+    EXPECT_EQ(error, 0);
+    ASSERT_NE(slot, 0);
+    EXPECT_STREQ((*(char ***)slot)[1], "3");
+    intptr_t entries = 0;
+    GetWidgetAttr(TAG_Entries, l, &entries);
+    EXPECT_EQ(entries, 3);
+    Run("zoad.FreeApp()");
+  }
+}
+
 TEST_F(Lists, DefaultSizeGivesWayToAWeightAndToAGivenSide) {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "t");
   TagPair plain[] = {{TAG_DONE, 0}};
@@ -221,7 +253,6 @@ TEST_F(Lists, MethodsActTheSameOnEveryRealisation) {
     SCOPED_TRACE(open);
     wxObject *l = Create(std::string(open) + "<column><item>x</item></column></listview>");
     ASSERT_TRUE(l);
-    EXPECT_EQ(GetListEntryCount(l), 0) << "the realisation inserts through the dispatcher";
     EXPECT_EQ(Insert(l, {"b"}, -3), 0);
     EXPECT_EQ(Insert(l, {"c"}, -3), 1);
     EXPECT_EQ(Insert(l, {"a"}, 99), 2) << "beyond the count appends";
