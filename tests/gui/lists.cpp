@@ -522,9 +522,10 @@ namespace {
 
 std::string Events() {
   // One handler for the whole program: the events table is emptied per test.
-  return "events = {}\n"
+  return "events = {}\ncompared = 0\n"
          "if not handlerSet then handlerSet = true\n"
          "corvantis.handler('Velkara', function(msg)\n"
+         "  if msg.entry1 then compared = compared + 1; return compare(msg.entry1, msg.entry2) end\n"
          "  local e = msg.class .. '/' .. msg.attribute\n"
          "  if msg.row then e = e .. '/' .. msg.row .. ':' .. msg.column end\n"
          "  events[#events + 1] = e\n"
@@ -583,6 +584,26 @@ TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   EXPECT_EQ(host->QueuedNotifications(), queued + 2);
   EXPECT_EQ(GetListActiveRow(l), 3);
   Run("corvantis.pump()");
+}
+
+TEST_F(Lists, ScriptCompareItemsOrdersReportListsAndDataViews) {
+  for (const char *extra : {"", "editable=\"true\""}) {
+    SCOPED_TRACE(extra);
+    wxObject *l = Create(List("notify=\"CompareItems\"", Col(std::string("sortable=\"true\" title=\"A\" ") + extra)));
+    Run(Events());
+    // The script orders by length, longest first; the host would order a, bb, ccc.
+    Run("compare = function(a, b) return #b - #a end");
+    Insert(l, {"bb"}, -3);
+    Insert(l, {"a"}, -3);
+    Insert(l, {"ccc"}, -3);
+    EXPECT_EQ(Rows(l), "ccc,bb,a");
+    // Descending: the callback receives the texts swapped.
+    TagPair set[] = {{TAG_SortOrder, 1}, {TAG_DONE, 0}};
+    SetColumnAttrs(GetColumnChild(FindObjectById("l"), 0), set);
+    EXPECT_EQ(Rows(l), "a,bb,ccc");
+    Run("assert(compared > 0)");
+    Run("zoad.FreeApp()");
+  }
 }
 
 }  // namespace
