@@ -55,3 +55,27 @@ for n = 1, 100000 do
 end
 assert(failures > 10, "the sweep covered only " .. failures .. " allocations")
 print(failures .. " failed allocations with lists, none left anything behind")
+
+-- Set and Get on every realisation; the rows of the definition are there.
+-- The window stays closed: GTK selects the first row of a focused list box.
+local function closedApp(lists)
+  return '<application><window id="w" open="false"><vgroup>' .. lists .. '</vgroup></window></application>'
+end
+local kinds = {
+  {"box", ""},
+  {"report", 'vrules="true"'},
+  {"data", 'forcemode="dataview"'},
+}
+for _, kind in ipairs(kinds) do
+  zoad.CreateApp(closedApp('<listview id="l" ' .. kind[2] .. '><column sortable="true">' ..
+                     '<item>b</item><item>c</item><item>a</item><item>d</item></column></listview>'))
+  assert(zoad.Get("l", "Entries") == 4, kind[1] .. ": entries")
+  assert(zoad.Get("l", "Active") == -1, kind[1] .. ": nothing active at first")
+  assert(zoad.Get("l", "SortColumn") == 0, kind[1] .. ": sorted by the first column")
+  zoad.Set("l", "Active", 2)
+  assert(zoad.Get("l", "Active") == 2, kind[1] .. ": active row")
+  zoad.Set("l", "Active", 99)
+  assert(zoad.Get("l", "Active") == 3, kind[1] .. ": a row past the end selects the last")
+  zoad.FreeApp()
+  assert(corvantis.allocations().total == base, kind[1] .. ": blocks left after FreeApp")
+end
