@@ -179,6 +179,7 @@ bool ItemUnderPoint(ZoadObject *object, wxObject *widget, const wxPoint &client,
     *value = row == wxNOT_FOUND ? -1 : (intptr_t)((uint32_t)row << 8);
     return true;
   }
+  if (ListItemUnderPoint(widget, client.x, client.y, known, value)) return true;
   if (object->ClassIndex == ClassTexteditor)
     if (wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(widget)) {
       long pos = -1;

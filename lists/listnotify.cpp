@@ -166,3 +166,25 @@ int ListWireNotify(void *control, NotifyRecord *record, int install) {
       return 0;
   }
 }
+
+int ListItemUnderPoint(void *control, int x, int y, int known, intptr_t *value) {
+  wxMyListView *lv = KindCast<wxMyListView>((wxObject *)control);
+  if (!lv || !value) return 0;
+  *value = -1;
+  if (!known) return 1;
+  // The rows live in the list's main window, below the header.
+  wxWindow *main = lv->RowsWindow();
+  wxPoint p = main ? main->ScreenToClient(lv->ClientToScreen(wxPoint(x, y))) : wxPoint(x, y);
+  int flags = 0;
+  long row = lv->HitTest(p, flags);
+  if (row == wxNOT_FOUND) return 1;
+  int sum = 0, n = lv->GetColumnCount();
+  for (int c = 0; c < n; c++) {
+    sum += lv->GetColumnWidth(c);
+    if (sum > x) {
+      *value = ((intptr_t)row << 8) | c;
+      return 1;
+    }
+  }
+  return 1;
+}

@@ -47,6 +47,9 @@ class wxMyListView : public wxListView {
   int OnGetItemImage(long item) const override { return OnGetItemColumnImage(item, 0); }
 
   int GetIconValue(int row, int column) const;
+  // The child window that shows the rows (below the header, when there is
+  // one): item rectangles and hit tests are in its coordinates.
+  wxWindow *RowsWindow() const;
   int RowCount() const { return (int)Rows.size(); }
   const ListViewRow *Row(int row) const { return Rows[(size_t)row]; }
 

@@ -69,6 +69,13 @@ int wxMyListView::OnGetItemColumnImage(long item, long column) const {
   return row->Images[(size_t)column];
 }
 
+wxWindow *wxMyListView::RowsWindow() const {
+  wxWindow *rows = nullptr;
+  for (wxWindow *child : GetChildren())
+    if (!rows || child->GetPosition().y > rows->GetPosition().y) rows = child;
+  return rows;
+}
+
 int wxMyListView::GetIconValue(int row, int column) const {
   if (row < 0 || (size_t)row >= Rows.size()) return -1;
   const ListViewRow *r = Rows[(size_t)row];

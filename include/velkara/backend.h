@@ -139,6 +139,10 @@ int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags);
 // A Listview attribute read (Active, Entries, Visible, SortColumn, First,
 // ClickColumn) into *out. 1 when handled.
 int ListGetAttr(void *control, uint32_t tag, intptr_t *out);
+// The report list's row << 8 | column under the client point (x, y) into
+// *value, -1 when no cell lies there or the point is not known: 1 for a
+// report list, 0 (nothing written) for any other control.
+int ListItemUnderPoint(void *control, int x, int y, int known, intptr_t *value);
 // Binds (install) or unbinds the events of a Listview notification record:
 // 1 when the record's attribute is one of the list's and was handled.
 int ListWireNotify(void *control, struct NotifyRecord *record, int install);

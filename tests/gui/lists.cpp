@@ -606,4 +606,27 @@ TEST_F(Lists, ScriptCompareItemsOrdersReportListsAndDataViews) {
   }
 }
 
+TEST_F(Lists, ContextMenuPointOfAReportListNamesRowAndColumn) {
+  wxObject *l = Create(List("", Col("title=\"A\" width=\"60\"") + Col("title=\"B\" width=\"60\"")));
+  wxMyListView *lv = dynamic_cast<wxMyListView *>(l);
+  ASSERT_TRUE(lv);
+  for (int i = 0; i < 3; i++) Insert(l, {"a", "b"}, -3);
+  lv->GetParent()->Layout();
+  wxRect row1;
+  ASSERT_TRUE(lv->GetItemRect(1, row1));
+  // Item rectangles are in the list's client coordinates, header included.
+  int y = row1.y + row1.height / 2;
+  intptr_t v = 0;
+  EXPECT_EQ(ListItemUnderPoint(l, lv->GetColumnWidth(0) + 2, y, 1, &v), 1);
+  EXPECT_EQ(v, (1 << 8) | 1);
+  EXPECT_EQ(ListItemUnderPoint(l, 2, y, 1, &v), 1);
+  EXPECT_EQ(v, 1 << 8);
+  EXPECT_EQ(ListItemUnderPoint(l, lv->GetColumnWidth(0) + lv->GetColumnWidth(1) + 2, y, 1, &v), 1);
+  EXPECT_EQ(v, -1) << "right of the last column";
+  EXPECT_EQ(ListItemUnderPoint(l, 2, y, 0, &v), 1);
+  EXPECT_EQ(v, -1) << "a point from the keyboard";
+  wxListBox *other = nullptr;
+  EXPECT_EQ(ListItemUnderPoint(other, 2, y, 1, &v), 0);
+}
+
 }  // namespace
