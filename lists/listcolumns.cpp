@@ -37,7 +37,11 @@ wxString ColumnTitle(ZoadObject *column, int titles) {
   return titles ? wxString("Column") : wxString();
 }
 
-int Scaled(intptr_t value) { return (int)((double)value * ScaleFactor); }
+// A width from the script, scaled; a negative one means the default.
+int Scaled(intptr_t value) {
+  int w = FactoryScale(value);
+  return w < 0 ? -1 : w;
+}
 
 bool HasWidth(ZoadObject *column) { return FindTag(TAG_ListviewColumn_Width, column->CreationTags) != nullptr; }
 
@@ -93,7 +97,7 @@ void AddListColumn(wxObject *control, int position, ZoadObject *column, int titl
     int count = lv->GetColumnCount();
     if (position < 0 || position > count) position = count;
     lv->InsertColumn(position, title, wxLIST_FORMAT_LEFT, -1);
-    if (width) lv->SetColumnWidth(position, Scaled(width->Data));
+    if (width && Scaled(width->Data) >= 0) lv->SetColumnWidth(position, Scaled(width->Data));
     lv->InsertColumnCells(position, sortable, ascending);
     // A column inserted before the sort column moves it.
     if (position < count && lv->SortColumn >= position) lv->SortColumn++;
@@ -168,6 +172,7 @@ int SetColumnAttrs(ZoadObject *column, TagPair *tags) {
   while (TagPair *p = NextTag(&cursor)) {
     switch ((uint32_t)p->Tag) {
       case TAG_ListviewColumn_Width:
+        if (Scaled(p->Data) < 0) break;
         if (lv) lv->SetColumnWidth(index, Scaled(p->Data));
         else col->SetWidth(Scaled(p->Data));
         break;

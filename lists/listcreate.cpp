@@ -136,7 +136,8 @@ wxObject *CreateListview(wxWindow *parent, const wxSize &given, TagPair *tags) {
       int ascending = !column || GetTagValue(TAG_SortOrder, column->CreationTags, 0) != ORDER_DESCENDING;
       dv->GetColumn((unsigned)sortColumn)->SetSortOrder(ascending);
     }
-    if (rowHeight) dv->SetRowHeight((int)((double)rowHeight * ScaleFactor));
+    // A row height that is not positive keeps the default.
+    if (rowHeight > 0 && FactoryScale(rowHeight) > 0) dv->SetRowHeight(FactoryScale(rowHeight));
     if (titles) dv->Bind(wxEVT_DATAVIEW_COLUMN_SORTED, &OnListColumnSorted);
     dv->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &OnListValueChanged);
     control = dv;
