@@ -196,8 +196,9 @@ TEST_F(Lists, EachDefinitionGetsItsRealisation) {
     const char *expect = c.Expect == BOX ? "listbox" : c.Expect == VIEW ? "listview" : "dataview";
     EXPECT_STREQ(KindName(o), expect);
     EXPECT_EQ(GetSortColumn(o) != -1, c.Sorted);
-    if (c.Expect == VIEW)
+    if (c.Expect == VIEW) {
       EXPECT_EQ(((wxWindow *)o)->HasFlag(wxLC_NO_HEADER), c.Xml.find("title") == std::string::npos);
+    }
     Run("zoad.FreeApp()");
   }
 }
@@ -504,8 +505,9 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
     ZoadObject *col = NewFrontColumn(list, c.Flag);
     Call(l, {0x80000277, 0, (intptr_t)col, 4, (intptr_t)list});
     EXPECT_EQ(Entry(l, 1), (std::vector<std::string>{c.Default, "d", "e", "f"}));
-    if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l))
+    if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l)) {
       for (unsigned i = 0; i < dv->GetColumnCount(); i++) EXPECT_EQ(dv->GetColumn(i)->GetModelColumn(), i);
+    }
     Insert(l, {"on", "g", "h", "i"}, -3);
     EXPECT_EQ(Entry(l, 2)[1], "g");
     DropFrontColumn(list);
