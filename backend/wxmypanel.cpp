@@ -133,7 +133,9 @@ void wxMyPanel::OnPaint(wxPaintEvent &event) {
   }
   wxSize client = GetClientSize();
   wxPaintDC dc(this);
-  wxRect update = GetUpdateRegion().GetBox();
+  // The update region can reach past the client area; the script is only
+  // told about the part inside its image.
+  wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
   if (!EnsureRenderedBackground(&Background, Vm, client.GetWidth(), client.GetHeight())) return;
   // The notification may have been removed since the panel was made.
   if (NotifyRecord *paint = Group ? FindNotification(Group, (uint32_t)kTagPaint) : nullptr) {

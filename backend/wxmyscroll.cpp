@@ -200,7 +200,9 @@ void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
     vh = ByScale(ch);
   }
   wxPaintDC dc(this);
-  wxRect update = GetUpdateRegion().GetBox();
+  // The update region can reach past the client area; the script is only
+  // told about the part inside the window.
+  wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
   if (!EnsureRenderedBackground(&Background, Vm, vw, vh)) return;
 
   int vx = 0, vy = 0, ux = 0, uy = 0;
