@@ -434,6 +434,31 @@ long LiveImageFiles();
 long ImageFileLoads();
 double LastImageFileScale();
 
+// Rendered backgrounds (host_render.cpp). FillRenderSlots fills
+// RenderBackground and FreeRenderedImage and wraps GetRGBData and
+// FreeRGBData (call it after FillImageSlots): a reference whose second word
+// is not 0 names a rendered image, whose pixels it then gives. It also
+// forgets every rendered image and the background setting.
+void FillRenderSlots(CvGraphicsTable *table);
+// The script functions background(colour | {brush = n} | nil) and
+// fillrect(brush, x, y, width, height, colour), added to the table at the top
+// of the stack.
+void AddRenderScriptApi(lua_State *L);
+// Calls of the rendering slots, and faults a test may ask for.
+struct RenderStats {
+  long Calls = 0;          // RenderBackground calls
+  long Frees = 0;          // FreeRenderedImage calls
+  long PixelRequests = 0;  // GetRGBData calls for rendered images
+  CvVM LastVM = nullptr;   // arguments of the last RenderBackground
+  int LastWidth = 0, LastHeight = 0;
+  int FailNext = 0;     // so many next renders fail with ERR_NOMEM
+  int NoPixelsNext = 0; // so many next pixel requests give NULL
+};
+RenderStats &Rendering();
+// Rendered images not given back yet, and their pixel blocks not freed.
+long LiveRenderedImages();
+long LiveRenderedPixelBlocks();
+
 // Text of the host's own error numbers.
 const char *HostErrorText(int code);
 

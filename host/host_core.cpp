@@ -149,6 +149,7 @@ void Host::FillTables() {
   FillVMTable(&vmTable_);
   FillImageSlots(&graphicsTable_);
   FillFileSlots(&graphicsTable_);
+  FillRenderSlots(&graphicsTable_);
 
   pluginTable_.SetGraphicsPluginFlags = SetGraphicsPluginFlagsFn;
   pluginTable_.SetPluginKindMask = SetPluginKindMaskFn;

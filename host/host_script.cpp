@@ -411,6 +411,7 @@ void Host::InstallScriptApi() {
   }
   AddLoopScriptApi(L_, this);
   AddFileScriptApi(L_);
+  AddRenderScriptApi(L_);
   lua_setglobal(L_, "corvantis");
   displays_->InstallScriptApi(L_);
 }
