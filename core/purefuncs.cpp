@@ -76,6 +76,38 @@ void FreeAppIcons(CvIconNode *list) {
   if (list) HostApi->System->FreeAppIcons(list);
 }
 
+// ---- host brushes and icons
+static CvGraphicsTable *Graphics(void) { return HostApi ? HostApi->Graphics : nullptr; }
+int HostObjectExists(int type, int number) {
+  CvImageRef ref = {number, 0};
+  CvGraphicsTable *g = Graphics();
+  return g && g->CheckObjectExists ? g->CheckObjectExists(type, &ref, 0) : 0;
+}
+CvRGBData *HostGetRGBData(int number, CvTag *tags) {
+  CvImageRef ref = {number, 0};
+  CvGraphicsTable *g = Graphics();
+  return g && g->GetRGBData ? g->GetRGBData(&ref, tags) : nullptr;
+}
+void HostFreeRGBData(CvRGBData *data) {
+  if (data && Graphics()->FreeRGBData) Graphics()->FreeRGBData(data);
+}
+const uint32_t *HostGetBrushPixels(int number, CvTag *tags) {
+  CvImageRef ref = {number, 0};
+  CvGraphicsTable *g = Graphics();
+  return g && g->GetBrushPixels ? g->GetBrushPixels(&ref, tags) : nullptr;
+}
+void HostFreeBrushPixels(const uint32_t *pixels) {
+  if (pixels && Graphics()->FreeBrushPixels) Graphics()->FreeBrushPixels(pixels);
+}
+CvIconPixels *HostGetIconPixels(int number, int mode) {
+  CvImageRef ref = {number, 0};
+  CvGraphicsTable *g = Graphics();
+  return g && g->GetIconPixels ? g->GetIconPixels(&ref, 0, mode, 0) : nullptr;
+}
+void HostFreeIconPixels(CvIconPixels *icon) {
+  if (icon && Graphics()->FreeIconPixels) Graphics()->FreeIconPixels(icon);
+}
+
 int CheckStringArg(CvVM vm, int n, const char **out) {
   return HostApi->VM->CheckStringArg(vm, n, out, nullptr);
 }

@@ -1,6 +1,7 @@
-// The widget backend entry points that the core's free chain can reach, for
-// the core-only fuzz build. The loader creates no widget, so none of them
-// has anything to do here.
+// The widget backend entry points that the core can reach from the loader,
+// for the core-only fuzz build. The loader creates no widget; images it
+// would cache cannot be made here (BitmapFromHost gives none), which the
+// core reports as an error like any failed bitmap.
 #include <stdint.h>
 #include "velkara/backend.h"
 
@@ -8,3 +9,7 @@ void DestroyWxObject(void *object) {}
 void ReleaseWindowIds(intptr_t *idCache) {}
 void FreeImageRegistry(void) {}
 void DeleteBitmap(void *bitmap) {}
+void *BitmapFromHost(const uint32_t *pixels, int width, int height) { return nullptr; }
+void UnregisterImages(void *imageList, void *bitmap) {}
+void ReplaceImage(void *oldBitmap, void *newBitmap) {}
+uint32_t ImageHandleOf(void *bitmap) { return 0; }

@@ -84,6 +84,21 @@ struct PluginModule {
   void *Symbol(const char *name) const;
 };
 
+// A brush or icon the host holds by number: 32-bit ARGB pixels, row by row.
+struct HostImage {
+  int width = 0, height = 0;
+  bool alpha = false;  // some pixel is not fully opaque
+  std::vector<uint32_t> pixels;
+};
+
+// Limits on the images scripts hand the host.
+enum : int { MAX_IMAGE_SIDE = 16384 };
+const long MAX_IMAGE_PIXELS = 16L * 1024 * 1024;
+// True when width x height is a usable image size; else false with the reason.
+bool ValidImageSize(double width, double height, std::string *why);
+// Reads a PNG file into 32-bit ARGB pixels; false with the reason on failure.
+bool LoadPngImage(const std::string &path, HostImage *image, std::string *error);
+
 struct AllocStats {
   long live = 0;   // blocks allocated and not freed
   long made = 0;   // allocations made (successful or not)
@@ -239,6 +254,29 @@ class Host {
   const char *CatalogString(int n, const char *def) const;
   int FindConstant(const char *name, double *number, const char **string) const;
 
+  // ---- brushes and icons, by number (graphics table)
+  // Stores an image under its number, replacing one of the same number; the
+  // alpha flag follows from the pixels, whose count must match the size. The
+  // size is not checked here: a test may store an empty image to play a
+  // faulty host (the script API validates sizes).
+  void SetBrush(int number, HostImage image);
+  void SetIcon(int number, HostImage image);
+  bool FreeBrush(int number);
+  bool FreeIcon(int number);
+  const HostImage *Brush(int number) const;
+  const HostImage *Icon(int number) const;
+  // The mode of the last GetBrushPixels (-1: no mode tag) and GetIconPixels
+  // call; -2 before any.
+  int lastBrushMode = -2, lastIconMode = -2;
+  // The object type and the tag-1 value of the last CheckObjectExists and
+  // GetRGBData calls.
+  int lastExistsType = 0;
+  intptr_t lastRGBCheckTag = 0;
+  // Calls of the image slots.
+  long existsCalls = 0, rgbDataCalls = 0, brushPixelCalls = 0, iconPixelCalls = 0;
+  // Pixel, icon and RGB blocks handed to the plug-in and not given back yet.
+  long LiveImageBlocks() const { return (long)imageBlocks_.size(); }
+
   // The host in which the static callbacks run (one at a time).
   static Host *Current() { return current_; }
 
@@ -258,6 +296,13 @@ class Host {
   int WithdrawNotification(void *record);
   int GetEventHandlerRef(CvVM vm, const char *name, CvTag *tags);
   int PluginKindCall(const char *what);
+  int ObjectExists(int type, int number);
+  CvRGBData *GetRGBData(int number, CvTag *tags);
+  void FreeRGBData(CvRGBData *data);
+  const uint32_t *GetBrushPixels(int number, CvTag *tags);
+  void FreeBrushPixels(const uint32_t *pixels);
+  CvIconPixels *GetIconPixels(int number, int mode);
+  void FreeIconPixels(CvIconPixels *icon);
 
  private:
   static Host *current_;
@@ -271,6 +316,12 @@ class Host {
   CvCharsetTable charsetTable_{};
   CvLocaleTable localeTable_{};
   bool utf8_ = true;
+
+  std::map<int, HostImage> brushes_, icons_;
+  // Blocks handed out by the image slots (one malloc each) and their kind.
+  std::map<const void *, int> imageBlocks_;
+  void *NewImageBlock(size_t header, const HostImage &image, int kind);
+  void ReleaseImageBlock(const void *block, int kind, const char *what);
 
   AllocStats stats_;
   std::unordered_set<void *> liveBlocks_, freedBlocks_;
@@ -366,6 +417,8 @@ void AddLoopScriptApi(lua_State *L, Host *host);
 
 // Table fillers of the host's parts.
 void FillVMTable(CvVMTable *table);
+// The brush and icon slots of the graphics table.
+void FillImageSlots(CvGraphicsTable *table);
 
 // Text of the host's own error numbers.
 const char *HostErrorText(int code);

@@ -147,6 +147,7 @@ void Host::FillTables() {
   localeTable_.GetCatalogString = GetCatalogStringFn;
 
   FillVMTable(&vmTable_);
+  FillImageSlots(&graphicsTable_);
 
   pluginTable_.SetGraphicsPluginFlags = SetGraphicsPluginFlagsFn;
   pluginTable_.SetPluginKindMask = SetPluginKindMaskFn;

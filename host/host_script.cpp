@@ -1,5 +1,7 @@
 // The script side of the host: the Lua state, the global table "corvantis"
 // and the plug-ins' script tables.
+#include <math.h>
+#include <stdio.h>
 #include <string.h>
 #include <lua.hpp>
 #include "cvhost.h"
@@ -244,6 +246,127 @@ int ApiHandler(lua_State *L) {
   return 0;
 }
 
+// ---- brushes and icons
+
+// The image number of argument n: a whole number from 0 to INT_MAX.
+int CheckImageNumber(lua_State *L, int n) {
+  double v = luaL_checknumber(L, n);
+  if (v != floor(v) || v < 0 || v > 2147483647.0)
+    return luaL_error(L, "image number must be a whole number from 0 up, not %f", v);
+  return (int)v;
+}
+
+// The 32-bit ARGB word of a script value, false when it is none.
+bool PixelOf(lua_State *L, int index, uint32_t *pixel) {
+  if (lua_type(L, index) != LUA_TNUMBER) return false;
+  double v = lua_tonumber(L, index);
+  if (v != floor(v) || v < 0 || v > 4294967295.0) return false;
+  *pixel = (uint32_t)v;
+  return true;
+}
+
+// brush(n, w, h, pixels) / icon(n, w, h, pixels): pixels is an array of
+// w * h ARGB numbers, row by row, or one ARGB number for a solid image.
+int SetImageFromScript(lua_State *L, bool icon) {
+  int number = CheckImageNumber(L, 1);
+  double w = luaL_checknumber(L, 2), h = luaL_checknumber(L, 3);
+  int kind = lua_type(L, 4);
+  if (kind != LUA_TNUMBER && kind != LUA_TTABLE)
+    return luaL_error(L, "pixels must be an array of ARGB numbers or one ARGB number");
+  char error[160] = "";
+  {
+    std::string why;
+    if (!ValidImageSize(w, h, &why)) snprintf(error, sizeof error, "%s (%gx%g)", why.c_str(), w, h);
+  }
+  if (*error) return luaL_error(L, "%s", error);
+  int width = (int)w, height = (int)h;
+  size_t count = (size_t)width * height;
+  {
+    HostImage image;
+    image.width = width;
+    image.height = height;
+    uint32_t pixel = 0;
+    if (kind == LUA_TNUMBER) {
+      if (PixelOf(L, 4, &pixel)) image.pixels.assign(count, pixel);
+      else snprintf(error, sizeof error, "a pixel must be a whole number from 0 to 0xFFFFFFFF");
+    } else if (lua_objlen(L, 4) != count) {
+      snprintf(error, sizeof error, "a %dx%d image needs %zu pixels, the array has %zu", width,
+               height, count, (size_t)lua_objlen(L, 4));
+    } else {
+      image.pixels.resize(count);
+      for (size_t i = 0; i < count && !*error; i++) {
+        lua_rawgeti(L, 4, (int)i + 1);
+        if (PixelOf(L, -1, &pixel)) image.pixels[i] = pixel;
+        else snprintf(error, sizeof error, "pixel %zu must be a whole number from 0 to 0xFFFFFFFF", i + 1);
+        lua_pop(L, 1);
+      }
+    }
+    if (!*error) {
+      if (icon) HostOf(L)->SetIcon(number, std::move(image));
+      else HostOf(L)->SetBrush(number, std::move(image));
+    }
+  }
+  if (*error) return luaL_error(L, "%s", error);
+  return 0;
+}
+
+int ApiBrush(lua_State *L) { return SetImageFromScript(L, false); }
+int ApiIcon(lua_State *L) { return SetImageFromScript(L, true); }
+
+// loadbrush(n, "file.png")
+int ApiLoadBrush(lua_State *L) {
+  int number = CheckImageNumber(L, 1);
+  const char *path = luaL_checkstring(L, 2);
+  bool ok;
+  {
+    HostImage image;
+    std::string error;
+    ok = LoadPngImage(path, &image, &error);
+    if (ok) HostOf(L)->SetBrush(number, std::move(image));
+    else lua_pushstring(L, error.c_str());
+  }
+  if (!ok) return RaisePushed(L);
+  return 0;
+}
+
+// freebrush(n) / freeicon(n): true when the image existed.
+int ApiFreeBrush(lua_State *L) {
+  lua_pushboolean(L, HostOf(L)->FreeBrush(CheckImageNumber(L, 1)));
+  return 1;
+}
+int ApiFreeIcon(lua_State *L) {
+  lua_pushboolean(L, HostOf(L)->FreeIcon(CheckImageNumber(L, 1)));
+  return 1;
+}
+
+// brushinfo(n) / iconinfo(n): nil, or {width=, height=, alpha=, pixels...}.
+int PushImageInfo(lua_State *L, const HostImage *image) {
+  if (!image) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_createtable(L, (int)image->pixels.size(), 3);
+  lua_pushnumber(L, image->width);
+  lua_setfield(L, -2, "width");
+  lua_pushnumber(L, image->height);
+  lua_setfield(L, -2, "height");
+  lua_pushboolean(L, image->alpha);
+  lua_setfield(L, -2, "alpha");
+  for (size_t i = 0; i < image->pixels.size(); i++) {
+    lua_pushnumber(L, image->pixels[i]);
+    lua_rawseti(L, -2, (int)i + 1);
+  }
+  return 1;
+}
+int ApiBrushInfo(lua_State *L) {
+  int number = CheckImageNumber(L, 1);
+  return PushImageInfo(L, HostOf(L)->Brush(number));
+}
+int ApiIconInfo(lua_State *L) {
+  int number = CheckImageNumber(L, 1);
+  return PushImageInfo(L, HostOf(L)->Icon(number));
+}
+
 }  // namespace
 
 Host::~Host() {
@@ -271,6 +394,13 @@ void Host::InstallScriptApi() {
       {"catalog", ApiCatalog},
       {"appinfo", ApiAppInfo},
       {"handler", ApiHandler},
+      {"brush", ApiBrush},
+      {"icon", ApiIcon},
+      {"loadbrush", ApiLoadBrush},
+      {"freebrush", ApiFreeBrush},
+      {"freeicon", ApiFreeIcon},
+      {"brushinfo", ApiBrushInfo},
+      {"iconinfo", ApiIconInfo},
       {nullptr, nullptr},
   };
   lua_newtable(L_);

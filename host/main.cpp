@@ -95,5 +95,10 @@ int main(int argc, char **argv) {
     fprintf(stderr, "\n");
     return 3;
   }
+  if (host.LiveImageBlocks() != 0 && !allowLeaks) {
+    fprintf(stderr, "corvantis: %ld brush or icon pixel block(s) never given back to the host\n",
+            host.LiveImageBlocks());
+    return 3;
+  }
   return 0;
 }

@@ -31,6 +31,16 @@ void GetErrorText(int code, char *buffer, int size);
 int HostStrCaseCmp(const char *a, const char *b);
 int HostCompareStrings(const char *a, const char *b);
 
+// Host brushes and icons (graphics table), named by number. A slot the host
+// leaves empty answers "none".
+int HostObjectExists(int type, int number);
+CvRGBData *HostGetRGBData(int number, CvTag *tags);
+void HostFreeRGBData(CvRGBData *data);
+const uint32_t *HostGetBrushPixels(int number, CvTag *tags);
+void HostFreeBrushPixels(const uint32_t *pixels);
+CvIconPixels *HostGetIconPixels(int number, int mode);
+void HostFreeIconPixels(CvIconPixels *icon);
+
 // Host tags.
 int QueryHostTags(CvTag *tags);
 int HostSetTag(uintptr_t tag, intptr_t value);

@@ -55,6 +55,13 @@ class XmlLoad : public ::testing::Test {
     host.SetConstant("NUMCONST", 42.9);
     host.SetConstant("TEXTCONST", std::string("hello"));
     host.SetCatalog({{3, "Haupt"}, {5, "Zwei"}, {12, "Sichern"}, {42, "Answer"}});
+    // The images the fixtures name must exist in the host.
+    cvhost::HostImage image;
+    image.width = image.height = 2;
+    image.pixels.assign(4, 0xff336699u);
+    host.SetBrush(1, image);
+    host.SetIcon(1, image);
+    host.SetIcon(3, image);
     FreeApplication(nullptr, 0);
     baseline = host.Allocations().live;
   }
@@ -212,6 +219,9 @@ TEST_F(XmlLoad, MessagesWithTheirLines) {
       {"string constant", InGroup("<button i18n=\"#TEXTCONST\"/>\n"), "Constant must be numerical! (line 4)"},
       {"string constant in text", InGroup("<button tooltip=\"x@i18n:#TEXTCONST\"/>\n"),
        "Constant must be numerical! (line 4)"},
+      {"missing brush", InGroup("<image brush=\"99\"/>\n"), "Error obtaining graphics data from brush 99!"},
+      {"missing icon", InGroup("<button icon=\"77\" icontype=\"icon\">b</button>\n"),
+       "Error obtaining graphics data from icon 77!"},
   };
   for (const ErrorCase &c : cases) {
     SCOPED_TRACE(c.name);
