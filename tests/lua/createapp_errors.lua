@@ -80,6 +80,15 @@ local cases = {
        win(ok1, 'menubar="mb"') .. "</application>",
    "Error building context menu!"},
   {"default object not found", app(win(ok1, 'defaultobject="nothing"')), 'Cannot find ZOAD object "nothing"!'},
+  -- list formats: refused configurations, and a format that would not fit
+  -- its 255 characters
+  {"list column with check box and sortable",
+   app(win('<vgroup><listview><column checkbox="true" sortable="true"><item>a</item></column></listview></vgroup>')),
+   "Invalid listview configuration!"},
+  {"list format too long",
+   app(win("<vgroup><listview>" .. string.rep('<column align="right"><item>a</item></column>', 30) ..
+           "</listview></vgroup>")),
+   "Too many columns!"},
   {"parse error", app(win("<vgroup><bogus/></vgroup>")), "Unknown element <bogus>"},
 }
 
