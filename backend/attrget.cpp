@@ -1,97 +1,430 @@
 // The attribute getter: reads one attribute back from a realised widget, in
-// the form the setter takes.
+// the form the setter takes. Strings go into the owning object's reusable
+// host string buffer (labels with their mnemonics turned back into the host
+// form); the long texts of text views and editors are fresh host blocks
+// ("tebuf") that the caller frees; colours are one static block of three
+// words shared by every colour result.
 //
-// Read so far, what the event messages of the wired notifications report as
-// their trigger value: window Open 0x80428aa0, Activate 0x80428d2f and Title
-// 0x8042ad3d; Selected 0x8042654b of toggle buttons and check boxes;
-// Menuitem Selected 0x8042562a; Slider Level, Min and Max 0x8042ae3a,
-// 0x8042e404, 0x8042d78a; Gauge Level and Max 0x8042f0dd, 0x8042bcdb; Radio
-// Active 0x80429b41; Choice Active 0x80421788; Pageview Active 0x80424199;
-// the text 0x80428ffd and Acknowledge 0x8042026c of text entries, combo boxes
-// and pickers. Every other tag reads 0 until the rest of the getter is built.
+// A tag that no case handles, or that does not fit the widget's class,
+// reads 0. The list and tree attributes belong to widgets that this build
+// does not realise; status bar items and HTML views answer through their
+// widgets' own entries.
+#include <string.h>
+
 #include <wx/bookctrl.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clrpicker.h>
 #include <wx/combobox.h>
 #include <wx/filepicker.h>
 #include <wx/fontpicker.h>
 #include <wx/gauge.h>
+#include <wx/hyperlink.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/slider.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/tooltip.h>
 #include <wx/toplevel.h>
 
 #include "velkara/object.h"
+#include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxbackend.h"
+#include "wxmyscroll.h"
+#include "wxsizer.h"
 
 namespace {
 
-intptr_t StoreText(wxObject *widget, const wxString &text) {
-  return (intptr_t)StoreHostString(widget, text, 0);
+enum { TEXTEDITOR_TAG_BASE = 0xad000000u };
+
+// The colour result block: red, green and blue, each in all four bytes.
+uint32_t ColourResult[3];
+
+struct Getter {
+  wxObject *Widget;
+  ZoadObject *Record;
+  bool RecordKnown;
+
+  ZoadObject *Rec() {
+    if (!RecordKnown) {
+      Record = FindObjectByWidget(Widget);
+      RecordKnown = true;
+    }
+    return Record;
+  }
+  TagPair *CreationTags() { return Rec() ? Rec()->CreationTags : nullptr; }
+  intptr_t Store(const wxString &text, int mnemonic = 0) {
+    return (intptr_t)StoreHostString(Widget, text, mnemonic);
+  }
+};
+
+// A long text as a fresh host block ("tebuf"); 0 when out of memory.
+intptr_t AllocatedText(const wxString &text) {
+  wxCharBuffer bytes = WxStringToHost(text);
+  size_t length = strlen(bytes.data());
+  char *copy = (char *)HostAlloc(length + 1, "tebuf");
+  if (!copy) return 0;
+  memcpy(copy, bytes.data(), length + 1);
+  return (intptr_t)copy;
 }
 
-intptr_t ReadText(wxObject *o, uint32_t tag) {
-  if (wxFilePickerCtrl *f = wxDynamicCast(o, wxFilePickerCtrl)) return StoreText(o, f->GetPath());
-  if (wxDirPickerCtrl *d = wxDynamicCast(o, wxDirPickerCtrl)) return StoreText(o, d->GetPath());
+intptr_t FontStyleBits(const wxFont &font) {
+  intptr_t bits = 0;
+  if (font.GetWeight() == wxFONTWEIGHT_BOLD) bits |= 1;
+  if (font.GetStyle() == wxFONTSTYLE_ITALIC) bits |= 2;
+  if (font.GetUnderlined()) bits |= 4;
+  if (font.GetFamily() == wxFONTFAMILY_TELETYPE) bits |= 8;
+  return bits;
+}
+
+// ---------------------------------------------------------------- windows
+
+bool ReadFindDialog(Getter &g, wxFindReplaceDialog *dialog, uint32_t tag, intptr_t *out) {
+  int flags = FindReplaceData.GetFlags();
+  switch (tag) {
+    case TAG_Finddialog_Open: *out = dialog->IsShown(); return true;
+    case TAG_FindString: *out = g.Store(FindReplaceData.GetFindString()); return true;
+    case TAG_ReplaceString: *out = g.Store(FindReplaceData.GetReplaceString()); return true;
+    case TAG_Down: *out = (flags & wxFR_DOWN) != 0; return true;
+    case TAG_MatchCase: *out = (flags & wxFR_MATCHCASE) != 0; return true;
+    case TAG_WholeWord: *out = (flags & wxFR_WHOLEWORD) != 0; return true;
+    case TAG_ReplaceMode:
+    case TAG_NoUpDown:
+    case TAG_NoMatchCase:
+    case TAG_NoWholeWord: *out = 0; return true;
+    default: return false;
+  }
+}
+
+bool ReadWindow(Getter &g, wxTopLevelWindow *w, uint32_t tag, intptr_t *out) {
+  if (wxFindReplaceDialog *dialog = wxDynamicCast(w, wxFindReplaceDialog))
+    if (ReadFindDialog(g, dialog, tag, out)) return true;
+  wxRect rect = w->GetRect();
+  switch (tag) {
+    case TAG_Window_Open: *out = w->IsShown(); return true;
+    case TAG_Activate: *out = GetTagValue(TAG_ActiveFlag, g.CreationTags(), 1); return true;
+    case TAG_ActiveObject: *out = (intptr_t)wxWindow::FindFocus(); return true;
+    case TAG_DefaultObject: {
+      wxWindow *item = w->GetTmpDefaultItem();
+      *out = (intptr_t)(item ? item : w->GetDefaultItem());
+      return true;
+    }
+    case TAG_Window_Title: *out = g.Store(w->GetTitle()); return true;
+    case TAG_Window_Left: *out = ScaleOut(rect.x); return true;
+    case TAG_Window_Top: *out = ScaleOut(rect.y); return true;
+    case TAG_Window_Width: *out = ScaleOut(rect.width); return true;
+    case TAG_Window_Height: *out = ScaleOut(rect.height); return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------- common
+
+bool ReadCommon(Getter &g, uint32_t tag, intptr_t *out) {
+  if (tag == TAG_Hide) {
+    *out = g.Rec() ? g.Rec()->Visible : 1;
+    return true;
+  }
+  wxWindow *w = wxDynamicCast(g.Widget, wxWindow);
+  if (!w) return false;
+  switch (tag) {
+    case TAG_Disabled: *out = !w->IsEnabled(); return true;
+    case TAG_Tooltip: *out = g.Store(w->GetToolTipText()); return true;
+    case TAG_Left:
+    case TAG_Top: {
+      wxWindow *top = wxGetTopLevelParent(w);
+      if (!top || top == w) return true;
+      wxPoint p = top->ScreenToClient(w->GetScreenPosition());
+      *out = ScaleOut(tag == TAG_Left ? p.x : p.y);
+      return true;
+    }
+    case TAG_Width: *out = ScaleOut(w->GetClientSize().x); return true;
+    case TAG_Height: *out = ScaleOut(w->GetClientSize().y); return true;
+    case TAG_FontName: *out = g.Store(w->GetFont().GetFaceName()); return true;
+    case TAG_FontSize: *out = w->GetFont().GetPointSize(); return true;
+    case TAG_FontStyle: *out = FontStyleBits(w->GetFont()); return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------- menus
+
+intptr_t ReadMenuItem(Getter &g, wxMenuItem *item, uint32_t tag) {
+  switch (tag) {
+    case TAG_Menuitem_Title: {
+      // The shortcut after the TAB is not part of the title.
+      wxString label = item->GetItemLabel().BeforeFirst('\t');
+      if (label == " ") label.clear();
+      return g.Store(label, 1);
+    }
+    case TAG_Menuitem_Help: return g.Store(item->GetHelp());
+    case TAG_Menuitem_Selected: return item->IsCheckable() ? item->IsChecked() : 0;
+    case TAG_Menuitem_Disabled: return item->IsEnabled();
+    default: return 0;
+  }
+}
+
+intptr_t ReadMenu(Getter &g, wxMenu *menu, uint32_t tag) {
+  if (tag == TAG_Menu_Disabled) {
+    // Menus are never disabled here; the stored value (1 enabled) stands.
+    return GetTagValue(TAG_Menu_Disabled, g.CreationTags(), 1);
+  }
+  if (tag != TAG_Menu_Title) return 0;
+  // A menu of a menu bar has its title in the bar.
+  if (wxMenuBar *bar = menu->GetMenuBar())
+    for (size_t i = 0; i < bar->GetMenuCount(); i++)
+      if (bar->GetMenu(i) == menu) {
+        wxString label = bar->GetMenuLabel(i);
+        if (label == " ") label.clear();
+        return g.Store(label, 1);
+      }
+  return g.Store(menu->GetTitle(), 1);
+}
+
+// ---------------------------------------------------------------- groups
+
+bool ReadGroup(Getter &g, uint32_t tag, intptr_t *out) {
+  switch (tag) {
+    case TAG_Group_Title: {
+      ZoadObject *rec = g.Rec();
+      ZoadObject *parent = rec ? rec->Parent : nullptr;
+      wxBookCtrlBase *book =
+          parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxBookCtrlBase) : nullptr;
+      if (book)
+        for (size_t i = 0; i < book->GetPageCount(); i++)
+          if ((wxObject *)book->GetPage(i) == g.Widget) *out = g.Store(book->GetPageText(i));
+      return true;
+    }
+    case TAG_FrameTitle:
+      if (wxMyStaticBoxSizer *box = wxDynamicCast(g.Widget, wxMyStaticBoxSizer))
+        if (box->GetStaticBox()) *out = g.Store(box->GetStaticBox()->GetLabel());
+      return true;
+    case TAG_Pageview_Active:
+    case TAG_Pages:
+      if (wxBookCtrlBase *book = wxDynamicCast(g.Widget, wxBookCtrlBase))
+        *out = tag == TAG_Pages ? (intptr_t)book->GetPageCount() : book->GetSelection();
+      return true;
+    case TAG_ScrollgroupContents:
+      *out = GetTagValue(tag, g.CreationTags(), 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- texts
+
+// Text 0x80428ffd of entries, combo boxes and pickers, and Acknowledge.
+intptr_t ReadEntryText(Getter &g) {
+  wxObject *o = g.Widget;
+  if (wxFilePickerCtrl *f = wxDynamicCast(o, wxFilePickerCtrl)) return g.Store(f->GetPath());
+  if (wxDirPickerCtrl *d = wxDynamicCast(o, wxDirPickerCtrl)) return g.Store(d->GetPath());
   if (wxFontPickerCtrl *p = wxDynamicCast(o, wxFontPickerCtrl)) {
     wxFont font = p->GetSelectedFont();
-    return StoreText(o, wxString::Format("%s/%d", font.GetFaceName(), font.GetPointSize()));
+    return g.Store(wxString::Format("%s/%d", font.GetFaceName(), font.GetPointSize()));
   }
-  if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) return StoreText(o, c->GetValue());
-  if (wxTextCtrl *t = wxDynamicCast(o, wxTextCtrl)) return StoreText(o, t->GetValue());
-  (void)tag;
+  if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) return g.Store(c->GetValue());
+  if (wxTextCtrl *t = wxDynamicCast(o, wxTextCtrl)) return g.Store(t->GetValue());
   return 0;
 }
 
-intptr_t ReadValue(wxObject *o, uint32_t tag) {
-  if (wxTopLevelWindow *w = wxDynamicCast(o, wxTopLevelWindow)) {
-    switch (tag) {
-      case TAG_Window_Open: return w->IsShown();
-      case TAG_Activate: {
-        ZoadObject *record = FindObjectByWidget(w);
-        return record ? GetTagValue(TAG_ActiveFlag, record->CreationTags, 1) : 1;
-      }
-      case TAG_Window_Title: return StoreText(o, w->GetTitle());
-      default: return 0;
-    }
-  }
+intptr_t ReadTexteditor(Getter &g, wxTextCtrl *text, uint32_t tag) {
+  long from = 0, to = 0;
   switch (tag) {
+    case TAG_Texteditor_Text:
+      return AllocatedText(
+          GetStyledText(text, 0, -1, (int)GetTagValue(TAG_Texteditor_Styled, g.CreationTags(), 0)));
+    case TAG_UndoAvailable: return text->CanUndo();
+    case TAG_RedoAvailable: return text->CanRedo();
+    case TAG_AreaMarked:
+      text->GetSelection(&from, &to);
+      return from != to;
+    case TAG_Bold:
+    case TAG_Italic:
+    case TAG_Underline:
+    case TAG_Texteditor_Color: {
+      wxTextAttr style;
+      if (!text->GetStyle(text->GetInsertionPoint(), style)) return 0;
+      if (tag == TAG_Texteditor_Color) {
+        wxColour c = style.GetTextColour();
+        return c.IsOk() ? (intptr_t)((c.Red() << 16) | (c.Green() << 8) | c.Blue()) : 0;
+      }
+      if (!style.HasFont()) return 0;
+      wxFont font = style.GetFont();
+      if (tag == TAG_Bold) return font.GetWeight() == wxFONTWEIGHT_BOLD;
+      if (tag == TAG_Italic) return font.GetStyle() == wxFONTSTYLE_ITALIC;
+      return font.GetUnderlined();
+    }
+    case TAG_Texteditor_CursorPos: return text->GetInsertionPoint();
+    case TAG_HasChanged: return text->IsModified();
+    case TAG_Texteditor_Hint: return g.Store(text->GetHint());
+    default: return 0;
+  }
+}
+
+bool ReadTexts(Getter &g, uint32_t tag, intptr_t *out) {
+  wxObject *o = g.Widget;
+  switch (tag) {
+    case TAG_Button_Text:
+      if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton))
+        *out = g.Store(wxDynamicCast(o, wxWindow)->GetLabel(), 1);
+      return true;
     case TAG_Button_Selected:
-      if (wxToggleButton *t = wxDynamicCast(o, wxToggleButton)) return t->GetValue();
-      if (wxCheckBox *c = wxDynamicCast(o, wxCheckBox)) return c->GetValue();
-      return 0;
-    case TAG_Menuitem_Selected:
-      if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem))
-        return item->IsCheckable() ? item->IsChecked() : 0;
-      return 0;
+      if (wxToggleButton *t = wxDynamicCast(o, wxToggleButton)) *out = t->GetValue();
+      else if (wxCheckBox *c = wxDynamicCast(o, wxCheckBox)) *out = c->GetValue();
+      return true;
+    case TAG_Text_Text:  // Text and Label texts, Hyperlink Label
+      if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) *out = g.Store(link->GetLabel());
+      else if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) *out = g.Store(label->GetLabel(), 1);
+      else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) *out = g.Store(text->GetValue());
+      return true;
+    case TAG_Hyperlink_URL:
+      if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) *out = g.Store(link->GetURL());
+      return true;
+    case TAG_Textview_Text:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
+        *out = AllocatedText(
+            GetStyledText(text, 0, -1, (int)GetTagValue(TAG_Textview_Styled, g.CreationTags(), 0)));
+      return true;
+    case TAG_Textentry_Text:
+      *out = ReadEntryText(g);
+      return true;
+    case TAG_Acknowledge:
+      *out = ReadEntryText(g);
+      return true;
+    case TAG_Textentry_CursorPos:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) *out = text->GetInsertionPoint();
+      return true;
+    case TAG_TextentrySelectionStart:
+    case TAG_TextentrySelectionEnd:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
+        long from = 0, to = 0;
+        text->GetSelection(&from, &to);
+        *out = from == to ? -1 : tag == TAG_TextentrySelectionStart ? from : to;
+      }
+      return true;
+    case TAG_Textentry_Hint:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) *out = g.Store(text->GetHint());
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- controls
+
+bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
+  wxObject *o = g.Widget;
+  switch (tag) {
+    case TAG_Radio_Title:
+      if (wxRadioBox *r = wxDynamicCast(o, wxRadioBox)) *out = g.Store(r->GetLabel());
+      return true;
+    case TAG_Radio_Active:
+      if (wxRadioBox *r = wxDynamicCast(o, wxRadioBox)) *out = r->GetSelection();
+      return true;
+    case TAG_Choice_Active:
+      if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) *out = c->GetSelection();
+      return true;
+    case TAG_Count:
+      if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) *out = (intptr_t)c->GetCount();
+      return true;
+    case TAG_Popup:
+      *out = GetTagValue(TAG_Popup, g.CreationTags(), 0);
+      return true;
     case TAG_Slider_Level:
     case TAG_Min:
     case TAG_Slider_Max:
+    case TAG_Slider_StepSize:
       if (wxSlider *s = wxDynamicCast(o, wxSlider))
-        return tag == TAG_Slider_Level ? s->GetValue() : tag == TAG_Min ? s->GetMin() : s->GetMax();
-      return 0;
+        *out = tag == TAG_Slider_Level ? s->GetValue()
+               : tag == TAG_Min        ? s->GetMin()
+               : tag == TAG_Slider_Max ? s->GetMax()
+                                       : s->GetPageSize();
+      return true;
     case TAG_Progressbar_Level:
     case TAG_Progressbar_Max:
-      if (wxGauge *g = wxDynamicCast(o, wxGauge))
-        return tag == TAG_Progressbar_Level ? g->GetValue() : g->GetRange();
-      return 0;
-    case TAG_Radio_Active:
-      if (wxRadioBox *r = wxDynamicCast(o, wxRadioBox)) return r->GetSelection();
-      return 0;
-    case TAG_Choice_Active:
-      if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) return c->GetSelection();
-      return 0;
-    case TAG_Pageview_Active:
-      if (wxBookCtrlBase *b = wxDynamicCast(o, wxBookCtrlBase)) return b->GetSelection();
-      return 0;
-    case TAG_Textentry_Text:
-    case TAG_Acknowledge:
-      return ReadText(o, tag);
+      if (wxGauge *gauge = wxDynamicCast(o, wxGauge))
+        *out = tag == TAG_Progressbar_Level ? gauge->GetValue() : gauge->GetRange();
+      return true;
+    case TAG_Scrollbar_Level:
+    case TAG_Scrollbar_StepSize:
+    case TAG_Range:
+    case TAG_Scrollbar_Visible:
+    case TAG_Scrollbar_Horiz:
+      if (wxMyScrollBar *bar = wxDynamicCast(o, wxMyScrollBar)) {
+        switch (tag) {
+          case TAG_Scrollbar_Level:
+            *out = (intptr_t)bar->GetThumbPosition() * bar->GetStepSize();
+            break;
+          case TAG_Scrollbar_StepSize: *out = bar->GetStepSize(); break;
+          case TAG_Range: *out = bar->GetRange(); break;
+          case TAG_Scrollbar_Visible: *out = bar->GetVisibleEntries(); break;
+          default: *out = !(bar->GetWindowStyleFlag() & wxSB_VERTICAL); break;
+        }
+      }
+      return true;
+    case TAG_Splitter_Position:
+    case TAG_Gravity:
+    case TAG_MinPaneSize:
+      if (wxSplitterWindow *s = wxDynamicCast(o, wxSplitterWindow))
+        *out = tag == TAG_Splitter_Position ? ScaleOut(s->GetSashPosition())
+               : tag == TAG_Gravity         ? (intptr_t)(s->GetSashGravity() * 100)
+                                            : ScaleOut(s->GetMinimumPaneSize());
+      return true;
+    case TAG_VirtWidth:
+    case TAG_VirtHeight:
+    case TAG_Scrollcanvas_StepSize:
+      if (wxMyScrolledCanvas *c = wxDynamicCast(o, wxMyScrolledCanvas)) {
+        int x = 0, y = 0;
+        if (tag == TAG_Scrollcanvas_StepSize) c->GetScrollRateScaled(&x, &y);
+        else c->GetVirtualSizeScaled(&x, &y);
+        *out = tag == TAG_VirtHeight ? y : x;
+      }
+      return true;
+    case TAG_RGB:
+      if (wxColourPickerCtrl *p = wxDynamicCast(o, wxColourPickerCtrl)) {
+        wxColour c = p->GetColour();
+        ColourResult[0] = c.Red() * 0x01010101u;
+        ColourResult[1] = c.Green() * 0x01010101u;
+        ColourResult[2] = c.Blue() * 0x01010101u;
+        *out = (intptr_t)ColourResult;
+      }
+      return true;
     default:
-      return 0;
+      return false;
   }
+}
+
+intptr_t ReadValue(Getter &g, uint32_t tag) {
+  intptr_t value = 0;
+  wxObject *o = g.Widget;
+  if (wxTopLevelWindow *w = wxDynamicCast(o, wxTopLevelWindow))
+    if (ReadWindow(g, w, tag, &value)) return value;
+  if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) return ReadMenuItem(g, item, tag);
+  if (wxMenu *menu = wxDynamicCast(o, wxMenu)) return ReadMenu(g, menu, tag);
+  switch (tag) {
+    case TAG_HTMLview_Title:
+    case TAG_HTMLview_URL:
+    case TAG_Contents:
+    case TAG_CanGoBack:
+    case TAG_CanGoForward:
+      if (GetHtmlViewAttr(o, tag, &value) == 0) return value;
+      return 0;
+    default:
+      break;
+  }
+  if ((tag & 0xffff0000u) == TEXTEDITOR_TAG_BASE)
+    if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
+      if (g.Rec() && g.Rec()->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
+  if (ReadCommon(g, tag, &value)) return value;
+  if (ReadGroup(g, tag, &value)) return value;
+  if (ReadTexts(g, tag, &value)) return value;
+  ReadControls(g, tag, &value);
+  return value;
 }
 
 }  // namespace
@@ -99,6 +432,19 @@ intptr_t ReadValue(wxObject *o, uint32_t tag) {
 int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
   if (!out) return 0;
   *out = 0;
-  if (widget) *out = ReadValue((wxObject *)widget, tag);
+  if (!widget) return 0;
+  Getter g{(wxObject *)widget, nullptr, false};
+  // A status bar item's handle is its own record, not a wx object; and the
+  // classes realised inside their parent's control have no wx object either.
+  if (ZoadObject *rec = g.Rec()) {
+    if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
+      const char *text = nullptr;
+      if (tag == TAG_StatusbarItem_Text && GetStatusbarItemText(rec, &text) == 0)
+        *out = (intptr_t)text;
+      return 0;
+    }
+    if ((void *)rec == widget || !OwnsWxObject(rec)) return 0;
+  }
+  *out = ReadValue(g, tag);
   return 0;
 }

@@ -1,22 +1,105 @@
 // The attribute setter: applies a tag list of attribute values to a realised
-// widget.
+// widget. The list is walked once, in order; each tag is matched to the wx
+// class that realises it and every other tag is passed over. Value-like
+// attributes fire their notification after a real change unless the list
+// carries NoNotify.
 //
-// Handled so far, the attributes that realisation and CreateApp set, on
-// top-level windows: Open 0x80428aa0 (placed, then shown; 0 hides), Activate
-// 0x80428d2f (raised; 0 lowers), DefaultObject 0x804294d7 and the root object
-// 0x8042cba5. Every other tag is passed over until the rest of the setter
-// is built.
+// Values arrive as the core converted them: numbers and names as integers,
+// inverted booleans already inverted (1 shown / enabled), strings as host
+// strings, objects as their backend wx objects, colours as three words with
+// the component in every byte.
+//
+// The list and tree attributes (Active, SortColumn, Quiet, First) belong to
+// widgets that this build does not realise; they are passed over like any
+// other tag that does not fit. Status bar items and HTML views go through
+// their widgets' own entries.
+#include <limits.h>
+#include <string.h>
+
+#include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/combobox.h>
+#include <wx/filepicker.h>
+#include <wx/fontpicker.h>
+#include <wx/gauge.h>
+#include <wx/hyperlink.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/slider.h>
+#include <wx/splitter.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
+#include "velkara/imagecache.h"
 #include "velkara/plugin.h"
+#include "velkara/purefuncs.h"
+#include "velkara/tables.h"
+#include "velkara/xmlload.h"
+#include "../display/wxcorvantis.h"
+#include "../lists/imagelist.h"
 #include "wxbackend.h"
+#include "wxfactory.h"
 #include "wxlayout.h"
+#include "wxmenus.h"
+#include "wxmyscroll.h"
 #include "wxsizer.h"
 
 namespace {
 
 enum { DefaultMargin = 8 };
+enum { ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
+
+// One call of the setter: the widget, its list and (looked up once, when
+// first needed) its object record.
+struct Setter {
+  wxObject *Widget;
+  TagPair *Tags;
+  ZoadObject *Record;
+  bool RecordKnown;
+
+  ZoadObject *Rec() {
+    if (!RecordKnown) {
+      Record = FindObjectByWidget(Widget);
+      RecordKnown = true;
+    }
+    return Record;
+  }
+  TagPair *CreationTags() { return Rec() ? Rec()->CreationTags : nullptr; }
+  bool Quiet() const { return GetTagValue(TAG_NoNotify, Tags, 0) != 0; }
+  void Fire(uint32_t tag) { FireNotify(Widget, tag, Tags); }
+};
+
+int ClampInt(intptr_t value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return (int)value;
+}
+
+// A size from the script times the GUI scale factor, kept inside the int
+// range and never below zero.
+int ScaledSize(intptr_t value) {
+  int v = FactoryScale(value);
+  return v < 0 ? 0 : v;
+}
+
+// A host label as a wx label ('_' mnemonics to '&', '&' doubled); the text
+// as it is when memory runs out.
+wxString Label(const char *text, TagPair *tags) {
+  char *label = (char *)text;
+  if (!text || !LabelFromHost(&label, tags)) return HostStringToWx(text);
+  wxString result = HostStringToWx(label);
+  HostFree(label);
+  return result;
+}
+
+wxString Text(intptr_t data) { return HostStringToWx((const char *)data); }
+
+// ---------------------------------------------------------------- windows
 
 // Puts the root group R into the window's root panel, with the window's
 // margin around it, and sizes the window to it.
@@ -51,36 +134,737 @@ void SetDefaultObject(wxTopLevelWindow *window, wxObject *target) {
   window->SetDefaultItem(target ? wxDynamicCast(target, wxWindow) : nullptr);
 }
 
+bool SetFindDialogAttr(wxFindReplaceDialog *dialog, uint32_t tag, intptr_t data) {
+  int bit = 0;
+  switch (tag) {
+    case TAG_Finddialog_Open:
+      dialog->Show(data != 0);
+      return true;
+    case TAG_FindString:
+      FindReplaceData.SetFindString(Text(data));
+      return true;
+    case TAG_ReplaceString:
+      FindReplaceData.SetReplaceString(Text(data));
+      return true;
+    case TAG_Down:
+      bit = wxFR_DOWN;
+      break;
+    case TAG_MatchCase:
+      bit = wxFR_MATCHCASE;
+      break;
+    case TAG_WholeWord:
+      bit = wxFR_WHOLEWORD;
+      break;
+    default:
+      return false;
+  }
+  int flags = FindReplaceData.GetFlags();
+  FindReplaceData.SetFlags(data ? (flags | bit) : (flags & ~bit));
+  return true;
+}
+
+bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t data) {
+  if (wxFindReplaceDialog *dialog = wxDynamicCast(window, wxFindReplaceDialog))
+    if (SetFindDialogAttr(dialog, tag, data)) return true;
+  switch (tag) {
+    case TAG_Window_Open:
+      if (data == 1) {
+        PlaceTopLevel(window);
+        window->Show(true);
+      } else if (data == 0) {
+        window->Show(false);
+      }
+      return true;
+    case TAG_Activate:
+      if (data) window->Raise();
+      else window->Lower();
+      return true;
+    case TAG_ActiveObject:
+      if (wxWindow *target = wxDynamicCast((wxObject *)data, wxWindow)) target->SetFocus();
+      return true;
+    case TAG_DefaultObject:
+      SetDefaultObject(window, (wxObject *)data);
+      return true;
+    case TAG_Window_Title:
+      window->SetTitle(Text(data));
+      return true;
+    case TAG_RootObject:
+      InstallRootObject(window, (wxObject *)data);
+      return true;
+    default:
+      (void)s;
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- visibility
+
+wxWindow *TopOf(wxWindow *window) { return window ? wxGetTopLevelParent(window) : nullptr; }
+
+// The sizer of the root panel of a top-level window.
+wxSizer *RootSizerOf(wxWindow *top) {
+  wxWindow *panel = top ? FindRootPanel(top) : nullptr;
+  return panel ? panel->GetSizer() : nullptr;
+}
+
+bool IsSeparator(wxSizerItem *item) {
+  return item->IsSpacer() && !wxDynamicCast(item->GetUserData(), wxSizerUserData);
+}
+
+// Exactly one separator between two shown content items, none before the
+// first or after the last.
+void FixSeparators(wxSizer *holder) {
+  bool seen = false;
+  wxSizerItem *pending = nullptr;
+  for (wxSizerItemList::compatibility_iterator node = holder->GetChildren().GetFirst(); node;
+       node = node->GetNext()) {
+    wxSizerItem *item = node->GetData();
+    if (IsSeparator(item)) {
+      if (seen) {
+        item->Show(true);
+        pending = item;
+        seen = false;
+      } else {
+        item->Show(false);
+      }
+    } else if (item->IsShown()) {
+      seen = true;
+      pending = nullptr;
+    } else {
+      item->Show(false);
+    }
+  }
+  if (pending) pending->Show(false);
+}
+
+bool HoldsItem(wxSizer *holder, wxSizerItem *item) {
+  for (wxSizerItemList::compatibility_iterator node = holder->GetChildren().GetFirst(); node;
+       node = node->GetNext())
+    if (node->GetData() == item) return true;
+  return false;
+}
+
+void SetVisibility(Setter &s, bool show) {
+  if (ZoadObject *rec = s.Rec()) rec->Visible = show;
+  wxSizer *holder = nullptr, *relayout = nullptr;
+  wxSizerItem *item = nullptr;
+  wxObject *widget = s.Widget;
+
+  if (wxSizer *sizer = wxDynamicCast(widget, wxSizer)) {
+    wxWindow *container = sizer->GetContainingWindow();
+    wxWindow *top = TopOf(container);
+    if (top && !top->GetChildren().IsEmpty()) {
+      // The sizer sits in the tree of its container window's sizer (a page
+      // or the root panel); the root panel's tree is searched as well.
+      holder = FindParentSizer(container->GetSizer(), sizer);
+      if (!holder) holder = FindParentSizer(RootSizerOf(top), sizer);
+      if (holder) item = holder->GetItem(sizer, false);
+    }
+    relayout = sizer;
+    SaveTopLevelSize(relayout);
+    ShowSizerItems(sizer, show);
+  } else if (wxWindow *window = wxDynamicCast(widget, wxWindow)) {
+    wxWindow *top = window->IsTopLevel() ? nullptr : TopOf(window);
+    if (top) relayout = RootSizerOf(top);
+    holder = window->GetContainingSizer();
+    if (holder) item = holder->GetItem(window, false);
+    if (relayout) SaveTopLevelSize(relayout);
+    window->Show(show);
+  } else if (wxSizerItem *handle = wxDynamicCast(widget, wxSizerItem)) {
+    wxSizerUserData *data = wxDynamicCast(handle->GetUserData(), wxSizerUserData);
+    ZoadObject *owner = data ? data->Object : nullptr;
+    wxWindow *ownerWindow = nullptr;
+    if (owner) {
+      ownerWindow = wxDynamicCast((wxObject *)owner->BackendObject, wxWindow);
+      if (!ownerWindow) ownerWindow = (wxWindow *)owner->ContainerWindow;
+    }
+    wxWindow *top = TopOf(ownerWindow);
+    if (top && s.Rec()) {
+      wxSizer *root = RootSizerOf(top);
+      item = FindSizerItemOfObject(root, s.Rec(), 1, nullptr, &holder);
+      if (item) relayout = root;
+    }
+    if (relayout) SaveTopLevelSize(relayout);
+    if (item) item->Show(show);
+  } else {
+    return;
+  }
+  // Column groups keep their cells: only box groups have separators.
+  if (holder && item && !wxDynamicCast(holder, wxMyFlexGridSizer) && HoldsItem(holder, item))
+    FixSeparators(holder);
+  if (relayout) RelayoutWindow(relayout);
+}
+
+// ---------------------------------------------------------------- fonts
+
+void SetFontAttr(Setter &s, wxWindow *window, uint32_t tag, intptr_t data) {
+  int base = window->GetFont().GetPointSize();
+  if (ZoadObject *rec = s.Rec()) {
+    TagPair *pair = FindOrAddObjectTag(TAG_BaseFontSize, rec, 0);
+    if (pair) {
+      if (pair->Data == 0) pair->Data = base;
+      base = (int)pair->Data;
+    }
+  }
+  if (tag == TAG_FontSize)
+    SetWidgetFont(window, nullptr, (int)data, base, 0, 1);
+  else if (tag == TAG_FontStyle)
+    SetWidgetFont(window, nullptr, -1, base, (int)data, 1);
+  else
+    SetWidgetFont(window, (const char *)data, -1, base, 0, 1);
+}
+
+// ---------------------------------------------------------------- menus
+
+bool SetMenuItemAttr(Setter &s, wxMenuItem *item, uint32_t tag, intptr_t data) {
+  switch (tag) {
+    case TAG_Menuitem_Title: {
+      // The shortcut after the TAB stays with the item.
+      wxString old = item->GetItemLabel();
+      wxString label = Label((const char *)data, s.CreationTags());
+      int tab = old.Find('\t');
+      if (tab != wxNOT_FOUND) label += old.Mid((size_t)tab);
+      if (label.empty()) label = " ";
+      item->SetItemLabel(label);
+      return true;
+    }
+    case TAG_Menuitem_Help:
+      item->SetHelp(Text(data));
+      return true;
+    case TAG_Menuitem_Selected:
+      // Only check and radio items carry a mark.
+      if (item->IsCheckable()) item->Check(data != 0);
+      return true;
+    case TAG_Menuitem_Disabled:
+      item->Enable(data != 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
+  ZoadObject *rec = s.Rec();
+  ZoadObject *parent = rec ? rec->Parent : nullptr;
+  wxMenuBar *bar = parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxMenuBar) : nullptr;
+  if (!bar || menu->GetMenuBar() != bar) return;
+  size_t position = 0;
+  for (ZoadObject *k = parent->FirstChild; k && k != rec; k = k->Next) position++;
+  if (position >= bar->GetMenuCount()) return;
+  wxString label = Label((const char *)data, rec->CreationTags);
+  bar->SetMenuLabel(position, label.empty() ? wxString(" ") : label);
+}
+
+// ---------------------------------------------------------------- groups and pages
+
+// The index of page among the pages of its group's book, -1 when none.
+int PageIndex(Setter &s, wxBookCtrlBase **bookOut) {
+  ZoadObject *rec = s.Rec();
+  ZoadObject *parent = rec ? rec->Parent : nullptr;
+  wxBookCtrlBase *book =
+      parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxBookCtrlBase) : nullptr;
+  if (!book) return -1;
+  *bookOut = book;
+  for (size_t i = 0; i < book->GetPageCount(); i++)
+    if ((wxObject *)book->GetPage(i) == s.Widget) return (int)i;
+  return -1;
+}
+
+bool SetGroupAttr(Setter &s, uint32_t tag, intptr_t data) {
+  switch (tag) {
+    case TAG_Group_Title: {
+      wxBookCtrlBase *book = nullptr;
+      int index = PageIndex(s, &book);
+      if (index >= 0) book->SetPageText((size_t)index, Text(data));
+      return true;
+    }
+    case TAG_Group_Icon: {
+      wxBookCtrlBase *book = nullptr;
+      int index = PageIndex(s, &book);
+      if (index < 0) return true;
+      int image = -1;
+      if (data) {
+        wxBitmap *bitmap = (wxBitmap *)data;
+        GetImageIndex(nullptr, nullptr, book, bitmap, &image, nullptr,
+                      s.Rec() ? s.Rec()->IconNumber : -1);
+      }
+      book->SetPageImage((size_t)index, image);
+      return true;
+    }
+    case TAG_FrameTitle:
+      if (wxMyStaticBoxSizer *box = wxDynamicCast(s.Widget, wxMyStaticBoxSizer))
+        if (box->GetStaticBox()) box->GetStaticBox()->SetLabel(Text(data));
+      return true;
+    case TAG_Pageview_Active:
+      if (wxBookCtrlBase *book = wxDynamicCast(s.Widget, wxBookCtrlBase))
+        SetActivePage(book, data, s.Tags);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- texts
+
+// The alignment bits of a text control's style for an Align value.
+long TextAlignStyle(intptr_t align) {
+  if (align == ALIGN_CENTER) return wxTE_CENTRE;
+  if (align == ALIGN_RIGHT) return wxTE_RIGHT;
+  return 0;
+}
+
+void AlignTextCtrl(wxTextCtrl *text, intptr_t align) {
+  long style = text->GetWindowStyleFlag() & ~(long)(wxTE_CENTRE | wxTE_RIGHT);
+  text->SetWindowStyleFlag(style | TextAlignStyle(align));
+  text->Refresh();
+}
+
+// Clears the HasChanged suppress state again when it goes out of scope.
+struct SuppressChanges {
+  NotifyRecord *Record;
+  explicit SuppressChanges(ZoadObject *rec, bool on = true)
+      : Record(on ? FindNotification(rec, TAG_HasChanged) : nullptr) {
+    if (Record) Record->OneShot = 1;
+  }
+  ~SuppressChanges() {
+    if (Record) Record->OneShot = 0;
+  }
+};
+
+// A position in a text control kept inside its text.
+long TextPosition(wxTextCtrl *text, intptr_t value) {
+  long last = text->GetLastPosition();
+  if (value < 0) return 0;
+  return value > last ? last : (long)value;
+}
+
+void SetTextStyle(Setter &s, wxTextCtrl *text, uint32_t tag, intptr_t data) {
+  long from = 0, to = 0;
+  text->GetSelection(&from, &to);
+  intptr_t message[5] = {tag == TAG_Texteditor_Color ? TEXTSTYLE_OP_COLOR : TEXTSTYLE_OP_FONT,
+                         (intptr_t)from, (intptr_t)to, 0, data};
+  switch (tag) {
+    case TAG_Bold: message[3] = TEXTSTYLE_BOLD; break;
+    case TAG_Italic: message[3] = TEXTSTYLE_ITALIC; break;
+    case TAG_Underline: message[3] = TEXTSTYLE_UNDERLINE; break;
+    default: message[3] = TEXTSTYLE_COLOR; break;
+  }
+  SuppressChanges quiet(s.Rec(), from == to);
+  ApplyTextStyle(text, message, from == to);
+}
+
+bool SetTexteditorAttr(Setter &s, wxTextCtrl *text, uint32_t tag, intptr_t data) {
+  switch (tag) {
+    case TAG_Texteditor_Text: {
+      SuppressChanges quiet(s.Rec());
+      SetStyledText(text, (const char *)data,
+                    (int)GetTagValue(TAG_Texteditor_Styled, s.CreationTags(), 0), 0);
+      return true;
+    }
+    case TAG_Texteditor_Align: {
+      bool focused = wxWindow::FindFocus() == text;
+      long style = text->GetWindowStyleFlag() & ~(long)(wxTE_CENTRE | wxTE_RIGHT);
+      text->SetWindowStyleFlag(style | TextAlignStyle(data));
+      if (focused) text->SetFocus();
+      return true;
+    }
+    case TAG_Bold:
+    case TAG_Italic:
+    case TAG_Underline:
+    case TAG_Texteditor_Color:
+      SetTextStyle(s, text, tag, data);
+      return true;
+    case TAG_Texteditor_CursorPos:
+      text->SetInsertionPoint(TextPosition(text, data));
+      return true;
+    case TAG_HasChanged:
+      if (data) text->MarkDirty();
+      else text->DiscardEdits();
+      return true;
+    case TAG_Texteditor_Hint:
+      text->SetHint(Text(data));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Text 0x80428ffd of text entries and combo boxes, File, Path and Font of the
+// pickers.
+void SetEntryText(Setter &s, intptr_t data) {
+  wxObject *o = s.Widget;
+  if (wxFilePickerCtrl *file = wxDynamicCast(o, wxFilePickerCtrl)) {
+    file->SetPath(Text(data));
+    s.Fire(TAG_Textentry_Text);
+  } else if (wxDirPickerCtrl *dir = wxDynamicCast(o, wxDirPickerCtrl)) {
+    dir->SetPath(Text(data));
+    s.Fire(TAG_Textentry_Text);
+  } else if (wxFontPickerCtrl *font = wxDynamicCast(o, wxFontPickerCtrl)) {
+    // "Face/size"; a face too long or a size missing falls back to defaults.
+    wxFont chosen = FontFromSpec((const char *)data);
+    if (chosen.IsOk()) font->SetSelectedFont(chosen);
+    s.Fire(TAG_Textentry_Text);
+  } else if (wxComboBox *combo = wxDynamicCast(o, wxComboBox)) {
+    if (s.Quiet()) combo->ChangeValue(Text(data));
+    else combo->SetValue(Text(data));
+  } else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
+    if (s.Quiet()) text->ChangeValue(Text(data));
+    else text->SetValue(Text(data));
+  }
+}
+
+void SetLabelText(Setter &s, intptr_t data) {
+  wxObject *o = s.Widget;
+  if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) {
+    link->SetLabel(Text(data));
+    if (ZoadObject *rec = s.Rec())
+      if (TagPair *pair = FindOrAddObjectTag(TAG_HyperlinkLabelSet, rec, 1)) pair->Data = 1;
+  } else if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) {
+    label->SetLabel(Label((const char *)data, s.CreationTags()));
+  } else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
+    text->SetValue(Text(data));
+  }
+}
+
+void SetTextAlign(Setter &s, intptr_t data) {
+  wxObject *o = s.Widget;
+  if (wxDynamicCast(o, wxHyperlinkCtrl)) return;
+  if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) {
+    // Only the alignment bits change; the other style bits stay.
+    const long bits = wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL;
+    long align = data == ALIGN_CENTER ? wxALIGN_CENTRE : data == ALIGN_RIGHT ? wxALIGN_RIGHT : 0;
+    label->SetWindowStyleFlag((label->GetWindowStyleFlag() & ~bits) | align);
+    label->Refresh();
+  } else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
+    AlignTextCtrl(text, data);
+  }
+}
+
+// ---------------------------------------------------------------- controls
+
+void SetChoiceActive(Setter &s, wxComboBox *choice, intptr_t value) {
+  int n = (int)choice->GetCount();
+  if (n == 0) return;
+  int old = choice->GetSelection();
+  long long v = value;
+  if (value == -2) {
+    v = (long long)old - 1;
+    if (v < 0) v = n - 1;
+  } else if (value == -1) {
+    v = (long long)old + 1;
+    if (v == n) v = 0;
+  }
+  if (v > n - 1) v = n - 1;
+  if (v < 0) v = 0;
+  choice->SetSelection((int)v);
+  if (v != old) s.Fire(TAG_Choice_Active);
+}
+
+void SetSliderRange(Setter &s, wxSlider *slider, int min, int max) {
+  // wx needs a range at least one value wide.
+  if (max <= min) {
+    if (min < INT_MAX) max = min + 1;
+    else min = max - 1;
+  }
+  int old = slider->GetValue();
+  slider->SetRange(min, max);
+  if (slider->GetValue() != old) s.Fire(TAG_Slider_Level);
+}
+
+bool SetSliderAttr(Setter &s, wxSlider *slider, uint32_t tag, intptr_t data) {
+  switch (tag) {
+    case TAG_Slider_Level: {
+      int v = ClampInt(data, slider->GetMin(), slider->GetMax());
+      int old = slider->GetValue();
+      slider->SetValue(v);
+      if (v != old) s.Fire(TAG_Slider_Level);
+      return true;
+    }
+    case TAG_Min:
+      SetSliderRange(s, slider, ClampInt(data, INT_MIN, INT_MAX), slider->GetMax());
+      return true;
+    case TAG_Slider_Max:
+      SetSliderRange(s, slider, slider->GetMin(), ClampInt(data, INT_MIN, INT_MAX));
+      return true;
+    case TAG_Slider_StepSize:
+      slider->SetPageSize(ClampInt(data, 1, INT_MAX));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SetScrollBarAttr(Setter &s, wxMyScrollBar *bar, uint32_t tag, intptr_t data) {
+  switch (tag) {
+    case TAG_Scrollbar_Level: {
+      int step = bar->GetStepSize() > 0 ? bar->GetStepSize() : 1;
+      long long position = data < 0 ? 0 : (long long)data / step;
+      long long last = (long long)bar->GetRange() - bar->GetThumbSize();
+      if (position > last) position = last < 0 ? 0 : last;
+      if (position != bar->GetThumbPosition()) {
+        bar->SetThumbPosition((int)position);
+        s.Fire(TAG_Scrollbar_Level);
+      }
+      return true;
+    }
+    case TAG_Scrollbar_StepSize:
+      bar->SetStepSize(ClampInt(data, 1, INT_MAX));
+      return true;
+    case TAG_Range:
+      bar->SetEntries(ClampInt(data, 0, INT_MAX));
+      return true;
+    case TAG_Scrollbar_Visible:
+      bar->SetVisibleEntries(ClampInt(data, 0, INT_MAX));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SetSplitterAttr(wxSplitterWindow *splitter, uint32_t tag, intptr_t data) {
+  switch (tag) {
+    case TAG_Splitter_Position:
+      splitter->SetSashPosition(FactoryScale(data), true);
+      return true;
+    case TAG_Gravity:
+      // wx takes a gravity from 0 to 1 only.
+      if (data >= 0 && data <= 100) splitter->SetSashGravity((double)data / 100.0);
+      return true;
+    case TAG_MinPaneSize:
+      splitter->SetMinimumPaneSize(ScaledSize(data));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SetCanvasAttr(wxMyScrolledCanvas *canvas, uint32_t tag, intptr_t data) {
+  int width = 0, height = 0;
+  switch (tag) {
+    case TAG_VirtWidth:
+    case TAG_VirtHeight:
+      canvas->GetVirtualSizeScaled(&width, &height);
+      if (tag == TAG_VirtWidth) width = ClampInt(data, 0, INT_MAX);
+      else height = ClampInt(data, 0, INT_MAX);
+      canvas->SetVirtualSizeScaled(width, height);
+      return true;
+    case TAG_Scrollcanvas_StepSize:
+      canvas->SetScrollRateScaled(ClampInt(data, 0, INT_MAX), ClampInt(data, 0, INT_MAX));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SetImageBrush(Setter &s, wxStaticBitmap *image, intptr_t number) {
+  TagPair *tags = s.CreationTags();
+  int icon = GetTagValue(TAG_BrushType, tags, UseIconsDefault) == 1;
+  int scale = (int)GetTagValue(TAG_BrushScale, tags, ScaleGui);
+  ImageCacheEntry *entry = nullptr;
+  if (ObtainImage((int)number, icon, scale, 1, &entry) != 0 || !entry) return;
+  wxBitmap *bitmap = (wxBitmap *)entry->Bitmap;
+  entry->Bitmap = nullptr;
+  if (!bitmap) return;
+  // The control keeps its own reference; the one-shot bitmap is ours.
+  if (bitmap->IsOk()) image->SetBitmap(*bitmap);
+  DeleteBitmap(bitmap);
+}
+
+void SetDropTarget(Setter &s, wxWindow *window, intptr_t data) {
+  if (data == 1) window->SetDropTarget(new MyFileDropTarget(s.Rec(), nullptr));
+  else if (data == 0) window->SetDropTarget(nullptr);
+}
+
+void SetColour(Setter &s, wxColourPickerCtrl *picker, intptr_t data) {
+  const uint32_t *rgb = (const uint32_t *)data;
+  if (!rgb) return;
+  picker->SetColour(wxColour((rgb[0] >> 16) & 0xff, (rgb[1] >> 8) & 0xff, rgb[2] & 0xff, 255));
+  s.Fire(TAG_RGB);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+// The tags that every window takes.
+bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
+  wxWindow *window = wxDynamicCast(s.Widget, wxWindow);
+  switch (tag) {
+    case TAG_Hide:
+      SetVisibility(s, data != 0);
+      return true;
+    case TAG_Disabled:
+      if (window) window->Enable(data == 0);
+      return true;
+    case TAG_Tooltip:
+      if (window) window->SetToolTip(Text(data));
+      return true;
+    case TAG_FontName:
+    case TAG_FontSize:
+    case TAG_FontStyle:
+      if (window) SetFontAttr(s, window, tag, data);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
+  wxObject *o = s.Widget;
+  if (wxTopLevelWindow *window = wxDynamicCast(o, wxTopLevelWindow))
+    if (SetWindowAttr(s, window, tag, data)) return;
+  if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) {
+    SetMenuItemAttr(s, item, tag, data);
+    return;
+  }
+  if (wxMenu *menu = wxDynamicCast(o, wxMenu)) {
+    if (tag == TAG_Menu_Title) SetMenuTitle(s, menu, data);
+    return;
+  }
+  if (tag == TAG_Sleep) {
+    if (ApplicationObject && ApplicationObject->BackendObject == (void *)o) {
+      delete SleepDisabler;
+      SleepDisabler = nullptr;
+      if (data == 1) SleepDisabler = new wxWindowDisabler(true);
+    }
+    return;
+  }
+  if (SetCommonAttr(s, tag, data)) return;
+  if (SetGroupAttr(s, tag, data)) return;
+  if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
+    if (s.Rec() && s.Rec()->ClassIndex == ClassTexteditor && SetTexteditorAttr(s, text, tag, data))
+      return;
+  if (wxSlider *slider = wxDynamicCast(o, wxSlider)) {
+    SetSliderAttr(s, slider, tag, data);
+    return;
+  }
+  if (wxMyScrollBar *bar = wxDynamicCast(o, wxMyScrollBar)) {
+    SetScrollBarAttr(s, bar, tag, data);
+    return;
+  }
+  if (wxSplitterWindow *splitter = wxDynamicCast(o, wxSplitterWindow)) {
+    SetSplitterAttr(splitter, tag, data);
+    return;
+  }
+  if (wxMyScrolledCanvas *canvas = wxDynamicCast(o, wxMyScrolledCanvas)) {
+    SetCanvasAttr(canvas, tag, data);
+    return;
+  }
+  switch (tag) {
+    case TAG_Contents:
+    case TAG_HTMLview_URL:
+    case TAG_HTMLview_File:
+      SetHtmlViewAttr(o, tag, data);  // passes over anything but an HTML view
+      return;
+    case TAG_Button_Text:
+      if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton))
+        static_cast<wxWindow *>(wxDynamicCast(o, wxWindow))
+            ->SetLabel(Label((const char *)data, s.CreationTags()));
+      return;
+    case TAG_Button_Selected: {
+      bool old, now = data != 0;
+      if (wxToggleButton *toggle = wxDynamicCast(o, wxToggleButton)) {
+        old = toggle->GetValue();
+        toggle->SetValue(now);
+      } else if (wxCheckBox *box = wxDynamicCast(o, wxCheckBox)) {
+        old = box->GetValue();
+        box->SetValue(now);
+      } else {
+        return;
+      }
+      if (old != now) s.Fire(TAG_Button_Selected);
+      return;
+    }
+    case TAG_Text_Text:  // Text and Label texts, Hyperlink Label
+      SetLabelText(s, data);
+      return;
+    case TAG_Text_Align:
+      SetTextAlign(s, data);
+      return;
+    case TAG_Textview_Align:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) AlignTextCtrl(text, data);
+      return;
+    case TAG_Textview_Text:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
+        SetStyledText(text, (const char *)data,
+                      (int)GetTagValue(TAG_Textview_Styled, s.CreationTags(), 0), 0);
+      return;
+    case TAG_Hyperlink_URL:
+      if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) {
+        link->SetURL(Text(data));
+        if (GetTagValue(TAG_HyperlinkLabelSet, s.CreationTags(), 0) == 0) link->SetLabel(Text(data));
+        link->Refresh();
+      }
+      return;
+    case TAG_Textentry_Text:  // also Value, File, Path, Font
+      SetEntryText(s, data);
+      return;
+    case TAG_Textentry_CursorPos:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
+        text->SetFocus();
+        text->SetInsertionPoint(TextPosition(text, data));
+      }
+      return;
+    case TAG_Textentry_Hint:
+      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) text->SetHint(Text(data));
+      return;
+    case TAG_Choice_Active:
+      if (wxComboBox *choice = wxDynamicCast(o, wxComboBox)) SetChoiceActive(s, choice, data);
+      return;
+    case TAG_Radio_Active:
+      if (wxRadioBox *radio = wxDynamicCast(o, wxRadioBox))
+        if (data >= 0 && data < (intptr_t)radio->GetCount()) {
+          int old = radio->GetSelection();
+          radio->SetSelection((int)data);
+          if (old != (int)data) s.Fire(TAG_Radio_Active);
+        }
+      return;
+    case TAG_Radio_Title:
+      if (wxRadioBox *radio = wxDynamicCast(o, wxRadioBox)) radio->SetLabel(Text(data));
+      return;
+    case TAG_Progressbar_Level:
+      if (wxGauge *gauge = wxDynamicCast(o, wxGauge)) {
+        int v = ClampInt(data, 0, gauge->GetRange());
+        if (v != gauge->GetValue()) {
+          gauge->SetValue(v);
+          s.Fire(TAG_Progressbar_Level);
+        }
+      }
+      return;
+    case TAG_Progressbar_Max:
+      if (wxGauge *gauge = wxDynamicCast(o, wxGauge)) gauge->SetRange(ClampInt(data, 0, INT_MAX));
+      return;
+    case TAG_Brush:
+      if (wxStaticBitmap *image = wxDynamicCast(o, wxStaticBitmap)) SetImageBrush(s, image, data);
+      return;
+    case TAG_Display:
+      if (wxCorvantis *canvas = wxDynamicCast(o, wxCorvantis)) canvas->ReattachDisplay(data);
+      return;
+    case TAG_DropTarget:
+      if (wxCorvantis *canvas = wxDynamicCast(o, wxCorvantis)) SetDropTarget(s, canvas, data);
+      return;
+    case TAG_RGB:
+      if (wxColourPickerCtrl *picker = wxDynamicCast(o, wxColourPickerCtrl)) SetColour(s, picker, data);
+      return;
+    default:
+      return;
+  }
+}
+
 }  // namespace
 
 void SetWidgetAttrs(void *widget, TagPair *tags) {
   if (!widget) return;
-  wxObject *object = (wxObject *)widget;
-  wxTopLevelWindow *window = wxDynamicCast(object, wxTopLevelWindow);
-  TagPair *cursor = tags;
-  while (TagPair *p = NextTag(&cursor)) {
-    if (!window) continue;
-    switch ((uint32_t)p->Tag) {
-      case TAG_Window_Open:
-        if (p->Data == 1) {
-          PlaceTopLevel(window);
-          window->Show(true);
-        } else if (p->Data == 0) {
-          window->Show(false);
-        }
-        break;
-      case TAG_Activate:
-        if (p->Data) window->Raise();
-        else window->Lower();
-        break;
-      case TAG_DefaultObject:
-        SetDefaultObject(window, (wxObject *)p->Data);
-        break;
-      case TAG_RootObject:
-        InstallRootObject(window, (wxObject *)p->Data);
-        break;
-      default:
-        break;
+  Setter s{(wxObject *)widget, tags, nullptr, false};
+  // A status bar item's handle is its own record, not a wx object; the other
+  // classes realised inside their parent's control have no wx object either.
+  if (ZoadObject *rec = s.Rec()) {
+    if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
+      TagPair *cursor = tags;
+      while (TagPair *p = NextTag(&cursor))
+        if (p->Tag == TAG_StatusbarItem_Text) SetStatusbarItemText(rec, (const char *)p->Data);
+      return;
     }
+    if ((void *)rec == widget || !OwnsWxObject(rec)) return;
   }
+  TagPair *cursor = tags;
+  while (TagPair *p = NextTag(&cursor)) ApplyOne(s, (uint32_t)p->Tag, p->Data);
 }

@@ -335,6 +335,9 @@ enum Branch {
   B_CORVANTIS,
   B_MENU,
   B_CONTROL,
+  B_STATUSBAR,
+  B_TOOLBAR,
+  B_HTMLVIEW,
   B_LATER,  // classes whose widgets are not part of this build yet
 };
 
@@ -383,9 +386,9 @@ const ClassBranch Branches[] = {
     {"Popasl.mui", B_CONTROL},
     {"Popobject.mui", B_CONTROL},
     {"Image.mui", B_CONTROL},
-    {"_Statusbar.mui", B_LATER},
-    {"TheBar.mcc", B_LATER},
-    {"HTMLview.mcc", B_LATER},
+    {"_Statusbar.mui", B_STATUSBAR},
+    {"TheBar.mcc", B_TOOLBAR},
+    {"HTMLview.mcc", B_HTMLVIEW},
     {"Listview.mui", B_LATER},
     {"Listtree.mcc", B_LATER},
 };
@@ -399,6 +402,7 @@ bool NeedsParent(Branch kind) {
     case B_VLINE:
     case B_CORVANTIS:
     case B_CONTROL:
+    case B_HTMLVIEW:
       return true;
     default:
       return false;
@@ -478,6 +482,15 @@ void *CreateWidget(const char *className, TagPair *tags) {
       return CreateMenuClass(className, tags);
     case B_CONTROL:
       result = CreateStandardControl(className, in);
+      break;
+    case B_STATUSBAR:
+      result = CreateStatusbarWidget(in);
+      break;
+    case B_TOOLBAR:
+      result = CreateToolbarWidget(in);
+      break;
+    case B_HTMLVIEW:
+      result = CreateHtmlviewWidget(in);
       break;
     case B_LATER:
       return nullptr;

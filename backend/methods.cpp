@@ -1,35 +1,428 @@
 // The method dispatcher: the one entry through which the core sends method
-// messages to backend objects.
+// messages to backend objects, with the membership methods of groups, menus
+// and menu bars, the modal dialog methods and Redraw. The other families
+// live in methods_text.cpp, methods_misc.cpp and methods_items.cpp.
 //
-// Served so far: Notify 0x8042c9cb and KillNotify 0x8042d240 (the notification
-// wiring). The tool bar forms 0xf76b0239 and 0xf76b023a, the list and tree
-// messages that realisation sends (Insert 0x804254d5, InsertNode/InsertLeaf
-// 0x80020011, GetEntry 0x8002002b) and every other method id answer 0 with
-// no error until their widgets and method families are built.
+// HTML view methods and the tool bar button states go to their widgets'
+// code (htmlview.cpp, bars.cpp). List and tree methods answer "wrong usage"
+// (1055): those widgets are not part of this build.
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include "velkara/classes.h"
+#include "velkara/errors.h"
+#include "velkara/purefuncs.h"
 #include "wxbackend.h"
+#include "wxfactory.h"
+#include "wxlayout.h"
+#include "wxmenus.h"
+#include "wxmethods.h"
 #include "wxnotify.h"
 
 namespace {
 
-enum : uintptr_t {
+enum : uint32_t {
   MethodNotify = 0x8042c9cb,
   MethodKillNotify = 0x8042d240,
+  MethodToolNotify = 0xf76b0239,
+  MethodToolKillNotify = 0xf76b023a,
 };
 
+void Fail(int *error, int code) {
+  if (error) *error = code;
+}
+
+// The ids of the widgets this build does not have: list and tree methods,
+// with the messages that realisation sends for their entries.
+bool IsUnavailableMethod(uint32_t id) {
+  switch (id) {
+    case 0x8042ad89: case 0x8042468c: case 0x804280ec: case 0x804254d5: case 0x8042baab:
+    case 0x804253c2: case 0x80425f17: case 0x8042647e: case 0x804252d8: case 0x80422275:
+    case 0x80000029: case 0x800000b4: case 0x800000b5: case 0x800000ba: case 0x800000bb:
+    case 0x800000bc: case 0x80000277: case 0x80000278:
+    case 0x80020011: case 0x80020012: case 0x8002001e: case 0x8002001f: case 0x8002002b:
+    case 0x800000c2: case 0x800000c3: case 0x800000c6: case 0x800000c7: case 0x800000c8:
+    case 0x800000c9: case 0x8002000c: case 0x80000072:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- groups
+
+// The sizer that holds a group's members, and the group's record: the
+// record's own sizer when the group was wrapped in a panel or frame, else
+// the target when it is a sizer.
+wxSizer *MemberSizerOf(wxObject *target, ZoadObject **group) {
+  *group = FindObjectByWidget(target);
+  if (*group && (*group)->InnerSizer) {
+    wxSizer *inner = KindCast<wxSizer>((wxObject *)(*group)->InnerSizer);
+    if (inner) return inner;
+  }
+  return KindCast<wxSizer>(target);
+}
+
+// A window added to a group must be a child of the window that holds the
+// group's sizer; an object built under another container is moved there.
+void ReparentMember(wxObject *member, wxWindow *container) {
+  if (!container || !member) return;
+  if (wxWindow *window = KindCast<wxWindow>(member)) {
+    if (window->GetParent() != container && !window->IsTopLevel()) window->Reparent(container);
+    return;
+  }
+  wxSizer *sizer = KindCast<wxSizer>(member);
+  if (!sizer) return;
+  if (wxStaticBoxSizer *box = KindCast<wxStaticBoxSizer>(sizer))
+    if (box->GetStaticBox() && box->GetStaticBox()->GetParent() != container)
+      box->GetStaticBox()->Reparent(container);
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext()) {
+    wxSizerItem *item = node->GetData();
+    if (item->IsWindow()) ReparentMember(item->GetWindow(), container);
+    else if (item->IsSizer()) ReparentMember(item->GetSizer(), container);
+  }
+}
+
+// Position after the direct item that realises reference (counting from
+// 1), -1 when none does.
+int PositionAfter(wxSizer *sizer, void *reference) {
+  int count = 0;
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext()) {
+    count++;
+    wxSizerItem *item = node->GetData();
+    if (item->IsWindow() && item->GetWindow() == reference) return count;
+    if (item->IsSizer() && item->GetSizer() == reference) return count;
+    if (item->IsSpacer()) {
+      wxSizerUserData *data = KindCast<wxSizerUserData>(item->GetUserData());
+      if (data && data->Object && data->Object->BackendObject == reference) return count;
+    }
+  }
+  return -1;
+}
+
+int DirectIndex(wxSizer *sizer, const wxSizerItem *wanted) {
+  int i = 0;
+  for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
+       node = node->GetNext(), i++)
+    if (node->GetData() == wanted) return i;
+  return -1;
+}
+
+// The window that the group's members are children of: the parent of a
+// window already in the sizer, else the window that holds the sizer.
+wxWindow *MemberParent(wxSizer *sizer) {
+  for (wxSizerItem *item : sizer->GetChildren()) {
+    if (item->IsWindow() && item->GetWindow()->GetParent()) return item->GetWindow()->GetParent();
+    if (item->IsSizer())
+      if (wxWindow *parent = MemberParent(item->GetSizer())) return parent;
+  }
+  return nullptr;
+}
+
+void AddMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int position, int *error) {
+  // A window sits in one sizer at a time.
+  wxWindow *window = KindCast<wxWindow>(member);
+  if ((window && (window->IsTopLevel() || window->GetContainingSizer())) ||
+      KindCast<wxMenuItem>(member) || KindCast<wxMenu>(member)) {
+    Fail(error, HOSTERR_WRONG_USAGE);
+    return;
+  }
+  wxWindow *parent = MemberParent(sizer);
+  ReparentMember(member, parent ? parent : sizer->GetContainingWindow());
+  TagPair tags[4] = {{TAG_SELF_OBJECT, (intptr_t)group},
+                     {TAG_GroupChild, (intptr_t)member},
+                     {TAG_MORE, (intptr_t)group->CreationTags},
+                     {TAG_DONE, 0}};
+  int rc = 0;
+  if (!BuildGroupSizer(tags, position, &rc)) {
+    Fail(error, rc);
+    return;
+  }
+  ShowObject(member, true);
+}
+
+void RemoveMember(ZoadObject *group, wxSizer *sizer, wxObject *member) {
+  int count = (int)sizer->GetItemCount();
+  int index = -1;
+  bool detached = false, hide = false;
+  if (wxWindow *window = KindCast<wxWindow>(member)) {
+    wxSizerItem *item = sizer->GetItem(window, true);
+    if (!item) return;
+    index = DirectIndex(sizer, item);
+    detached = sizer->Detach(window);
+    hide = true;
+  } else if (wxSizer *sub = KindCast<wxSizer>(member)) {
+    wxSizerItem *item = sizer->GetItem(sub, true);
+    if (!item) return;
+    index = DirectIndex(sizer, item);
+    detached = sizer->Detach(sub);
+    if (detached) sub->SetContainingWindow(nullptr);
+    hide = true;
+  } else if (KindCast<wxSizerItem>(member)) {
+    ZoadObject *record = FindObjectByWidget(member);
+    if (!record) return;
+    wxSizer *holder = nullptr;
+    if (!FindSizerItemOfObject(sizer, record, 0, &index, &holder) || index < 0) return;
+    detached = sizer->Detach(index);
+  } else {
+    return;
+  }
+  if (!detached) return;
+  if (group && group->ClassIndex != ClassColgroup && count > 1 && index != -1) {
+    int gap = index == count - 1 ? index - 1 : index;
+    if (gap >= 0 && gap < (int)sizer->GetItemCount()) sizer->Detach(gap);
+  }
+  if (hide) ShowObject(member, false);
+}
+
 }  // namespace
+
+intptr_t GroupMethod(wxObject *target, const intptr_t *message, int *error) {
+  uint32_t id = (uint32_t)message[0];
+  ZoadObject *group = nullptr;
+  wxSizer *sizer = MemberSizerOf(target, &group);
+  if (!sizer || !group) return 0;
+  wxObject *member = (wxObject *)message[1];
+  switch (id) {
+    case MID_InitChange:
+      SaveTopLevelSize(sizer);
+      return 0;
+    case MID_ExitChange:
+    case MID_ExitChangeRelayout:
+      RelayoutWindow(sizer);
+      return 0;
+    case MID_GroupAppend:
+      if (member) AddMember(group, sizer, member, (int)sizer->GetItemCount(), error);
+      return 0;
+    case MID_Prepend:
+      if (member) AddMember(group, sizer, member, 0, error);
+      return 0;
+    case MID_Insert: {
+      if (!member) return 0;
+      int position = PositionAfter(sizer, (void *)message[2]);
+      if (position >= 0) AddMember(group, sizer, member, position, error);
+      return 0;
+    }
+    case MID_GroupRemove:
+      if (member) RemoveMember(group, sizer, member);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------- menus
+
+namespace {
+
+intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
+  uint32_t id = (uint32_t)message[0];
+  wxMenu *menu = KindCast<wxMenu>((wxObject *)message[1]);
+  if (!menu) {
+    Fail(error, HOSTERR_WRONG_USAGE);
+    return 0;
+  }
+  int count = (int)bar->GetMenuCount();
+  if (id != MID_MenuRemove && (menu->IsAttached() || menu->GetParent())) {
+    Fail(error, HOSTERR_WRONG_USAGE);
+    return 0;
+  }
+  if (id == MID_MenuRemove) {
+    for (int p = 0; p < count; p++)
+      if (bar->GetMenu(p) == menu) {
+        bar->Remove(p);
+        break;
+      }
+    return 0;
+  }
+  int position;
+  if (id == MID_MenuAppend) {
+    position = count;
+  } else if (id == MID_Prepend) {
+    position = 0;
+  } else {
+    wxMenu *after = KindCast<wxMenu>((wxObject *)message[2]);
+    if (!after) {
+      Fail(error, HOSTERR_WRONG_USAGE);
+      return 0;
+    }
+    position = -1;
+    for (int p = 0; p < count; p++)
+      if (bar->GetMenu(p) == after) {
+        position = p + 1;
+        break;
+      }
+    if (position < 0) return 0;
+  }
+  ZoadObject *record = FindObjectByWidget(menu);
+  TagPair *tags = record ? record->CreationTags : nullptr;
+  char *title = (char *)GetTagValue(TAG_Menu_Title, tags, 0);
+  char *converted = title ? title : (char *)"";
+  if (!LabelFromHost(&converted, tags)) {
+    Fail(error, HOSTERR_NOMEM);
+    return 0;
+  }
+  wxString label = HostStringToWx(converted);
+  HostFree(converted);
+  if (position >= count) bar->Append(menu, label);
+  else bar->Insert(position, menu, label);
+  return 0;
+}
+
+}  // namespace
+
+intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
+  uint32_t id = (uint32_t)message[0];
+  if (id != MID_Insert && id != MID_Prepend && id != MID_MenuAppend && id != MID_MenuRemove)
+    return 0;
+  if (wxMenuBar *bar = KindCast<wxMenuBar>(target)) return MenuBarMethod(bar, message, error);
+  wxMenu *menu = KindCast<wxMenu>(target);
+  if (!menu) {
+    wxMenuItem *holder = KindCast<wxMenuItem>(target);
+    if (!holder) return 0;
+    menu = holder->GetSubMenu();
+  }
+  wxMenuItem *item = KindCast<wxMenuItem>((wxObject *)message[1]);
+  if (!menu || !item || (id != MID_MenuRemove && item->GetMenu())) {
+    Fail(error, HOSTERR_WRONG_USAGE);
+    return 0;
+  }
+  switch (id) {
+    case MID_MenuAppend:
+      menu->Append(item);
+      return 0;
+    case MID_Prepend:
+      menu->Insert(0, item);
+      return 0;
+    case MID_Insert: {
+      wxMenuItem *after = KindCast<wxMenuItem>((wxObject *)message[2]);
+      wxMenu *owner = nullptr;
+      int p = after ? FindMenuItemPosition(menu, after, &owner) : -1;
+      if (p < 0 || !owner) {
+        Fail(error, HOSTERR_WRONG_USAGE);
+        return 0;
+      }
+      owner->Insert((size_t)p + 1, item);
+      return 0;
+    }
+    default: {  // Remove
+      wxMenu *owner = nullptr;
+      int p = FindMenuItemPosition(menu, item, &owner);
+      if (p < 0 || !owner) {
+        Fail(error, HOSTERR_WRONG_USAGE);
+        return 0;
+      }
+      if (ZoadObject *record = FindObjectByWidget(item)) record->OwnerWindow = menu;
+      owner->Remove(item);
+      return 0;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- dialogs
+
+intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error) {
+  wxDialog *dialog = KindCast<wxDialog>(target);
+  if (!dialog) return 0;
+  if ((uint32_t)message[0] == MID_ShowModal) {
+    // A dialog runs one modal level at a time.
+    if (dialog->IsModal()) {
+      Fail(error, HOSTERR_WRONG_USAGE);
+      return 0;
+    }
+    int result = RunModal(dialog, 1);
+    if (ModalErrorSlot) {
+      Fail(error, ModalErrorSlot);
+      ModalErrorSlot = 0;
+    }
+    return result;
+  }
+  // EndModal: only a dialog whose modal level runs can end it.
+  if (dialog->IsModal()) dialog->EndModal((int)message[1]);
+  return 0;
+}
+
+// ---------------------------------------------------------------- dispatcher
 
 intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
   if (error) *error = 0;
   if (!target || !message) return 0;
   wxObject *object = (wxObject *)target;
-  switch ((uintptr_t)message[0]) {
+  uint32_t id = (uint32_t)message[0];
+  switch (id) {
     case MethodNotify:
       NotifyMessage(object, message, true);
       return 0;
     case MethodKillNotify:
       NotifyMessage(object, message, false);
       return 0;
-    default:
+    case MethodToolNotify:
+    case MethodToolKillNotify:
       return 0;
+    case MID_GroupAppend:
+    case MID_GroupRemove:
+    case MID_InitChange:
+    case MID_ExitChange:
+    case MID_ExitChangeRelayout:
+      return GroupMethod(object, message, error);
+    case MID_Insert:
+    case MID_Prepend:
+      if (KindCast<wxMenu>(object) || KindCast<wxMenuItem>(object) || KindCast<wxMenuBar>(object))
+        return MenuMethod(object, message, error);
+      return GroupMethod(object, message, error);
+    case MID_MenuAppend:
+    case MID_MenuRemove:
+      return MenuMethod(object, message, error);
+    case MID_ShowModal:
+    case MID_EndModal:
+      return ModalMethod(object, message, error);
+    case MID_Redraw:
+      if (wxWindow *window = KindCast<wxWindow>(object)) window->Refresh(true, nullptr);
+      return 0;
+    case MID_PageAppend:
+    case MID_PageInsert:
+    case MID_PageRemove:
+    case MID_PageGetID:
+      return PageMethod(object, message, error);
+    case MID_Split:
+    case MID_Unsplit:
+    case MID_Scroll:
+    case MID_BusyMove:
+    case MID_BusyReset:
+      return MiscMethod(object, message, error);
+    case MID_ShowHelp:
+    case MID_ShowHelpNode:
+      return HelpMethod(message, error);
+    case MID_HtmlReload:
+    case MID_HtmlSearch:
+    case MID_HtmlGoBack:
+    case MID_HtmlGoForward:
+    case MID_HtmlClearHistory:
+      return DoHtmlViewMethod(object, message, error);
+    case MID_ToolSetNotify:
+    case MID_ToolSetQuiet:
+    case MID_ToolGet:
+      return DoToolbarMethod(object, message, error);
+    case MID_ItemClear:
+    case MID_ItemRemove:
+    case MID_ItemGetEntry:
+    case MID_ItemInsert:
+    case MID_ItemRename:
+    case MID_ComboOpen:
+    case MID_ComboClose:
+    case MID_RadioSetItem:
+    case MID_RadioGetItem:
+      return ItemMethod(object, message, error);
+    default:
+      if (IsUnavailableMethod(id)) {
+        Fail(error, HOSTERR_WRONG_USAGE);
+        return 0;
+      }
+      return TextMethod(object, message, error);
   }
 }

@@ -1,33 +1,44 @@
 // Notification wiring: the Notify and KillNotify messages bind and unbind
-// the wx events that report a watched attribute, and the handlers hand the
-// record to the host.
+// the wx events that report a watched attribute, and the handlers fill the
+// record's event words and hand it to the host.
 //
-// Wired so far (every other tag binds nothing yet; the list, tree, data
-// view, tool bar, scroll bar, combo box pop-up, context menu and editor
-// polling bindings come with their widgets):
-//   Pressed 0x80423535 (button; slider thumb release), Selected 0x8042654b
-//   (toggle button, check box), Menuitem Selected 0x80426f32, Acceleratoritem
-//   Pressed 0x800000d3, Acknowledge 0x8042026c, Text/Value/File/Path/Font
-//   0x80428ffd and HasChanged 0xad00004b, Radio Active 0x80429b41, Choice
-//   Active 0x80421788, Slider Level 0x8042ae3a and Drag 0x80000270, Pageview
-//   Active 0x80424199, Popcolor RGB 0x8042a204, Window Activate 0x80428d2f,
-//   SizeChange 0x80000269 and CloseRequest 0x8042e86e, Finddialog Find,
-//   FindNext, Replace and ReplaceAll 0x80000015-0x80000018.
+// Wired: Pressed 0x80423535 (button; slider thumb release), Selected
+// 0x8042654b (toggle button, check box), Menuitem Selected 0x80426f32,
+// Acceleratoritem Pressed 0x800000d3, Acknowledge 0x8042026c,
+// Text/Value/File/Path/Font 0x80428ffd and HasChanged 0xad00004b, Radio
+// Active 0x80429b41, Choice Active 0x80421788, Combobox Selected 0x80424635
+// and Popup 0x80000265, Slider Level 0x8042ae3a and Drag 0x80000270,
+// Scrollbar Level 0x8042d4b2, Pageview Active 0x80424199, Popcolor RGB
+// 0x8042a204, Window Activate 0x80428d2f, SizeChange 0x80000269 and
+// CloseRequest 0x8042e86e, Finddialog Find, FindNext, Replace and
+// ReplaceAll 0x80000015-0x80000018, the context menu 0x8042a2c1 and the
+// polled editor and HTML view states.
+//
+// Tool bar buttons: ToolNotifyMessage, the tool bar's own message form.
+//
+// Not wired here yet: the list, tree and data view events; those widgets
+// bring their handlers with them.
 #include <stdio.h>
+#include <string.h>
 
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/choicebk.h>
 #include <wx/clrpicker.h>
+#include <wx/combobox.h>
 #include <wx/filepicker.h>
 #include <wx/fontpicker.h>
 #include <wx/listbook.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/scrolbar.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
-#include <wx/checkbox.h>
 #include <wx/toplevel.h>
 
+#include "velkara/events.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
@@ -35,11 +46,23 @@
 #include "wxmenus.h"
 #include "wxnotify.h"
 
+NotifyRecord *ContextMenuSource = nullptr;
+
 namespace {
 
+// The record of the binding that delivered event. None once the window that
+// sent the event is waiting for its delayed destruction: its object records
+// (and with them the notification records) are gone by then, while wx may
+// still deliver focus, size or close events to it.
 NotifyRecord *RecordOf(wxEvent &event) {
   wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
-  return data ? (NotifyRecord *)data->Record : nullptr;
+  if (!data || !data->Record) return nullptr;
+  if (wxWindow *window = dynamic_cast<wxWindow *>(event.GetEventObject())) {
+    wxWindow *top = wxGetTopLevelParent(window);
+    if (window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
+      return nullptr;
+  }
+  return (NotifyRecord *)data->Record;
 }
 
 uint32_t TagOf(const NotifyRecord *r) { return r && r->Row ? r->Row->Tag : 0; }
@@ -50,14 +73,35 @@ void Post(NotifyRecord *r) {
 
 // ---------------------------------------------------------------- handlers
 
+// Menu item chosen from a context menu: the record carries the id of the
+// object whose menu it was ("parent" of the message). False when the copy
+// cannot be made (nothing is posted then).
+bool NoteContextMenuParent(NotifyRecord *r) {
+  if (!ContextMenuSource) return true;
+  ZoadObject *owner = ContextMenuSource->Object;
+  char *copy = HostStrDup(owner && owner->Id ? owner->Id : "(none)", "ctxtmenuid");
+  if (!copy) return false;
+  HostFree(r->ParentId);
+  r->ParentId = copy;
+  return true;
+}
+
 void OnCommandNotify(wxCommandEvent &event) {
   NotifyRecord *r = RecordOf(event);
   if (!r) return;
   ZoadObject *object = r->Object;
   switch (TagOf(r)) {
+    case TAG_Popup:
+      if (object && object->ClassIndex == ClassCombobox)
+        if (TagPair *popup = FindTag(TAG_Popup, object->CreationTags))
+          popup->Data = event.GetEventType() == wxEVT_COMBOBOX_DROPDOWN ? 1 : 0;
+      break;
     case TAG_Acknowledge:
       if (object && GetTagValue(TAG_AdvanceOnCR, object->CreationTags, 0) && object->BackendObject)
         FocusNext(dynamic_cast<wxWindow *>((wxObject *)object->BackendObject));
+      break;
+    case TAG_Menuitem_SelectedNotify:
+      if (object && object->ClassIndex == ClassMenuitem && !NoteContextMenuParent(r)) return;
       break;
     case TAG_Slider_Level:
       if (object && object->ClassIndex == ClassSlider) {
@@ -74,10 +118,15 @@ void OnCommandNotify(wxCommandEvent &event) {
   Post(r);
 }
 
+void OnToolNotify(wxCommandEvent &event) { Post(RecordOf(event)); }
+
+void OnScrollNotify(wxScrollEvent &event) { Post(RecordOf(event)); }
+
 void OnScrollDragNotify(wxScrollEvent &event) {
   NotifyRecord *r = RecordOf(event);
   if (!r) return;
   if (r->OneShot == 0) Post(r);
+  // Drag reports once per drag; the release re-arms it.
   if (TagOf(r) == TAG_Drag) {
     r->OneShot = 1;
   } else if (TagOf(r) == TAG_Release) {
@@ -117,8 +166,48 @@ void OnActivateNotify(wxActivateEvent &event) {
 }
 
 // Once bound it runs before the default close handler and takes the event:
-// closing only tells the script.
+// closing only tells the script (nothing at all while the record is
+// disabled).
 void OnCloseNotify(wxCloseEvent &event) { Post(RecordOf(event)); }
+
+// The item under a context-menu point of the widget, in the event value's
+// form; returns false when the widget has no such notion (the value stays).
+bool ItemUnderPoint(ZoadObject *object, wxObject *widget, const wxPoint &client, bool known,
+                    intptr_t *value) {
+  if (wxListBox *box = dynamic_cast<wxListBox *>(widget)) {
+    int row = known ? box->HitTest(client) : wxNOT_FOUND;
+    *value = row == wxNOT_FOUND ? -1 : (intptr_t)((uint32_t)row << 8);
+    return true;
+  }
+  if (object->ClassIndex == ClassTexteditor)
+    if (wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(widget)) {
+      long pos = -1;
+      if (!known || text->HitTest(client, &pos) != wxTE_HT_ON_TEXT) pos = -1;
+      *value = pos;
+      return true;
+    }
+  return false;
+}
+
+void OnContextMenuNotify(wxContextMenuEvent &event) {
+  NotifyRecord *r = RecordOf(event);
+  if (!r || !r->Object) return;
+  ZoadObject *object = r->Object;
+  wxObject *widget = (wxObject *)object->BackendObject;
+  wxWindow *window = dynamic_cast<wxWindow *>(widget);
+  if (NotifyRecord *menu = FindNotification(object, TAG_ContextMenu)) {
+    // A menu asked for from the keyboard has no position: the point is then
+    // reported as -1, -1 and nothing lies under it.
+    wxPoint screen = event.GetPosition();
+    bool known = screen != wxDefaultPosition && window;
+    wxPoint client = known ? window->ScreenToClient(screen) : wxPoint(-1, -1);
+    menu->X = known ? ScaleOut(client.x) : -1;
+    menu->Y = known ? ScaleOut(client.y) : -1;
+    intptr_t value;
+    if (ItemUnderPoint(object, widget, client, known, &value)) menu->EventValue = value;
+  }
+  ShowContextMenu(r);
+}
 
 // ---------------------------------------------------------------- wiring
 
@@ -128,6 +217,9 @@ struct Wiring {
   ZoadObject *Object;  // the user data's object
 };
 
+// Binds (or unbinds) one event of the record through user data slot. An
+// empty slot unbinds nothing: wx would take a NULL user data for "any" and
+// remove another record's binding.
 template <typename Tag, typename Event>
 void Wire(const Wiring &w, wxEvtHandler *source, const Tag &type, void (*handler)(Event &), int id,
           int slot) {
@@ -135,8 +227,10 @@ void Wire(const Wiring &w, wxEvtHandler *source, const Tag &type, void (*handler
   if (w.Install) {
     wxMyUserData *data = NewNotifyUserData(w.Record, w.Object, slot);
     if (data) source->Bind(type, handler, id, id, data);
-  } else {
+  } else if (slot >= 0 && slot < 8 && w.Record->UserData[slot]) {
+    // wx deletes the user data with the binding.
     source->Unbind(type, handler, id, id, (wxObject *)w.Record->UserData[slot]);
+    w.Record->UserData[slot] = nullptr;
   }
 }
 
@@ -151,6 +245,23 @@ int AcceleratorItemId(ZoadObject *item) {
     if (k == item) return (int)accel->IdCache[i];
   }
   return wxID_NONE;
+}
+
+bool IsPolledState(uint32_t tag, int cls) {
+  if (cls == ClassTexteditor)
+    switch (tag) {
+      case TAG_UndoAvailable:
+      case TAG_RedoAvailable:
+      case TAG_AreaMarked:
+      case TAG_Bold:
+      case TAG_Italic:
+      case TAG_Underline:
+      case TAG_Texteditor_Color:
+      case TAG_Texteditor_CursorPos:
+        return true;
+    }
+  if (cls == ClassHTMLview) return tag == TAG_CanGoBack || tag == TAG_CanGoForward;
+  return false;
 }
 
 void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
@@ -173,6 +284,10 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
   wxEvtHandler *handler = dynamic_cast<wxEvtHandler *>(target);
   int any = wxID_ANY;
 
+  if (IsPolledState(tag, self->ClassIndex)) {
+    Wire(withObject, handler, wxEVT_IDLE, &PollEditorState, any, 0);
+    return;
+  }
   switch (tag) {
     case TAG_Button_Pressed:  // also Slider Release
       if (wxSlider *slider = dynamic_cast<wxSlider *>(target))
@@ -189,7 +304,7 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
     case TAG_Menuitem_SelectedNotify:
       if (wxMenuItem *item = dynamic_cast<wxMenuItem *>(target)) {
         wxEvtHandler *source = item->GetMenu();
-        if (!source && self) source = dynamic_cast<wxEvtHandler *>((wxObject *)self->OwnerWindow);
+        if (!source) source = dynamic_cast<wxEvtHandler *>((wxObject *)self->OwnerWindow);
         Wire(plain, source, wxEVT_MENU, &OnCommandNotify, item->GetId(), 0);
       }
       break;
@@ -213,6 +328,16 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
     case TAG_Choice_Active:
       Wire(plain, handler, wxEVT_COMBOBOX, &OnCommandNotify, any, 0);
       break;
+    case TAG_Combobox_Selected:  // also Listview DoubleClick
+      if (dynamic_cast<wxComboBox *>(target))
+        Wire(plain, handler, wxEVT_COMBOBOX, &OnCommandNotify, any, 0);
+      break;
+    case TAG_Popup:
+      if (dynamic_cast<wxComboBox *>(target)) {
+        Wire(withObject, handler, wxEVT_COMBOBOX_DROPDOWN, &OnCommandNotify, any, 0);
+        Wire(withObject, handler, wxEVT_COMBOBOX_CLOSEUP, &OnCommandNotify, any, 1);
+      }
+      break;
     case TAG_Slider_Level:
       if (wxSlider *slider = dynamic_cast<wxSlider *>(target)) {
         if (install) record->LastValue = slider->GetValue();
@@ -222,8 +347,19 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
     case TAG_Drag:
       Wire(plain, handler, wxEVT_SCROLL_THUMBTRACK, &OnScrollDragNotify, any, 0);
       break;
+    case TAG_Scrollbar_Level:
+      if (wxScrollBar *bar = dynamic_cast<wxScrollBar *>(target)) {
+        Wire(plain, bar, wxEVT_SCROLL_TOP, &OnScrollDragNotify, any, 0);
+        Wire(plain, bar, wxEVT_SCROLL_BOTTOM, &OnScrollDragNotify, any, 1);
+        Wire(plain, bar, wxEVT_SCROLL_LINEUP, &OnScrollNotify, any, 2);
+        Wire(plain, bar, wxEVT_SCROLL_LINEDOWN, &OnScrollNotify, any, 3);
+        Wire(plain, bar, wxEVT_SCROLL_PAGEUP, &OnScrollDragNotify, any, 4);
+        Wire(plain, bar, wxEVT_SCROLL_PAGEDOWN, &OnScrollDragNotify, any, 5);
+        Wire(plain, bar, wxEVT_SCROLL_THUMBTRACK, &OnScrollNotify, any, 6);
+      }
+      break;
     case TAG_Pageview_Active: {
-      intptr_t mode = self ? GetTagValue(TAG_Mode, self->CreationTags, 0) : 0;
+      intptr_t mode = GetTagValue(TAG_Mode, self->CreationTags, 0);
       if (mode == 0 || mode == 3)
         Wire(plain, handler, wxEVT_NOTEBOOK_PAGE_CHANGED, &OnBookCtrlNotify, any, 0);
       else if (mode == 1)
@@ -259,12 +395,57 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
     case TAG_ReplaceAll:
       Wire(plain, handler, wxEVT_FIND_REPLACE_ALL, &OnFindDialogNotify, any, 0);
       break;
+    case TAG_InternalContextMenu:
+      if (dynamic_cast<wxWindow *>(target))
+        Wire(plain, handler, wxEVT_CONTEXT_MENU, &OnContextMenuNotify, any, 0);
+      break;
     default:
       break;
   }
 }
 
+// 1 while the record is still one of the object's records that the widget
+// realises; after a synchronous script call the script may have freed both.
+bool RecordStillLive(void *widget, ZoadObject *object, NotifyRecord *record) {
+  if (!widget) return false;
+  if (wxWindow *window = dynamic_cast<wxWindow *>((wxObject *)widget)) {
+    wxWindow *top = wxGetTopLevelParent(window);
+    if (window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
+      return false;
+  }
+  if (FindObjectByWidget(widget) != object) return false;
+  for (NotifyRecord *r = object->Notifications; r; r = r->Next)
+    if (r == record) return true;
+  return false;
+}
+
 }  // namespace
+
+void ShowContextMenu(NotifyRecord *record) {
+  if (!record || !record->Object) return;
+  ZoadObject *object = record->Object;
+  void *widget = object->BackendObject;
+  if (NotifyRecord *ask = FindNotification(object, TAG_ContextMenu)) {
+    if (!ask->Disabled) {
+      int answer = 1;
+      int rc = CallActionCallback(ask, &answer);
+      if (rc) {
+        RaiseHostError(rc);
+        return;
+      }
+      // The script ran: it may have freed the object or the application.
+      if (!RecordStillLive(widget, object, record)) return;
+      if (answer == 0) return;
+    }
+  }
+  wxMenu *menu = dynamic_cast<wxMenu *>((wxObject *)GetTagValue(TAG_ContextMenu, object->CreationTags, 0));
+  wxWindow *window = dynamic_cast<wxWindow *>((wxObject *)widget);
+  if (!menu || !window) return;
+  NotifyRecord *outer = ContextMenuSource;
+  ContextMenuSource = record;
+  window->PopupMenu(menu, wxDefaultPosition);
+  ContextMenuSource = outer;
+}
 
 wxMyUserData *NewNotifyUserData(NotifyRecord *record, ZoadObject *object, int slot) {
   if (slot < 0 || slot > 7) {
@@ -272,6 +453,7 @@ wxMyUserData *NewNotifyUserData(NotifyRecord *record, ZoadObject *object, int sl
     fflush(stdout);
     return nullptr;
   }
+  if (!record) return nullptr;
   wxMyUserData *data = new wxMyUserData(record, object);
   record->UserData[slot] = data;
   return data;
@@ -282,6 +464,21 @@ void NotifyMessage(wxObject *target, const intptr_t *message, bool install) {
   NotifyRecord *record = (NotifyRecord *)(install ? message[6] : message[2]);
   if (!record || !record->Row || (intptr_t)record->Row->Tag != message[1]) return;
   WireRecord(target, record, install);
+}
+
+void ToolNotifyMessage(wxObject *toolbar, const intptr_t *message, bool install) {
+  if (!toolbar || !message) return;
+  NotifyRecord *record = (NotifyRecord *)(install ? message[7] : message[4]);
+  if (!record || !record->Row || (intptr_t)record->Row->Tag != message[2]) return;
+  wxEvtHandler *source = dynamic_cast<wxEvtHandler *>(toolbar);
+  intptr_t index = message[1];
+  if (!source || index < 0 || index > INT32_MAX) return;
+  uint32_t tag = record->Row->Tag;
+  // Pressed and Selected (one tag for both kinds of button rows).
+  if (tag != TAG_ToolbarButton_Pressed && tag != TAG_ToolbarButton_SelectedNotify) return;
+  ZoadObject *owner = tag == TAG_ToolbarButton_SelectedNotify ? FindObjectByWidget(toolbar) : nullptr;
+  Wiring w{install, record, owner};
+  Wire(w, source, wxEVT_MENU, &OnToolNotify, (int)index, 0);
 }
 
 int NotifyAttr(ZoadObject *object, uint32_t tag) {

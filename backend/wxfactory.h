@@ -68,3 +68,12 @@ extern bool (*LaunchUrl)(const wxString &url);
 // A target outside the pages is ignored. NoNotify in tags selects without
 // page-change events.
 void SetActivePage(wxBookCtrlBase *book, intptr_t value, TagPair *tags);
+
+// ---- status bar, tool bar and HTML view
+// Factory branches of "_Statusbar.mui", "TheBar.mcc" and "HTMLview.mcc".
+wxObject *CreateStatusbarWidget(const FactoryInputs &in);
+wxObject *CreateToolbarWidget(const FactoryInputs &in);
+wxObject *CreateHtmlviewWidget(const FactoryInputs &in);
+// The "file:///" URL of a path made absolute against the working directory,
+// with "." and ".." removed and "~" expanded.
+wxString HtmlFileUrl(const wxString &path);

@@ -30,3 +30,16 @@ wxMyUserData *NewNotifyUserData(NotifyRecord *record, ZoadObject *object, int sl
 // A Notify (install) or KillNotify message for target: binds or unbinds the
 // events that report the record's attribute.
 void NotifyMessage(wxObject *target, const intptr_t *message, bool install);
+// The tool bar's Notify {0xf76b0239, button index, tag, trigger, application,
+// 2, 0x804276ef, record} (install) or KillNotify {0xf76b023a, button index,
+// tag, 0, record}: the tool bar's menu event of that tool id reports the
+// button's Pressed or Selected record.
+void ToolNotifyMessage(wxObject *toolbar, const intptr_t *message, bool install);
+
+// The __ContextMenu record whose menu is on screen; set only while
+// ShowContextMenu runs the popup menu, NULL otherwise.
+extern NotifyRecord *ContextMenuSource;
+// Shows the context menu of the record's object: the script's ContextMenu
+// notification, when there is one, is asked first and may veto it (0); an
+// error of that call is raised and no menu is shown.
+void ShowContextMenu(NotifyRecord *record);

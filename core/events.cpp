@@ -1,14 +1,21 @@
 // Event delivery to scripts: the message table that the host hands to the
-// script's handler for a queued notification record.
+// script's handler for a queued notification record, and the synchronous
+// calls of that handler for answers that widgets need at once.
+#include <limits.h>
+#include <math.h>
 #include <string.h>
 
 #include "velkara/backend.h"
 #include "velkara/classes.h"
+#include "velkara/errors.h"
+#include "velkara/events.h"
 #include "velkara/lifecycle.h"
 #include "velkara/object.h"
+#include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
 #include "velkara/tables.h"
+#include "velkara/xmlload.h"
 
 namespace {
 
@@ -65,6 +72,10 @@ void SetItemField(CvVM vm, const NotifyRecord *r) {
 // The attribute read back from the widget for the trigger value.
 intptr_t ReadTrigger(const NotifyRecord *r, ZoadObject *o) {
   uint32_t tag = r->Row->Tag;
+  if (o && !o->BackendObject && tag == TAG_SortOrder) {
+    int order = 0;
+    return GetColumnAttr(o, TAG_SortOrder, &order) ? order : 0;
+  }
   if (!o || !o->BackendObject || o->ClassIndex == ClassAcceleratorItem) return 0;
   if (tag == TAG_ContextMenu) return 0;
   uint32_t read = tag;
@@ -238,4 +249,156 @@ void FillEventMessage(CvVM vm, uintptr_t handler, void *record) {
     SetStringField(vm, "zoaduserdata", o->UserDataString);
   }
   if (o) SetNotifyData(vm, o->NotifyData, r->Row->Name);
+}
+
+// ---------------------------------------------------------------- synchronous calls
+
+namespace {
+
+enum : uintptr_t { SyncCallTag = CV_TAG_SYNCCALL };
+
+// A script number as an int: truncated toward zero, limited to the int
+// range; NaN gives 0.
+int NumberToInt(double v) {
+  if (isnan(v)) return 0;
+  if (v >= (double)INT_MAX) return INT_MAX;
+  if (v <= (double)INT_MIN) return INT_MIN;
+  return (int)v;
+}
+
+// A prepared call: the handler function and its new message table are on
+// the stack above Base.
+struct ScriptCall {
+  CvVM Vm;
+  int Base;
+  int UserDataRef;
+};
+
+// Pushes the "Velkara" handler and a message table holding "action".
+// Returns 0 with *isFunction 1 when the call can go on; 0 with *isFunction 0
+// when the handler is not a function (nothing is left on the stack); 1055
+// when no handler is installed or there is no VM; 1000 when the stack
+// cannot grow.
+int BeginCall(CvVM vm, ScriptCall *call, int *isFunction) {
+  *isFunction = 0;
+  if (!vm || !HostApi || !HostApi->VM) return HOSTERR_WRONG_USAGE;
+  const CvVMTable *V = HostApi->VM;
+  call->Vm = vm;
+  call->UserDataRef = CV_NOREF;
+  int ref = GetEventHandlerRef(vm, "Velkara", &call->UserDataRef);
+  if (ref == CV_NOREF) return HOSTERR_WRONG_USAGE;
+  if (!V->CheckStack(vm, 8)) return HOSTERR_NOMEM;
+  call->Base = V->GetTop(vm);
+  V->RefPush(vm, ref);
+  if (V->Type(vm, -1) != CV_TFUNCTION) {
+    V->SetTop(vm, call->Base);
+    return 0;
+  }
+  *isFunction = 1;
+  V->NewTable(vm);
+  SetStringField(vm, "action", "Velkara");
+  return 0;
+}
+
+// Adds "userdata" and the record's message fields, runs the handler with
+// host tag 33 raised, and leaves its results on the stack. 0 or the call's
+// error (the stack is then back at Base).
+int RunCall(ScriptCall *call, NotifyRecord *record, int results) {
+  CvVM vm = call->Vm;
+  const CvVMTable *V = HostApi->VM;
+  if (call->UserDataRef != CV_NOREF) {
+    V->RefPush(vm, call->UserDataRef);
+    V->SetField(vm, -2, "userdata");
+  }
+  FillEventMessage(vm, EventHandlerHandle, record);
+  HostSetTag(SyncCallTag, 1);
+  int rc = V->CallProtected(vm, 1, results, 0);
+  HostSetTag(SyncCallTag, 0);
+  if (rc) V->SetTop(vm, call->Base);
+  return rc;
+}
+
+// The result on top of the stack by the list rule (a number or numeric
+// string; nil gives 1 when nilGivesOne; anything else 1055), popped with
+// everything above Base.
+int TakeResult(ScriptCall *call, bool nilGivesOne, int *out) {
+  CvVM vm = call->Vm;
+  const CvVMTable *V = HostApi->VM;
+  int type = V->Type(vm, -1);
+  int rc = 0;
+  if (type == CV_TNUMBER || type == CV_TSTRING) {
+    // The host's conversion: a string that is no number gives 0.
+    if (out) *out = NumberToInt(V->ToNumber(vm, -1));
+  } else if (type == CV_TNIL && nilGivesOne) {
+    if (out) *out = 1;
+  } else {
+    rc = HOSTERR_WRONG_USAGE;
+  }
+  V->SetTop(vm, call->Base);
+  return rc;
+}
+
+}  // namespace
+
+int CallSortCallback(NotifyRecord *record, const char *text1, const char *text2, int *out) {
+  ScriptCall call;
+  int isFunction;
+  if (int rc = BeginCall(LastVM, &call, &isFunction)) return rc;
+  if (!isFunction) return 0;
+  SetStringField(call.Vm, "entry1", text1);
+  SetStringField(call.Vm, "entry2", text2);
+  if (int rc = RunCall(&call, record, 1)) return rc;
+  return TakeResult(&call, false, out);
+}
+
+int CallPaintCallback(CvVM vm, void *brush, NotifyRecord *record, int scrollX, int scrollY,
+                      int virtWidth, int virtHeight, int viewWidth, int viewHeight, int x, int y,
+                      int width, int height) {
+  ScriptCall call;
+  int isFunction;
+  if (int rc = BeginCall(vm, &call, &isFunction)) return rc;
+  if (!isFunction) return 0;
+  HostApi->VM->PushPointer(vm, brush);
+  HostApi->VM->SetField(vm, -2, "brush");
+  SetNumberField(vm, "viewwidth", viewWidth);
+  SetNumberField(vm, "viewheight", viewHeight);
+  SetNumberField(vm, "x", x);
+  SetNumberField(vm, "y", y);
+  SetNumberField(vm, "width", width);
+  SetNumberField(vm, "height", height);
+  if (virtWidth != -1) {
+    SetNumberField(vm, "virtwidth", virtWidth);
+    SetNumberField(vm, "virtheight", virtHeight);
+    SetNumberField(vm, "scrollx", scrollX);
+    SetNumberField(vm, "scrolly", scrollY);
+  }
+  int rc = RunCall(&call, record, 0);
+  if (!rc) HostApi->VM->SetTop(vm, call.Base);
+  return rc;
+}
+
+int CallListCallback(int row, int column, const char *item, NotifyRecord *record, int *out) {
+  ScriptCall call;
+  int isFunction;
+  if (int rc = BeginCall(LastVM, &call, &isFunction)) return rc;
+  if (!isFunction) return 0;
+  SetNumberField(call.Vm, "column", column);
+  if (item)
+    SetStringField(call.Vm, "item", *item ? item : "(none)");
+  else
+    SetNumberField(call.Vm, "row", row);
+  if (int rc = RunCall(&call, record, 1)) return rc;
+  return TakeResult(&call, true, out);
+}
+
+int CallActionCallback(NotifyRecord *record, int *out) {
+  ScriptCall call;
+  int isFunction;
+  if (int rc = BeginCall(LastVM, &call, &isFunction)) return rc;
+  if (!isFunction) {
+    if (out) *out = 1;
+    return 0;
+  }
+  if (int rc = RunCall(&call, record, 1)) return rc;
+  return TakeResult(&call, true, out);
 }

@@ -107,6 +107,17 @@ CvIconPixels *HostGetIconPixels(int number, int mode) {
 void HostFreeIconPixels(CvIconPixels *icon) {
   if (icon && Graphics()->FreeIconPixels) Graphics()->FreeIconPixels(icon);
 }
+void *HostLoadImageFile(const char *name, CvTag *tags, int *width, int *height, int *extra) {
+  CvGraphicsTable *g = Graphics();
+  return g && g->LoadImageFile ? g->LoadImageFile(name, tags, width, height, extra) : nullptr;
+}
+const uint32_t *HostGetImagePixels(void *image) {
+  CvGraphicsTable *g = Graphics();
+  return image && g && g->GetImagePixels ? g->GetImagePixels(image) : nullptr;
+}
+void HostFreeImageFile(void *image) {
+  if (image && Graphics()->FreeImageFile) Graphics()->FreeImageFile(image);
+}
 
 int CheckStringArg(CvVM vm, int n, const char **out) {
   return HostApi->VM->CheckStringArg(vm, n, out, nullptr);

@@ -134,7 +134,7 @@ void *OpenDisplay(const char *title, int x, int y, int width, int height, int fl
                                wxDefaultSize, style, "frame");
   record->DisplayFrame = frame;
   if (AppIconBundle) frame->SetIcons(*AppIconBundle);
-  if (tag16 && SetDisplayMenuBar) SetDisplayMenuBar(record, (void *)tag16);
+  if (tag16) SetDisplayMenuBar(record, (void *)tag16);
 
   wxPanel *panel = new wxPanel(frame, 6000, wxDefaultPosition, wxDefaultSize,
                                wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");

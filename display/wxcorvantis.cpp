@@ -289,15 +289,15 @@ void wxCorvantis::HandleDisplayCommand(int code, void *record) {
     case CV_DRAW_SETPOINTER: {
       if (!record) return;
       const CvPointerRecord *p = static_cast<const CvPointerRecord *>(record);
-      if (SetCanvasPointer) SetCanvasPointer(this, p->Type, p->Cursor);
+      SetCanvasPointer(this, p->Type, p->Cursor);
       PointerType = p->Type;
       PointerCursor = p->Cursor;
       break;
     }
     case CV_DRAW_SHOWPOINTER:
       if (!record) return;
-      if (ShowCanvasPointer)
-        ShowCanvasPointer(this, PointerType, PointerCursor, static_cast<const CvShowRecord *>(record)->Show);
+      ShowCanvasPointer(this, PointerType, PointerCursor,
+                        static_cast<const CvShowRecord *>(record)->Show);
       break;
     case CV_DRAW_MOVEPOINTER:
       if (!record) return;

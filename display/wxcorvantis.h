@@ -129,11 +129,32 @@ class wxCorvantis : public wxWindow {
   wxDECLARE_EVENT_TABLE();
 };
 
+// Pointers (pointers.cpp): type 0 arrow, 1 busy, 2 a cursor of CreatePointer;
+// show 0 sets the invisible pointer; x, y are the window's coordinates.
+void SetCanvasPointer(wxWindow *window, int type, void *cursor);
+void ShowCanvasPointer(wxWindow *window, int type, void *cursor, int show);
+void WarpCanvasPointer(wxWindow *window, int x, int y);
+// The pictures of custom pointers (with the hot spot as image options; a
+// hot spot outside the picture moves onto its edge) and of the invisible
+// one. Custom pointers are at most MaxPointerSide pixels on each side; an
+// invalid picture gives an image that is not IsOk.
+class wxImage;
+const int MaxPointerSide = 256;
+wxImage PointerImage(const uint32_t *pixels, int hotX, int hotY, int width, int height);
+wxImage InvisiblePointerImage();
+
+// Display menu bars (displaymenus.cpp). nodes is the host's description, a
+// list of HostMenuNode; NULL removes the bar.
+class wxMenu;
+void SetDisplayMenuBar(DisplayRecord *record, void *nodes);
+void BuildDisplayMenu(DisplayRecord *record, void *nodes, wxMenuBar *bar, wxMenu *parent);
+// The item or separator node whose command id is id, NULL when none.
+HostMenuNode *FindHostMenuItem(void *nodes, int id);
+// The command id of a node of the description, -1 when it is not in it.
+int GetHostMenuItemId(void *nodes, void *node);
+
 // Services of other parts of the backend that the displays use when they are
-// linked in: pointers, display menus, drop targets and window size limits.
-void SetCanvasPointer(wxWindow *window, int type, void *cursor) __attribute__((weak));
-void ShowCanvasPointer(wxWindow *window, int type, void *cursor, int show) __attribute__((weak));
-void SetDisplayMenuBar(DisplayRecord *record, void *firstNode) __attribute__((weak));
+// linked in: drop targets and window size limits.
 wxDropTarget *NewFileDropTarget(ZoadObject *object, DisplayRecord *record) __attribute__((weak));
 void SetMaxClientSizeHint(wxTopLevelWindow *window, ZoadObject *rootGroup, int width, int height)
     __attribute__((weak));

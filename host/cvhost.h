@@ -429,6 +429,20 @@ void FillVMTable(CvVMTable *table);
 // The brush and icon slots of the graphics table.
 void FillImageSlots(CvGraphicsTable *table);
 
+// Image files and the script's virtual files (host_files.cpp). The slots
+// LoadImageFile, GetImagePixels and FreeImageFile read PNG files, real or
+// virtual; FillFileSlots also forgets every virtual file and loaded image.
+void FillFileSlots(CvGraphicsTable *table);
+// The script globals definevirtualfilefromstring(data, name) -> virtual
+// name and undefinevirtualstringfile(virtual name).
+void AddFileScriptApi(lua_State *L);
+// Virtual files defined and not undefined; images loaded and not freed.
+long LiveVirtualFiles();
+long LiveImageFiles();
+// Calls of LoadImageFile, and the scale tag (2) of the last one (0 without).
+long ImageFileLoads();
+double LastImageFileScale();
+
 // Text of the host's own error numbers.
 const char *HostErrorText(int code);
 

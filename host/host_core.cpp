@@ -148,6 +148,7 @@ void Host::FillTables() {
 
   FillVMTable(&vmTable_);
   FillImageSlots(&graphicsTable_);
+  FillFileSlots(&graphicsTable_);
 
   pluginTable_.SetGraphicsPluginFlags = SetGraphicsPluginFlagsFn;
   pluginTable_.SetPluginKindMask = SetPluginKindMaskFn;

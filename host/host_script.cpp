@@ -421,6 +421,7 @@ void Host::InstallScriptApi() {
     lua_setfield(L_, -2, r->name);
   }
   AddLoopScriptApi(L_, this);
+  AddFileScriptApi(L_);
   lua_setglobal(L_, "corvantis");
   displays_->InstallScriptApi(L_);
 }

@@ -215,6 +215,32 @@ typedef struct CvMenuEvent {    /* 14: flags 2 = a checked check or radio item *
   void *Display; void *Node; int32_t Flags;
 } CvMenuEvent;
 
+/* 15: a message that arrived at one of the plug-in's message ports; the
+ * bytes are valid only during the call. Posted to the application's host
+ * context. (16, a left click on the tray icon, has no payload.) */
+typedef struct CvPortEvent {
+  const void *Data; int32_t Size, Zero;
+} CvPortEvent;
+
+/* A node of a display's menu description (OpenDisplay tag 16, SetMenuBar),
+ * owned by the host. The top level lists the menus of the bar. A node with
+ * a submenu is a menu titled by its label; else a NULL label makes a
+ * separator and any other label an item. The plug-in writes CommandId of
+ * item and separator nodes (-2 for a separator). */
+typedef struct HostMenuNode {
+  struct HostMenuNode *Next;    /* 0 */
+  const char *Label;            /* 4: host string, NULL = separator */
+  intptr_t Word2;               /* 8: not read */
+  const char *Shortcut;         /* 12: host string; one character means Ctrl+it */
+  int32_t Flags;                /* 16: CV_MENU_* */
+  struct HostMenuNode *Submenu; /* 20: first node of a submenu */
+  int32_t CommandId;            /* 24: written by the plug-in */
+} HostMenuNode;
+/* Menu node flags, and the flags of Set/GetMenuAttributes (checked, disabled). */
+enum { CV_MENU_CHECK = 1, CV_MENU_CHECKED = 2, CV_MENU_DISABLED = 4, CV_MENU_RADIO = 8 };
+/* SetTrayIcon tags. */
+enum { CV_TRAY_TOOLTIP = 1 };
+
 /* Input kinds of PostDisplayInput; every payload is three int32 words:
  * mouse {x, y, pressed}, key {host code, down, qualifiers}, char {code, 0, 0}. */
 enum {
@@ -250,6 +276,8 @@ typedef struct CvLineRecord { int32_t X1, Y1, X2, Y2; uint32_t Colour; } CvLineR
 typedef struct CvPixelRecord { int32_t X, Y; uint32_t Colour; } CvPixelRecord;
 typedef struct CvSizeRecord { int32_t Width, Height; } CvSizeRecord;
 typedef struct CvPointerRecord { int32_t Type; void *Cursor; } CvPointerRecord;
+/* Pointer types of SetPointer and command 6; others change nothing. */
+enum { CV_POINTER_ARROW = 0, CV_POINTER_BUSY = 1, CV_POINTER_CUSTOM = 2 };
 typedef struct CvShowRecord { int32_t Show; } CvShowRecord;
 typedef struct CvPointRecord { int32_t X, Y; } CvPointRecord;
 
@@ -268,6 +296,42 @@ enum {
 enum { CV_BLIT_SECONDARY = 0x20 };
 /* BltBitMap's rectangle. */
 typedef struct CvBlitRect { int32_t SourceX, SourceY, DestX, DestY, Width, Height; } CvBlitRect;
+
+/* ---------------------------------------------------- requester records */
+
+/* Tags of the requester exports (each requester numbers its own). */
+enum {
+  CV_SYSREQ_LABELS = 2,                 /* SystemRequest: custom labels "a|b|c" */
+  CV_FILEREQ_EXTENSIONS = 2,            /* FileRequest: "jpg|png" */
+  CV_FILEREQ_DIRECTORY = 3,
+  CV_FILEREQ_FILE = 4,
+  CV_FILEREQ_FILTERS = 5,               /* CvFileFilter * */
+  CV_PATHREQ_DEFAULT = 2,
+  CV_STRINGREQ_DEFAULT = 2,
+  CV_STRINGREQ_MAXLEN = 3,
+  CV_LISTREQ_SELECTION = 2,
+  CV_FONTREQ_FACE = 2,
+  CV_FONTREQ_SIZE = 3,
+  CV_COLORREQ_INITIAL = 2               /* 0xRRGGBB */
+};
+/* SystemRequest flags. */
+enum {
+  CV_SYSREQ_OK = 1, CV_SYSREQ_OKCANCEL = 2, CV_SYSREQ_YESNO = 4, CV_SYSREQ_YESNOCANCEL = 8,
+  CV_SYSREQ_CUSTOM = 0x10, CV_SYSREQ_ICONNONE = 0x20, CV_SYSREQ_INFORMATION = 0x40,
+  CV_SYSREQ_ERROR = 0x80, CV_SYSREQ_WARNING = 0x100, CV_SYSREQ_QUESTION = 0x200
+};
+/* FileRequest flags; StringRequest flags. */
+enum { CV_FILEREQ_MULTIPLE = 1, CV_FILEREQ_SAVE = 2 };
+enum { CV_STRINGREQ_NUMERIC = 4, CV_STRINGREQ_PASSWORD = 0x10 };
+/* A filter of FileRequest's tag 5: extensions separated by '|'; flags
+ * CV_FILTER_NAMEONLY shows the name without its patterns. */
+typedef struct CvFileFilter {
+  struct CvFileFilter *Next;
+  const char *Name;
+  const char *Pattern;
+  intptr_t Flags;
+} CvFileFilter;
+enum { CV_FILTER_NAMEONLY = 1 };
 
 /* ---------------------------------------------------------------- tables */
 

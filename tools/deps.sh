@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS="cmake g++ make pkg-config libwxgtk3.2-dev libwxgtk-webview3.2-dev libexpat1-dev
       liblua5.1-0-dev libpng-dev libgtest-dev xvfb xauth imagemagick clang
-      libclang-rt-14-dev openbox"
+      libclang-rt-14-dev openbox trayer"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -115,6 +115,12 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error);
 int FireNotify(void *widget, uint32_t tag, TagPair *tags);
 // Fires the object's notification on tag, if it has one. 0 or the host's error.
 int NotifyAttr(struct ZoadObject *object, uint32_t tag);
+// Applies a Set tag list to a list column object; non-zero when the object
+// is a column and the list was handled, 0 otherwise.
+int SetColumnAttrs(struct ZoadObject *object, TagPair *tags);
+// Reads one attribute of a list column object into *value; non-zero when it
+// answered, 0 otherwise.
+int GetColumnAttr(struct ZoadObject *object, uint32_t tag, intptr_t *value);
 
 // ---- lists and trees
 // Sizes the columns of a realised list or tree to their contents.
@@ -171,3 +177,48 @@ int SendIPCMessage(const char *name, const void *data, int size);
 
 int SetTrayIcon(CvContext context, const uint32_t *pixels, int width, int height, CvTag *tags);
 }  // namespace adapter
+
+// ---- status bar, tool bar and HTML view
+// Field text of a Statusbaritem record (its position among the bar's items is
+// the field). 0, 1055 when the item has no realised field, or 1000 (Get:
+// out of memory). Get stores the text in the bar's host string buffer.
+int SetStatusbarItemText(struct ZoadObject *item, const char *text);
+int GetStatusbarItemText(struct ZoadObject *item, const char **out);
+// Tool bar button states, addressed by button number (the tool id). subId is
+// 0xf76b022e Disabled or 0xf76b022f Selected; other sub-ids and numbers that
+// name no button do nothing. Setting Selected to another state with notify
+// tells the button's record through NotifyAttr (0x8042654b).
+void SetToolbarButtonState(void *toolbar, intptr_t number, uintptr_t subId, intptr_t value,
+                           int notify);
+// Stores 1 or 0 in *answer; leaves it alone for another sub-id or number.
+void GetToolbarButtonState(void *toolbar, intptr_t number, uintptr_t subId, intptr_t *answer);
+// The tool bar's internal messages: {0xf76b0233 (with notification) or
+// 0xf76b023b (without), number, sub-id, value} and {0xf76b0234, number,
+// sub-id, pointer to the answer word}. *error: 0, or 1055 for another id.
+intptr_t DoToolbarMethod(void *toolbar, intptr_t *message, int *error);
+// HTML view loading: a local file (relative to the working directory, "~"
+// expanded), an HTML text (based on the working directory), a URL. 0, or
+// 1055 when view is not an HTML view. NULL file names and URLs load nothing.
+int LoadHtmlFile(void *view, const char *name);
+int SetHtmlContents(void *view, const char *html);
+int LoadHtmlURL(void *view, const char *url);
+// HTML view attributes: Set of Contents, URL and File; Get of Title, URL,
+// Contents (strings in the view's host string buffer), CanGoBack and
+// CanGoForward. Other tags: nothing set, 0 read. 0, 1055 (not an HTML view)
+// or 1000 (out of memory).
+int SetHtmlViewAttr(void *view, uint32_t tag, intptr_t data);
+int GetHtmlViewAttr(void *view, uint32_t tag, intptr_t *out);
+// HTML view methods: Reload, GoBack, GoForward, ClearHistory, and Search
+// {0xad00301f, text, flags (1 case-sensitive, 4 backwards)}, whose result
+// is 1 when found. *error: 0, or 1055 for another method id.
+intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error);
+// The Request command's message box: buttons "OK", "OK|Cancel", "Yes|No",
+// "Yes|No|Cancel" or custom labels separated by '|'; icon "none",
+// "information", "error", "warning" or "question" (any case). 0 and the
+// chosen button in *result, or the requester's error code.
+int ScriptRequest(const char *title, const char *body, const char *buttons, const char *icon,
+                  int *result);
+// Builds and runs the modal About box around the logo pixels (32-bit ARGB,
+// width x height) and the styled about text. 0, or the host error raised
+// while it was open.
+int ShowAboutDialog(const uint32_t *pixels, int width, int height, const char *text);

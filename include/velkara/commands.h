@@ -45,3 +45,8 @@ int CmdCreateDialog(CvVM vm);
 int CmdFreeDialog(CvVM vm);
 int CmdFreeImage(CvVM vm);
 int CmdUpdateImage(CvVM vm);
+
+// The Application method AboutVelkara, which DoMethod runs itself: loads the
+// logo on first use (through the script's virtual files and the host's image
+// loader) and shows the About box. 0 or an error code; pushes nothing.
+int AboutVelkara(CvVM vm);

@@ -40,6 +40,11 @@ const uint32_t *HostGetBrushPixels(int number, CvTag *tags);
 void HostFreeBrushPixels(const uint32_t *pixels);
 CvIconPixels *HostGetIconPixels(int number, int mode);
 void HostFreeIconPixels(CvIconPixels *icon);
+// Image files (graphics table): the host loads a file by name (tags: 1 = 1,
+// 2 = double * scale, 3 = 1), NULL on failure; its ARGB pixels; freeing.
+void *HostLoadImageFile(const char *name, CvTag *tags, int *width, int *height, int *extra);
+const uint32_t *HostGetImagePixels(void *image);
+void HostFreeImageFile(void *image);
 
 // Host tags.
 int QueryHostTags(CvTag *tags);

@@ -483,7 +483,6 @@ TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
   };
   const Case cases[] = {
       {"Application.mui", true},   {"Listview.mui", false}, {"Listtree.mcc", false},
-      {"_Statusbar.mui", false},   {"TheBar.mcc", false},   {"HTMLview.mcc", false},
       {"window.mui", false},   {"Button.mui", false},
       {"", false},
   };

@@ -1,0 +1,188 @@
+// The HTML view: a wxWebView with the WebKit backend. Scripts hand it a URL,
+// a local file or an HTML text; files and the base of HTML texts become
+// "file:///" URLs that WebKit accepts. Only what the script names is loaded:
+// nothing here starts a program or hands anything to the desktop.
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/webview.h>
+
+#include "velkara/errors.h"
+#include "velkara/purefuncs.h"
+#include "wxbackend.h"
+#include "wxfactory.h"
+
+namespace {
+
+enum : intptr_t {
+  MSG_HTML_RELOAD = (intptr_t)0xad003019,
+  MSG_HTML_GOBACK = (intptr_t)0x80000078,
+  MSG_HTML_GOFORWARD = (intptr_t)0x80000079,
+  MSG_HTML_CLEARHISTORY = (intptr_t)0x8000007e,
+  MSG_HTML_SEARCH = (intptr_t)0xad00301f,
+};
+enum { SEARCH_CASE_SENSITIVE = 1, SEARCH_BACKWARDS = 4 };
+
+wxWebView *AsWebView(void *object) {
+  return object ? KindCast<wxWebView>((wxObject *)object) : nullptr;
+}
+
+// What the last search of a view found. WebKit's Find answers a new search
+// (other text or other case flag) with the number of matches, 0 when there
+// is none, and a repeated search (the next match) always with wxNOT_FOUND;
+// the view keeps the outcome of the new search for the repeats.
+class SearchState : public wxClientData {
+ public:
+  wxString Text;
+  bool MatchCase = false;
+  bool Found = false;
+};
+
+bool Search(wxWebView *web, const wxString &text, int flags) {
+  SearchState *state = dynamic_cast<SearchState *>(web->GetClientObject());
+  if (text.empty()) {
+    web->Find(text, flags);  // clears the highlighting; the next search is new
+    if (state) state->Text.clear();
+    return false;
+  }
+  if (!state) {
+    state = new SearchState;
+    web->SetClientObject(state);
+  }
+  bool matchCase = (flags & wxWEBVIEW_FIND_MATCH_CASE) != 0;
+  bool repeat = !state->Text.empty() && state->Text == text && state->MatchCase == matchCase;
+  long result = web->Find(text, flags);
+  if (!repeat) {
+    state->Text = text;
+    state->MatchCase = matchCase;
+    state->Found = result != wxNOT_FOUND && result > 0;
+  }
+  return state->Found;
+}
+
+}  // namespace
+
+wxString HtmlFileUrl(const wxString &path) {
+  wxFileName name(path, wxPATH_NATIVE);
+  name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxFileName::GetCwd());
+  wxString url = wxFileSystem::FileNameToURL(name);
+  // WebKit wants the empty host written out: "file:/x" becomes "file:///x".
+  // Only the scheme is touched; the path may hold "file:/" itself, and a
+  // URL that already has "file://" is left as it is.
+  if (url.StartsWith("file:/") && !url.StartsWith("file://")) url.insert(5, "//");
+  return url;
+}
+
+int LoadHtmlFile(void *view, const char *name) {
+  wxWebView *web = AsWebView(view);
+  if (!web) return HOSTERR_WRONG_USAGE;
+  if (!name) return 0;
+  web->LoadURL(HtmlFileUrl(HostStringToWx(name)));
+  return 0;
+}
+
+int SetHtmlContents(void *view, const char *html) {
+  wxWebView *web = AsWebView(view);
+  if (!web) return HOSTERR_WRONG_USAGE;
+  web->Stop();
+  // The working directory taken as a full path: the base has no trailing '/'.
+  web->SetPage(HostStringToWx(html), HtmlFileUrl(wxFileName::GetCwd()));
+  return 0;
+}
+
+int LoadHtmlURL(void *view, const char *url) {
+  wxWebView *web = AsWebView(view);
+  if (!web) return HOSTERR_WRONG_USAGE;
+  if (url) web->LoadURL(HostStringToWx(url));
+  return 0;
+}
+
+wxObject *CreateHtmlviewWidget(const FactoryInputs &in) {
+  if (!in.Parent) return nullptr;
+  wxWebView *web = wxWebView::New(in.Parent, wxID_ANY, "about:blank", wxDefaultPosition, in.Size,
+                                  wxWebViewBackendWebKit, 0, "wxWebView");
+  if (!web) return nullptr;
+  TagPair *tags = in.Tags;
+  // Only the first of URL, File and Contents that is given is loaded.
+  if (const char *url = (const char *)GetTagValue(TAG_HTMLview_URL, tags, 0))
+    LoadHtmlURL(web, url);
+  else if (const char *file = (const char *)GetTagValue(TAG_HTMLview_File, tags, 0))
+    LoadHtmlFile(web, file);
+  else if (const char *html = (const char *)GetTagValue(TAG_Contents, tags, 0))
+    SetHtmlContents(web, html);
+  return web;
+}
+
+int SetHtmlViewAttr(void *view, uint32_t tag, intptr_t data) {
+  switch (tag) {
+    case TAG_Contents:
+      return SetHtmlContents(view, (const char *)data);
+    case TAG_HTMLview_URL:
+      return LoadHtmlURL(view, (const char *)data);
+    case TAG_HTMLview_File:
+      return LoadHtmlFile(view, (const char *)data);
+    default:
+      return AsWebView(view) ? 0 : HOSTERR_WRONG_USAGE;
+  }
+}
+
+int GetHtmlViewAttr(void *view, uint32_t tag, intptr_t *out) {
+  wxWebView *web = AsWebView(view);
+  if (!web || !out) return HOSTERR_WRONG_USAGE;
+  wxString text;
+  switch (tag) {
+    case TAG_HTMLview_Title:
+      text = web->GetCurrentTitle();
+      break;
+    case TAG_HTMLview_URL:
+      text = web->GetCurrentURL();
+      break;
+    case TAG_Contents:
+      text = web->GetPageSource();
+      break;
+    case TAG_CanGoBack:
+      *out = web->CanGoBack() ? 1 : 0;
+      return 0;
+    case TAG_CanGoForward:
+      *out = web->CanGoForward() ? 1 : 0;
+      return 0;
+    default:
+      *out = 0;
+      return 0;
+  }
+  char *stored = StoreHostString(web, text, 0);
+  if (!stored) return HOSTERR_NOMEM;
+  *out = (intptr_t)stored;
+  return 0;
+}
+
+intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error) {
+  if (error) *error = 0;
+  wxWebView *web = AsWebView(view);
+  if (!web || !message) {
+    if (error) *error = HOSTERR_WRONG_USAGE;
+    return 0;
+  }
+  switch (message[0]) {
+    case MSG_HTML_RELOAD:
+      web->Reload();
+      return 0;
+    case MSG_HTML_GOBACK:
+      if (web->CanGoBack()) web->GoBack();
+      return 0;
+    case MSG_HTML_GOFORWARD:
+      if (web->CanGoForward()) web->GoForward();
+      return 0;
+    case MSG_HTML_CLEARHISTORY:
+      web->ClearHistory();
+      return 0;
+    case MSG_HTML_SEARCH: {
+      int flags = 0;
+      if (message[2] & SEARCH_CASE_SENSITIVE) flags |= wxWEBVIEW_FIND_MATCH_CASE;
+      if (message[2] & SEARCH_BACKWARDS) flags |= wxWEBVIEW_FIND_BACKWARDS;
+      return Search(web, HostStringToWx((const char *)message[1]), flags) ? 1 : 0;
+    }
+    default:
+      if (error) *error = HOSTERR_WRONG_USAGE;
+      return 0;
+  }
+}

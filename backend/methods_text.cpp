@@ -1,0 +1,165 @@
+// The methods of the text classes on their wxTextCtrl realisations:
+// Textentry (single line), Textview (read-only rich text) and Texteditor.
+#include <string.h>
+
+#include <wx/textctrl.h>
+
+#include "velkara/classes.h"
+#include "velkara/errors.h"
+#include "velkara/purefuncs.h"
+#include "velkara/tables.h"
+#include "wxbackend.h"
+#include "wxfactory.h"
+#include "wxmethods.h"
+
+namespace {
+
+enum { EditorInsertCursor = 0, EditorInsertTop = 1, EditorInsertBottom = 2 };
+
+int StyledOf(wxTextCtrl *control, uint32_t tag) {
+  ZoadObject *record = FindObjectByWidget(control);
+  return record ? (int)GetTagValue(tag, record->CreationTags, 0) : 0;
+}
+
+bool SameWord(intptr_t word, const char *text) {
+  const char *s = (const char *)word;
+  return s && strcmp(s, text) == 0;
+}
+
+void EditorCommand(wxTextCtrl *control, intptr_t word) {
+  if (SameWord(word, "CUT")) control->Cut();
+  else if (SameWord(word, "COPY")) control->Copy();
+  else if (SameWord(word, "PASTE")) control->Paste();
+  else if (SameWord(word, "UNDO")) control->Undo();
+  else if (SameWord(word, "REDO")) control->Redo();
+}
+
+// Empties the editor without reporting a change to the script.
+void ClearEditor(wxTextCtrl *control) {
+  ZoadObject *record = FindObjectByWidget(control);
+  NotifyRecord *changed = record ? FindNotification(record, TAG_HasChanged) : nullptr;
+  if (changed) changed->OneShot = 1;
+  ResetTextStyle(control, 0);
+  if (changed) changed->OneShot = 0;
+}
+
+// A [start, end) range inside the text, or false.
+bool ValidRange(wxTextCtrl *control, long start, long end) {
+  long last = control->GetLastPosition();
+  return start >= 0 && end >= start && end <= last;
+}
+
+intptr_t GetText(wxTextCtrl *control, long start, long end, int *error) {
+  wxString text = GetStyledText(control, start, end, StyledOf(control, TAG_Texteditor_Styled));
+  const char *stored = StoreHostString(control, text, 0);
+  if (!stored) {
+    if (error) *error = HOSTERR_NOMEM;
+    return 0;
+  }
+  size_t length = strlen(stored);
+  char *copy = (char *)HostAlloc(length + 1, "tebuf");
+  if (!copy) {
+    if (error) *error = HOSTERR_NOMEM;
+    return 0;
+  }
+  memcpy(copy, stored, length + 1);
+  return (intptr_t)copy;
+}
+
+}  // namespace
+
+intptr_t TextMethod(wxObject *target, const intptr_t *message, int *error) {
+  wxTextCtrl *control = KindCast<wxTextCtrl>(target);
+  if (!control) return 0;
+  switch ((uint32_t)message[0]) {
+    case MID_EntryCut: control->Cut(); return 0;
+    case MID_EntryCopy: control->Copy(); return 0;
+    case MID_EntryPaste: control->Paste(); return 0;
+    case MID_EntryUndo: control->Undo(); return 0;
+    case MID_EntryRedo: control->Redo(); return 0;
+    case MID_EntryInsert:
+      control->WriteText(HostStringToWx((const char *)message[1]));
+      return 0;
+    case MID_EntryMark: {
+      // The last character given is part of the selection.
+      long first = (long)(int)message[1], last = (long)(int)message[2];
+      if (last < INT32_MAX) last++;
+      control->SetSelection(first, last);
+      return 0;
+    }
+    case MID_EntryMarkAll: control->SelectAll(); return 0;
+    case MID_EntryMarkNone: control->SelectNone(); return 0;
+    case MID_ViewAppend:
+      control->SetInsertionPointEnd();
+      SetStyledText(control, (const char *)message[1], StyledOf(control, TAG_Textview_Styled), 1);
+      return 0;
+    case MID_EditorCommand:
+      EditorCommand(control, message[1]);
+      return 0;
+    case MID_EditorClear:
+      ClearEditor(control);
+      return 0;
+    case MID_EditorInsert:
+      if (message[2] == EditorInsertTop) control->SetInsertionPoint(0);
+      else if (message[2] == EditorInsertBottom) control->SetInsertionPointEnd();
+      SetStyledText(control, (const char *)message[1], StyledOf(control, TAG_Texteditor_Styled), 1);
+      return 0;
+    case MID_EditorMark: {
+      long start = (long)(int)message[1], end = (long)(int)message[2];
+      if (start == -1) control->SelectAll();
+      else if (end == -1) control->SelectNone();
+      else control->SetSelection(start, end);
+      return 0;
+    }
+    case MID_EditorStyle:
+    case MID_EditorColor: {
+      long start = (long)(int)message[1], end = (long)(int)message[2];
+      // A range outside the text has no characters to style.
+      if (ValidRange(control, start, end)) ApplyTextStyle(control, message, 0);
+      return 0;
+    }
+    case MID_EditorGetSelection: {
+      long a = 0, b = 0;
+      control->GetSelection(&a, &b);
+      if (a == b) return 0;
+      if (message[1]) *(intptr_t *)message[1] = a;
+      if (message[2]) *(intptr_t *)message[2] = b;
+      return 1;
+    }
+    case MID_EditorGetText: {
+      long last = control->GetLastPosition();
+      long start = (long)(int)message[1], end = (long)(int)message[2];
+      if (start < 0) start = 0;
+      if (end < 0 || end > last) end = last;
+      if (start > end) start = end;
+      return GetText(control, start, end, error);
+    }
+    case MID_EditorGetPosition: {
+      long column = (long)(int)message[1], line = (long)(int)message[2];
+      if (column < 0 || line < 0 || line >= control->GetNumberOfLines()) return -1;
+      return control->XYToPosition(column, line);
+    }
+    case MID_EditorGetXY: {
+      long x = 0, y = 0;
+      long position = (long)(int)message[1];
+      if (position < 0 || position > control->GetLastPosition() ||
+          !control->PositionToXY(position, &x, &y))
+        return -1;
+      return (intptr_t)(uint32_t)(((uint32_t)y << 16) | ((uint32_t)x & 0xffff));
+    }
+    case MID_EditorGetLineLength: {
+      long line = (long)(int)message[1];
+      if (line < 0 || line >= control->GetNumberOfLines()) return -1;
+      return control->GetLineLength(line);
+    }
+    case MID_EditorScrollToLine: {
+      long line = (long)(int)message[1];
+      if (line < 0 || line >= control->GetNumberOfLines()) return 0;
+      long p = control->XYToPosition(0, line);
+      if (p != -1) control->ShowPosition(p);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}

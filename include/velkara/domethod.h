@@ -1,0 +1,32 @@
+// The DoMethod command's core and the detached objects: the routine that
+// marshals script arguments into a method message and pushes the results,
+// and the freeing of detached objects and dialogs that CreateDialog,
+// FreeDialog, ShowModal and EndModal share.
+#pragma once
+#include "corvantis_host.h"
+#include "velkara/classes.h"
+#include "velkara/object.h"
+
+enum { METHOD_MESSAGE_WORDS = 64 };
+
+// Runs the method called name of obj from table. The method's arguments are
+// script arguments base + 3 and on. found: 1 when the table holds the
+// method (0: nothing was done); pushed: the number of values pushed. 0 or an
+// error code.
+int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
+               int *pushed);
+
+// Frees the detached object with that id (any case). With dialog set the
+// class must be Dialog or Finddialog and the dialog leaves the application
+// first (its RemoveWindow runs with the strings pushed above base). 0 or an
+// error code.
+int FreeDetachedObject(CvVM vm, int cls, const char *id, int base, int dialog);
+// The same for a record already known (a dialog without id among them).
+int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog);
+
+// 1 while the record's dialog runs a ShowModal started by a method call.
+int IsRunningModal(const ZoadObject *obj);
+
+// The Application method AboutVelkara: loads the About logo on first use and
+// shows the About box. 0 or an error code. Its body lives with the About box.
+int AboutVelkara(CvVM vm);

@@ -1,0 +1,408 @@
+// Tool bars and status bars realised through CreateApp in the stand-in host:
+// both attach to the frame, tool ids follow the button records, button kinds,
+// states, labels, helps and images come from the XML, the view mode and
+// direction choose the style, status fields get scaled widths and texts, and
+// the button state and item text entries that Set and Get use.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "../../backend/wxbackend.h"
+#include "../../backend/wxfactory.h"
+#include "testsupport.h"
+#include "velkara/backend.h"
+#include "velkara/errors.h"
+#include "velkara/object.h"
+#include "velkara/plugin.h"
+#include "velkara/realise.h"
+#include "velkara/tables.h"
+
+namespace {
+
+class Bars : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PrepareGuiTestEnvironment();
+    ResetPluginState();
+    host = new cvhost::Host;
+    host->pluginFromSelf = true;
+    Run("corvantis.require('velkara')\n"
+        "corvantis.brush(1, 24, 16, 0xFFFF0000)\n"
+        "corvantis.brush(2, 20, 12, 0xFF00FF00)");
+  }
+  static void TearDownTestSuite() {
+    delete host;
+    host = nullptr;
+  }
+  void TearDown() override {
+    Run("zoad.FreeApp()");
+    ScaleFactor = 1.0;
+  }
+
+  static void Run(const std::string &code) {
+    lua_State *L = host->Lua();
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+  }
+  // CreateApp's error message, or "" when it succeeded.
+  static std::string TryCreate(const std::string &xml) {
+    lua_State *L = host->Lua();
+    lua_getglobal(L, "zoad");
+    lua_getfield(L, -1, "CreateApp");
+    lua_pushstring(L, xml.c_str());
+    std::string error;
+    if (lua_pcall(L, 1, 0, 0) != 0) {
+      const char *e = lua_tostring(L, -1);
+      error = e ? e : "(no message)";
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return error;
+  }
+  static void Create(const std::string &xml) { ASSERT_EQ(TryCreate(xml), ""); }
+  static ZoadObject *Object(const char *id) {
+    ZoadObject *o = FindObjectById(id);
+    EXPECT_NE(o, nullptr) << id;
+    return o;
+  }
+  template <typename T>
+  static T *Widget(const char *id) {
+    ZoadObject *o = Object(id);
+    return o ? dynamic_cast<T *>((wxObject *)o->BackendObject) : nullptr;
+  }
+  static cvhost::Host *host;
+};
+cvhost::Host *Bars::host = nullptr;
+
+std::string App(const std::string &window) { return "<application>" + window + "</application>"; }
+std::string Win(const std::string &inner, const std::string &attrs = "id=\"w\"") {
+  return "<window " + attrs + "><vgroup>" + inner + "</vgroup></window>";
+}
+const char *const Status = "<statusbar id=\"sb\"><item id=\"s0\">Ready</item></statusbar>";
+
+std::string Utf8(const wxString &s) { return std::string(s.utf8_str()); }
+
+TEST_F(Bars, AToolBarFirstAndAStatusBarLastAttachToTheFrame) {
+  Create(App(Win("<toolbar id=\"tb\"><button icon=\"1\">A</button></toolbar>"
+                 "<button id=\"ok\">OK</button>" +
+                 std::string(Status))));
+  wxFrame *frame = Widget<wxFrame>("w");
+  wxToolBar *toolbar = Widget<wxToolBar>("tb");
+  wxStatusBar *status = Widget<wxStatusBar>("sb");
+  wxButton *ok = Widget<wxButton>("ok");
+  ASSERT_TRUE(frame && toolbar && status && ok);
+  EXPECT_EQ(frame->GetToolBar(), toolbar);
+  EXPECT_EQ(frame->GetStatusBar(), status);
+  EXPECT_EQ(toolbar->GetParent(), frame);
+  EXPECT_EQ(status->GetParent(), frame);
+  // The group's widgets stay in the root panel, not in a bar.
+  EXPECT_NE(ok->GetParent(), frame);
+  EXPECT_EQ(ok->GetParent()->GetParent(), frame);
+  EXPECT_EQ(ok->GetParent()->GetId(), 6000);
+  // The buttons' records belong to their tool bar.
+  ZoadObject *tb = Object("tb");
+  ASSERT_NE(tb->FirstChild, nullptr);
+  EXPECT_EQ(tb->FirstChild->Parent, tb);
+}
+
+TEST_F(Bars, ToolsFollowTheirButtonRecords) {
+  Create(App(Win("<toolbar id=\"tb\" viewmode=\"TextGfx\">"
+                 "<button icon=\"1\" tooltip=\"Open a file\" help=\"Opens a file from disk\">_Open</button>"
+                 "<button>gap</button>"
+                 "<button icon=\"2\" type=\"toggle\" selected=\"true\">Bold &amp; more</button>"
+                 "<button icon=\"1\" type=\"toggle\" disabled=\"true\">Italic</button>"
+                 "<button icon=\"2\" type=\"toggle\" selected=\"true\" disabled=\"true\">Both</button>"
+                 "<button icon=\"2\">Save_As</button>"
+                 "</toolbar><button>x</button>")));
+  wxToolBar *bar = Widget<wxToolBar>("tb");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetToolsCount(), 6u);
+  struct Case {
+    int id;
+    bool separator;
+    wxItemKind kind;
+    const char *label;
+    bool pressed, enabled;
+    const char *shortHelp, *longHelp;
+    int width, height;
+  } cases[] = {
+      {0, false, wxITEM_NORMAL, "&Open", false, true, "Open a file", "Opens a file from disk", 24, 16},
+      {1, true, wxITEM_NORMAL, "", false, true, "", "", 0, 0},
+      {2, false, wxITEM_CHECK, "Bold && more", true, true, "", "", 20, 12},
+      {3, false, wxITEM_CHECK, "Italic", false, false, "", "", 24, 16},
+      {4, false, wxITEM_CHECK, "Both", true, false, "", "", 20, 12},
+      // Tool labels always take '_' as the mnemonic mark.
+      {5, false, wxITEM_NORMAL, "Save&As", false, true, "", "", 20, 12},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    const wxToolBarToolBase *tool = bar->GetToolByPos(c.id);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->IsSeparator(), c.separator);
+    if (c.separator) continue;
+    EXPECT_EQ(tool->GetId(), c.id);
+    EXPECT_EQ(tool->GetKind(), c.kind);
+    EXPECT_EQ(Utf8(tool->GetLabel()), c.label);
+    EXPECT_EQ(bar->GetToolState(c.id), c.pressed);
+    EXPECT_EQ(bar->GetToolEnabled(c.id), c.enabled);
+    EXPECT_EQ(Utf8(tool->GetShortHelp()), c.shortHelp);
+    EXPECT_EQ(Utf8(tool->GetLongHelp()), c.longHelp);
+    wxBitmap bitmap = tool->GetNormalBitmap();
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetWidth(), c.width);
+    EXPECT_EQ(bitmap.GetHeight(), c.height);
+  }
+}
+
+TEST_F(Bars, RadioRunsStartWithTheirChosenButtonPressed) {
+  Create(App(Win("<toolbar id=\"tb\">"
+                 "<button icon=\"1\" type=\"radio\">R0</button>"
+                 "<button icon=\"1\" type=\"radio\" selected=\"true\">R1</button>"
+                 "<button icon=\"1\">N2</button>"
+                 "<button icon=\"2\" type=\"radio\">R3</button>"
+                 "</toolbar><button>x</button>")));
+  wxToolBar *bar = Widget<wxToolBar>("tb");
+  ASSERT_NE(bar, nullptr);
+  // A radio button alone in its run excludes nobody: it is a plain button.
+  const wxItemKind kinds[] = {wxITEM_RADIO, wxITEM_RADIO, wxITEM_NORMAL, wxITEM_NORMAL};
+  const bool pressed[] = {false, true, false, false};
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    const wxToolBarToolBase *tool = bar->FindById(i);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetKind(), kinds[i]);
+    EXPECT_EQ(bar->GetToolState(i), pressed[i]);
+  }
+  // Pressing the other member of the run releases the chosen one.
+  SetToolbarButtonState(bar, 0, TAG_ToolbarButtonSelectedState, 1, 0);
+  EXPECT_TRUE(bar->GetToolState(0));
+  EXPECT_FALSE(bar->GetToolState(1));
+}
+
+TEST_F(Bars, ViewModeAndDirectionChooseTheStyle) {
+  struct Case {
+    const char *attrs;
+    long set, clear;
+  } cases[] = {
+      {"", wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE, wxTB_TEXT | wxTB_NOICONS | wxTB_VERTICAL},
+      {"viewmode=\"Gfx\"", wxTB_HORIZONTAL, wxTB_TEXT | wxTB_NOICONS},
+      {"viewmode=\"TextGfx\"", wxTB_TEXT, wxTB_NOICONS},
+      {"viewmode=\"Text\"", wxTB_TEXT | wxTB_NOICONS, 0},
+      {"horiz=\"false\"", wxTB_VERTICAL | wxTB_FLAT, wxTB_HORIZONTAL | wxTB_TEXT},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.attrs);
+    Create(App(Win(std::string("<toolbar id=\"tb\" ") + c.attrs +
+                   "><button icon=\"1\">A</button></toolbar><button>x</button>")));
+    wxToolBar *bar = Widget<wxToolBar>("tb");
+    ASSERT_NE(bar, nullptr);
+    long style = bar->GetWindowStyleFlag();
+    EXPECT_EQ(style & c.set, c.set);
+    EXPECT_EQ(style & c.clear, 0);
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Bars, StatusFieldsGetScaledWidthsAndTheirTexts) {
+  ScaleFactor = 2.0;
+  Create(App(Win("<button>x</button><statusbar id=\"sb\">"
+                 "<item id=\"a\" width=\"100\">Ready</item><item id=\"b\">\xc3\xa9t\xc3\xa9</item>"
+                 "<item id=\"c\" width=\"30\"></item></statusbar>")));
+  wxStatusBar *bar = Widget<wxStatusBar>("sb");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetFieldsCount(), 3);
+  // A missing width is a variable field (-1), scaled like the others.
+  const int widths[] = {200, -2, 60};
+  const char *texts[] = {"Ready", "\xc3\xa9t\xc3\xa9", ""};
+  intptr_t *kept = (intptr_t *)GetTagValue(TAG_StatusbarWidths, Object("sb")->CreationTags, 0);
+  ASSERT_NE(kept, nullptr);
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bar->GetStatusWidth(i), widths[i]);
+    EXPECT_EQ(kept[i], widths[i]);
+    EXPECT_EQ(Utf8(bar->GetStatusText(i)), texts[i]);
+  }
+  EXPECT_EQ(bar->GetWindowStyleFlag() & 0x10130, 0x10130);
+  // The fields the bar lays out follow the scaled widths.
+  wxRect wide, narrow;
+  ASSERT_TRUE(bar->GetFieldRect(0, wide));
+  ASSERT_TRUE(bar->GetFieldRect(2, narrow));
+  EXPECT_GT(wide.width, 2 * narrow.width);
+}
+
+TEST_F(Bars, ItemTextsAreSetAndReadByPosition) {
+  Create(App(Win("<button>x</button><statusbar id=\"sb\">"
+                 "<item id=\"a\">one</item><item id=\"b\">two</item></statusbar>")));
+  wxStatusBar *bar = Widget<wxStatusBar>("sb");
+  ASSERT_NE(bar, nullptr);
+  // An item's backend object is its own record.
+  EXPECT_EQ(Object("b")->BackendObject, Object("b"));
+  EXPECT_EQ(SetStatusbarItemText(Object("b"), "zwei"), 0);
+  EXPECT_EQ(Utf8(bar->GetStatusText(1)), "zwei");
+  EXPECT_EQ(Utf8(bar->GetStatusText(0)), "one");
+  EXPECT_EQ(SetStatusbarItemText(Object("a"), nullptr), 0);
+  EXPECT_EQ(Utf8(bar->GetStatusText(0)), "");
+  const char *text = nullptr;
+  EXPECT_EQ(GetStatusbarItemText(Object("b"), &text), 0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "zwei");
+  // Not an item of a realised bar.
+  EXPECT_EQ(SetStatusbarItemText(nullptr, "x"), HOSTERR_WRONG_USAGE);
+  EXPECT_EQ(GetStatusbarItemText(Object("sb"), &text), HOSTERR_WRONG_USAGE);
+}
+
+TEST_F(Bars, BarsNeedAFrame) {
+  const std::string dialogToolbar =
+      "<dialog id=\"d\"><vgroup><toolbar><button icon=\"1\">A</button></toolbar><button>x</button></vgroup></dialog>";
+  const std::string dialogStatus =
+      "<dialog id=\"d\"><vgroup><button>x</button><statusbar><item>S</item></statusbar></vgroup></dialog>";
+  const std::string main = Win("<button>m</button>", "id=\"main\"");
+  EXPECT_EQ(TryCreate(App(main + dialogToolbar)), "Error creating ZOAD object \"Toolbar\"!");
+  EXPECT_EQ(TryCreate(App(main + dialogStatus)), "Error creating ZOAD object \"Statusbar\"!");
+}
+
+TEST_F(Bars, MalformedOrLateBarsAreNotMade) {
+  Create(App(Win("<button>x</button>")));
+  ZoadObject *w = Object("w");
+  wxFrame *frame = Widget<wxFrame>("w");
+  ASSERT_NE(frame, nullptr);
+  size_t children = frame->GetChildren().GetCount();
+  wxBitmap bitmap(8, 8);
+  ToolbarImageRecord image = {};
+  image.Data = &bitmap;
+  ToolbarImageRecord noBitmap = {};
+  ToolbarImageRecord *oneImage[] = {&image, nullptr};
+  ToolbarImageRecord *badImage[] = {&noBitmap, nullptr};
+  ToolbarImageRecord *noImages[] = {nullptr};
+  ToolbarButtonRecord good[] = {{0, 0, "A", nullptr, 0, 0, 0, nullptr}, {-1, 0, nullptr, nullptr, 0, 0, 0, nullptr}};
+  ToolbarButtonRecord outOfRange[] = {{1, 0, "A", nullptr, 0, 0, 0, nullptr}, {-1, 0, nullptr, nullptr, 0, 0, 0, nullptr}};
+  ToolbarButtonRecord unended[] = {{0, 0, "A", nullptr, 0, 0, 0, nullptr}, {-2, 1, nullptr, nullptr, 0, 0, 0, nullptr}};
+  ToolbarButtonRecord negative[] = {{-7, 0, "A", nullptr, 0, 0, 0, nullptr}, {-1, 0, nullptr, nullptr, 0, 0, 0, nullptr}};
+  auto MakeBar = [&](ZoadObject *owner, ToolbarButtonRecord *buttons, ToolbarImageRecord **images) {
+    TagPair tags[] = {{TAG_PARENT_OBJECT, (intptr_t)owner},
+                      {TAG_ToolbarButtons, (intptr_t)buttons},
+                      {TAG_ToolbarImages, (intptr_t)images},
+                      {TAG_DONE, 0}};
+    return CreateWidget("TheBar.mcc", tags);
+  };
+  struct Case {
+    const char *what;
+    ToolbarButtonRecord *buttons;
+    ToolbarImageRecord **images;
+  } cases[] = {
+      {"image index past the images", outOfRange, oneImage},
+      {"no end record", unended, oneImage},
+      {"image without bitmap", good, badImage},
+      {"button without any image", good, noImages},
+      {"negative image index", negative, oneImage},
+      {"no button records", nullptr, oneImage},
+      {"no image records", good, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MakeBar(w, c.buttons, c.images), nullptr);
+    EXPECT_EQ(frame->GetToolBar(), nullptr);
+    EXPECT_EQ(frame->GetChildren().GetCount(), children);
+  }
+  // Neither bar without an owning window, nor during a dynamic change.
+  EXPECT_EQ(MakeBar(nullptr, good, oneImage), nullptr);
+  intptr_t widths[] = {10};
+  const char *texts[] = {"t"};
+  auto MakeStatus = [&](ZoadObject *owner, intptr_t count, intptr_t *w, const char **t) {
+    TagPair tags[] = {{TAG_PARENT_OBJECT, (intptr_t)owner},
+                      {TAG_StatusbarCount, count},
+                      {TAG_StatusbarWidths, (intptr_t)w},
+                      {TAG_StatusbarEntries, (intptr_t)t},
+                      {TAG_DONE, 0}};
+    return CreateWidget("_Statusbar.mui", tags);
+  };
+  EXPECT_EQ(MakeStatus(nullptr, 1, widths, texts), nullptr);
+  EXPECT_EQ(MakeStatus(w, 1, nullptr, texts), nullptr);
+  EXPECT_EQ(MakeStatus(w, 1, widths, nullptr), nullptr);
+  EXPECT_EQ(MakeStatus(w, -1, widths, texts), nullptr);
+  w->ChangeInProgress = 1;
+  EXPECT_EQ(MakeBar(w, good, oneImage), nullptr);
+  EXPECT_EQ(MakeStatus(w, 1, widths, texts), nullptr);
+  w->ChangeInProgress = 0;
+  EXPECT_EQ(frame->GetToolBar(), nullptr);
+  EXPECT_EQ(frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(frame->GetChildren().GetCount(), children);
+  // The well-formed records make a bar.
+  wxToolBar *bar = KindCast<wxToolBar>((wxObject *)MakeBar(w, good, oneImage));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(frame->GetToolBar(), bar);
+  EXPECT_EQ(bar->GetToolsCount(), 1u);
+}
+
+TEST_F(Bars, ButtonStateMessages) {
+  Create(App(Win("<toolbar id=\"tb\">"
+                 "<button icon=\"1\" id=\"t0\" type=\"toggle\" notify=\"Selected\">T</button>"
+                 "<button>gap</button>"
+                 "<button icon=\"2\" id=\"n2\">N</button>"
+                 "</toolbar><button>x</button>")));
+  wxToolBar *bar = Widget<wxToolBar>("tb");
+  ASSERT_NE(bar, nullptr);
+  Run("events = {}\n"
+      "corvantis.handler('Velkara', function(msg)\n"
+      "  events[#events + 1] = msg.attribute .. '/' .. msg.id .. '/' .. tostring(msg.triggervalue)\n"
+      "end)");
+  auto Send = [&](intptr_t id, intptr_t number, uintptr_t sub, intptr_t value) {
+    intptr_t message[4] = {id, number, (intptr_t)sub, value};
+    int error = -1;
+    DoToolbarMethod(bar, message, &error);
+    return error;
+  };
+  auto Get = [&](intptr_t number, uintptr_t sub) {
+    intptr_t answer = 77;
+    intptr_t message[4] = {(intptr_t)0xf76b0234, number, (intptr_t)sub, (intptr_t)&answer};
+    int error = -1;
+    DoToolbarMethod(bar, message, &error);
+    EXPECT_EQ(error, 0);
+    return answer;
+  };
+  const intptr_t notify = (intptr_t)0xf76b0233, quiet = (intptr_t)0xf76b023b;
+  // Selected with notification tells the button; the same state again does not.
+  EXPECT_EQ(Send(notify, 0, TAG_ToolbarButtonSelectedState, 1), 0);
+  EXPECT_TRUE(bar->GetToolState(0));
+  EXPECT_EQ(Send(notify, 0, TAG_ToolbarButtonSelectedState, 5), 0);
+  EXPECT_EQ(Get(0, TAG_ToolbarButtonSelectedState), 1);
+  // Without notification the state changes silently.
+  EXPECT_EQ(Send(quiet, 0, TAG_ToolbarButtonSelectedState, 0), 0);
+  EXPECT_FALSE(bar->GetToolState(0));
+  EXPECT_EQ(Get(0, TAG_ToolbarButtonSelectedState), 0);
+  Run("corvantis.pump()\n"
+      "assert(#events == 1, 'events: ' .. table.concat(events, ', '))\n"
+      "assert(events[1]:find('^Selected/t0/'), events[1])\n"
+      "corvantis.handler('Velkara', nil)");
+
+  // Disabled answers the inverse of wx's enabled state.
+  EXPECT_EQ(Get(2, TAG_ToolbarButtonDisabledState), 0);
+  EXPECT_EQ(Send(quiet, 2, TAG_ToolbarButtonDisabledState, 1), 0);
+  EXPECT_FALSE(bar->GetToolEnabled(2));
+  EXPECT_EQ(Get(2, TAG_ToolbarButtonDisabledState), 1);
+  EXPECT_EQ(Send(notify, 2, TAG_ToolbarButtonDisabledState, 0), 0);
+  EXPECT_TRUE(bar->GetToolEnabled(2));
+
+  // Numbers that name no button, and other sub-ids, leave everything alone.
+  for (intptr_t number : {(intptr_t)1, (intptr_t)-1, (intptr_t)3, (intptr_t)1 << 40}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Send(notify, number, TAG_ToolbarButtonSelectedState, 1), 0);
+    EXPECT_EQ(Get(number, TAG_ToolbarButtonSelectedState), 77);
+    EXPECT_EQ(Get(number, TAG_ToolbarButtonDisabledState), 77);
+  }
+  EXPECT_EQ(Get(0, 0x12345678), 77);
+  // Other message ids and other objects are refused.
+  EXPECT_EQ(Send(0x80000078, 0, 0, 0), HOSTERR_WRONG_USAGE);
+  intptr_t message[4] = {notify, 0, (intptr_t)TAG_ToolbarButtonSelectedState, 1};
+  int error = 0;
+  DoToolbarMethod(Object("w")->BackendObject, message, &error);
+  EXPECT_EQ(error, HOSTERR_WRONG_USAGE);
+}
+
+}  // namespace

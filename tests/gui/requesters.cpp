@@ -1,0 +1,838 @@
+// The system requesters, the Request command and the About box, in process
+// through the stand-in host. A wxModalDialogHook answers every dialog: it
+// looks at what the requester built, sets what a user would choose and
+// returns the button, or lets the dialog run and ends it from inside.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/choicdlg.h>
+#include <wx/colordlg.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/fontdlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/statbmp.h>
+#include <wx/textdlg.h>
+#include <wx/timer.h>
+#include <wx/valtext.h>
+
+#include "../../backend/wxbackend.h"
+#include "../../display/requesters.h"
+#include "testsupport.h"
+#include "velkara/commands.h"
+#include "velkara/errors.h"
+#include "velkara/lifecycle.h"
+#include "velkara/plugin.h"
+
+using namespace adapter;
+
+namespace {
+
+// Answers modal dialogs with a function of the test; counts them.
+class Answerer : public wxModalDialogHook {
+ public:
+  std::function<int(wxDialog *)> Answer;
+  int Shown = 0;
+
+ protected:
+  int Enter(wxDialog *dialog) override {
+    Shown++;
+    if (!Answer) {
+      ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().ToStdString();
+      return wxID_CANCEL;
+    }
+    return Answer(dialog);
+  }
+  void Exit(wxDialog *) override {}
+};
+
+// The GTK response of a native dialog, found at run time (wxWidgets links
+// GTK; the tests do not).
+void NativeResponse(wxDialog *dialog, int response) {
+  typedef void (*ResponseFn)(void *, int);
+  static ResponseFn respond = (ResponseFn)dlsym(RTLD_DEFAULT, "gtk_dialog_response");
+  ASSERT_NE(respond, nullptr);
+  respond(dialog->GetHandle(), response);
+}
+enum { GTK_ACCEPT = -3, GTK_OK = -5 };
+
+class Requesters : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PrepareGuiTestEnvironment();
+    ResetPluginState();
+    host = new cvhost::Host;
+    host->pluginFromSelf = true;
+    Run("corvantis.require('velkara')");
+    hook = new Answerer;
+    hook->Register();
+  }
+  static void TearDownTestSuite() {
+    hook->Unregister();
+    delete hook;
+    delete host;
+    host = nullptr;
+  }
+  void SetUp() override {
+    hook->Answer = nullptr;
+    hook->Shown = 0;
+    ModalErrorSlot = 0;
+  }
+
+  static void Run(const std::string &code) {
+    lua_State *L = host->Lua();
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+  }
+  // The text of a Lua call's error, "" when it succeeded.
+  static std::string Fails(const std::string &code) {
+    lua_State *L = host->Lua();
+    if (luaL_dostring(L, code.c_str()) == 0) return "";
+    std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  }
+  static double Number(const std::string &expression) {
+    lua_State *L = host->Lua();
+    std::string code = "return " + expression;
+    EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    double n = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    return n;
+  }
+
+  static cvhost::Host *host;
+  static Answerer *hook;
+};
+cvhost::Host *Requesters::host = nullptr;
+Answerer *Requesters::hook = nullptr;
+
+template <typename T>
+T *As(wxDialog *dialog) {
+  T *d = dynamic_cast<T *>(dialog);
+  EXPECT_NE(d, nullptr);
+  return d;
+}
+
+// ---------------------------------------------------------------- message boxes
+
+TEST_F(Requesters, MessageBoxButtonsMapToResults) {
+  struct Case {
+    int Flags, Answer, Expected;
+    long Buttons;
+  } cases[] = {
+      {2, wxID_OK, 1, wxOK | wxCANCEL},       {2, wxID_CANCEL, 0, wxOK | wxCANCEL},
+      {8, wxID_YES, 1, wxYES_NO | wxCANCEL},  {8, wxID_NO, 2, wxYES_NO | wxCANCEL},
+      {8, wxID_CANCEL, 0, wxYES_NO | wxCANCEL}, {4, wxID_YES, 1, wxYES_NO},
+      {4, wxID_NO, 0, wxYES_NO},              {1, wxID_OK, 0, wxOK},
+      {1 | 2, wxID_OK, 1, wxOK},              {0, wxID_OK, 0, wxOK},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << c.Flags << " answer " << c.Answer);
+    long style = -1;
+    wxString title, body;
+    hook->Answer = [&](wxDialog *d) -> int {
+      wxMessageDialog *box = As<wxMessageDialog>(d);
+      if (box) {
+        style = box->GetMessageDialogStyle();
+        title = box->GetTitle();
+        body = box->GetMessage();
+      }
+      return c.Answer;
+    };
+    int result = -7;
+    EXPECT_EQ(SystemRequest(nullptr, "Title", "Body text", c.Flags, &result, nullptr), 0);
+    EXPECT_EQ(result, c.Expected);
+    EXPECT_EQ(style & (wxOK | wxCANCEL | wxYES_NO), c.Buttons);
+    EXPECT_EQ(title, "Title");
+    EXPECT_EQ(body, "Body text");
+  }
+}
+
+TEST_F(Requesters, MessageBoxIconIsTheFirstIconFlag) {
+  struct Case {
+    int Flags;
+    long Icon;
+  } cases[] = {
+      {2 | 0x20, wxICON_NONE},         {2 | 0x40, wxICON_INFORMATION},
+      {2 | 0x80 | 0x100, wxICON_ERROR}, {2 | 0x100, wxICON_WARNING},
+      {2 | 0x200, wxICON_QUESTION},    {2 | 0x20 | 0x200, wxICON_NONE},
+      {4, wxICON_QUESTION},  // without an icon flag, Yes/No asks a question
+      {2, wxICON_INFORMATION},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << std::hex << c.Flags);
+    long style = 0;
+    hook->Answer = [&](wxDialog *d) -> int {
+      if (wxMessageDialog *box = As<wxMessageDialog>(d)) style = box->GetMessageDialogStyle();
+      return wxID_CANCEL;
+    };
+    int result = -7;
+    EXPECT_EQ(SystemRequest(nullptr, "t", "b", c.Flags, &result, nullptr), 0);
+    EXPECT_EQ(style & wxICON_MASK, c.Icon);
+  }
+}
+
+TEST_F(Requesters, CustomLabelsCountFromOneAndTheLastIsZero) {
+  const char *labels = "Save|Discard|Cancel";
+  CvTag tags[] = {{CV_SYSREQ_LABELS, (intptr_t)"ignored"}, {CV_SYSREQ_LABELS, (intptr_t)labels}, {0, 0}};
+  struct Case {
+    int Pick, Answer, Expected;
+  } cases[] = {{0, wxID_OK, 1}, {1, wxID_OK, 2}, {2, wxID_OK, 0},
+               {1, wxID_CANCEL, 2}};  // however the dialog ends, the selection counts
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Pick);
+    wxArrayString shown;
+    long style = 0;
+    hook->Answer = [&](wxDialog *d) -> int {
+      wxSingleChoiceDialog *choice = As<wxSingleChoiceDialog>(d);
+      if (!choice) return wxID_CANCEL;
+      style = choice->GetWindowStyleFlag();
+      wxListBox *list = nullptr;
+      for (wxWindow *child : choice->GetChildren())
+        if ((list = dynamic_cast<wxListBox *>(child))) break;
+      if (list) shown = list->GetStrings();
+      choice->SetSelection(c.Pick);
+      return c.Answer;
+    };
+    int result = -7;
+    EXPECT_EQ(SystemRequest(nullptr, "t", "b", 0x10 | 0x80, &result, tags), 0);
+    EXPECT_EQ(result, c.Expected);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "Save");
+    EXPECT_EQ(shown[2], "Cancel");
+    EXPECT_FALSE(style & wxCANCEL);
+  }
+}
+
+TEST_F(Requesters, CustomLabelsWithoutTheLabelTagShowNothing) {
+  int result = -7;
+  EXPECT_EQ(SystemRequest(nullptr, "t", "b", 0x10, &result, nullptr), HOSTERR_WRONG_USAGE);
+  CvTag other[] = {{3, (intptr_t)"A|B"}, {0, 0}};
+  EXPECT_EQ(SystemRequest(nullptr, "t", "b", 0x10, &result, other), HOSTERR_WRONG_USAGE);
+  EXPECT_EQ(hook->Shown, 0);
+  EXPECT_EQ(result, -7);
+  EXPECT_EQ(ModalStack.Depth, 0);
+}
+
+TEST_F(Requesters, ScriptRequestComparesButtonsExactlyAndIconsWithoutCase) {
+  // "ok" is no button set: it becomes one custom label.
+  wxArrayString shown;
+  hook->Answer = [&](wxDialog *d) -> int {
+    wxSingleChoiceDialog *choice = As<wxSingleChoiceDialog>(d);
+    if (!choice) return wxID_CANCEL;
+    for (wxWindow *child : choice->GetChildren())
+      if (wxListBox *list = dynamic_cast<wxListBox *>(child)) shown = list->GetStrings();
+    return wxID_OK;
+  };
+  int result = -7;
+  EXPECT_EQ(ScriptRequest("t", "b", "ok", "information", &result), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "ok");
+  EXPECT_EQ(result, 0);
+
+  long style = 0;
+  hook->Answer = [&](wxDialog *d) -> int {
+    if (wxMessageDialog *box = As<wxMessageDialog>(d)) style = box->GetMessageDialogStyle();
+    return wxID_NO;
+  };
+  EXPECT_EQ(ScriptRequest("t", "b", "Yes|No|Cancel", "ERROR", &result), 0);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(style & wxICON_MASK, wxICON_ERROR);
+  EXPECT_EQ(style & (wxYES_NO | wxCANCEL | wxOK), wxYES_NO | wxCANCEL);
+  EXPECT_EQ(ScriptRequest("t", "b", "OK|Cancel", "nonsense", &result), 0);
+  EXPECT_EQ(style & wxICON_MASK, wxICON_INFORMATION);  // no icon flag: wx picks
+}
+
+TEST_F(Requesters, RequestCommandUsesTheAppTitleForAnEmptyTitle) {
+  host->SetAppInfo("My Application", "1.0", "", "", "");
+  wxString title, body;
+  hook->Answer = [&](wxDialog *d) -> int {
+    title = d->GetTitle();
+    if (wxMessageDialog *box = As<wxMessageDialog>(d)) body = box->GetMessage();
+    return wxID_NO;
+  };
+  EXPECT_EQ(Number("zoad.Request('', 'Quit now?', 'Yes|No|Cancel', 'question')"), 2);
+  EXPECT_EQ(title, "My Application");
+  EXPECT_EQ(body, "Quit now?");
+  EXPECT_EQ(Number("zoad.Request('Own title', 'b', 'Yes|No')"), 0);
+  EXPECT_EQ(title, "Own title");
+
+  host->SetAppInfo("", "1.0", "", "", "");
+  EXPECT_EQ(Number("zoad.Request('', 'b', 'OK')"), 0);
+  EXPECT_EQ(title, "");
+  host->SetAppInfo("Corvantis script", "1.0", "", "", "");
+}
+
+// ---------------------------------------------------------------- files
+
+TEST_F(Requesters, FileWildcardsFromExtensionsAndFilters) {
+  CvFileFilter any = {nullptr, "Any", "*", CV_FILTER_NAMEONLY};
+  CvFileFilter images = {&any, "Images", "jpg|png", 0};
+  CvFileFilter hidden = {nullptr, "Texts", ".txt|md", CV_FILTER_NAMEONLY};
+  CvFileFilter amiga = {nullptr, "All", "#?", 0};
+  CvFileFilter empty = {nullptr, "None", "", 0};
+  struct Case {
+    std::vector<CvTag> Tags;
+    const char *Expected;
+  } cases[] = {
+      {{}, "*"},
+      {{{2, (intptr_t)"jpg|.png"}}, "Files (*.jpg;*.png)|*.jpg;*.png|All files (*.*)|*.*"},
+      {{{2, (intptr_t)"txt"}}, "Files (*.txt)|*.txt|All files (*.*)|*.*"},
+      {{{5, (intptr_t)&images}}, "Images (*.jpg;*.png)|*.jpg;*.png|Any|*.*"},
+      {{{5, (intptr_t)&hidden}}, "Texts|*.txt;*.md"},
+      {{{5, (intptr_t)&amiga}}, "All (*.*)|*.*"},
+      {{{5, (intptr_t)&empty}}, "None (*.*)|*.*"},
+      // the later of two wildcard tags wins
+      {{{5, (intptr_t)&images}, {2, (intptr_t)"c"}}, "Files (*.c)|*.c|All files (*.*)|*.*"},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.Expected);
+    c.Tags.push_back({0, 0});
+    long live = host->Allocations().live;
+    wxString wildcard;
+    EXPECT_EQ(FileRequestWildcard(c.Tags.data(), &wildcard), 0);
+    EXPECT_EQ(wildcard, c.Expected);
+    EXPECT_EQ(host->Allocations().live, live);  // the "newmask" blocks are gone
+  }
+}
+
+TEST_F(Requesters, FileWildcardsThatDoNotFitAreRefusedAndMasksNeedMemory) {
+  std::string many;
+  for (int i = 0; i < 4000; i++) many += "ext|";
+  many += "end";
+  CvTag tags[] = {{2, (intptr_t)many.c_str()}, {0, 0}};
+  wxString wildcard = "unchanged";
+  EXPECT_EQ(FileRequestWildcard(tags, &wildcard), HOSTERR_WRONG_USAGE);
+  char *result = (char *)"sentinel";
+  EXPECT_EQ(FileRequest(nullptr, "t", 0, &result, tags), HOSTERR_WRONG_USAGE);
+  EXPECT_STREQ(result, "sentinel");
+  EXPECT_EQ(hook->Shown, 0);
+
+  CvFileFilter images = {nullptr, "Images", "jpg|png", 0};
+  CvTag filters[] = {{5, (intptr_t)&images}, {0, 0}};
+  host->FailAllocation(1, false);
+  EXPECT_EQ(FileRequestWildcard(filters, &wildcard), HOSTERR_NOMEM);
+  host->FailAllocation(0, false);
+}
+
+// A temporary folder with files a and b.
+struct TempFolder {
+  std::string Path;
+  TempFolder() {
+    char tmpl[] = "/tmp/velkara-req-XXXXXX";
+    Path = mkdtemp(tmpl);
+    for (const char *name : {"a.txt", "b.txt"}) {
+      FILE *f = fopen((Path + "/" + name).c_str(), "w");
+      fputs("x", f);
+      fclose(f);
+    }
+  }
+  ~TempFolder() {
+    unlink((Path + "/a.txt").c_str());
+    unlink((Path + "/b.txt").c_str());
+    rmdir(Path.c_str());
+  }
+};
+
+// Lets a native file dialog run, selects the files (with none given: every
+// file of its folder) once its chooser shows them, and accepts.
+int ChooseFiles(wxDialog *d, const std::vector<std::string> &files, size_t expected = 0) {
+  if (!expected) expected = files.size();
+  static void (*selectAll)(void *) = (void (*)(void *))dlsym(RTLD_DEFAULT, "gtk_file_chooser_select_all");
+  typedef int (*SelectFn)(void *, const char *);
+  typedef void *(*ListFn)(void *);
+  static SelectFn select = (SelectFn)dlsym(RTLD_DEFAULT, "gtk_file_chooser_select_filename");
+  static ListFn selected = (ListFn)dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filenames");
+  static unsigned (*length)(void *) = (unsigned (*)(void *))dlsym(RTLD_DEFAULT, "g_slist_length");
+  static void (*freeList)(void *, void (*)(void *)) =
+      (void (*)(void *, void (*)(void *)))dlsym(RTLD_DEFAULT, "g_slist_free_full");
+  static void (*gfree)(void *) = (void (*)(void *))dlsym(RTLD_DEFAULT, "g_free");
+  if (!select || !selectAll || !selected || !length || !freeList || !gfree) {
+    ADD_FAILURE() << "GTK file chooser functions not found";
+    return wxID_CANCEL;
+  }
+  wxTimer *poll = new wxTimer;
+  int *tries = new int(0);
+  poll->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
+    void *chooser = d->GetHandle();
+    for (const std::string &f : files) select(chooser, f.c_str());
+    if (files.empty()) selectAll(chooser);
+    void *list = selected(chooser);
+    unsigned n = list ? length(list) : 0;
+    if (list) freeList(list, gfree);
+    if (n == expected || ++*tries > 500) {
+      poll->Stop();
+      NativeResponse(d, GTK_ACCEPT);
+      d->CallAfter([=] {
+        delete poll;
+        delete tries;
+      });
+    }
+  });
+  poll->Start(20);
+  return wxID_NONE;
+}
+
+TEST_F(Requesters, OneFileIsReturnedAsItsPath) {
+  TempFolder folder;
+  std::string path = folder.Path + "/b.txt";
+  wxString wildcard, directory, file;
+  long style = 0;
+  hook->Answer = [&](wxDialog *d) -> int {
+    wxFileDialog *fd = As<wxFileDialog>(d);
+    if (!fd) return wxID_CANCEL;
+    wildcard = fd->GetWildcard();
+    directory = fd->GetDirectory();
+    style = fd->GetWindowStyleFlag();
+    return ChooseFiles(d, {path});
+  };
+  CvTag tags[] = {{2, (intptr_t)"txt"}, {3, (intptr_t)folder.Path.c_str()}, {4, (intptr_t)"b.txt"}, {0, 0}};
+  char *result = nullptr;
+  ASSERT_EQ(FileRequest(nullptr, "Open", 0, &result, tags), 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_STREQ(result, path.c_str());
+  FreeRequest(nullptr, result);
+  EXPECT_EQ(wildcard, "Files (*.txt)|*.txt|All files (*.*)|*.*");
+  EXPECT_EQ(directory, folder.Path);
+  EXPECT_TRUE(style & wxFD_OPEN);
+  EXPECT_TRUE(style & wxFD_FILE_MUST_EXIST);
+  EXPECT_FALSE(style & wxFD_MULTIPLE);
+
+  // Cancelled: no result.
+  hook->Answer = [&](wxDialog *d) -> int {
+    style = d->GetWindowStyleFlag();
+    return wxID_CANCEL;
+  };
+  result = (char *)"sentinel";
+  ASSERT_EQ(FileRequest(nullptr, "Save", CV_FILEREQ_SAVE, &result, tags), 0);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_TRUE(style & wxFD_SAVE);
+  EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
+}
+
+TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
+  TempFolder folder;
+  std::string a = folder.Path + "/a.txt", b = folder.Path + "/b.txt";
+  long style = 0;
+  hook->Answer = [&](wxDialog *d) -> int {
+    style = d->GetWindowStyleFlag();
+    return ChooseFiles(d, {}, 2);  // the folder holds a and b
+  };
+  CvTag tags[] = {{3, (intptr_t)folder.Path.c_str()}, {0, 0}};
+  char *result = nullptr;
+  ASSERT_EQ(FileRequest(nullptr, "Open", CV_FILEREQ_MULTIPLE, &result, tags), 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(style & wxFD_MULTIPLE);
+  std::vector<std::string> paths;
+  for (const char *p = result; *p; p += strlen(p) + 1) paths.push_back(p);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{a, b}));
+  FreeRequest(nullptr, result);
+
+  hook->Answer = [&](wxDialog *) -> int { return wxID_CANCEL; };
+  result = (char *)"sentinel";
+  ASSERT_EQ(FileRequest(nullptr, "Open", CV_FILEREQ_MULTIPLE, &result, tags), 0);
+  EXPECT_EQ(result, nullptr);
+}
+
+TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
+  TempFolder folder;
+  wxString shownPath;
+  hook->Answer = [&](wxDialog *d) -> int {
+    wxDirDialog *dd = As<wxDirDialog>(d);
+    if (!dd) return wxID_CANCEL;
+    shownPath = dd->GetPath();
+    return ChooseFiles(d, {folder.Path});
+  };
+  CvTag tags[] = {{2, (intptr_t)folder.Path.c_str()}, {0, 0}};
+  char *result = nullptr;
+  ASSERT_EQ(PathRequest(nullptr, "Folder", 0, &result, tags), 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_STREQ(result, folder.Path.c_str());
+  FreeRequest(nullptr, result);
+
+  hook->Answer = [&](wxDialog *) -> int { return wxID_CANCEL; };
+  result = (char *)"sentinel";
+  ASSERT_EQ(PathRequest(nullptr, "Folder", 0, &result, nullptr), 0);
+  EXPECT_EQ(result, nullptr);
+}
+
+// ---------------------------------------------------------------- strings and lists
+
+wxTextCtrl *TextOf(wxDialog *d) {
+  for (wxWindow *child : d->GetChildren())
+    if (wxTextCtrl *t = dynamic_cast<wxTextCtrl *>(child)) return t;
+  return nullptr;
+}
+
+TEST_F(Requesters, StringRequestReturnsTheTextTyped) {
+  wxString initial;
+  bool password = true;
+  hook->Answer = [&](wxDialog *d) -> int {
+    wxTextEntryDialog *te = As<wxTextEntryDialog>(d);
+    if (!te) return wxID_CANCEL;
+    initial = te->GetValue();
+    if (wxTextCtrl *t = TextOf(d)) password = t->HasFlag(wxTE_PASSWORD);
+    te->SetValue(wxString::FromUTF8("typed \xc3\xa4"));
+    return wxID_OK;
+  };
+  CvTag tags[] = {{2, (intptr_t)"start"}, {3, 40}, {0, 0}};
+  char *result = nullptr;
+  ASSERT_EQ(StringRequest(nullptr, "t", "Name:", 0, &result, tags), 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_STREQ(result, "typed \xc3\xa4");
+  FreeRequest(nullptr, result);
+  EXPECT_EQ(initial, "start");
+  EXPECT_FALSE(password);
+
+  hook->Answer = [&](wxDialog *d) -> int {
+    if (wxTextCtrl *t = TextOf(d)) password = t->HasFlag(wxTE_PASSWORD);
+    return wxID_CANCEL;
+  };
+  result = (char *)"sentinel";
+  ASSERT_EQ(StringRequest(nullptr, "t", "b", CV_STRINGREQ_PASSWORD, &result, nullptr), 0);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_TRUE(password);
+}
+
+TEST_F(Requesters, NumericStringRequestRefusesLetters) {
+  wxString refusedLetters, refusedDigits = "x";
+  hook->Answer = [&](wxDialog *d) -> int {
+    wxTextCtrl *t = TextOf(d);
+    wxTextValidator *v = t ? dynamic_cast<wxTextValidator *>(t->GetValidator()) : nullptr;
+    if (!v) {
+      ADD_FAILURE() << "no text validator";
+      return wxID_CANCEL;
+    }
+    refusedLetters = v->IsValid("12a");
+    refusedDigits = v->IsValid("-12.5");
+    return wxID_CANCEL;
+  };
+  char *result = nullptr;
+  ASSERT_EQ(StringRequest(nullptr, "t", "b", CV_STRINGREQ_NUMERIC, &result, nullptr), 0);
+  EXPECT_FALSE(refusedLetters.empty());
+  EXPECT_TRUE(refusedDigits.empty());
+}
+
+TEST_F(Requesters, ListRequestReturnsTheIndexChosen) {
+  const char entries[] = "alpha\0beta\0gamma\0";
+  struct Case {
+    const char *Entries;
+    intptr_t Initial;  // -2: no tag
+    int ExpectedInitial, Pick, Answer, Expected;
+    size_t Count;
+  } cases[] = {
+      {entries, 1, 1, 2, wxID_OK, 2, 3},
+      {entries, -2, 0, 0, wxID_OK, 0, 3},
+      {entries, -1, 0, 1, wxID_CANCEL, -1, 3},
+      {entries, 7, 0, 1, wxID_OK, 1, 3},  // an initial index past the end selects nothing new
+      {"\0", -2, -1, -1, wxID_OK, -1, 0},  // no entries
+      {nullptr, -2, -1, -1, wxID_OK, -1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "initial " << c.Initial << " pick " << c.Pick);
+    int initial = -5;
+    size_t count = 99;
+    hook->Answer = [&](wxDialog *d) -> int {
+      wxSingleChoiceDialog *choice = As<wxSingleChoiceDialog>(d);
+      if (!choice) return wxID_CANCEL;
+      initial = choice->GetSelection();
+      for (wxWindow *child : choice->GetChildren())
+        if (wxListBox *list = dynamic_cast<wxListBox *>(child)) count = list->GetCount();
+      if (c.Pick >= 0) choice->SetSelection(c.Pick);
+      return c.Answer;
+    };
+    std::vector<CvTag> tags;
+    if (c.Initial != -2) tags.push_back({2, c.Initial});
+    tags.push_back({0, 0});
+    int result = -7;
+    ASSERT_EQ(ListRequest(nullptr, "t", "Pick one", c.Entries, 0, &result, tags.data()), 0);
+    EXPECT_EQ(result, c.Expected);
+    EXPECT_EQ(initial, c.ExpectedInitial);
+    EXPECT_EQ(count, c.Count);
+  }
+}
+
+// ---------------------------------------------------------------- fonts and colours
+
+TEST_F(Requesters, FontRequestReturnsFaceSizeAndStyle) {
+  struct Case {
+    wxFontStyle Style;
+    wxFontWeight Weight;
+    int Expected;
+  } cases[] = {
+      {wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, 0x31080},
+      {wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, 0},
+      {wxFONTSTYLE_SLANT, wxFONTWEIGHT_LIGHT, 0x22004},
+      {wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, 0x10080},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Expected);
+    wxString initialFace;
+    int initialSize = 0;
+    hook->Answer = [&](wxDialog *d) -> int {
+      wxFontDialog *fd = As<wxFontDialog>(d);
+      if (!fd) return wxID_CANCEL;
+      initialFace = fd->GetFontData().GetInitialFont().GetFaceName();
+      initialSize = fd->GetFontData().GetInitialFont().GetPointSize();
+      fd->GetFontData().SetChosenFont(wxFont(12, wxFONTFAMILY_DEFAULT, c.Style, c.Weight, false, "Sans"));
+      return wxID_OK;
+    };
+    CvTag tags[] = {{2, (intptr_t)"Serif"}, {3, 17}, {0, 0}};
+    char *result = nullptr;
+    int style = -7;
+    ASSERT_EQ(FontRequest(nullptr, "Font", 0, &result, &style, tags), 0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(result, "Sans|12|0");
+    EXPECT_EQ(style, c.Expected);
+    EXPECT_EQ(initialFace, "Serif");
+    EXPECT_EQ(initialSize, 17);
+    FreeRequest(nullptr, result);
+  }
+
+  // Cancelled: no text and the style as it was; no face gives no initial font.
+  bool initialOk = true;
+  hook->Answer = [&](wxDialog *d) -> int {
+    if (wxFontDialog *fd = As<wxFontDialog>(d)) initialOk = fd->GetFontData().GetInitialFont().IsOk();
+    return wxID_CANCEL;
+  };
+  char *result = (char *)"sentinel";
+  int style = 1234;
+  ASSERT_EQ(FontRequest(nullptr, "Font", 0, &result, &style, nullptr), 0);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(style, 1234);
+  EXPECT_FALSE(initialOk);
+}
+
+TEST_F(Requesters, ColorRequestReturnsRgb) {
+  struct Rgba {
+    double R, G, B, A;
+  };
+  // The dialog is a GTK colour selection dialog; wxWidgets reads the colour
+  // from its selection widget when the dialog ends with OK.
+  typedef void (*RgbaFn)(void *, Rgba *);
+  typedef void *(*SelectionFn)(void *);
+  static SelectionFn selectionOf =
+      (SelectionFn)dlsym(RTLD_DEFAULT, "gtk_color_selection_dialog_get_color_selection");
+  static RgbaFn getRgba = (RgbaFn)dlsym(RTLD_DEFAULT, "gtk_color_selection_get_current_rgba");
+  static RgbaFn setRgba = (RgbaFn)dlsym(RTLD_DEFAULT, "gtk_color_selection_set_current_rgba");
+  ASSERT_TRUE(selectionOf && getRgba && setRgba);
+  Rgba initial = {};
+  hook->Answer = [&](wxDialog *d) -> int {
+    if (!As<wxColourDialog>(d)) return wxID_CANCEL;
+    void *selection = selectionOf(d->GetHandle());
+    getRgba(selection, &initial);
+    Rgba chosen = {0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0, 1.0};
+    setRgba(selection, &chosen);
+    return wxID_OK;
+  };
+  CvTag tags[] = {{2, 0xa0b0c0}, {0, 0}};
+  int result = 0;
+  ASSERT_EQ(ColorRequest(nullptr, "Colour", 0, &result, tags), 0);
+  EXPECT_EQ(result, 0x123456);
+  EXPECT_EQ((int)(initial.R * 255 + 0.5) << 16 | (int)(initial.G * 255 + 0.5) << 8 | (int)(initial.B * 255 + 0.5),
+            0xa0b0c0);
+
+  hook->Answer = [&](wxDialog *) -> int { return wxID_CANCEL; };
+  ASSERT_EQ(ColorRequest(nullptr, "Colour", 0, &result, tags), 0);
+  EXPECT_EQ(result, -1);
+}
+
+// ---------------------------------------------------------------- errors while open
+
+// A script timer that fails while the requester's dialog runs; the dialog
+// is ended from inside once the error arrived.
+TEST_F(Requesters, AnErrorRaisedWhileOpenIsReturnedInsteadOfTheResult) {
+  MainLoopRunning = 1;  // as inside WaitEvents: errors end loops, no error box
+  struct Case {
+    const char *Name;
+    std::function<int(bool *wrote)> Call;
+    bool Native;
+  } cases[] = {
+      {"string",
+       [](bool *wrote) {
+         char *result = (char *)"sentinel";
+         int error = StringRequest(nullptr, "t", "b", 0, &result, nullptr);
+         *wrote = strcmp(result ? result : "", "sentinel") != 0;
+         return error;
+       },
+       false},
+      {"list",
+       [](bool *wrote) {
+         int result = -7;
+         int error = ListRequest(nullptr, "t", "b", "a\0b\0", 0, &result, nullptr);
+         *wrote = result != -7;
+         return error;
+       },
+       false},
+      {"custom labels",
+       [](bool *wrote) {
+         int result = -7;
+         CvTag tags[] = {{2, (intptr_t)"A|B"}, {0, 0}};
+         int error = SystemRequest(nullptr, "t", "b", 0x10, &result, tags);
+         *wrote = result != -7;
+         return error;
+       },
+       false},
+      {"message box",
+       [](bool *wrote) {
+         int result = -7;
+         int error = SystemRequest(nullptr, "t", "b", 2, &result, nullptr);
+         *wrote = result != -7;
+         return error;
+       },
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    int depthInside = -1;
+    bool endedEarly = false;
+    hook->Answer = [&](wxDialog *d) -> int {
+      depthInside = ModalStack.Depth;
+      Run("corvantis.timer(5, function() error('boom in a timer') end)");
+      // End the dialog as a user would, once the error has been raised.
+      wxTimer *poll = new wxTimer;
+      poll->Bind(wxEVT_TIMER, [=, &endedEarly](wxTimerEvent &) {
+        if (!ModalErrorSlot) return;
+        poll->Stop();
+        endedEarly = !d->IsModal() && !c.Native;
+        if (c.Native) NativeResponse(d, GTK_OK);
+        else d->EndModal(wxID_OK);
+        d->CallAfter([poll] { delete poll; });
+      });
+      poll->Start(5);
+      return wxID_NONE;
+    };
+    bool wrote = true;
+    int error = c.Call(&wrote);
+    EXPECT_NE(error, 0);
+    EXPECT_NE(host->ErrorText(error).find("boom in a timer"), std::string::npos) << host->ErrorText(error);
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(endedEarly);  // the error did not end the native level itself
+    EXPECT_EQ(depthInside, 1);
+    EXPECT_EQ(ModalStack.Depth, 0);
+    EXPECT_EQ(ModalStack.Native[1], 1);
+  }
+}
+
+// ---------------------------------------------------------------- About box
+
+TEST_F(Requesters, AboutBoxShowsTheLogoAndTheText) {
+  struct Case {
+    double Scale;
+    int LogoWidth, LogoHeight, DialogWidth, DialogHeight;
+    double LoadScale;
+  } cases[] = {{1.0, 320, 203, 420, 303, 1.0}, {2.0, 640, 406, 840, 606, 1.0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Scale);
+    ScaleFactor = c.Scale;
+    FreeAboutImage();
+    long loads = cvhost::ImageFileLoads();
+    wxSize dialogSize, bitmapSize;
+    wxString title, text, firstPage, secondPage;
+    long from = -1, to = -1;
+    hook->Answer = [&](wxDialog *d) -> int {
+      title = d->GetTitle();
+      dialogSize = d->GetSize();
+      wxNotebook *book = dynamic_cast<wxNotebook *>(wxWindow::FindWindowByName("notebook", d));
+      if (!book || book->GetPageCount() != 2) {
+        ADD_FAILURE() << "no notebook of two pages";
+        return wxID_OK;
+      }
+      firstPage = book->GetPageText(0);
+      secondPage = book->GetPageText(1);
+      if (wxStaticBitmap *logo = dynamic_cast<wxStaticBitmap *>(wxWindow::FindWindowByName("staticBitmap", d)))
+        bitmapSize = logo->GetBitmap().GetSize();
+      if (wxTextCtrl *t = dynamic_cast<wxTextCtrl *>(wxWindow::FindWindowByName("text", d))) {
+        text = t->GetValue();
+        t->GetSelection(&from, &to);
+      }
+      return wxID_OK;
+    };
+    EXPECT_EQ(AboutVelkara(host->Lua()), 0);
+    EXPECT_EQ(title, "About Velkara");
+    EXPECT_EQ(bitmapSize, wxSize(c.LogoWidth, c.LogoHeight));
+    EXPECT_EQ(dialogSize, wxSize(c.DialogWidth, c.DialogHeight));
+    EXPECT_EQ(firstPage, "About");
+    EXPECT_EQ(secondPage, "License");
+    EXPECT_TRUE(text.StartsWith("\nVelkara 2.1\n")) << text.Left(40).ToStdString();
+    EXPECT_EQ(text.Find('\033'), wxNOT_FOUND);  // the codes became styles
+    EXPECT_EQ(from, to);
+    EXPECT_EQ(cvhost::ImageFileLoads(), loads + 1);
+    EXPECT_EQ(cvhost::LastImageFileScale(), c.LoadScale);
+    EXPECT_EQ(cvhost::LiveVirtualFiles(), 0);
+    EXPECT_EQ(cvhost::LiveImageFiles(), 0);
+    EXPECT_EQ(host->Allocations().liveByLabel.at("aboutimg"), 1);
+
+    // The logo is loaded once.
+    EXPECT_EQ(AboutVelkara(host->Lua()), 0);
+    EXPECT_EQ(cvhost::ImageFileLoads(), loads + 1);
+  }
+  ScaleFactor = 1.0;
+  FreeAboutImage();
+  auto &labels = host->Allocations().liveByLabel;
+  EXPECT_TRUE(labels.find("aboutimg") == labels.end() || labels.at("aboutimg") == 0);
+}
+
+TEST_F(Requesters, AboutBoxCloseBoxEndsItsLevel) {
+  hook->Answer = [&](wxDialog *d) -> int {
+    d->CallAfter([d] { d->Close(); });
+    return wxID_NONE;
+  };
+  EXPECT_EQ(AboutVelkara(host->Lua()), 0);
+  EXPECT_EQ(ModalErrorSlot, RegisteredErrors[MSG_Internal]);
+  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(hook->Shown, 1);
+}
+
+TEST_F(Requesters, AboutBoxLogoFailuresLeaveNothingBehind) {
+  FreeAboutImage();
+  lua_State *L = host->Lua();
+  int top = lua_gettop(L);
+  long live = host->Allocations().live;
+  // The script cannot make the virtual file.
+  Run("saved_define = definevirtualfilefromstring "
+      "definevirtualfilefromstring = function() error('no virtual files here') end");
+  int error = AboutVelkara(L);
+  EXPECT_NE(host->ErrorText(error).find("no virtual files here"), std::string::npos);
+  Run("definevirtualfilefromstring = saved_define");
+  // The host cannot load it: 1000, and the virtual file is gone again.
+  Run("saved_define = definevirtualfilefromstring "
+      "definevirtualfilefromstring = function(data, name) return saved_define('not a png', name) end");
+  EXPECT_EQ(AboutVelkara(L), HOSTERR_NOMEM);
+  Run("definevirtualfilefromstring = saved_define");
+  // No memory for the pixels.
+  host->FailAllocation(1, true);
+  EXPECT_EQ(AboutVelkara(L), HOSTERR_NOMEM);
+  host->FailAllocation(0, false);
+  EXPECT_EQ(hook->Shown, 0);
+  EXPECT_EQ(lua_gettop(L), top);
+  EXPECT_EQ(host->Allocations().live, live);
+  EXPECT_EQ(cvhost::LiveVirtualFiles(), 0);
+  EXPECT_EQ(cvhost::LiveImageFiles(), 0);
+}
+
+// ---------------------------------------------------------------- the command's arguments
+
+TEST_F(Requesters, RequestCommandArgumentErrors) {
+  EXPECT_NE(Fails("zoad.Request('t', 'b')"), "");
+  EXPECT_NE(Fails("zoad.Request('t', {}, 'OK')"), "");
+  EXPECT_NE(Fails("zoad.Request('t', 'b', 'OK', {})"), "");
+  EXPECT_EQ(hook->Shown, 0);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Set and Get through the stand-in host with the widgets inspected: the gaps
+// around hidden group members, menu shortcuts that survive a new title, style
+// bits that an alignment change keeps, fonts that start again from their
+// base size, page texts, text styles, and values that wxWidgets would refuse
+// (its assertions fail the test) kept away from it.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "../../backend/wxbackend.h"
+#include "../../backend/wxlayout.h"
+#include "testsupport.h"
+#include "velkara/object.h"
+
+namespace {
+
+class SetGet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PrepareGuiTestEnvironment();
+    ResetPluginState();
+    host = new cvhost::Host;
+    host->pluginFromSelf = true;
+    Run("corvantis.require('velkara')");
+  }
+  static void TearDownTestSuite() {
+    delete host;
+    host = nullptr;
+  }
+  void TearDown() override { Run("zoad.FreeApp()"); }
+
+  static void Run(const std::string &code) {
+    lua_State *L = host->Lua();
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+  }
+  static void Create(const std::string &windowBody) {
+    lua_State *L = host->Lua();
+    lua_getglobal(L, "zoad");
+    lua_getfield(L, -1, "CreateApp");
+    std::string xml =
+        "<application><menubar id=\"mb\"><menu id=\"file\" title=\"File\">"
+        "<item id=\"open\" shortcut=\"Ctrl+O\">_Open</item></menu></menubar>"
+        "<window id=\"main\" menubar=\"mb\"><vgroup id=\"root\">" +
+        windowBody + "</vgroup></window></application>";
+    lua_pushstring(L, xml.c_str());
+    ASSERT_EQ(lua_pcall(L, 1, 0, 0), 0) << lua_tostring(L, -1);
+    lua_pop(L, 1);
+  }
+  template <typename T>
+  static T *Widget(const char *id) {
+    ZoadObject *o = FindObjectById(id);
+    EXPECT_NE(o, nullptr) << id;
+    return o ? dynamic_cast<T *>((wxObject *)o->BackendObject) : nullptr;
+  }
+  static cvhost::Host *host;
+};
+cvhost::Host *SetGet::host = nullptr;
+
+// Shown gaps between the members of a group: spacers without user data.
+int ShownGaps(wxSizer *sizer) {
+  int n = 0;
+  for (wxSizerItem *item : sizer->GetChildren())
+    if (item->IsSpacer() && !item->GetUserData() && item->IsShown()) n++;
+  return n;
+}
+
+TEST_F(SetGet, HidingAGroupMemberLeavesOneGapBetweenTheShownOnes) {
+  Create("<button id=\"a\">A</button><button id=\"b\">B</button><button id=\"c\">C</button>");
+  wxSizer *root = Widget<wxSizer>("root");
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(ShownGaps(root), 2);
+  struct Step {
+    const char *id;
+    int hide;
+    int gaps;
+  } steps[] = {
+      {"b", 1, 1},  // middle: one gap between a and c
+      {"b", 0, 2},
+      {"c", 1, 1},  // last: none after b
+      {"a", 1, 0},  // only b is left
+      {"a", 0, 1},
+      {"c", 0, 2},
+  };
+  for (const Step &s : steps) {
+    Run(std::string("zoad.Set('") + s.id + "', 'Hide', " + std::to_string(s.hide) + ")");
+    EXPECT_EQ(Widget<wxButton>(s.id)->IsShown(), !s.hide) << s.id;
+    EXPECT_EQ(ShownGaps(root), s.gaps) << s.id << " hide " << s.hide;
+    Run(std::string("assert(zoad.Get('") + s.id + "', 'Hide') == " + std::to_string(s.hide) + ")");
+  }
+}
+
+TEST_F(SetGet, AMenuItemKeepsItsShortcutUnderANewTitle) {
+  Create("<button>B</button>");
+  Run("zoad.Set('open', 'Title', 'Re_load')");
+  wxMenuItem *item = Widget<wxMenuItem>("open");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetItemLabel(), "Re&load\tCtrl+O");
+  Run("assert(zoad.Get('open', 'Title') == 'Re_load')");
+  Run("zoad.Set('file', 'Title', '_Document')");
+  wxMenuBar *bar = Widget<wxMenuBar>("mb");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetMenuLabel(0), "&Document");
+  Run("assert(zoad.Get('file', 'Title') == '_Document')");
+}
+
+TEST_F(SetGet, AlignmentChangesOnlyTheAlignmentBits) {
+  Create("<text id=\"framed\" frame=\"true\">F</text><text id=\"plain\">P</text>");
+  wxTextCtrl *framed = Widget<wxTextCtrl>("framed");
+  wxStaticText *plain = Widget<wxStaticText>("plain");
+  ASSERT_TRUE(framed && plain);
+  Run("zoad.Set('framed', 'Align', 'Right') zoad.Set('plain', 'Align', 'Center')");
+  EXPECT_TRUE(framed->HasFlag(wxTE_RIGHT));
+  EXPECT_TRUE(framed->HasFlag(wxTE_READONLY));
+  EXPECT_TRUE(plain->HasFlag(wxALIGN_CENTRE_HORIZONTAL));
+  EXPECT_TRUE(plain->HasFlag(wxST_NO_AUTORESIZE));
+  Run("zoad.Set('framed', 'Align', 'Left')");
+  EXPECT_FALSE(framed->HasFlag(wxTE_RIGHT) || framed->HasFlag(wxTE_CENTRE));
+  Run("assert(zoad.Get('framed', 'Align') == 'Left' and zoad.Get('plain', 'Align') == 'Center')");
+}
+
+TEST_F(SetGet, FontAttributesStartAgainFromTheBaseSize) {
+  Create("<button id=\"b\">B</button>");
+  wxButton *b = Widget<wxButton>("b");
+  ASSERT_NE(b, nullptr);
+  int base = b->GetFont().GetPointSize();
+  Run("zoad.Set('b', 'FontSize', " + std::to_string(base + 7) + ")");
+  EXPECT_EQ(b->GetFont().GetPointSize(), base + 7);
+  Run("zoad.Set('b', 'FontStyle', 'Bold;Underlined')");
+  EXPECT_EQ(b->GetFont().GetPointSize(), base);
+  EXPECT_EQ(b->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+  EXPECT_TRUE(b->GetFont().GetUnderlined());
+  Run("zoad.Set('b', 'FontSize', 'Normal')");
+  EXPECT_EQ(b->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+}
+
+TEST_F(SetGet, APageTitleChangesTheTabText) {
+  Create("<pageview id=\"pv\"><vgroup id=\"p1\" title=\"One\"><button>1</button></vgroup>"
+         "<vgroup id=\"p2\" title=\"Two\"><button>2</button></vgroup></pageview>");
+  wxBookCtrlBase *book = Widget<wxBookCtrlBase>("pv");
+  ASSERT_NE(book, nullptr);
+  Run("zoad.Set('p2', 'Title', 'Second')");
+  EXPECT_EQ(book->GetPageText(1), "Second");
+  EXPECT_EQ(book->GetPageText(0), "One");
+  Run("zoad.Set('pv', 'Active', 'Last')");
+  EXPECT_EQ(book->GetSelection(), 1);
+}
+
+TEST_F(SetGet, TextStylesApplyToTheSelection) {
+  Create("<texteditor id=\"ed\" styled=\"true\">plain</texteditor>");
+  wxTextCtrl *ed = Widget<wxTextCtrl>("ed");
+  ASSERT_NE(ed, nullptr);
+  Run("zoad.Set('ed', 'Text', 'abcdef')");
+  ed->SetSelection(1, 4);
+  Run("zoad.Set('ed', 'Bold', 1)");
+  wxTextAttr style;
+  ASSERT_TRUE(ed->GetStyle(2, style));
+  EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
+  ASSERT_TRUE(ed->GetStyle(5, style));
+  EXPECT_NE(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
+}
+
+TEST_F(SetGet, ValuesThatWxRefusesNeverReachIt) {
+  Create("<slider id=\"sl\" min=\"0\" max=\"10\"/><progressbar id=\"pb\"/>"
+         "<hsplitter id=\"sp\"><button>L</button><button>R</button></hsplitter>"
+         "<textentry id=\"te\">abc</textentry>");
+  wxSlider *sl = Widget<wxSlider>("sl");
+  wxGauge *pb = Widget<wxGauge>("pb");
+  wxSplitterWindow *sp = Widget<wxSplitterWindow>("sp");
+  wxTextCtrl *te = Widget<wxTextCtrl>("te");
+  ASSERT_TRUE(sl && pb && sp && te);
+  double gravity = sp->GetSashGravity();
+  Run("zoad.Set('sp', 'Gravity', 150) zoad.Set('sp', 'Gravity', -1) zoad.Set('sp', 'MinPaneSize', -9)");
+  EXPECT_EQ(sp->GetSashGravity(), gravity);
+  EXPECT_EQ(sp->GetMinimumPaneSize(), 0);
+  Run("zoad.Set('sl', 'Min', 50)");
+  EXPECT_LT(sl->GetMin(), sl->GetMax());
+  EXPECT_EQ(sl->GetMin(), 50);
+  Run("zoad.Set('sl', 'StepSize', 0)");
+  EXPECT_GE(sl->GetPageSize(), 1);
+  Run("zoad.Set('pb', 'Max', -5) zoad.Set('pb', 'Level', 3)");
+  EXPECT_EQ(pb->GetRange(), 0);
+  EXPECT_EQ(pb->GetValue(), 0);
+  Run("zoad.Set('te', 'CursorPos', 999)");
+  EXPECT_EQ(te->GetInsertionPoint(), te->GetLastPosition());
+  Run("zoad.Set('te', 'CursorPos', -4)");
+  EXPECT_EQ(te->GetInsertionPoint(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The tray icon: on a desktop without a notification area SetTrayIcon fails
+// cleanly and makes nothing; the right-click menu is the application's
+// context menu; with a tray (trayer started on the test's X server, when it
+// is installed) the icon is made once, hidden and shown again, and a left
+// click posts event 16 to the application's host context.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/taskbar.h>
+#include <wx/utils.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "displaytest.h"
+#include "host_display.h"
+#include "velkara/backend.h"
+#include "velkara/entry.h"
+#include "velkara/object.h"
+#include "velkara/tables.h"
+#include "../../backend/wxbackend.h"
+#include "../../display/wxtaskbaricon.h"
+
+namespace {
+
+// Calls the tray's own menu virtual, which wxWidgets keeps protected.
+struct TrayMenuAccess : wxTaskBarIcon {
+  using wxTaskBarIcon::GetPopupMenu;
+};
+wxMenu *TrayIconMenu() { return static_cast<TrayMenuAccess *>(TrayIcon)->GetPopupMenu(); }
+
+class Tray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartPluginWithHost(host, &info);
+    layer = &host.Displays();
+  }
+  void TearDown() override {
+    delete TrayIcon;
+    TrayIcon = nullptr;
+    if (trayer > 0) {
+      kill(trayer, SIGTERM);
+      waitpid(trayer, nullptr, 0);
+    }
+    PumpEvents();
+  }
+  // Starts trayer on this X server; false when it is not installed or no
+  // notification area came up.
+  bool StartTray() {
+    if (access("/usr/bin/trayer", X_OK) != 0) return false;
+    trayer = fork();
+    if (trayer == 0) {
+      execl("/usr/bin/trayer", "trayer", (char *)nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && !wxTaskBarIcon::IsAvailable(); i++) {
+      PumpEvents(1);
+      wxMilliSleep(25);
+    }
+    return wxTaskBarIcon::IsAvailable();
+  }
+
+  cvhost::Host host;
+  CvPluginInfo info{};
+  cvhost::DisplayLayer *layer = nullptr;
+  pid_t trayer = 0;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(16 * 16, 0xff3366cc);
+};
+
+TEST_F(Tray, WithoutANotificationAreaNothingIsMade) {
+  if (wxTaskBarIcon::IsAvailable()) GTEST_SKIP() << "this X server has a notification area";
+  CvTag tags[] = {{CV_TRAY_TOOLTIP, (intptr_t) "Tip"}, {0, 0}};
+  EXPECT_EQ(SetTrayIcon(host.Lua(), pixels.data(), 16, 16, tags), 0);
+  EXPECT_EQ(TrayIcon, nullptr);
+  // Hiding an icon that does not exist succeeds and does nothing.
+  EXPECT_EQ(SetTrayIcon(host.Lua(), nullptr, 16, 16, tags), 1);
+  EXPECT_EQ(TrayIcon, nullptr);
+  // No picture: refused before the tray is even looked for.
+  EXPECT_EQ(SetTrayIcon(host.Lua(), pixels.data(), 0, 16, nullptr), 0);
+  EXPECT_EQ(SetTrayIcon(host.Lua(), pixels.data(), 16, -1, nullptr), 0);
+  EXPECT_EQ(TrayIcon, nullptr);
+}
+
+TEST_F(Tray, TheMenuIsTheApplicationsContextMenu) {
+  ZoadObject *saved = ApplicationObject;
+  ApplicationObject = nullptr;
+  EXPECT_EQ(TrayPopupMenu(), nullptr);
+
+  ZoadObject app{};
+  TagPair none[] = {{TAG_DONE, 0}};
+  app.CreationTags = none;
+  ApplicationObject = &app;
+  EXPECT_EQ(TrayPopupMenu(), nullptr);
+
+  wxMenu menu;
+  TagPair with[] = {{TAG_Application_ContextMenu, (intptr_t)&menu}, {TAG_DONE, 0}};
+  app.CreationTags = with;
+  EXPECT_EQ(TrayPopupMenu(), &menu);
+  EXPECT_EQ(TrayPopupMenu(), &menu) << "the menu stays the application's";
+  ApplicationObject = saved;
+}
+
+TEST_F(Tray, OneIconHiddenShownAndClicked) {
+  if (!StartTray()) GTEST_SKIP() << "no notification area (trayer is not installed or did not start)";
+  CvTag tags[] = {{CV_TRAY_TOOLTIP, (intptr_t) "First"}, {99, 1}, {CV_TRAY_TOOLTIP, (intptr_t) "Last"},
+                  {0, 0}};
+  ASSERT_EQ(SetTrayIcon(host.Lua(), pixels.data(), 16, 16, tags), 1);
+  wxTaskBarIcon *first = TrayIcon;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsIconInstalled());
+
+  // A second icon replaces the picture of the same tray icon.
+  std::vector<uint32_t> other(24 * 24, 0xffcc3366);
+  EXPECT_EQ(SetTrayIcon(host.Lua(), other.data(), 24, 24, nullptr), 1);
+  EXPECT_EQ(TrayIcon, first);
+  // A picture that cannot be made leaves the icon as it was.
+  EXPECT_EQ(SetTrayIcon(host.Lua(), other.data(), 0, 0, nullptr), 0);
+  EXPECT_EQ(TrayIcon, first);
+  EXPECT_TRUE(first->IsIconInstalled());
+
+  // Without pixels the icon is only hidden; pixels show it again.
+  EXPECT_EQ(SetTrayIcon(host.Lua(), nullptr, 0, 0, nullptr), 1);
+  EXPECT_EQ(TrayIcon, first);
+  EXPECT_FALSE(first->IsIconInstalled());
+  EXPECT_EQ(SetTrayIcon(host.Lua(), pixels.data(), 16, 16, nullptr), 1);
+  EXPECT_TRUE(first->IsIconInstalled());
+
+  // A left click goes to the application's host context without payload.
+  layer->ClearRecords();
+  wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DOWN, TrayIcon);
+  TrayIcon->ProcessEvent(click);
+  ASSERT_EQ(layer->posted.size(), 1u);
+  EXPECT_EQ(layer->posted[0].Kind, CV_EVENT_TRAY);
+  EXPECT_EQ(layer->posted[0].Receiver, GetHostContext());
+  EXPECT_EQ(layer->posted[0].Display, nullptr);
+
+  // The right-click menu is the application's context menu.
+  ZoadObject *saved = ApplicationObject;
+  ZoadObject app{};
+  wxMenu menu;
+  TagPair with[] = {{TAG_Application_ContextMenu, (intptr_t)&menu}, {TAG_DONE, 0}};
+  app.CreationTags = with;
+  ApplicationObject = &app;
+  EXPECT_EQ(TrayIconMenu(), &menu);
+  ApplicationObject = nullptr;
+  EXPECT_EQ(TrayIconMenu(), nullptr);
+  ApplicationObject = saved;
+}
+
+}  // namespace
