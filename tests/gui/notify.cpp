@@ -309,12 +309,7 @@ TEST_F(Notify, AToolBarButtonReportsItsToolAndKillNotifyRemovesOnlyIt) {
   NotifyRecord *r0 = FindNotification(Object("t0"), TAG_ToolbarButton_Pressed);
   NotifyRecord *r1 = FindNotification(Object("t1"), TAG_ToolbarButton_Pressed);
   ASSERT_TRUE(r0 && r1);
-  intptr_t n0[8] = {(intptr_t)0xf76b0239, 0, TAG_ToolbarButton_Pressed, 0, 0, 2, (intptr_t)0x804276ef,
-                    (intptr_t)r0};
-  intptr_t n1[8] = {(intptr_t)0xf76b0239, 1, TAG_ToolbarButton_Pressed, 0, 0, 2, (intptr_t)0x804276ef,
-                    (intptr_t)r1};
-  ToolNotifyMessage(bar, n0, true);
-  ToolNotifyMessage(bar, n1, true);
+  // Realisation has bound both buttons through the method dispatcher.
   auto click = [bar](int tool) {
     wxCommandEvent e(wxEVT_MENU, tool);
     e.SetEventObject(bar);
@@ -498,7 +493,8 @@ TEST_F(Notify, TheEditorStatesArePolledAtIdleTimeAndReportedOncePerChange) {
   ed->SetInsertionPoint(3);
   idle();
   idle();
-  EXPECT_EQ(Joined(Messages()), "CursorPos|ed|0");
+  // The trigger value is read back from the editor when the message is filled.
+  EXPECT_EQ(Joined(Messages()), "CursorPos|ed|3");
   EXPECT_EQ(FindNotification(Object("ed"), TAG_Texteditor_CursorPos)->LastValue, 3);
   ed->SetSelection(0, 5);
   idle();

@@ -26,11 +26,12 @@
 
 namespace {
 
-// Calls the tray's own menu virtual, which wxWidgets keeps protected.
+// Calls the tray's own menu virtual, which wxWidgets keeps protected: a
+// member pointer named inside a derived class reaches it on any tray icon.
 struct TrayMenuAccess : wxTaskBarIcon {
-  using wxTaskBarIcon::GetPopupMenu;
+  static wxMenu *Call(wxTaskBarIcon *icon) { return (icon->*(&TrayMenuAccess::GetPopupMenu))(); }
 };
-wxMenu *TrayIconMenu() { return static_cast<TrayMenuAccess *>(TrayIcon)->GetPopupMenu(); }
+wxMenu *TrayIconMenu() { return TrayMenuAccess::Call(TrayIcon); }
 
 class Tray : public ::testing::Test {
  protected:
