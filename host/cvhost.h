@@ -102,6 +102,10 @@ bool LoadPngImage(const std::string &path, HostImage *image, std::string *error)
 struct AllocStats {
   long live = 0;   // blocks allocated and not freed
   long made = 0;   // allocations made (successful or not)
+  // The last allocation that failure injection refused: its label and its
+  // number in `made`; NULL and 0 before any.
+  const char *failedLabel = nullptr;
+  long failedAt = 0;
   std::map<std::string, long> liveByLabel;
 };
 
@@ -120,7 +124,12 @@ class Host {
   // Allocation accounting.
   const AllocStats &Allocations() const { return stats_; }
   // The n-th allocation from now fails (1 = the next); with always, every
-  // later one fails too. n <= 0 stops failing.
+  // later one fails too. n <= 0 stops failing. Scripts reach this as
+  // corvantis.failalloc(n [, always]) and corvantis.failalloc(nil), the
+  // command line as --fail-alloc N (counted from the start); the counts as
+  // corvantis.allocations() (live blocks per label, `total` live, `made`),
+  // and the last refused allocation as corvantis.failedalloc() (label, its
+  // number in `made`).
   void FailAllocation(long n, bool always);
 
   // Errors: text of a code with the argument set before it was returned.
