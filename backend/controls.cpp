@@ -87,10 +87,19 @@ long AlignStyle(intptr_t align) {
   return 0;
 }
 
+// The image's entry from the cache, NULL when it cannot be obtained; when
+// memory ran out, the factory reports that instead of a failed creation.
+ImageCacheEntry *ObtainEntry(intptr_t number, int icon, int scale, int oneShot) {
+  ImageCacheEntry *entry = nullptr;
+  int err = ObtainImage((int)number, icon, scale, oneShot, &entry);
+  if (err == HOSTERR_NOMEM) FactoryError = HOSTERR_NOMEM;
+  return err ? nullptr : entry;
+}
+
 // The bitmap of a host image, NULL when it cannot be obtained.
 wxBitmap *ObtainBitmap(intptr_t number, int icon, int scale, int oneShot) {
-  ImageCacheEntry *entry = nullptr;
-  if (ObtainImage((int)number, icon, scale, oneShot, &entry) != 0 || !entry) return nullptr;
+  ImageCacheEntry *entry = ObtainEntry(number, icon, scale, oneShot);
+  if (!entry) return nullptr;
   wxBitmap *bitmap = (wxBitmap *)entry->Bitmap;
   return bitmap && bitmap->IsOk() ? bitmap : nullptr;
 }
@@ -495,9 +504,8 @@ static wxObject *CreateImage(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
   int icon = GetTagValue(TAG_BrushType, tags, UseIconsDefault) == 1;
   int scale = (int)GetTagValue(TAG_BrushScale, tags, ScaleGui);
-  ImageCacheEntry *entry = nullptr;
-  if (ObtainImage((int)TagValueOrZero(tags, TAG_Brush), icon, scale, 1, &entry) != 0 || !entry)
-    return nullptr;
+  ImageCacheEntry *entry = ObtainEntry(TagValueOrZero(tags, TAG_Brush), icon, scale, 1);
+  if (!entry) return nullptr;
   wxBitmap *bitmap = (wxBitmap *)entry->Bitmap;
   if (!bitmap || !bitmap->IsOk()) {
     if (bitmap) DeleteBitmap(bitmap);

@@ -10,6 +10,7 @@
 #include <wx/windowid.h>
 
 #include "wxbackend.h"
+#include "velkara/errors.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 
@@ -223,7 +224,10 @@ int BuildAcceleratorEntries(ZoadObject *accel, std::vector<wxAcceleratorEntry> &
   for (ZoadObject *c = accel->FirstChild; c; c = c->Next) n++;
 
   intptr_t *ids = (intptr_t *)HostAllocClear((n + 1) * sizeof(intptr_t), "idcache");
-  if (!ids) return 0;
+  if (!ids) {
+    FactoryError = HOSTERR_NOMEM;
+    return 0;
+  }
   accel->IdCache = ids;
 
   entries.resize(n);

@@ -1,17 +1,112 @@
-// The container window of a coloured or painted group.
+// The container window of a coloured or painted group, and the rendered
+// background shared with the scrolled canvas.
 #include "wxmypanel.h"
-#include <stdio.h>
-#include "velkara/tags.h"
 
-wxIMPLEMENT_CLASS(wxMyPanel, wxPanel);
+#include <stdio.h>
+#include <string.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+
+#include "../display/pixels.h"
+#include "velkara/backend.h"
+#include "velkara/events.h"
+#include "velkara/purefuncs.h"
+#include "velkara/tags.h"
 
 namespace {
 enum : uintptr_t { kTagBackground = 0x8042545b, kTagPaint = 0x800000ad };
+
+CvGraphicsTable *Graphics() { return HostApi ? HostApi->Graphics : nullptr; }
+}  // namespace
+
+// ---------------------------------------------------------------- rendered background
+
+void InitRenderedBackground(RenderedBackground *bg) {
+  bg->Ref.Number = 0;
+  bg->Ref.Zero = 1;
+  bg->HaveImage = false;
+  bg->Bitmap = nullptr;
+  bg->Width = bg->Height = 0;
 }
 
-wxMyPanel::wxMyPanel(wxWindow *parent, ScriptVM vm, ZoadObject *group, wxWindowID id,
+static void ReleaseImage(RenderedBackground *bg) {
+  if (bg->HaveImage) {
+    CvGraphicsTable *g = Graphics();
+    if (g && g->FreeRenderedImage) g->FreeRenderedImage(&bg->Ref);
+  }
+  bg->HaveImage = false;
+  bg->Ref.Number = 0;
+  bg->Ref.Zero = 1;
+}
+
+void ReleaseRenderedBackground(RenderedBackground *bg) {
+  ReleaseImage(bg);
+  delete bg->Bitmap;
+  bg->Bitmap = nullptr;
+  bg->Width = bg->Height = 0;
+}
+
+bool EnsureRenderedBackground(RenderedBackground *bg, CvVM vm, int w, int h) {
+  if (bg->HaveImage && bg->Bitmap && w == bg->Width && h == bg->Height) return true;
+  // A window of no area has nothing to render; the host is not asked.
+  if (w <= 0 || h <= 0) return false;
+  ReleaseImage(bg);
+  bg->Width = bg->Height = 0;
+  CvGraphicsTable *g = Graphics();
+  if (!g || !g->RenderBackground) return false;
+  unsigned char tags[40];
+  memset(tags, 0, sizeof tags);
+  if (g->RenderBackground(vm, &bg->Ref, w, h, tags) != 0) {
+    bg->Ref.Number = 0;
+    bg->Ref.Zero = 1;
+    return false;
+  }
+  bg->HaveImage = true;
+  delete bg->Bitmap;
+  bg->Bitmap = new wxBitmap(w, h, 32);
+  if (!bg->Bitmap->IsOk()) {
+    delete bg->Bitmap;
+    bg->Bitmap = nullptr;
+    return false;
+  }
+  bg->Width = w;
+  bg->Height = h;
+  return true;
+}
+
+bool CopyRenderedBackground(RenderedBackground *bg) {
+  CvGraphicsTable *g = Graphics();
+  if (!bg->HaveImage || !bg->Bitmap || !g || !g->GetRGBData) return false;
+  CvRGBData *data = g->GetRGBData(&bg->Ref, nullptr);
+  if (!data) return false;
+  BlitSource source;
+  memset(&source, 0, sizeof source);
+  source.Pixels = data->Pixels;
+  source.SourceWidth = data->Width;
+  source.SourceHeight = data->Height;
+  source.Modulo = data->Modulo;
+  source.Format = PixelFormatBGRA;
+  source.Width = data->Width;
+  source.Height = data->Height;
+  // The copy clips against both pictures, so a host image of another size
+  // cannot write past the bitmap. The window is opaque: alpha 255.
+  CopyPixelsToBitmap(&source, bg->Bitmap, 0);
+  if (g->FreeRGBData) g->FreeRGBData(data);
+  return true;
+}
+
+// ---------------------------------------------------------------- panel
+
+wxIMPLEMENT_CLASS(wxMyPanel, wxPanel);
+wxBEGIN_EVENT_TABLE(wxMyPanel, wxPanel)
+  EVT_PAINT(wxMyPanel::OnPaint)
+wxEND_EVENT_TABLE()
+
+wxMyPanel::wxMyPanel(wxWindow *parent, CvVM vm, ZoadObject *group, wxWindowID id,
                      const wxPoint &pos, const wxSize &size, long style, const wxString &name)
-    : Vm(vm), Group(group), NotPainted(true) {
+    : Vm(vm), NotPainted(true), Group(group) {
+  InitRenderedBackground(&Background);
   Create(parent, id, pos, size, style, name);
   if (!group) return;
   // The loader stores a group's Color as "2:rrrrrrrr,gggggggg,bbbbbbbb", each
@@ -26,4 +121,32 @@ wxMyPanel::wxMyPanel(wxWindow *parent, ScriptVM vm, ZoadObject *group, wxWindowI
   }
 }
 
-wxMyPanel::~wxMyPanel() {}
+// The host image is given back as well as the bitmap: the host would
+// otherwise keep it until it ends.
+wxMyPanel::~wxMyPanel() { ReleaseRenderedBackground(&Background); }
+
+void wxMyPanel::OnPaint(wxPaintEvent &event) {
+  // A merely coloured panel is drawn by wxWidgets.
+  if (NotPainted) {
+    event.Skip();
+    return;
+  }
+  wxSize client = GetClientSize();
+  wxPaintDC dc(this);
+  // The update region can reach past the client area; the script is only
+  // told about the part inside its image.
+  wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
+  if (!EnsureRenderedBackground(&Background, Vm, client.GetWidth(), client.GetHeight())) return;
+  // The notification may have been removed since the panel was made.
+  if (NotifyRecord *paint = Group ? FindNotification(Group, (uint32_t)kTagPaint) : nullptr) {
+    int rc = CallPaintCallback(Vm, &Background.Ref, paint, 0, 0, -1, -1, Background.Width,
+                               Background.Height, update.x, update.y, update.width,
+                               update.height);
+    if (rc) {
+      RaiseHostError(rc);
+      return;
+    }
+  }
+  if (!CopyRenderedBackground(&Background)) return;
+  dc.DrawBitmap(*Background.Bitmap, 0, 0, false);
+}

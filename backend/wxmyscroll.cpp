@@ -5,11 +5,16 @@
 #include <math.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
+#include "velkara/events.h"
 #include "velkara/plugin.h"
+#include "velkara/xmlload.h"
 #include "wxfactory.h"
 
 // ---------------------------------------------------------------- helpers
+
+enum : uint32_t { kTagCanvasPaint = 0x8000009a };
 
 // value times the scale factor, truncated toward zero, inside the int range.
 static int TimesScale(int value) {
@@ -126,19 +131,14 @@ wxEND_EVENT_TABLE()
 wxMyScrolledCanvas::wxMyScrolledCanvas(wxWindow *parent, CvContext context, bool autoScale,
                                        ZoadObject *canvas, wxWindowID id, const wxPoint &pos,
                                        const wxSize &size, long style, const wxString &name)
-    : HostContext(context),
-      CachedBitmap(nullptr),
-      RenderedImage(0),
-      CachedWidth(0),
-      CachedHeight(0),
-      AutoScale(autoScale),
-      Canvas(canvas) {
+    : HostContext(context), AutoScale(autoScale), Canvas(canvas), Vm(LastVM) {
+  InitRenderedBackground(&Background);
   if (!(style & (wxHSCROLL | wxVSCROLL))) style |= wxHSCROLL | wxVSCROLL;
   Create(parent, id, pos, size, style, name);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
 
-wxMyScrolledCanvas::~wxMyScrolledCanvas() { delete CachedBitmap; }
+wxMyScrolledCanvas::~wxMyScrolledCanvas() { ReleaseRenderedBackground(&Background); }
 
 void wxMyScrolledCanvas::SetVirtualSizeScaled(int width, int height) {
   if (AutoScale) {
@@ -191,12 +191,51 @@ void wxMyScrolledCanvas::GetScrollRateScaled(int *x, int *y) const {
   if (y) *y = uy;
 }
 
-void wxMyScrolledCanvas::OnPaint(wxPaintEvent &event) {
+void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
+  wxSize client = GetClientSize();
+  int cw = client.GetWidth(), ch = client.GetHeight();
+  int vw = cw, vh = ch;
+  if (AutoScale) {
+    vw = ByScale(cw);
+    vh = ByScale(ch);
+  }
   wxPaintDC dc(this);
-  if (PaintScrolledCanvas) {
-    PaintScrolledCanvas(this, dc);
+  // The update region can reach past the client area; the script is only
+  // told about the part inside the window.
+  wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
+  if (!EnsureRenderedBackground(&Background, Vm, vw, vh)) return;
+
+  int vx = 0, vy = 0, ux = 0, uy = 0;
+  GetViewStart(&vx, &vy);
+  GetScrollPixelsPerUnit(&ux, &uy);
+  int px = vx * ux, py = vy * uy;
+  if (NotifyRecord *paint = Canvas ? FindNotification(Canvas, (uint32_t)kTagCanvasPaint) : nullptr) {
+    wxSize virt = GetVirtualSize();
+    int sx = px, sy = py, virtW = virt.GetWidth(), virtH = virt.GetHeight();
+    if (AutoScale && ScaleFactor != 1.0) {
+      // The script sees unscaled units and redraws its whole view, as the
+      // stretched copy does not keep pixel boundaries.
+      sx = ByScale(sx);
+      sy = ByScale(sy);
+      virtW = ByScale(virtW);
+      virtH = ByScale(virtH);
+      update = wxRect(0, 0, Background.Width, Background.Height);
+    }
+    int rc = CallPaintCallback(Vm, &Background.Ref, paint, sx, sy, virtW, virtH,
+                               Background.Width, Background.Height, update.x, update.y,
+                               update.width, update.height);
+    if (rc) {
+      RaiseHostError(rc);
+      return;
+    }
+  }
+  if (!CopyRenderedBackground(&Background)) return;
+  PrepareDC(dc);
+  if (!AutoScale) {
+    dc.DrawBitmap(*Background.Bitmap, px, py, false);
     return;
   }
-  dc.SetBackground(wxBrush(GetBackgroundColour()));
-  dc.Clear();
+  wxMemoryDC memory(*Background.Bitmap);
+  dc.StretchBlit(px, py, cw, ch, &memory, 0, 0, Background.Width, Background.Height, wxCOPY,
+                 false, -1, -1);
 }

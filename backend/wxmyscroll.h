@@ -5,9 +5,7 @@
 #include <wx/scrolwin.h>
 #include "velkara/backend.h"
 #include "velkara/object.h"
-
-class wxBitmap;
-class wxPaintDC;
+#include "wxmypanel.h"
 
 // A scroll bar whose range, visible part and position are counted in
 // entries; wxWidgets sees them in steps of StepSize entries. With Visible 0
@@ -44,9 +42,10 @@ class wxMyScrollBar : public wxScrollBar {
 // Recomputes the bar's range and thumb from its entries and visible part.
 void RecalcScrollBar(wxMyScrollBar *bar);
 
-// A scrolled canvas. Its virtual size, scroll rate and scroll position are
-// given in script pixels, multiplied by the GUI scale factor when AutoScale
-// is on.
+// A scrolled canvas painted by the script like a painted group. Its virtual
+// size, scroll rate and scroll position are given in script pixels,
+// multiplied by the GUI scale factor when AutoScale is on; with AutoScale the
+// script draws a view of the unscaled size, which is stretched to the window.
 class wxMyScrolledCanvas : public wxScrolled<wxWindow> {
  public:
   wxMyScrolledCanvas(wxWindow *parent, CvContext context, bool autoScale, ZoadObject *canvas,
@@ -61,11 +60,13 @@ class wxMyScrolledCanvas : public wxScrolled<wxWindow> {
   void GetScrollRateScaled(int *x, int *y) const;
 
   CvContext HostContext;
-  wxBitmap *CachedBitmap;
-  intptr_t RenderedImage;
-  int CachedWidth, CachedHeight;
+  RenderedBackground Background;  // the rendered image at the view size
   bool AutoScale;
   ZoadObject *Canvas;
+  // The script state the paint call and the render run in: that of the most
+  // recent CreateApp when the canvas was made. The host context is not a
+  // script state and cannot run the script's handler.
+  CvVM Vm;
 
  private:
   void OnPaint(wxPaintEvent &event);
@@ -73,6 +74,3 @@ class wxMyScrolledCanvas : public wxScrolled<wxWindow> {
   wxDECLARE_EVENT_TABLE();
 };
 
-// Draws a canvas from its script's paint callback. The display code provides
-// it; without it the canvas shows its plain background.
-void PaintScrolledCanvas(wxMyScrolledCanvas *canvas, wxPaintDC &dc) __attribute__((weak));

@@ -172,10 +172,20 @@ int BuildApplication(CvVM vm, const char *xml) {
   if (!ApplicationObject) return ErrorCode(MSG_NeedWindow);
   if (int rc = RealiseDetached(vm)) return rc;
   if (int rc = RealiseWindows(vm)) return rc;
+  TagPair *menuPair = NULL;
   if (int rc = ResolveMenuReference(TAG_Application_ContextMenu, ApplicationObject->CreationTags,
-                                    NULL))
+                                    &menuPair))
     return rc;
-  if (int rc = CreateApplicationObject()) return rc;
+  if (int rc = CreateApplicationObject()) {
+    // The pair holds the menu's backend object now, not a string the record
+    // could free, and the application that would have used it never came.
+    if (menuPair) {
+      if (ZoadObject *menu = FindObjectByWidget((void *)menuPair->Data))
+        if (menu->UseCount > 0) menu->UseCount--;
+      menuPair->Data = 0;
+    }
+    return rc;
+  }
   InstallNotifications(ApplicationObject->BackendObject, NULL, 0, 0);
   InstallDetachedNotifications();
   OpenWindows();

@@ -102,6 +102,10 @@ bool LoadPngImage(const std::string &path, HostImage *image, std::string *error)
 struct AllocStats {
   long live = 0;   // blocks allocated and not freed
   long made = 0;   // allocations made (successful or not)
+  // The last allocation that failure injection refused: its label and its
+  // number in `made`; NULL and 0 before any.
+  const char *failedLabel = nullptr;
+  long failedAt = 0;
   std::map<std::string, long> liveByLabel;
 };
 
@@ -120,7 +124,12 @@ class Host {
   // Allocation accounting.
   const AllocStats &Allocations() const { return stats_; }
   // The n-th allocation from now fails (1 = the next); with always, every
-  // later one fails too. n <= 0 stops failing.
+  // later one fails too. n <= 0 stops failing. Scripts reach this as
+  // corvantis.failalloc(n [, always]) and corvantis.failalloc(nil), the
+  // command line as --fail-alloc N (counted from the start); the counts as
+  // corvantis.allocations() (live blocks per label, `total` live, `made`),
+  // and the last refused allocation as corvantis.failedalloc() (label, its
+  // number in `made`).
   void FailAllocation(long n, bool always);
 
   // Errors: text of a code with the argument set before it was returned.
@@ -433,6 +442,31 @@ long LiveImageFiles();
 // Calls of LoadImageFile, and the scale tag (2) of the last one (0 without).
 long ImageFileLoads();
 double LastImageFileScale();
+
+// Rendered backgrounds (host_render.cpp). FillRenderSlots fills
+// RenderBackground and FreeRenderedImage and wraps GetRGBData and
+// FreeRGBData (call it after FillImageSlots): a reference whose second word
+// is not 0 names a rendered image, whose pixels it then gives. It also
+// forgets every rendered image and the background setting.
+void FillRenderSlots(CvGraphicsTable *table);
+// The script functions background(colour | {brush = n} | nil) and
+// fillrect(brush, x, y, width, height, colour), added to the table at the top
+// of the stack.
+void AddRenderScriptApi(lua_State *L);
+// Calls of the rendering slots, and faults a test may ask for.
+struct RenderStats {
+  long Calls = 0;          // RenderBackground calls
+  long Frees = 0;          // FreeRenderedImage calls
+  long PixelRequests = 0;  // GetRGBData calls for rendered images
+  CvVM LastVM = nullptr;   // arguments of the last RenderBackground
+  int LastWidth = 0, LastHeight = 0;
+  int FailNext = 0;     // so many next renders fail with ERR_NOMEM
+  int NoPixelsNext = 0; // so many next pixel requests give NULL
+};
+RenderStats &Rendering();
+// Rendered images not given back yet, and their pixel blocks not freed.
+long LiveRenderedImages();
+long LiveRenderedPixelBlocks();
 
 // Text of the host's own error numbers.
 const char *HostErrorText(int code);

@@ -149,6 +149,7 @@ void Host::FillTables() {
   FillVMTable(&vmTable_);
   FillImageSlots(&graphicsTable_);
   FillFileSlots(&graphicsTable_);
+  FillRenderSlots(&graphicsTable_);
 
   pluginTable_.SetGraphicsPluginFlags = SetGraphicsPluginFlagsFn;
   pluginTable_.SetPluginKindMask = SetPluginKindMaskFn;
@@ -174,8 +175,11 @@ void Host::FailAllocation(long n, bool always) {
 
 void *Host::Alloc(size_t size, const char *label, int clear) {
   stats_.made++;
-  if (failAt_ > 0 && (stats_.made == failAt_ || (failAlways_ && stats_.made > failAt_)))
+  if (failAt_ > 0 && (stats_.made == failAt_ || (failAlways_ && stats_.made > failAt_))) {
+    stats_.failedLabel = label ? label : "?";
+    stats_.failedAt = stats_.made;
     return nullptr;
+  }
   if (size > ((size_t)1 << 40)) return nullptr;
   BlockHeader *h = (BlockHeader *)malloc(sizeof(BlockHeader) + (size ? size : 1));
   if (!h) return nullptr;

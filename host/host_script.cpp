@@ -177,6 +177,16 @@ int ApiFailAlloc(lua_State *L) {
   return 0;
 }
 
+// The label and number of the last allocation that failalloc refused; nil
+// before any.
+int ApiFailedAlloc(lua_State *L) {
+  const AllocStats &s = HostOf(L)->Allocations();
+  if (!s.failedLabel) return 0;
+  lua_pushstring(L, s.failedLabel);
+  lua_pushnumber(L, s.failedAt);
+  return 2;
+}
+
 int ApiConstant(lua_State *L) {
   const char *name = luaL_checkstring(L, 1);
   if (lua_type(L, 2) == LUA_TNUMBER) {
@@ -390,6 +400,7 @@ void Host::InstallScriptApi() {
       {"displayflags", ApiDisplayFlags},
       {"allocations", ApiAllocations},
       {"failalloc", ApiFailAlloc},
+      {"failedalloc", ApiFailedAlloc},
       {"constant", ApiConstant},
       {"catalog", ApiCatalog},
       {"appinfo", ApiAppInfo},
@@ -411,6 +422,7 @@ void Host::InstallScriptApi() {
   }
   AddLoopScriptApi(L_, this);
   AddFileScriptApi(L_);
+  AddRenderScriptApi(L_);
   lua_setglobal(L_, "corvantis");
   displays_->InstallScriptApi(L_);
 }

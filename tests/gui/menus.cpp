@@ -19,6 +19,8 @@
 
 #include "../../backend/wxmenus.h"
 #include "fakehost_loop.h"
+#include "velkara/backend.h"
+#include "velkara/errors.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -373,6 +375,8 @@ TEST(Accelerator, NoMemoryForTheIdCacheGivesNull) {
   fakeloop::Host().FailAllocsAfter = -1;
   EXPECT_EQ(table, nullptr);
   EXPECT_EQ(f.accel->IdCache, nullptr);
+  EXPECT_EQ(FactoryError, HOSTERR_NOMEM) << "realisation reports no memory, not a failed creation";
+  FactoryError = 0;
 }
 
 // Runs the event loop until done() or the pass limit.
