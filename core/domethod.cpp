@@ -110,12 +110,16 @@ bool StillExists(const ZoadObject *obj) {
 
 // ---------------------------------------------------------------- helpers
 
+}  // namespace
+
 int32_t ToInt32(double d) {
   if (isnan(d)) return 0;
   if (d >= 2147483647.0) return INT32_MAX;
   if (d <= -2147483648.0) return INT32_MIN;
   return (int32_t)d;
 }
+
+namespace {
 
 uint32_t ToUint32(double d) {
   if (isnan(d) || d <= 0) return d <= -1.0 ? (uint32_t)ToInt32(d) : 0;
@@ -138,13 +142,17 @@ bool IsAttaching(uint32_t id) {
 
 // Classes whose own methods need widgets this build does not have.
 bool MethodsUnavailable(int cls) {
-  return cls == ClassListview || cls == ClassTreeview || cls == ClassNode || cls == ClassLeaf;
+  return cls == ClassTreeview || cls == ClassNode || cls == ClassLeaf;
 }
+
+}  // namespace
 
 int LookupName(const ValueTable *table, const char *name, intptr_t *value) {
   if (table && LookupValueName(table, name, value)) return 0;
   return FailWithString(MSG_UnknownValue, name ? name : "");
 }
+
+namespace {
 
 // A copy of the string at stack index n ("buf"). With the single-line flag,
 // CR, LF and TAB are refused once the copy is made.
@@ -157,6 +165,8 @@ int CopyString(CvVM vm, int n, uint32_t flags, char **out) {
   if ((flags & FlagL) && strpbrk(*out, "\r\n\t")) return ErrorCode(MSG_InvalidCharsString);
   return 0;
 }
+
+}  // namespace
 
 // A tag list from the script table at stack index n, converted by the
 // attribute rows of table ("taglistarg"); freed by FreeArgTagList.
@@ -217,6 +227,8 @@ int TagListFromTable(CvVM vm, int n, AttributeRow *table, TagPair **out) {
   *out = list;
   return 0;
 }
+
+namespace {
 
 // The record found by an attaching or detaching method's argument.
 struct MemberOp {
@@ -346,6 +358,7 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   if (!row) return 0;
   *found = 1;
   if (!obj) return HOSTERR_WRONG_USAGE;
+  if (obj->ClassIndex == ClassListview && table == obj->MethodTable) return CallListMethod(vm, obj, row, base, pushed);
   if (MethodsUnavailable(obj->ClassIndex) && table == obj->MethodTable) return HOSTERR_WRONG_USAGE;
   int rc = 0;
   if (AnswerAtOnce(vm, obj, row, &rc, pushed)) return rc;

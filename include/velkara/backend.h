@@ -128,6 +128,9 @@ void RefreshColumnWidths(struct ZoadObject *object);
 // 1 when control is the backend object of a Listview (list box, report list
 // or data-view list).
 int IsListControl(void *control);
+// 1 when control is a Listview realised as a plain list box (no column
+// support).
+int IsListBox(void *control);
 // The Listview methods: 1 when control is a list and message[0] one of its
 // methods, which then ran; *result gets the method's result word. 0 for any
 // other control or method (nothing done). Result slots in the message are

@@ -30,3 +30,17 @@ int IsRunningModal(const ZoadObject *obj);
 // The Application method AboutVelkara: loads the About logo on first use and
 // shows the About box. 0 or an error code. Its body lives with the About box.
 int AboutVelkara(CvVM vm);
+
+// ---- list methods
+// Helpers of the method marshalling shared with the list methods.
+int32_t ToInt32(double d);
+// The value of name in table; unknown names fail with the unknown-value
+// message.
+int LookupName(const ValueTable *table, const char *name, intptr_t *value);
+// A tag list from the script table at stack index n, converted by the
+// attribute rows of table; freed by FreeArgTagList.
+int TagListFromTable(CvVM vm, int n, AttributeRow *table, TagPair **out);
+// Runs a method of a Listview's own method table (row found by CallMethod):
+// marshals its arguments, builds and frees entries and column records, sends
+// the message and pushes the results. 0 or an error code.
+int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *pushed);

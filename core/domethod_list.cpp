@@ -1,0 +1,370 @@
+// The Listview methods of the DoMethod command: the core side of every
+// method of a list. Entries given by the script become a NULL-terminated
+// array of host strings (one per column, icons turned into inline image
+// codes); the array comes in front of the position for Insert and Rename.
+// InsertColumn and RemoveColumn make and free the column's object record
+// around the backend call, GetSelection asks the backend row by row, and
+// GetEntry turns the backend's entry block into script values.
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "velkara/backend.h"
+#include "velkara/domethod.h"
+#include "velkara/errors.h"
+#include "velkara/plugin.h"
+#include "velkara/purefuncs.h"
+#include "velkara/realise.h"
+#include "velkara/tables.h"
+#include "velkara/xmlload.h"
+
+namespace {
+
+enum : uint32_t {
+  ArgNumber = 0x1,
+  ArgFixed = 0x20,
+  ArgNumberOrName = 0x80,
+  ArgNumberResult = 0x100,
+  ArgEntry = 0x200,
+  ArgEntryResult = 0x400,
+  ArgNewId = 0x40000,
+  ArgOptional = 0x80000,
+  ArgTable = 0x2000000,
+};
+
+enum : uint32_t {
+  ListClear = 0x8042ad89,
+  ListExchange = 0x8042468c,
+  ListGetEntry = 0x804280ec,
+  ListInsert = 0x804254d5,
+  ListMove = 0x804253c2,
+  ListGetSelection = 0x80425f17,
+  ListRename = 0x80000029,
+  ListGetState = 0x800000b5,
+  ListGetDisabled = 0x800000bc,
+  ListInsertColumn = 0x80000277,
+  ListRemoveColumn = 0x80000278,
+  ListGetColumnID = 0x80000279,
+};
+
+const intptr_t PositionLast = -2;
+
+CvVMTable *VM() { return HostApi->VM; }
+
+bool IconColumn(ZoadObject *column) {
+  return GetTagValue(TAG_ListviewColumn_Icon, column->CreationTags, 0) != 0;
+}
+
+// A script number or a name of table (a string of digits, with or without
+// a leading "-", is read as a number).
+int NumberOrName(CvVM vm, int n, const ValueTable *table, intptr_t *word) {
+  int t = VM()->Type(vm, n);
+  double d = 0;
+  const char *s = NULL;
+  if (t == CV_TNUMBER || t == CV_TBOOLEAN) {
+    if (int rc = CheckNumberArg(vm, n, &d)) return rc;
+    *word = ToInt32(d);
+    return 0;
+  }
+  if (int rc = CheckStringArg(vm, n, &s)) return rc;
+  bool digits = (s[0] >= '0' && s[0] <= '9') || (s[0] == '-' && s[1] >= '0' && s[1] <= '9');
+  if (digits) {
+    *word = ToInt32(strtod(s, NULL));
+    return 0;
+  }
+  return LookupName(table, s, word);
+}
+
+// One cell text of a new entry: a copy of the script's text, prefixed with
+// the inline image code of icon (-1: none), which the escape parser turns
+// into a reference to the cached image.
+int MakeCellText(ZoadObject *column, int icon, const char *text, char **out) {
+  *out = NULL;
+  char prefix[32];
+  int plen = icon == -1 ? 0 : snprintf(prefix, sizeof prefix, "\033A[%d] ", icon);
+  size_t tlen = strlen(text);
+  char *s = (char *)HostAlloc((size_t)plen + tlen + 1, "newentry");
+  if (!s) return HOSTERR_NOMEM;
+  memcpy(s, prefix, (size_t)plen);
+  memcpy(s + plen, text, tlen + 1);
+  if (icon != -1) {
+    int type = GetTagValue(TAG_ListviewColumn_IconType, column->CreationTags, UseIconsDefault) == 1;
+    int scale = (int)GetTagValue(TAG_ListviewColumn_IconScale, column->CreationTags, ScaleGui);
+    if (int rc = ParseEscapeCodes(&s, 1, type, scale, 0)) {
+      HostFree(s);
+      return rc;
+    }
+  }
+  *out = s;
+  return 0;
+}
+
+// The cells of a new entry from the script arguments at *arg and on: per
+// leading column an icon number first when the column shows icons, then
+// the text. The NULL-terminated array and its strings are host allocations
+// ("newentry") that FreePointerArray frees.
+int MakeEntry(CvVM vm, ZoadObject *list, int *arg, char ***out) {
+  *out = NULL;
+  int columns = CountColumns(list);
+  char **entry = (char **)HostAllocClear(((size_t)columns + 1) * sizeof(char *), "newentry");
+  if (!entry) return HOSTERR_NOMEM;
+  int i = 0;
+  for (ZoadObject *col = list->FirstChild; i < columns; col = col->Next, i++) {
+    int icon = -1;
+    if (IconColumn(col)) {
+      double d = 0;
+      if (int rc = CheckNumberArg(vm, (*arg)++, &d)) {
+        FreePointerArray((void **)entry);
+        return rc;
+      }
+      icon = ToInt32(d);
+      if (icon < 0) icon = -1;
+    }
+    const char *text = NULL;
+    int rc = CheckStringArg(vm, (*arg)++, &text);
+    if (!rc) rc = MakeCellText(col, icon, text, &entry[i]);
+    if (rc) {
+      FreePointerArray((void **)entry);
+      return rc;
+    }
+  }
+  *out = entry;
+  return 0;
+}
+
+// GetSelection: the selected rows in a new table at keys 0, 1, 2, ...
+int PushSelection(CvVM vm, ZoadObject *list, int *pushed) {
+  intptr_t count = 0;
+  GetWidgetAttr(TAG_Entries, list->BackendObject, &count);
+  VM()->NewTable(vm);
+  int table = VM()->GetTop(vm);
+  intptr_t row = -1;
+  // Never more answers than rows: a list that kept answering would
+  // otherwise hold the command forever.
+  for (intptr_t n = 0; n <= count; n++) {
+    DoMethodWords(list->BackendObject, 2, (intptr_t)ListGetSelection, (intptr_t)&row);
+    if (row < 0) break;
+    VM()->PushNumber(vm, (double)row);
+    VM()->RawSetI(vm, table, (int)n);
+  }
+  *pushed = 1;
+  return 0;
+}
+
+// GetEntry: per leading column the icon value (with icons asked, on icon
+// columns) and the text without its inline image code.
+int PushEntry(CvVM vm, ZoadObject *list, intptr_t block, bool icons, int *pushed) {
+  int columns = CountColumns(list);
+  int values = columns + (icons ? CountIconColumns(list) : 0);
+  if (!VM()->CheckStack(vm, values + 1)) return HOSTERR_NOMEM;
+  const intptr_t *words = block ? *(const intptr_t *const *)block : NULL;
+  // Texts are read only from inside the list's string buffer, which holds
+  // the whole block.
+  const char *low = list->HostStringBuffer;
+  const char *high = low ? low + (list->HostStringCapacity > 0 ? list->HostStringCapacity : 0) : low;
+  int w = 0;
+  int i = 0;
+  for (ZoadObject *col = list->FirstChild; i < columns; col = col->Next, i++) {
+    if (icons && IconColumn(col)) {
+      intptr_t value = words ? words[w++] : -1;
+      VM()->PushNumber(vm, (double)(int32_t)value);
+    }
+    const char *text = words ? (const char *)words[w++] : NULL;
+    if (!text || text < low || text >= high) text = "";
+    if (text[0] == '\033' && text[1] == 'A' && text[2] == '[') {
+      const char *close = strchr(text, ']');
+      if (close) text = close[1] ? close + 2 : close + 1;
+    }
+    VM()->PushString(vm, text);
+  }
+  *pushed = values;
+  return 0;
+}
+
+}  // namespace
+
+int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *pushed) {
+  *pushed = 0;
+  uint32_t id = row->Id;
+  if (id == ListGetSelection) return PushSelection(vm, obj, pushed);
+  if ((id == ListInsertColumn || id == ListRemoveColumn) && IsListBox(obj->BackendObject))
+    return ErrorCode(MSG_ColumnsOnlyListview);
+
+  // The message
+  intptr_t message[METHOD_MESSAGE_WORDS];
+  memset(message, 0, sizeof message);
+  message[0] = (intptr_t)id;
+  intptr_t numberResult = 0, entryResult = 0;
+  bool wantNumber = false;
+  char **entry = NULL;
+  TagPair *tagList = NULL;
+  AttributeRow *tagTable = NULL;
+  int top = VM()->GetTop(vm);
+  int arg = base + 3;
+  int words = 1;
+  int rc = 0;
+  for (int k = 0; k < METHOD_ARG_SLOTS && !rc; k++) {
+    uint32_t type = row->Args[k].Type;
+    intptr_t extra = row->Args[k].Extra;
+    if (!type) break;
+    intptr_t *word = &message[words++];
+    if ((type & ArgFixed) || ((type & ArgOptional) && arg > top)) {
+      if (type & ArgEntryResult) *word = (intptr_t)&entryResult;
+      else if (type & ArgNumberResult) {
+        *word = (intptr_t)&numberResult;
+        wantNumber = true;
+      } else if (type & ArgTable) *word = 0;
+      else *word = extra;
+      continue;
+    }
+    const char *s = NULL;
+    double d = 0;
+    switch (type & ~(uint32_t)ArgOptional) {
+      case ArgNumber:
+        if (!(rc = CheckNumberArg(vm, arg++, &d))) *word = ToInt32(d);
+        break;
+      case ArgNumberOrName:
+        rc = NumberOrName(vm, arg++, (const ValueTable *)extra, word);
+        break;
+      case ArgNewId:
+        if (!(rc = CheckStringArg(vm, arg++, &s))) {
+          if (*s && FindObjectById(s)) rc = FailWithString(MSG_IdUsed, s);
+          else *word = (intptr_t)s;
+        }
+        break;
+      case ArgTable:
+        if (VM()->Type(vm, arg) != CV_TTABLE) {
+          SetErrorNumber(arg - base);
+          rc = HOSTERR_ARGUMENT;
+        } else if (!tagList) {
+          tagTable = (AttributeRow *)extra;
+          rc = TagListFromTable(vm, arg, tagTable, &tagList);
+          *word = (intptr_t)tagList;
+        }
+        arg++;
+        break;
+      case ArgEntry:
+        // The entry goes in front of the position taken before it.
+        if (!(rc = MakeEntry(vm, obj, &arg, &entry))) {
+          *word = word[-1];
+          word[-1] = (intptr_t)entry;
+        }
+        break;
+      default:
+        arg++;
+        *word = 0;
+        break;
+    }
+  }
+
+  // Column records, and methods that need no backend call
+  ZoadObject *removed = NULL;
+  bool send = true;
+  if (!rc) {
+    int count = CountColumns(obj);
+    switch (id) {
+      case ListExchange:
+      case ListMove:
+        // Rows of a list sorted by a column keep the sorted order.
+        if (HasSortableColumn(obj)) send = false;
+        break;
+      case ListGetColumnID: {
+        intptr_t p = message[1] == PositionLast ? count - 1 : message[1];
+        ZoadObject *col = p >= 0 && p < count ? GetColumnChild(obj, (int)p) : NULL;
+        if (!col) {
+          rc = HOSTERR_WRONG_USAGE;
+          break;
+        }
+        VM()->PushString(vm, col->Id ? col->Id : "(none)");
+        *pushed = 1;
+        send = false;
+        break;
+      }
+      case ListInsertColumn: {
+        intptr_t p = message[1];
+        if (p == PositionLast || p >= count) p = count;
+        else if (p < 0) p = 0;
+        const char *newId = (const char *)message[2];
+        TagPair *tags = tagList;
+        if (!tags) {
+          tags = (TagPair *)HostAllocClear(sizeof(TagPair), "taglist");
+          if (!tags) {
+            rc = HOSTERR_NOMEM;
+            break;
+          }
+          tags[0] = TagPair{TAG_DONE, 0};
+        }
+        ZoadObject *col = NULL;
+        rc = CreateObjectRecord(ClassListviewColumn, &obj->FirstChild, (int)p, &col, 0,
+                                newId && *newId ? newId : NULL);
+        if (rc) {
+          if (tags != tagList) HostFree(tags);
+          break;
+        }
+        // The column keeps the tag list and the strings in it.
+        col->CreationTags = tags;
+        col->Parent = obj;
+        tagList = NULL;
+        message[1] = p;
+        message[2] = (intptr_t)col;
+        message[3] = count + 1;
+        message[4] = (intptr_t)obj;
+        break;
+      }
+      case ListRemoveColumn: {
+        if (count == 0) {
+          rc = HOSTERR_WRONG_USAGE;
+          break;
+        }
+        intptr_t p = message[1];
+        if (p == PositionLast || p >= count) p = count - 1;
+        else if (p < 0) p = 0;
+        ZoadObject **link = &obj->FirstChild;
+        for (intptr_t i = 0; i < p; i++) link = &(*link)->Next;
+        removed = *link;
+        *link = removed->Next;
+        removed->Next = NULL;
+        message[1] = p;
+        message[2] = 0;
+        message[3] = count;
+        message[4] = (intptr_t)obj;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // Send
+  intptr_t result = 0;
+  if (!rc && send) {
+    int error = 0;
+    result = DoWidgetMethod(obj->BackendObject, message, &error);
+    if (error) rc = error;
+  }
+  // The column leaves the list before the backend removes its cells and is
+  // freed only once the backend is done with it.
+  if (removed) FreeObjectTree(vm, removed, 1, 0, 1);
+  if (tagList) FreeArgTagList(tagList, tagTable);
+  if (entry) FreePointerArray((void **)entry);
+  if (rc || !send) return rc;
+
+  // Results
+  switch (id) {
+    case ListGetEntry:
+      return PushEntry(vm, obj, entryResult, message[2] != 0, pushed);
+    case ListInsert:
+    case ListGetState:
+    case ListGetDisabled:
+      VM()->PushNumber(vm, (double)(int32_t)result);
+      *pushed = 1;
+      break;
+    default:
+      if (wantNumber) {
+        VM()->PushNumber(vm, (double)(int32_t)numberResult);
+        *pushed = 1;
+      }
+      break;
+  }
+  return 0;
+}
