@@ -90,7 +90,7 @@ int MakeCellText(ZoadObject *column, int icon, const char *text, char **out) {
   if (icon != -1) {
     int type = GetTagValue(TAG_ListviewColumn_IconType, column->CreationTags, UseIconsDefault) == 1;
     int scale = (int)GetTagValue(TAG_ListviewColumn_IconScale, column->CreationTags, ScaleGui);
-    if (int rc = ParseEscapeCodes(&s, 1, type, scale, 0)) {
+    if (int rc = ParseEscapeCodes(&s, 1, type, scale, 1)) {
       HostFree(s);
       return rc;
     }

@@ -201,3 +201,25 @@ for _, call in ipairs({
   end
   print(call[1] .. ": " .. failures .. " failed allocations")
 end
+
+-- Icon columns take the icon number before the text; GetEntry with the
+-- icons flag answers it before the text, -1 for a cell without image.
+corvantis.brush(5, 2, 2, 0xFF00FF00)
+for _, mode in ipairs({"listview", "dataview"}) do
+  zoad.CreateApp(closedApp('<listview id="i" forcemode="' .. mode .. '"><column icon="true"><item>a</item></column>' ..
+                           '<column><item>b</item></column></listview>'))
+  assert(zoad.DoMethod("i", "Insert", "Bottom", 5, "Name", "x") == 1, mode .. ": icon row")
+  zoad.DoMethod("i", "Insert", "Bottom", -1, "plain", "y")
+  assert(table.concat({zoad.DoMethod("i", "GetEntry", 1, 1)}, "|") == "5|Name|x", mode .. ": icon value and texts")
+  assert(table.concat({zoad.DoMethod("i", "GetEntry", 1)}, "|") == "Name|x", mode .. ": texts only")
+  assert(table.concat({zoad.DoMethod("i", "GetEntry", 2, 1)}, "|") == "-1|plain|y", mode .. ": no image")
+  assert(table.concat({zoad.DoMethod("i", "GetEntry", 9, 1)}, "|") == "-1||", mode .. ": no row")
+  zoad.DoMethod("i", "Rename", 2, 5, "again", "z")
+  assert(table.concat({zoad.DoMethod("i", "GetEntry", 2, 1)}, "|") == "5|again|z", mode .. ": renamed with icon")
+  expectError(mode .. ": unknown image", "Error obtaining graphics data from brush 77!",
+              zoad.DoMethod, "i", "Insert", "Bottom", 77, "n", "m")
+  expectError(mode .. ": icon not a number", "bad argument #4", zoad.DoMethod, "i", "Insert", "Bottom", "n", "m")
+  assert(zoad.Get("i", "Entries") == 3, mode .. ": refused inserts added nothing")
+  zoad.FreeApp()
+  assert(corvantis.allocations().total == base, mode .. ": icons: blocks left after FreeApp")
+end
