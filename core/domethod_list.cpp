@@ -5,7 +5,7 @@
 // InsertColumn and RemoveColumn make and free the column's object record
 // around the backend call, GetSelection asks the backend row by row, and
 // GetEntry turns the backend's entry block into script values.
-#include <math.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 
