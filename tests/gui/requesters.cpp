@@ -371,10 +371,22 @@ int ChooseFiles(wxDialog *d, const std::vector<std::string> &files, size_t expec
     void *chooser = d->GetHandle();
     for (const std::string &f : files) select(chooser, f.c_str());
     if (files.empty()) selectAll(chooser);
+    // GTK applies a selection asynchronously: answer only once the chooser
+    // holds exactly the wanted names (or, for "all", the wanted count).
     void *list = selected(chooser);
     unsigned n = list ? length(list) : 0;
+    std::vector<std::string> names;
+    struct SList {  // the layout of GLib's singly linked list
+      void *data;
+      SList *next;
+    };
+    for (SList *l = (SList *)list; l; l = l->next) names.push_back((const char *)l->data);
     if (list) freeList(list, gfree);
-    if (n == expected || ++*tries > 500) {
+    std::vector<std::string> wanted = files;
+    std::sort(names.begin(), names.end());
+    std::sort(wanted.begin(), wanted.end());
+    bool ready = files.empty() ? n == expected : names == wanted;
+    if (ready || ++*tries > 500) {
       poll->Stop();
       NativeResponse(d, GTK_ACCEPT);
       d->CallAfter([=] {
