@@ -366,7 +366,14 @@ void FreeApplication(ScriptVM vm, int destroy) {
   FreeObjectTree(vm, NULL, destroy, 1, 0);
   for (DetachedNode *n = DetachedList, *next; n; n = next) {
     next = n->Next;
-    if (n->Object) DisposeObject(vm, n->Object, n->Object->AttachState == 1, 1);
+    // An attached object's backend object belongs to its parent, which
+    // destroys it; but windows attached to the application (CreateDialog,
+    // AddWindow) have no wx parent that would, so they are destroyed here.
+    if (ZoadObject *o = n->Object) {
+      int topLevel = o->ClassIndex == ClassWindow || o->ClassIndex == ClassDialog ||
+                     o->ClassIndex == ClassFinddialog;
+      DisposeObject(vm, o, o->AttachState == 1 && !topLevel, 1);
+    }
     HostFree(n);
   }
   DetachedList = NULL;

@@ -58,4 +58,6 @@ cvhost::Host *Sweeps::host = nullptr;
 
 TEST_F(Sweeps, CreateAppAndFreeAppWithEveryAllocationFailing) { RunScript("createapp.lua"); }
 
+TEST_F(Sweeps, FreeAppDestroysTheWindowsMadeAtRunTime) { RunScript("dialogs.lua"); }
+
 }  // namespace
