@@ -1,13 +1,17 @@
--- A display that animates a few shapes and a bitmap, follows the mouse,
--- reacts to keys (arrows move the bitmap, space pauses) and ends when its
+-- A display that animates a few shapes and a brush, follows the mouse,
+-- reacts to keys (arrows move the brush, space pauses) and ends when its
 -- window is closed.
 corvantis.require("velkara")
 
 local W, H = 320, 240
 local d = corvantis.display{width = W, height = H, title = "Velkara display", sizeable = false}
-local sprite = corvantis.bitmap(24, 24, function(x, y)
-  return 0xff000000 + (x * 10) * 65536 + (y * 10) * 256 + 160
-end)
+-- Brush 1: a 24 x 24 colour ramp, blitted by its number.
+local ramp = {}
+for y = 0, 23 do
+  for x = 0, 23 do ramp[#ramp + 1] = 0xff000000 + (x * 10) * 65536 + (y * 10) * 256 + 160 end
+end
+corvantis.brush(1, 24, 24, ramp)
+local sprite = 1
 
 local t, paused = 0, false
 local sx, sy = 150, 100

@@ -135,6 +135,25 @@ HostBitmap *DisplayLayer::NewBitmap(int width, int height, uint32_t argb) {
   return b;
 }
 
+HostBitmap *DisplayLayer::BrushBitmap(int number) {
+  const HostImage *brush = host_->Brush(number);
+  if (!brush || brush->width <= 0 || brush->height <= 0 ||
+      brush->pixels.size() != (size_t)brush->width * brush->height)
+    return nullptr;
+  HostBitmap *&b = brushBitmaps_[number];
+  if (!b) {
+    bitmaps_.emplace_back(new HostBitmap);
+    b = bitmaps_.back().get();
+  }
+  // A locked bitmap is being read by the plug-in: leave its pixels alone.
+  if (b->Locks == 0) {
+    b->Width = b->Modulo = brush->width;
+    b->Height = brush->height;
+    b->Pixels = brush->pixels;
+  }
+  return b;
+}
+
 bool DisplayLayer::IsBitmap(const void *bitmap) const {
   for (const auto &b : bitmaps_)
     if (b.get() == bitmap) return true;
@@ -342,11 +361,18 @@ struct DisplayApi {
         d->record, Int(L, 2), Int(L, 3), Int(L, 4), Int(L, 5), Colour(L, 6));
     return 0;
   }
-  // blit(bitmap, dx, dy [, sx, sy, w, h])
+  // blit(bitmap or brush number, dx, dy [, sx, sy, w, h])
   static int Blit(lua_State *L) {
     auto *d = Check(L);
-    HostBitmap *b = (HostBitmap *)lua_touserdata(L, 2);
-    if (!b || !HostOf(L)->Displays().IsBitmap(b)) return luaL_argerror(L, 2, "bitmap expected");
+    HostBitmap *b = nullptr;
+    if (lua_type(L, 2) == LUA_TNUMBER) {
+      int number = Int(L, 2);
+      b = HostOf(L)->Displays().BrushBitmap(number);
+      if (!b) return luaL_error(L, "brush %d does not exist", number);
+    } else {
+      b = (HostBitmap *)lua_touserdata(L, 2);
+      if (!b || !HostOf(L)->Displays().IsBitmap(b)) return luaL_argerror(L, 2, "bitmap or brush expected");
+    }
     int rect[6] = {(int)luaL_optnumber(L, 5, 0), (int)luaL_optnumber(L, 6, 0), Int(L, 3), Int(L, 4),
                    (int)luaL_optnumber(L, 7, b->Width), (int)luaL_optnumber(L, 8, b->Height)};
     int r = ((int (*)(void *, void *, int *, int))Export(L, "BltBitMap"))(b, d->record, rect, 0);

@@ -89,6 +89,10 @@ class DisplayLayer {
   // ---- bitmaps (owned by the layer for the life of the host)
   HostBitmap *NewBitmap(int width, int height, uint32_t argb);
   bool IsBitmap(const void *bitmap) const;
+  // The blittable bitmap of brush number: one bitmap per brush number, its
+  // pixels taken from the brush as it is now. NULL when there is no such
+  // brush or it is empty.
+  HostBitmap *BrushBitmap(int number);
 
   // ---- what the plug-in posted
   std::vector<PostedEvent> posted;
@@ -127,6 +131,7 @@ class DisplayLayer {
   Host *host_;
   std::map<int, std::unique_ptr<HostDisplay>> hostDisplays_;
   std::vector<std::unique_ptr<HostBitmap>> bitmaps_;
+  std::map<int, HostBitmap *> brushBitmaps_;
   std::vector<ScriptDisplay *> scriptDisplays_;
   struct Pending {
     ScriptDisplay *display;

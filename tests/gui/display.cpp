@@ -264,6 +264,28 @@ TEST_F(Display, BlitToTheSecondaryBitmapAndLockFailure) {
   EXPECT_EQ(BltBitMap(&unknown, r, rect, 0), 0) << "a bitmap the host cannot lock draws nothing";
 }
 
+TEST_F(Display, BrushesBlitWithTheirCurrentPixels) {
+  DisplayRecord *r = Open(8, 8);
+  ASSERT_NE(r, nullptr);
+  cvhost::HostImage brush;
+  brush.width = 2, brush.height = 1;
+  brush.pixels = {0xff112233, 0xff445566};
+  host.SetBrush(7, brush);
+  int rect[6] = {0, 0, 3, 4, 2, 1};
+  ASSERT_NE(layer->BrushBitmap(7), nullptr);
+  BltBitMap(layer->BrushBitmap(7), r, rect, 0);
+  EXPECT_EQ(PixelAt(r->Canvas->BackingBitmap, 3, 4), 0x112233u);
+  EXPECT_EQ(PixelAt(r->Canvas->BackingBitmap, 4, 4), 0x445566u);
+
+  brush.pixels = {0xff0000ff, 0xff00ff00};
+  host.SetBrush(7, brush);
+  BltBitMap(layer->BrushBitmap(7), r, rect, 0);
+  EXPECT_EQ(PixelAt(r->Canvas->BackingBitmap, 3, 4), 0x0000ffu) << "a replaced brush blits its new pixels";
+  EXPECT_EQ(layer->BrushBitmap(99), nullptr);
+  host.FreeBrush(7);
+  EXPECT_EQ(layer->BrushBitmap(7), nullptr) << "a freed brush cannot be blitted";
+}
+
 TEST_F(Display, CallsWithoutABitmapDoNothing) {
   DisplayRecord *r = Open(8, 8);
   ASSERT_NE(r, nullptr);
