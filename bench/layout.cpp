@@ -1,13 +1,16 @@
 // Layout speed of the backend's own sizers against wxWidgets' own box and
 // flex grid sizers, on the same tree of about 1000 leaves in nested groups,
-// in the same run. Prints ours / wx for a tree of spacers only and for a tree
-// in which every tenth leaf is a small control.
+// in the same run. Prints ours / wx for a tree of spacers only, for a tree
+// in which every tenth leaf is a small control, and for a window of 1000
+// controls (labels, buttons and check boxes in turn).
 //
 // Run under an X server (xvfb-run) from a Release build.
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
@@ -67,17 +70,24 @@ struct Builder
 {
     Kind kind;
     wxWindow *parent;
-    bool controls;
+    int every;  // a control every this many leaves; 0: spacers only
     int leafCount = 0;
 
-    // Adds one leaf: a spacer, or every tenth time a small label.
+    // Adds one leaf: a spacer, or every `every`-th time a small control.
     void Leaf(wxSizer *sizer, bool grows, int flag)
     {
         const int n = leafCount++;
         const int proportion = grows ? 100 : 0;
-        if (controls && n % 10 == 0) {
-            wxStaticText *t = new wxStaticText(parent, wxID_ANY, wxString::Format("L%d", n));
-            sizer->Add(t, proportion, flag);
+        if (every && n % every == 0) {
+            const wxString label = wxString::Format("L%d", n);
+            wxWindow *w;
+            if (every > 1 || n % 3 == 0)
+                w = new wxStaticText(parent, wxID_ANY, label);
+            else if (n % 3 == 1)
+                w = new wxButton(parent, wxID_ANY, label);
+            else
+                w = new wxCheckBox(parent, wxID_ANY, label);
+            sizer->Add(w, proportion, flag);
         } else {
             sizer->Add(8 + n % 13, 6 + n % 7, proportion, flag);
         }
@@ -157,7 +167,7 @@ double TimeLayouts(wxSizer *root, int repeat)
 
 // Median over several rounds of ours/wx, each round timing both trees back
 // to back.
-double Ratio(wxFrame *frame, bool controls, int repeat, int rounds, int *leaves,
+double Ratio(wxFrame *frame, int controls, int repeat, int rounds, int *leaves,
              double *oursMicros, double *wxMicros)
 {
     wxPanel *oursPanel = new wxPanel(frame);
@@ -208,15 +218,21 @@ int main(int argc, char **argv)
 
     int leaves = 0;
     double us = 0, uw = 0;
-    const double spacers = Ratio(frame, false, repeat, rounds, &leaves, &us, &uw);
+    frame->Show();
+    const double spacers = Ratio(frame, 0, repeat, rounds, &leaves, &us, &uw);
     printf("layout spacers only: %d leaves, %d layouts x %d rounds, %.1f us vs %.1f us a layout: "
            "ours/wx = %.3f\n",
            leaves, repeat, rounds, us, uw, spacers);
     const int repeatMixed = repeat / 4 + 1;
-    const double mixed = Ratio(frame, true, repeatMixed, rounds, &leaves, &us, &uw);
+    const double mixed = Ratio(frame, 10, repeatMixed, rounds, &leaves, &us, &uw);
     printf("layout with controls: %d leaves (every tenth a label), %d layouts x %d rounds, "
            "%.1f us vs %.1f us a layout: ours/wx = %.3f\n",
            leaves, repeatMixed, rounds, us, uw, mixed);
+    const int repeatWidgets = repeat / 20 + 1;
+    const double widgets = Ratio(frame, 1, repeatWidgets, rounds, &leaves, &us, &uw);
+    printf("layout of a window of %d controls, %d layouts x %d rounds, "
+           "%.1f us vs %.1f us a layout: ours/wx = %.3f\n",
+           leaves, repeatWidgets, rounds, us, uw, widgets);
     if (g_asserts)
         printf("wx assertions: %d\n", g_asserts);
 
