@@ -4,6 +4,7 @@
 
 #include "velkara/backend.h"
 #include "velkara/commands.h"
+#include "velkara/domethod.h"
 #include "velkara/errors.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
@@ -213,6 +214,9 @@ int CmdCreateApp(CvVM vm) {
   const char *xml = NULL;
   if (int rc = CheckStringArg(vm, 1, &xml)) return rc;
   if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
+  // A handler run inside a dialog's ShowModal may not pull the application
+  // (and with it the dialog whose modal loop is on the stack) away.
+  if (ApplicationObject && AnyDialogRunningModal()) return ErrorCode(MSG_StillAttached);
   memcpy(BaseName, DefaultBaseName, sizeof(DefaultBaseName));
   LastVM = vm;
   if (ApplicationObject) FreeApplication(vm, 1);
@@ -229,6 +233,7 @@ int CmdCreateApp(CvVM vm) {
 
 int CmdFreeApp(CvVM vm) {
   if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
+  if (ApplicationObject && AnyDialogRunningModal()) return ErrorCode(MSG_StillAttached);
   if (ApplicationObject) FreeApplication(vm, 1);
   return 0;
 }

@@ -350,6 +350,8 @@ void PushString(CvVM vm, const char *s, const char *none) { VM()->PushString(vm,
 
 int IsRunningModal(const ZoadObject *obj) { return obj && RunningEntry(obj) ? 1 : 0; }
 
+int AnyDialogRunningModal(void) { return RunningCount > 0; }
+
 int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
                int *pushed) {
   *found = 0;

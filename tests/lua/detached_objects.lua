@@ -80,6 +80,25 @@ assert(zoad.DoMethod("d", "ShowModal") == 3)
 assert(zoad.HaveObject("d") == 0, "EndModal (3) frees the dialog after its ShowModal")
 assert(corvantis.allocations().total == base, "a freed dialog gives back its memory")
 
+-- while a dialog runs modally, the application can be neither freed nor
+-- replaced from a handler: the dialog's modal loop is still on the stack
+zoad.CreateDialog('<dialog id="dm"><vgroup><button>OK</button></vgroup></dialog>', "w")
+local refusals = {}
+corvantis.timer(20, function()
+  local okf, errf = pcall(zoad.FreeApp)
+  refusals[#refusals + 1] = not okf and errf
+  local okc, errc = pcall(zoad.CreateApp, '<application><window><vgroup><button>x</button></vgroup></window></application>')
+  refusals[#refusals + 1] = not okc and errc
+  zoad.DoMethod("dm", "EndModal", 5)
+end)
+assert(zoad.DoMethod("dm", "ShowModal") == 5)
+for i = 1, 2 do
+  assert(refusals[i] and refusals[i]:find("Cannot free object while it is still attached!", 1, true),
+         tostring(refusals[i]))
+end
+assert(zoad.HaveObject("w") == 1, "the application outlived the refused calls")
+assert(corvantis.allocations().total == base, "the refused calls and the dialog left nothing behind")
+
 -- FreeDialog takes a dialog out of the application and frees it
 zoad.CreateDialog('<dialog id="d2" parent="w"><vgroup><button>OK</button></vgroup></dialog>', "g1")
 zoad.FreeDialog("d2")
