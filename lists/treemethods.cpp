@@ -99,7 +99,10 @@ bool CtrlImage(const Tree &t, intptr_t number, bool node, int *index) {
 intptr_t CtrlInsert(const Tree &t, const intptr_t *m) {
   const TreeEntrySource *source = (const TreeEntrySource *)m[2];
   bool node = (m[5] & INSERT_NODE_FLAG) != 0;
-  wxTreeItemId parent = m[3] == ENTRY_ROOT ? t.Ctrl->GetRootItem() : ItemOfEntry(Entry(t, m[3]));
+  ListtreeEntry *parentEntry = m[3] == ENTRY_ROOT ? nullptr : Entry(t, m[3]);
+  // Only nodes hold entries.
+  if (parentEntry && !(parentEntry->Flags & TREE_ENTRY_NODE)) return 0;
+  wxTreeItemId parent = m[3] == ENTRY_ROOT ? t.Ctrl->GetRootItem() : ItemOfEntry(parentEntry);
   if (!parent.IsOk()) return 0;
   const char *name = (const char *)m[1];
   intptr_t icon = -1;
