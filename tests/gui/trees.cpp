@@ -48,7 +48,8 @@ class Trees : public ::testing::Test {
     host = new cvhost::Host;
     host->pluginFromSelf = true;
     Run("corvantis.require('velkara')");
-    Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute end)");
+    Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
+        "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
   }
   static void TearDownTestSuite() {
     delete host;
@@ -65,6 +66,14 @@ class Trees : public ::testing::Test {
     Run("corvantis.pump(4) delivered = table.concat(events, ' ') events = {}");
     lua_State *L = host->Lua();
     lua_getglobal(L, "delivered");
+    std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return s;
+  }
+  // The trigger value and item of the last event delivered.
+  static std::string Last() {
+    lua_State *L = host->Lua();
+    lua_getglobal(L, "last");
     std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
     lua_pop(L, 1);
     return s;
@@ -394,6 +403,30 @@ TEST_F(Trees, ModelCellsReadAndWriteInPlace) {
   EXPECT_TRUE(model->IsEnabled(li, 40)) << "columns from 32 on are always enabled";
   Call(t, {M_SetState, 0, 1, (intptr_t)record});
   EXPECT_STREQ(leaf->Texts[0], "x") << "a column without a check box keeps its text";
+}
+
+TEST_F(Trees, CellChangesByTheUserReportAndProgrammaticOnesDoNot) {
+  wxObject *t = Create("<treeview id=\"t\" notify=\"ValueChange\"><column/><column checkbox=\"true\"/>"
+                       "<column editable=\"true\"/><leaf id=\"x\"><item>x</item><item>off</item>"
+                       "<item>t</item></leaf></treeview>");
+  MyTreeModel *model = TreeModelOf(t);
+  ASSERT_TRUE(model);
+  ListtreeEntry *leaf = Get(t, nullptr, HEAD);
+  ASSERT_TRUE(leaf);
+  Events();
+  // As the control changes a cell for the user.
+  EXPECT_TRUE(model->ChangeValue(wxVariant(true), wxDataViewItem(leaf->Owner), 1));
+  EXPECT_EQ(Events(), "ValueChange");
+  EXPECT_EQ(Last(), "1|(none)") << "a ticked box";
+  EXPECT_TRUE(model->ChangeValue(wxVariant("typed"), wxDataViewItem(leaf->Owner), 2));
+  EXPECT_EQ(Events(), "ValueChange");
+  EXPECT_EQ(Last(), "typed|(none)") << "the cell's new text";
+  // The leaf methods change cells quietly.
+  Call(t, {M_SetState, 1, 0, (intptr_t)FindObjectById("x")});
+  EXPECT_STREQ(leaf->Texts[1], "Off");
+  EXPECT_EQ(Events(), "");
+  EXPECT_TRUE(model->ChangeValue(wxVariant(true), wxDataViewItem(leaf->Owner), 1));
+  EXPECT_EQ(Events(), "ValueChange") << "the suppression was used up";
 }
 
 TEST_F(Trees, ChildrenArraysGrowBySixteenThenDouble) {
