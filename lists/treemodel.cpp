@@ -29,10 +29,12 @@ static_assert(offsetof(ListtreeEntry, LeafIcons) - offsetof(ListtreeEntry, First
 
 namespace {
 
-// entry -> the tree control or model that holds it
+// entry -> the tree control or model that holds it. Never destroyed: trees
+// still free their entries while the program ends, after static objects
+// may have gone.
 std::unordered_map<const ListtreeEntry *, const void *> &LiveEntries() {
-  static std::unordered_map<const ListtreeEntry *, const void *> live;
-  return live;
+  static auto *live = new std::unordered_map<const ListtreeEntry *, const void *>;
+  return *live;
 }
 
 char **CopyTexts(char **texts) {

@@ -429,6 +429,35 @@ TEST_F(Trees, CellChangesByTheUserReportAndProgrammaticOnesDoNot) {
   EXPECT_EQ(Events(), "ValueChange") << "the suppression was used up";
 }
 
+TEST_F(Trees, StartEditingAsksTheScriptOnlyForEditableEntries) {
+  wxObject *t = Create("<treeview id=\"t\" editablenodes=\"true\" notify=\"StartEditing\"><column/>"
+                       "<node id=\"yes\" name=\"Y\"><leaf id=\"x\"><item>x</item></leaf></node>"
+                       "<node id=\"no\" name=\"N\"/></treeview>");
+  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+  ASSERT_TRUE(dv);
+  Run("asked = {} corvantis.handler('Velkara', function(m) "
+      "if m.attribute == 'StartEditing' then asked[#asked + 1] = m.item return m.item ~= 'no' and 1 or 0 end end)");
+  ListtreeEntry *yes = Get(t, nullptr, HEAD);
+  ListtreeEntry *no = Get(t, nullptr, 1);
+  ListtreeEntry *leaf = Get(t, yes, HEAD);
+  ASSERT_TRUE(yes && no && leaf);
+  auto allowed = [&](ListtreeEntry *e) {
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_START_EDITING, dv, wxDataViewItem(e->Owner));
+    dv->ProcessWindowEvent(event);
+    return event.IsAllowed();
+  };
+  EXPECT_TRUE(allowed(yes));
+  EXPECT_FALSE(allowed(no)) << "the script said no";
+  EXPECT_FALSE(allowed(leaf)) << "leaves of this tree are never edited";
+  Run("asked = table.concat(asked, ',')");
+  lua_State *L = host->Lua();
+  lua_getglobal(L, "asked");
+  EXPECT_STREQ(lua_tostring(L, -1), "yes,no") << "the leaf was refused without asking";
+  lua_pop(L, 1);
+  Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
+      "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
+}
+
 TEST_F(Trees, ChildrenArraysGrowBySixteenThenDouble) {
   TreeNode parent(nullptr);
   std::vector<TreeNode *> kids;
