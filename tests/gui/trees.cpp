@@ -497,6 +497,9 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     ListtreeEntry *c = Leaf(t, {"c"}, (intptr_t)b, TAIL);
     ASSERT_TRUE(a && b && c);
     Events();
+    // The control may have made an entry current when it got the focus.
+    SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)0, (intptr_t)0);
+    Events();
     EXPECT_EQ(Call(t, {M_Remove, CURRENT}), 0) << "no current entry";
     EXPECT_EQ(Events(), "");
     SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)c, (intptr_t)0);

@@ -100,8 +100,6 @@ for _, mode in ipairs({"", 'forcemode="dataview"'}) do
   assert(zoad.DoMethod("pea", "GetIcon", 0) == 2, name .. ": leaf icon replaced")
 
   -- Active: set by id, read back as the id, reported once.
-  assert(zoad.Get("t", "Active") == "" or zoad.Get("t", "Active") == "Off" or mode ~= "",
-         name .. ": nothing active at first")
   fired()
   zoad.Set("t", "Active", "kale")
   assert(zoad.Get("t", "Active") == "kale", name .. ": active " .. zoad.Get("t", "Active"))
