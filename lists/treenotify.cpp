@@ -8,6 +8,7 @@
 #include "../backend/wxnotify.h"
 #include "velkara/events.h"
 #include "velkara/tables.h"
+#include "wxlists.h"
 #include "wxtrees.h"
 
 namespace {
@@ -117,15 +118,9 @@ int ColumnUnderMouse(wxDataViewCtrl *dv) {
   return -1;
 }
 
-void OnTreeDataViewEvent(wxDataViewEvent &event) {
-  ZoadObject *object = nullptr;
-  NotifyRecord *r = RecordOf(event, &object);
-  if (!r) return;
-  if (r->OneShot) {
-    r->OneShot = 0;
-    return;
-  }
-  if (BackendShutDown) return;
+}  // namespace
+
+void TreeDataViewEvent(wxDataViewEvent &event, NotifyRecord *r, ZoadObject *object) {
   wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(event.GetEventObject());
   MyTreeModel *model = dv ? TreeModelOf(dv) : nullptr;
   if (!model) return;
@@ -191,6 +186,8 @@ void OnTreeDataViewEvent(wxDataViewEvent &event) {
   if (tag == TAG_InternalContextMenu) ShowContextMenu(r);
   else if (post) Post(r);
 }
+
+namespace {
 
 template <typename Tag, typename Event>
 void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source, const Tag &type,
@@ -260,20 +257,20 @@ int TreeWireNotify(void *control, NotifyRecord *record, int install) {
   switch (TagOf(record)) {
     case TAG_Treeview_Active:
       if (ctrl) Wire(on, record, nullptr, source, wxEVT_TREE_SEL_CHANGED, &OnTreeNotify);
-      else Wire(on, record, nullptr, source, wxEVT_DATAVIEW_SELECTION_CHANGED, &OnTreeDataViewEvent);
+      else Wire(on, record, nullptr, source, wxEVT_DATAVIEW_SELECTION_CHANGED, &OnDataViewNotifyEvent);
       return 1;
     case TAG_Treeview_DoubleClick:
       if (ctrl) Wire(on, record, nullptr, source, wxEVT_TREE_ITEM_ACTIVATED, &OnTreeNotify);
-      else Wire(on, record, nullptr, source, wxEVT_DATAVIEW_ITEM_ACTIVATED, &OnTreeDataViewEvent);
+      else Wire(on, record, nullptr, source, wxEVT_DATAVIEW_ITEM_ACTIVATED, &OnDataViewNotifyEvent);
       return 1;
     case TAG_ValueChange:
-      if (!ctrl) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &OnTreeDataViewEvent);
+      if (!ctrl) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &OnDataViewNotifyEvent);
       return 1;
     case TAG_StartEditing:
-      if (!ctrl) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_START_EDITING, &OnTreeDataViewEvent);
+      if (!ctrl) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_START_EDITING, &OnDataViewNotifyEvent);
       return 1;
     case TAG_AbortEditing:
-      if (!ctrl) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_EDITING_DONE, &OnTreeDataViewEvent);
+      if (!ctrl) Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_EDITING_DONE, &OnDataViewNotifyEvent);
       return 1;
     case TAG_ClickColumn:
       if (ctrl) Wire(on, record, nullptr, source, wxEVT_LEFT_DOWN, &OnTreeMouseNotify);
@@ -281,7 +278,7 @@ int TreeWireNotify(void *control, NotifyRecord *record, int install) {
     case TAG_InternalContextMenu:
       // The tree control takes the window's own context-menu event.
       if (ctrl) return 0;
-      Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &OnTreeDataViewEvent);
+      Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &OnDataViewNotifyEvent);
       return 1;
     default:
       return 0;

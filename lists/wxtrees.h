@@ -164,6 +164,11 @@ class QuietNotification {
   NotifyRecord *Record;
 };
 
+// The tree part of OnDataViewNotifyEvent, for a record that is not
+// suppressed while the backend runs; object is the binding's object (NULL
+// where the binding has none).
+void TreeDataViewEvent(wxDataViewEvent &event, NotifyRecord *record, ZoadObject *object);
+
 // ---------------------------------------------------------------- creation, methods
 
 // The "Listtree.mcc" branch of the widget factory; NULL when the columns
