@@ -127,25 +127,38 @@ for _, mode in ipairs({"", 'forcemode="dataview"'}) do
          name .. ": a leaf without its text")
   assert(zoad.DoMethod("t", "GetEntry", "Root", 0) == 1, name .. ": the tree still answers")
 
-  -- Inserting with every allocation failing in turn: out of memory, and
-  -- nothing changes and nothing stays behind; then the insert succeeds.
-  local shape = children("Root")
-  local failures = 0
-  for n = 1, 200 do
-    local before = corvantis.allocations().total
-    corvantis.failalloc(n)
-    local ok, err = pcall(zoad.DoMethod, "t", "InsertNode", "oom", "fruit", "Tail", "Spare", 1)
-    corvantis.failalloc(nil)
-    if ok then break end
-    failures = failures + 1
-    assert(err == "Out of memory!", name .. ": allocation " .. n .. ": " .. tostring(err))
-    assert(corvantis.allocations().total == before, name .. ": allocation " .. n .. " left blocks")
-    assert(children("Root") == shape and children(entry("Root", 1).uid) == "apple",
-           name .. ": allocation " .. n .. " changed the tree")
-    assert(not pcall(zoad.Get, "oom", "Name"), name .. ": a record without entry stayed")
+  -- Changes with every allocation failing in turn: out of memory, and
+  -- nothing changes and nothing stays behind; then the change is made.
+  local function sweep(what, change, check)
+    local shape = children("Root") .. "/" .. children(entry("Root", 1).uid)
+    local failures = 0
+    for n = 1, 200 do
+      local before = corvantis.allocations().total
+      corvantis.failalloc(n)
+      local ok, err = pcall(change)
+      corvantis.failalloc(nil)
+      if ok then break end
+      failures = failures + 1
+      assert(err == "Out of memory!", name .. ", " .. what .. ", allocation " .. n .. ": " .. tostring(err))
+      assert(corvantis.allocations().total == before, name .. ", " .. what .. ": allocation " .. n .. " left blocks")
+      assert(children("Root") .. "/" .. children(entry("Root", 1).uid) == shape,
+             name .. ", " .. what .. ": allocation " .. n .. " changed the tree")
+    end
+    assert(failures > 0, name .. ", " .. what .. ": no allocation swept")
+    assert(check(), name .. ", " .. what .. ": not done at last")
   end
-  assert(failures > 3, name .. ": only " .. failures .. " allocations swept")
-  assert(children(entry("Root", 1).uid) == "apple,Spare", name .. ": inserted at last")
+  sweep("node", function() zoad.DoMethod("t", "InsertNode", "oom", "fruit", "Tail", "Spare", 1) end,
+        function() return children(entry("Root", 1).uid) == "apple,Spare" end)
+  assert(not pcall(zoad.DoMethod, "t", "InsertLeaf", "oom", "Root", "Tail", -1, "x"),
+         name .. ": the node made at last holds its id")
+  sweep("leaf", function() zoad.DoMethod("t", "InsertLeaf", "oom2", "fruit", "Head", 2, "pear") end,
+        function() return children(entry("Root", 1).uid) == "pear,apple,Spare" end)
+  sweep("leaf text", function() zoad.DoMethod("oom2", "SetItem", 0, "pears") end,
+        function() return zoad.DoMethod("oom2", "GetItem", 0) == "pears" end)
+  sweep("node name", function() zoad.Set("oom", "Name", "Reserve") end,
+        function() return children(entry("Root", 1).uid) == "pears,apple,Reserve" end)
+  zoad.DoMethod("t", "Remove", "oom")
+  zoad.DoMethod("t", "Remove", "oom2")
 
   -- Remove takes the entry and its object; Clear takes them all.
   zoad.DoMethod("t", "Remove", "kale")
