@@ -66,6 +66,29 @@ ListtreeEntry *Entry(const Tree &t, intptr_t word) {
   return IsTreeEntryOf(t.Key(), e) ? e : nullptr;
 }
 
+// The number of texts of a source (its icon array holds as many words).
+int SourceTextCount(const TreeEntrySource *source) {
+  int n = 0;
+  if (source && source->LeafTexts)
+    while (source->LeafTexts[n]) n++;
+  return n;
+}
+
+// Copies the icon numbers of an update's source into a leaf entry, as far
+// as both have texts.
+void CopyIcons(ListtreeEntry *e, const TreeEntrySource *source) {
+  int n = EntryTextCount(e), m = SourceTextCount(source);
+  for (int k = 0; k < n && k < m && source->LeafIcons && e->LeafIcons; k++) e->LeafIcons[k] = source->LeafIcons[k];
+}
+
+// Whether an update's icons differ from the entry's over the columns.
+bool IconsDiffer(const ListtreeEntry *e, const TreeEntrySource *source, int columns) {
+  int n = EntryTextCount(e), m = SourceTextCount(source);
+  for (int k = 0; k < columns && k < n && k < m && source->LeafIcons; k++)
+    if (source->LeafIcons[k] != EntryIcon(e, k)) return true;
+  return false;
+}
+
 // ---- tree control
 
 wxTreeItemId ItemOfEntry(const ListtreeEntry *e) {
@@ -81,19 +104,21 @@ wxTreeItemId CtrlItem(const Tree &t, intptr_t word) {
 }
 
 // The image index of icon number in the tree control's image list, -1 for
-// none; false when the image cannot be loaded.
-bool CtrlImage(const Tree &t, intptr_t number, bool node, int *index) {
+// none (a leaf shows an icon only when the first column has icons). 0, or
+// the image cache's error when the image cannot be loaded.
+int CtrlImage(const Tree &t, intptr_t number, bool node, int *index) {
   *index = -1;
-  if (number == -1) return true;
+  if (number == -1) return 0;
   ZoadObject *first = t.Object ? GetColumnChild(t.Object, 0) : nullptr;
   TagPair *ct = first ? first->CreationTags : nullptr;
-  if (!node && !GetTagValue(TAG_TreeColumn_Icon, ct, 0)) return true;
+  if (!node && !GetTagValue(TAG_TreeColumn_Icon, ct, 0)) return 0;
   int type = GetTagValue(TAG_TreeColumn_IconType, ct, UseIconsDefault) == 1;
   int scale = (int)GetTagValue(TAG_TreeColumn_IconScale, ct, ScaleGui);
   ImageCacheEntry *image = nullptr;
-  if (ObtainImage((int)number, type, scale, 0, &image) != 0 || !image) return false;
+  if (int rc = ObtainImage((int)number, type, scale, 0, &image)) return rc;
+  if (!image) return HOSTERR_NOMEM;
   GetImageIndex(nullptr, t.Ctrl, nullptr, (wxBitmap *)image->Bitmap, index, nullptr, (int)number);
-  return true;
+  return 0;
 }
 
 intptr_t CtrlInsert(const Tree &t, const intptr_t *m) {
@@ -118,7 +143,7 @@ intptr_t CtrlInsert(const Tree &t, const intptr_t *m) {
     return 0;
   }
   int index = -1;
-  if (!CtrlImage(t, icon, node, &index)) {
+  if (CtrlImage(t, icon, node, &index) != 0) {
     delete data;
     return 0;
   }
@@ -157,11 +182,14 @@ intptr_t CtrlRemove(const Tree &t, const intptr_t *m) {
     if (before.IsOk() && t.Ctrl->GetFocusedItem() != before) FireNotify(t.Ctrl, TAG_Treeview_Active, nullptr);
     return object;
   }
+  // The selection events of the deletion report nothing; a record the
+  // script had switched off stays off.
   NotifyRecord *active = t.Object ? FindNotification(t.Object, TAG_Treeview_Active) : nullptr;
+  intptr_t wasDisabled = active ? active->Disabled : 0;
   if (active) active->Disabled = 1;
   // The hidden root stays: new entries go under it.
   t.Ctrl->DeleteChildren(t.Ctrl->GetRootItem());
-  if (active) active->Disabled = 0;
+  if (active) active->Disabled = wasDisabled;
   t.Ctrl->Refresh();
   if (before.IsOk() && before != t.Ctrl->GetRootItem()) FireNotify(t.Ctrl, TAG_Treeview_Active, nullptr);
   return 0;
@@ -231,7 +259,8 @@ intptr_t CtrlMethod(const Tree &t, const intptr_t *m, int *error) {
         return 0;
       }
       const TreeEntrySource *source = (const TreeEntrySource *)m[2];
-      if (!source) return 0;
+      // Column texts and icons belong to leaves.
+      if (!source || (e->Flags & TREE_ENTRY_NODE)) return 0;
       int columns = t.Object ? CountColumns(t.Object) : 1;
       int differs = -1;
       for (int k = 0; k < columns && source->LeafTexts; k++) {
@@ -252,18 +281,14 @@ intptr_t CtrlMethod(const Tree &t, const intptr_t *m, int *error) {
         const char *text = EntryText(e, differs);
         t.Ctrl->SetItemText(item, HostStringToWx(text ? text : ""));
       }
-      bool iconsDiffer = false;
-      int n = EntryTextCount(e);
-      for (int k = 0; k < columns && k < n && source->LeafIcons; k++)
-        if (source->LeafIcons[k] != EntryIcon(e, k)) iconsDiffer = true;
-      if (iconsDiffer) {
+      if (IconsDiffer(e, source, columns)) {
         int index = -1;
-        if (!CtrlImage(t, source->LeafIcons[0], false, &index)) {
-          if (error) *error = HOSTERR_NOMEM;
+        if (int rc = CtrlImage(t, source->LeafIcons[0], false, &index)) {
+          if (error) *error = rc;
           return 0;
         }
         t.Ctrl->SetItemImage(item, index, wxTreeItemIcon_Normal);
-        for (int k = 0; k < n; k++) e->LeafIcons[k] = source->LeafIcons[k];
+        CopyIcons(e, source);
       }
       return 0;
     }
@@ -474,7 +499,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
         return 0;
       }
       const TreeEntrySource *source = (const TreeEntrySource *)m[2];
-      if (!source) return 0;
+      if (!source || (e->Flags & TREE_ENTRY_NODE)) return 0;
       int columns = t.Object ? CountColumns(t.Object) : 1;
       bool textsDiffer = false;
       for (int k = 0; k < columns && source->LeafTexts && !textsDiffer; k++) {
@@ -492,16 +517,12 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
         QuietValueChange quiet(t.Object);
         t.Model->ItemChanged(MyTreeModel::ItemOf(n));
       }
-      int count = EntryTextCount(e);
-      bool iconsDiffer = false;
-      for (int k = 0; k < columns && k < count && source->LeafIcons; k++)
-        if (source->LeafIcons[k] != EntryIcon(e, k)) iconsDiffer = true;
-      if (iconsDiffer) {
+      if (IconsDiffer(e, source, columns)) {
         if (int rc = LoadViewImages(t, source, false)) {
           if (error) *error = rc;
           return 0;
         }
-        for (int k = 0; k < count; k++) e->LeafIcons[k] = source->LeafIcons[k];
+        CopyIcons(e, source);
         QuietValueChange quiet(t.Object);
         t.Model->ItemChanged(MyTreeModel::ItemOf(n));
       }

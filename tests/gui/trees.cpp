@@ -306,10 +306,11 @@ TEST_F(Trees, InsertGetAndRemoveActTheSameOnBothRealisations) {
   }
 }
 
-TEST_F(Trees, UpdateReplacesNamesAndTexts) {
+TEST_F(Trees, UpdateReplacesNamesTextsAndIcons) {
+  Run("corvantis.brush(1, 4, 4, 0xFF123456)");
   for (const char *attrs : Realisations) {
     SCOPED_TRACE(attrs);
-    wxObject *t = Create(Tree(attrs, Col()));
+    wxObject *t = Create(Tree(attrs, Col("icon=\"true\"")));
     ListtreeEntry *n = Get(t, nullptr, HEAD);
     ListtreeEntry *x = Get(t, n, HEAD);
     ASSERT_TRUE(n && x);
@@ -323,11 +324,20 @@ TEST_F(Trees, UpdateReplacesNamesAndTexts) {
     source.LeafIcons = icons;
     Call(t, {M_Update, (intptr_t)x, (intptr_t)&source, 0x100});
     EXPECT_STREQ(x->Texts[0], "b");
+    EXPECT_EQ(EntryIcon(x, 0), -1);
+    icons[0] = 1;
+    Call(t, {M_Update, (intptr_t)x, (intptr_t)&source, 0x100});
+    EXPECT_EQ(EntryIcon(x, 0), 1) << "the icon alone changed";
+    // A node has no column texts to replace.
+    Call(t, {M_Update, (intptr_t)n, (intptr_t)&source, 0x100});
+    EXPECT_EQ(n->Texts, nullptr);
     if (wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(t)) {
       wxTreeItemIdValue cookie;
       wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
       EXPECT_EQ(tree->GetItemText(first), "Renamed");
-      EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(first, cookie)), "b");
+      wxTreeItemId leaf = tree->GetFirstChild(first, cookie);
+      EXPECT_EQ(tree->GetItemText(leaf), "b");
+      EXPECT_NE(tree->GetItemImage(leaf), -1) << "the tree control shows the new icon";
     }
     Run("zoad.FreeApp()");
   }
