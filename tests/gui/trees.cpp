@@ -548,6 +548,18 @@ TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
   order.clear();
   CollapseAll(dv, model->GetRoot());
   EXPECT_EQ(order, "-3-2-1");
+  // The same through the methods: an entry with all its children, the root.
+  ListtreeEntry *one = Get(t, nullptr, HEAD);
+  order.clear();
+  Call(t, {M_Open, (intptr_t)one, 1});
+  EXPECT_EQ(order.substr(0, 2), "+1");
+  EXPECT_NE(order.find("+2+3"), std::string::npos) << order;
+  order.clear();
+  Call(t, {M_Close, ROOT});
+  EXPECT_EQ(order, "-3-2-1");
+  order.clear();
+  Call(t, {M_Open, (intptr_t)one, 0});
+  EXPECT_EQ(order, "+1") << "without all, the entry alone";
 
   // The tree control opens the whole tree from the root.
   Run("zoad.FreeApp()");
@@ -556,7 +568,7 @@ TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
              "</node></node></treeview>"));
   ASSERT_TRUE(tree);
   Call(tree, {M_Open, ROOT, 0});
-  ListtreeEntry *one = Get(tree, nullptr, HEAD);
+  one = Get(tree, nullptr, HEAD);
   ListtreeEntry *two = Get(tree, one, HEAD);
   wxTreeItemId i1 = ((wxMyTreeItemData *)one->Owner)->GetId(), i2 = ((wxMyTreeItemData *)two->Owner)->GetId();
   EXPECT_TRUE(tree->IsExpanded(i1));
