@@ -14,6 +14,7 @@
 #include <wx/treectrl.h>
 
 #include "../../backend/wxbackend.h"
+#include "../../backend/wxmenus.h"
 #include "../../lists/wxtrees.h"
 #include "testsupport.h"
 #include "velkara/object.h"
@@ -466,6 +467,36 @@ TEST_F(Trees, StartEditingAsksTheScriptOnlyForEditableEntries) {
   lua_pop(L, 1);
   Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
       "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
+}
+
+TEST_F(Trees, DoubleClickAndDropTargetOnBothRealisations) {
+  for (const char *attrs : Realisations) {
+    SCOPED_TRACE(attrs);
+    wxObject *t = Create(Tree(std::string(attrs) + " droptarget=\"true\" notify=\"DoubleClick\"", Col()));
+    wxWindow *window = dynamic_cast<wxWindow *>(t);
+    ASSERT_TRUE(window);
+    MyFileDropTarget *target = dynamic_cast<MyFileDropTarget *>(window->GetDropTarget());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Object, FindObjectById("t"));
+    SetAttrsTags(t, (intptr_t)TAG_DropTarget, (intptr_t)0, (intptr_t)0);
+    EXPECT_EQ(window->GetDropTarget(), nullptr);
+    SetAttrsTags(t, (intptr_t)TAG_DropTarget, (intptr_t)1, (intptr_t)0);
+    EXPECT_TRUE(dynamic_cast<MyFileDropTarget *>(window->GetDropTarget()));
+
+    Events();
+    ListtreeEntry *n = Get(t, nullptr, HEAD);
+    ASSERT_TRUE(n);
+    if (wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(t)) {
+      wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, tree, ((wxMyTreeItemData *)n->Owner)->GetId());
+      tree->ProcessWindowEvent(event);
+    } else {
+      wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+      wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, dv, wxDataViewItem(n->Owner));
+      dv->ProcessWindowEvent(event);
+    }
+    EXPECT_EQ(Events(), "DoubleClick");
+    Run("zoad.FreeApp()");
+  }
 }
 
 TEST_F(Trees, ChildrenArraysGrowBySixteenThenDouble) {
