@@ -6,9 +6,9 @@
 // words shared by every colour result.
 //
 // A tag that no case handles, or that does not fit the widget's class,
-// reads 0. The list and tree attributes belong to widgets that this build
-// does not realise; status bar items and HTML views answer through their
-// widgets' own entries.
+// reads 0. The list and tree attributes are read by the list and tree code
+// (lists/); status bar items and HTML views answer through their widgets'
+// own entries.
 #include <string.h>
 
 #include <wx/bookctrl.h>
@@ -446,6 +446,7 @@ int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
     if ((void *)rec == widget || !OwnsWxObject(rec)) return 0;
   }
   if (ListGetAttr(widget, tag, out)) return 0;
+  if (TreeGetAttr(widget, tag, out)) return 0;
   *out = ReadValue(g, tag);
   return 0;
 }

@@ -9,10 +9,9 @@
 // strings, objects as their backend wx objects, colours as three words with
 // the component in every byte.
 //
-// The list and tree attributes (Active, SortColumn, Quiet, First) belong to
-// widgets that this build does not realise; they are passed over like any
-// other tag that does not fit. Status bar items and HTML views go through
-// their widgets' own entries.
+// The list and tree attributes (Active, SortColumn, Quiet) go to the list
+// and tree code (lists/). Status bar items and HTML views go through their
+// widgets' own entries.
 #include <limits.h>
 #include <string.h>
 
@@ -671,6 +670,7 @@ void SetImageBrush(Setter &s, wxStaticBitmap *image, intptr_t number) {
 }
 
 void SetDropTarget(Setter &s, wxWindow *window, intptr_t data) {
+  if (!window) return;
   if (data == 1) window->SetDropTarget(new MyFileDropTarget(s.Rec(), nullptr));
   else if (data == 0) window->SetDropTarget(nullptr);
 }
@@ -710,6 +710,7 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
 void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   wxObject *o = s.Widget;
   if (ListSetAttr(o, tag, data, s.Tags)) return;
+  if (TreeSetAttr(o, tag, data, s.Tags)) return;
   if (wxTopLevelWindow *window = wxDynamicCast(o, wxTopLevelWindow))
     if (SetWindowAttr(s, window, tag, data)) return;
   if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) {
@@ -841,6 +842,7 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
       return;
     case TAG_DropTarget:
       if (wxCorvantis *canvas = wxDynamicCast(o, wxCorvantis)) SetDropTarget(s, canvas, data);
+      else if (IsTreeControl(o) || IsListControl(o)) SetDropTarget(s, wxDynamicCast(o, wxWindow), data);
       return;
     case TAG_RGB:
       if (wxColourPickerCtrl *picker = wxDynamicCast(o, wxColourPickerCtrl)) SetColour(s, picker, data);

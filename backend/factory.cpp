@@ -28,6 +28,7 @@
 #include "wxlayout.h"
 #include "../lists/imagelist.h"
 #include "../lists/wxlists.h"
+#include "../lists/wxtrees.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
 #include "wxmenus.h"
@@ -340,7 +341,7 @@ enum Branch {
   B_TOOLBAR,
   B_HTMLVIEW,
   B_LIST,   // Listview: list box, report list or data view
-  B_LATER,  // classes whose widgets are not part of this build yet
+  B_TREE,   // Treeview: tree control or data view
 };
 
 struct ClassBranch {
@@ -392,7 +393,7 @@ const ClassBranch Branches[] = {
     {"TheBar.mcc", B_TOOLBAR},
     {"HTMLview.mcc", B_HTMLVIEW},
     {"Listview.mui", B_LIST},
-    {"Listtree.mcc", B_LATER},
+    {"Listtree.mcc", B_TREE},
 };
 
 // Branches that make a child window and so need a construction parent.
@@ -406,6 +407,7 @@ bool NeedsParent(Branch kind) {
     case B_CONTROL:
     case B_HTMLVIEW:
     case B_LIST:
+    case B_TREE:
       return true;
     default:
       return false;
@@ -498,8 +500,9 @@ void *CreateWidget(const char *className, TagPair *tags) {
     case B_LIST:
       result = CreateListview(in.Parent, in.Size, tags);
       break;
-    case B_LATER:
-      return nullptr;
+    case B_TREE:
+      result = CreateTreeview(in.Parent, in.Size, tags);
+      break;
   }
   if (!result) return nullptr;
   if (wxWindow *window = KindCast<wxWindow>(result)) FinishWindow(window, tags);

@@ -4,8 +4,9 @@
 // live in methods_text.cpp, methods_misc.cpp and methods_items.cpp.
 //
 // HTML view methods and the tool bar button states go to their widgets'
-// code (htmlview.cpp, bars.cpp). List and tree methods answer "wrong usage"
-// (1055): those widgets are not part of this build.
+// code (htmlview.cpp, bars.cpp); list and tree methods to the list and tree
+// code (lists/). A list or tree method sent to another widget answers
+// "wrong usage" (1055).
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -35,8 +36,9 @@ void Fail(int *error, int code) {
   if (error) *error = code;
 }
 
-// The ids of the widgets this build does not have: list and tree methods,
-// with the messages that realisation sends for their entries.
+// List and tree method ids, with the messages that realisation sends for
+// their entries: sent to a widget that is neither a list nor a tree they
+// are refused.
 bool IsUnavailableMethod(uint32_t id) {
   switch (id) {
     case 0x8042ad89: case 0x8042468c: case 0x804280ec: case 0x804254d5: case 0x8042baab:
@@ -356,6 +358,7 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
   intptr_t listResult = 0;
   if (ListMethod(target, message, &listResult)) return listResult;
+  if (TreeMethod(target, message, &listResult, error)) return listResult;
   switch (id) {
     case MethodNotify:
       NotifyMessage(object, message, true);

@@ -16,8 +16,8 @@
 //
 // Tool bar buttons: ToolNotifyMessage, the tool bar's own message form.
 //
-// Not wired here yet: the list, tree and data view events; those widgets
-// bring their handlers with them.
+// The list, tree and data view events are wired by the list and tree code
+// (ListWireNotify, TreeWireNotify), which brings its own handlers.
 #include <stdio.h>
 #include <string.h>
 
@@ -282,6 +282,7 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
   // items, columns, tree entries) have no wx object of their own.
   if (!self || !OwnsWxObject(self) || self->BackendObject != (void *)target) return;
   if (ListWireNotify(target, record, install)) return;
+  if (TreeWireNotify(target, record, install)) return;
   Wiring plain{install, record, nullptr}, withObject{install, record, self};
   wxEvtHandler *handler = dynamic_cast<wxEvtHandler *>(target);
   int any = wxID_ANY;

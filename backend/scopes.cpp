@@ -189,6 +189,9 @@ void EndChange(ZoadObject *parent, ZoadObject *newObject) {
 void DestroyWxObject(void *object) {
   if (BackendShutDown || !object) return;
   wxObject *o = (wxObject *)object;
+  // A tree's entries are host memory: they go with the tree's record, not
+  // later with the window.
+  if (IsTreeControl(object)) ReleaseTreeEntries(object);
   if (wxTopLevelWindow *top = wxDynamicCast(o, wxTopLevelWindow)) {
     top->Destroy();
   } else if (wxDynamicCast(o, wxMenuBar) || wxDynamicCast(o, wxMenu) ||

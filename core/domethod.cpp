@@ -140,8 +140,8 @@ bool IsAttaching(uint32_t id) {
          id == MethodPrepend;
 }
 
-// Classes whose own methods need widgets this build does not have.
-bool MethodsUnavailable(int cls) {
+// Classes whose own methods the tree code marshals.
+bool IsTreeClass(int cls) {
   return cls == ClassTreeview || cls == ClassNode || cls == ClassLeaf;
 }
 
@@ -361,7 +361,7 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   *found = 1;
   if (!obj) return HOSTERR_WRONG_USAGE;
   if (obj->ClassIndex == ClassListview && table == obj->MethodTable) return CallListMethod(vm, obj, row, base, pushed);
-  if (MethodsUnavailable(obj->ClassIndex) && table == obj->MethodTable) return HOSTERR_WRONG_USAGE;
+  if (IsTreeClass(obj->ClassIndex) && table == obj->MethodTable) return CallTreeMethod(vm, obj, row, base, pushed);
   int rc = 0;
   if (AnswerAtOnce(vm, obj, row, &rc, pushed)) return rc;
 
@@ -465,7 +465,8 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
       case ArgTreeNode:
       case ArgTreeEntry:
       case ArgTreePointer:
-        // Entries of lists and trees: not part of this build.
+        // Entries belong to the list and tree methods, which marshal their
+        // own arguments; no other table has such slots.
         rc = HOSTERR_WRONG_USAGE;
         break;
       default:

@@ -3,6 +3,7 @@
 // calls of that handler for answers that widgets need at once.
 #include <limits.h>
 #include <math.h>
+#include <stddef.h>
 #include <string.h>
 
 #include "velkara/backend.h"
@@ -64,8 +65,18 @@ void SetRowColumn(CvVM vm, intptr_t value) {
   SetNumberField(vm, "column", none ? -1 : Bits(value, 0, 0xff));
 }
 
+// The tree entry a tree event names: its Item word holds the entry's user
+// part. The event is read later than it was posted, so the entry is used
+// only while the tree still holds it.
+const ListtreeEntry *ItemEntry(const NotifyRecord *r, ZoadObject *o) {
+  if (!r->Item || !o || !o->BackendObject) return NULL;
+  const ListtreeEntry *e =
+      (const ListtreeEntry *)((uintptr_t)r->Item - offsetof(ListtreeEntry, First));
+  return TreeHoldsEntry(o->BackendObject, e) ? e : NULL;
+}
+
 void SetItemField(CvVM vm, const NotifyRecord *r) {
-  const ListtreeEntry *e = (const ListtreeEntry *)r->Item;
+  const ListtreeEntry *e = ItemEntry(r, r->Object);
   SetStringField(vm, "item", e && e->Name && *e->Name ? e->Name : "(none)");
 }
 
@@ -122,7 +133,7 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
       }
       int column = Bits(ev, 0, 0xff);
       if (o && o->ClassIndex == ClassTreeview) {
-        const ListtreeEntry *e = (const ListtreeEntry *)r->Item;
+        const ListtreeEntry *e = ItemEntry(r, o);
         SetStringField(vm, key, e ? NthText(e->Texts, column) : "");
       } else if (o && o->ClassIndex == ClassListview && o->BackendObject) {
         char **entry = NULL;

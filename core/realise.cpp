@@ -263,6 +263,26 @@ ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *i
   return NULL;
 }
 
+namespace {
+
+int HoldsEntryUnder(void *tree, ListtreeEntry *start, const ListtreeEntry *entry) {
+  ListtreeEntry *e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MethodTreeGetEntry,
+                                                    (intptr_t)start, (intptr_t)0, (intptr_t)0);
+  while (e) {
+    if (e == entry) return 1;
+    if ((e->Flags & TREE_ENTRY_NODE) && HoldsEntryUnder(tree, e, entry)) return 1;
+    e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MethodTreeGetEntry, (intptr_t)e,
+                                       (intptr_t)TreeNextSibling, (intptr_t)0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int TreeHoldsEntry(void *tree, const ListtreeEntry *entry) {
+  return tree && entry ? HoldsEntryUnder(tree, NULL, entry) : 0;
+}
+
 // ---------------------------------------------------------------- trees
 
 int MakeTreeEntrySource(ZoadObject *entry, TreeEntrySource *source, const char **name) {
@@ -312,6 +332,9 @@ int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, void *backendTr
     void *entry = (void *)DoMethodWords(backendTree, 6, (intptr_t)MethodTreeInsert, (intptr_t)name,
                                         (intptr_t)source, (intptr_t)parentEntry,
                                         (intptr_t)TreeInsertTail, (intptr_t)(node ? TreeNodeFlag : 0));
+    // The images were checked above: an entry the tree could not make ran
+    // out of memory.
+    if (!entry) return HOSTERR_NOMEM;
     if (node && e->FirstChild)
       if (int rc = InsertTreeEntries(tree, source, backendTree, e->FirstChild, entry)) return rc;
   }

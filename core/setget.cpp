@@ -356,13 +356,15 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
       return FailWithString(MSG_ObjectNotFound, o->Id ? o->Id : "");
     }
     if (tag == TAG_Name) {
-      // The tree takes the new name as it is.
-      DoMethodWords(tree->BackendObject, 4, (intptr_t)MethodTreeRename, (intptr_t)entry, data,
-                    (intptr_t)0);
+      // The tree takes the new name as it is; without memory for its copy
+      // the name stays and the Set fails.
+      intptr_t message[METHOD_WORDS_MAX + 1] = {(intptr_t)MethodTreeRename, (intptr_t)entry, data, 0};
+      int error = 0;
+      DoWidgetMethod(tree->BackendObject, message, &error);
       HostFree((void *)data);
       out->Tag = TAG_IGNORE;
       out->Data = 0;
-      return 0;
+      return error;
     }
     void *bitmap = NULL;
     if (data != -1) {

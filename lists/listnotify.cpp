@@ -8,6 +8,7 @@
 #include "../backend/wxnotify.h"
 #include "velkara/tables.h"
 #include "wxlists.h"
+#include "wxtrees.h"
 
 namespace {
 
@@ -57,6 +58,19 @@ int ColumnUnderMouse(wxDataViewCtrl *dv) {
   return -1;
 }
 
+template <typename Tag, typename Event>
+void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source, const Tag &type,
+          void (*handler)(Event &), int slot) {
+  if (install) {
+    if (wxMyUserData *data = NewNotifyUserData(record, object, slot))
+      source->Bind(type, handler, wxID_ANY, wxID_ANY, data);
+  } else {
+    source->Unbind(type, handler, wxID_ANY, wxID_ANY, (wxObject *)record->UserData[slot]);
+  }
+}
+
+}  // namespace
+
 void OnDataViewNotifyEvent(wxDataViewEvent &event) {
   ZoadObject *object = nullptr;
   NotifyRecord *r = RecordOf(event, &object);
@@ -68,7 +82,10 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
   }
   if (BackendShutDown) return;
   wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(event.GetEventObject());
-  if (!dv) return;
+  if (!dv) {
+    TreeDataViewEvent(event, r, object);
+    return;
+  }
   uint32_t tag = TagOf(r);
   int column = event.GetDataViewColumn() ? dv->GetColumnPosition(event.GetDataViewColumn()) : event.GetColumn();
   wxDataViewItem item = event.GetItem();
@@ -111,19 +128,6 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
   if (post) Post(r);
   if (type == wxEVT_DATAVIEW_ITEM_VALUE_CHANGED) OnListValueChanged(event);
 }
-
-template <typename Tag, typename Event>
-void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source, const Tag &type,
-          void (*handler)(Event &), int slot) {
-  if (install) {
-    if (wxMyUserData *data = NewNotifyUserData(record, object, slot))
-      source->Bind(type, handler, wxID_ANY, wxID_ANY, data);
-  } else {
-    source->Unbind(type, handler, wxID_ANY, wxID_ANY, (wxObject *)record->UserData[slot]);
-  }
-}
-
-}  // namespace
 
 int ListWireNotify(void *control, NotifyRecord *record, int install) {
   if (!record || !IsListControl(control)) return 0;

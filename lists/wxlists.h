@@ -174,6 +174,10 @@ int GetListActiveRow(wxObject *control);
 NotifyRecord *CompareNotification(wxObject *control);
 
 void OnListColumnSorted(wxDataViewEvent &event);
+// The one handler of every data-view event a list or tree notification
+// binds: selection, activation, header clicks, cell changes, editing and
+// the context menu. Trees go on to TreeDataViewEvent.
+void OnDataViewNotifyEvent(wxDataViewEvent &event);
 void OnListValueChanged(wxDataViewEvent &event);
 
 // ---------------------------------------------------------------- columns

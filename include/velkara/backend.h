@@ -149,6 +149,26 @@ int ListItemUnderPoint(void *control, int x, int y, int known, intptr_t *value);
 // Binds (install) or unbinds the events of a Listview notification record:
 // 1 when the record's attribute is one of the list's and was handled.
 int ListWireNotify(void *control, struct NotifyRecord *record, int install);
+// 1 when control is the backend object of a Treeview (tree control or
+// data-view tree).
+int IsTreeControl(void *control);
+// Frees every entry of a tree whose record goes away; the control, deleted
+// later with its window, reports nothing from then on.
+void ReleaseTreeEntries(void *control);
+// The Treeview, Node and Leaf methods: 1 when control is a tree and
+// message[0] one of its methods, which then ran; *result gets the result
+// word, *error (when given) an error code. 0 for any other control or
+// method (nothing done).
+int TreeMethod(void *control, intptr_t *message, intptr_t *result, int *error);
+// Treeview Active (an entry, 0 none) and Quiet set; tags is the whole Set
+// list (NoNotify). 1 when handled.
+int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags);
+// Treeview Active (the selected entry, 0 none) and ClickColumn read. 1 when
+// handled.
+int TreeGetAttr(void *control, uint32_t tag, intptr_t *out);
+// Binds or unbinds the events of a Treeview notification record: 1 when the
+// record's attribute is one of the tree's and was handled.
+int TreeWireNotify(void *control, struct NotifyRecord *record, int install);
 
 // ---- displays, requesters, menus, IPC, tray
 // The bodies of the display, pointer, menu, requester, message-port and tray

@@ -47,3 +47,10 @@ int TagListFromTable(CvVM vm, int n, AttributeRow *table, TagPair **out);
 // marshals its arguments, builds and frees entries and column records, sends
 // the message and pushes the results. 0 or an error code.
 int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *pushed);
+
+// ---- tree methods
+// Runs a method of a Treeview's, Node's or Leaf's own method table (row
+// found by CallMethod): marshals its arguments, makes and frees the entry
+// records, sends the message (Node and Leaf methods to their Treeview) and
+// pushes the results. 0 or an error code.
+int CallTreeMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *pushed);

@@ -113,6 +113,9 @@ intptr_t DoMethodWords(void *backend, int n, ...);
 // whose id equals id without regard to case; with flat only start's own
 // children are searched. NULL when none matches.
 ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *id, int flat);
+// 1 when entry is one of the tree's live entries (compared by address, never
+// read before it is found).
+int TreeHoldsEntry(void *tree, const ListtreeEntry *entry);
 // Inserts the entry objects from first on (leading columns skipped) under
 // parentEntry, nodes with their children. 0 or an image check error.
 int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, void *backendTree,

@@ -483,7 +483,7 @@ TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
     bool Made;
   };
   const Case cases[] = {
-      {"Application.mui", true},   {"Listview.mui", true},  {"Listtree.mcc", false},
+      {"Application.mui", true},   {"Listview.mui", true},  {"Listtree.mcc", true},
       {"window.mui", false},   {"Button.mui", false},
       {"", false},
   };
@@ -495,6 +495,10 @@ TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
     if (made && strcmp(c.Name, "Listview.mui") == 0) {
       // A list without columns is a report list.
       EXPECT_TRUE(made->IsKindOf(wxCLASSINFO(wxListView)));
+      ((wxWindow *)made)->Destroy();
+    } else if (made && strcmp(c.Name, "Listtree.mcc") == 0) {
+      // A tree without columns is the plain tree control.
+      EXPECT_STREQ(made->GetClassInfo()->GetClassName(), L"wxMyTreeCtrl");
       ((wxWindow *)made)->Destroy();
     } else if (made) {
       EXPECT_FALSE(made->IsKindOf(wxCLASSINFO(wxWindow)));

@@ -36,7 +36,7 @@ local fixtures = {
   {"toolbar.xml"},
   {"statusbar.xml"},
   {"listview.xml"},
-  {"treeview.xml", pending = {'Error creating ZOAD object "Treeview"!'}},
+  {"treeview.xml"},
   {"htmlview.xml"},
   {"err_unknown_element.xml", "Unknown element <bogus> in line 11!"},
   {"err_unbalanced.xml", "XML declarations are not balanced!"},

@@ -1,0 +1,179 @@
+// The tree widgets: a Treeview is realised either as wxMyTreeCtrl (a generic
+// tree control with a hidden root, one column) or as a wxDataViewCtrl with
+// the tree model MyTreeModel (several columns, titles, rules, check boxes,
+// editable cells). Both keep one ListtreeEntry per node and leaf: in the
+// tree control inside the item's wxMyTreeItemData, in the data view inside
+// the model's TreeNode. The entry's Owner word names that holder.
+#pragma once
+#include <stdint.h>
+
+#include <wx/dataview.h>
+#include <wx/treectrl.h>
+
+#include "velkara/object.h"
+#include "velkara/realise.h"
+
+// ---------------------------------------------------------------- entries
+
+// Fills a cleared entry from an entry source: a node gets its own copy of
+// name ("tnname") and the source's node icon; a leaf a packed copy of the
+// source's texts ("listentry") and of one icon number per text
+// ("constructhook2"). The id is copied ("lti_id") when the source has one.
+// 0, or HOSTERR_NOMEM with everything already copied freed again (the entry
+// is then cleared).
+int FillListtreeEntry(ListtreeEntry *entry, const char *name, const TreeEntrySource *source, int node,
+                      void *owner);
+// Frees the blocks an entry owns; the entry is cleared afterwards.
+void FreeListtreeEntry(ListtreeEntry *entry);
+// The number of column texts of a leaf entry (0 for a node).
+int EntryTextCount(const ListtreeEntry *entry);
+// Text k of a leaf entry, NULL when the leaf has fewer texts.
+char *EntryText(const ListtreeEntry *entry, int k);
+// Icon k of a leaf entry, -1 when the leaf has fewer icons.
+int EntryIcon(const ListtreeEntry *entry, int k);
+// Replaces a node's name (holder NULL: a copy of name, "newt") or a leaf's
+// texts (the holder's LeafTexts, packed anew). Nothing changes when the
+// copy cannot be made; 0 or HOSTERR_NOMEM.
+int SetTreeEntryText(const char *name, const TreeEntrySource *holder, ListtreeEntry *entry);
+
+// Every live entry is registered with the tree that holds it (the tree
+// control, or the data view's model), so that an entry pointer that comes
+// from a script is used only when it is one of that tree's.
+bool IsTreeEntryOf(const void *tree, const ListtreeEntry *entry);
+void RegisterTreeEntry(const void *tree, const ListtreeEntry *entry);
+
+// ---------------------------------------------------------------- tree control
+
+class wxMyTreeItemData : public wxTreeItemData {
+ public:
+  wxMyTreeItemData() { memset(&Entry, 0, sizeof Entry); }
+  ~wxMyTreeItemData() override;
+  ListtreeEntry Entry;
+};
+
+class wxMyTreeCtrl : public wxTreeCtrl {
+ public:
+  wxMyTreeCtrl(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style,
+               const wxValidator &validator, const wxString &name);
+  ~wxMyTreeCtrl() override;
+
+ private:
+  wxMyTreeCtrl() {}
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyTreeCtrl);
+};
+
+// The entry of a tree control item, NULL for the hidden root or no item.
+ListtreeEntry *TreeItemEntry(wxTreeCtrl *tree, const wxTreeItemId &item);
+
+// ---------------------------------------------------------------- data view
+
+struct TreeNode {
+  TreeNode(TreeNode *parent);  // cleared entry, no children
+  ~TreeNode();                 // frees the children array only
+
+  bool IsContainer() const { return Container != 0; }
+  TreeNode *GetParent() const { return Parent; }
+  int GetChildCount() const { return Count; }
+  TreeNode *GetChild(int n) const { return Children[n]; }
+  int IndexOfChild(const TreeNode *child) const;
+  // Makes room for one more child; false when memory runs out.
+  bool Reserve();
+  // Inserts at n (0 .. count; anything else appends); false when the
+  // children array cannot grow.
+  bool InsertChild(TreeNode *child, int n);
+  bool AppendChild(TreeNode *child) { return InsertChild(child, Count); }
+  // Takes the child out (first occurrence); false when it is not a child.
+  bool TakeChild(TreeNode *child);
+
+  unsigned char Container;
+  ListtreeEntry Entry;
+  TreeNode *Parent;
+  int Count;
+  int Capacity;
+  TreeNode **Children;
+};
+
+// Frees the children of node with their subtrees and entries, then node's
+// own entry and children array (node itself stays).
+void FreeSubtree(TreeNode *node);
+
+class MyTreeModel : public wxDataViewModel {
+ public:
+  explicit MyTreeModel(ZoadObject *tree);
+  ~MyTreeModel() override;
+
+  unsigned int GetColumnCount() const override;
+  wxString GetColumnType(unsigned int column) const override;
+  void GetValue(wxVariant &variant, const wxDataViewItem &item, unsigned int column) const override;
+  bool SetValue(const wxVariant &variant, const wxDataViewItem &item, unsigned int column) override;
+  bool IsEnabled(const wxDataViewItem &item, unsigned int column) const override;
+  wxDataViewItem GetParent(const wxDataViewItem &item) const override;
+  bool IsContainer(const wxDataViewItem &item) const override;
+  unsigned int GetChildren(const wxDataViewItem &item, wxDataViewItemArray &children) const override;
+
+  // Positions: n >= 0 the n-th child, -1 the last, -2 the control's
+  // selection, -3 next sibling, -4 previous sibling, -5 parent.
+  TreeNode *GetEntry(wxDataViewCtrl *control, int position, TreeNode *reference) const;
+  // A new node under parent (NULL: the root) at position (-1 appends); NULL
+  // when memory runs out (nothing inserted).
+  TreeNode *InsertNode(TreeNode *parent, int position, const char *name, const TreeEntrySource *source,
+                       int node);
+  void RemoveNode(TreeNode *node);
+  void ClearTree();
+  int IndexOfChildNode(TreeNode *parent, TreeNode *child) const;
+  TreeNode *GetRoot() { return Root; }
+  // The tree's record while its control lives; NULL once the control is
+  // going away (the record is freed before the window is deleted).
+  ZoadObject *TreeObject() const;
+  void SetControl(wxDataViewCtrl *control) { Control = control; }
+
+  static wxDataViewItem ItemOf(TreeNode *node) { return wxDataViewItem(node); }
+  wxDataViewItem ParentItemOf(TreeNode *node) const {
+    return node && node != Root ? wxDataViewItem(node) : wxDataViewItem();
+  }
+
+ private:
+  ZoadObject *Tree;
+  TreeNode *Root;
+  wxDataViewCtrl *Control = nullptr;
+};
+
+// The tree model of a data view, NULL for any other control.
+MyTreeModel *TreeModelOf(wxObject *control);
+// Expands the containers under node top-down, collapses them bottom-up.
+void ExpandAll(wxDataViewCtrl *control, TreeNode *node);
+void CollapseAll(wxDataViewCtrl *control, TreeNode *node);
+// Vetoes editing of nodes without EditableNodes and of leaves whose first
+// column is not Editable.
+void OnTreeStartEditing(wxDataViewEvent &event);
+
+// Arms the one-shot suppression of the object's notification on tag for a
+// programmatic change and disarms it afterwards, whether the change raised
+// the event (which then used the shot) or not.
+class QuietNotification {
+ public:
+  QuietNotification(ZoadObject *object, uint32_t tag)
+      : Record(object ? FindNotification(object, tag) : nullptr) {
+    if (Record) Record->OneShot = 1;
+  }
+  ~QuietNotification() {
+    if (Record) Record->OneShot = 0;
+  }
+
+ private:
+  NotifyRecord *Record;
+};
+
+// The tree part of OnDataViewNotifyEvent, for a record that is not
+// suppressed while the backend runs; object is the binding's object (NULL
+// where the binding has none).
+void TreeDataViewEvent(wxDataViewEvent &event, NotifyRecord *record, ZoadObject *object);
+
+// ---------------------------------------------------------------- creation, methods
+
+// The "Listtree.mcc" branch of the widget factory; NULL when the columns
+// cannot be shown (a check box in the first column, or with an icon or an
+// editable cell) or ForceMode is unknown.
+wxObject *CreateTreeview(wxWindow *parent, const wxSize &size, TagPair *tags);
+// 1 when control is a tree (either realisation).
+int IsTreeControl(void *control);

@@ -1,0 +1,612 @@
+// Trees realised by CreateApp in process: which control each definition
+// gets, the tree methods on both realisations (tree control and data view
+// with the tree model), the model's cell values, the children arrays, the
+// Active notification on removal, and expanding and collapsing.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/dataview.h>
+#include <wx/treectrl.h>
+
+#include "../../backend/wxbackend.h"
+#include "../../backend/wxmenus.h"
+#include "../../lists/wxtrees.h"
+#include "testsupport.h"
+#include "velkara/object.h"
+#include "velkara/plugin.h"
+#include "velkara/purefuncs.h"
+#include "velkara/realise.h"
+#include "velkara/tables.h"
+
+namespace {
+
+enum : intptr_t {
+  M_Insert = 0x80020011,
+  M_Remove = 0x80020012,
+  M_Open = 0x8002001e,
+  M_Close = 0x8002001f,
+  M_GetEntry = 0x8002002b,
+  M_SetState = 0x800000c2,
+  M_SetDisabled = 0x800000c3,
+  M_GetState = 0x800000c6,
+  M_GetDisabled = 0x800000c7,
+  M_Update = 0x8002000c,
+};
+enum : intptr_t { ROOT = 0, CURRENT = -2, HEAD = 0, TAIL = -1 };
+
+ZoadObject *const Sentinel = (ZoadObject *)(uintptr_t)0x5eed0;
+
+class Trees : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PrepareGuiTestEnvironment();
+    ResetPluginState();
+    host = new cvhost::Host;
+    host->pluginFromSelf = true;
+    Run("corvantis.require('velkara')");
+    Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
+        "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
+  }
+  static void TearDownTestSuite() {
+    delete host;
+    host = nullptr;
+  }
+  void TearDown() override { Run("zoad.FreeApp()"); }
+
+  static void Run(const std::string &code) {
+    lua_State *L = host->Lua();
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+  }
+  // The events delivered since the last call, after a few loop passes.
+  static std::string Events() {
+    Run("corvantis.pump(4) delivered = table.concat(events, ' ') events = {}");
+    lua_State *L = host->Lua();
+    lua_getglobal(L, "delivered");
+    std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return s;
+  }
+  // The trigger value and item of the last event delivered.
+  static std::string Last() {
+    lua_State *L = host->Lua();
+    lua_getglobal(L, "last");
+    std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return s;
+  }
+  static std::string TryCreate(const std::string &tree) {
+    std::string xml = "<application><window id=\"w\"><vgroup>" + tree + "</vgroup></window></application>";
+    lua_State *L = host->Lua();
+    lua_getglobal(L, "zoad");
+    lua_getfield(L, -1, "CreateApp");
+    lua_pushstring(L, xml.c_str());
+    std::string error;
+    if (lua_pcall(L, 1, 0, 0) != 0) {
+      const char *e = lua_tostring(L, -1);
+      error = e ? e : "?";
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return error;
+  }
+  static wxObject *Create(const std::string &tree) {
+    EXPECT_EQ(TryCreate(tree), "");
+    ZoadObject *o = FindObjectById("t");
+    return o ? (wxObject *)o->BackendObject : nullptr;
+  }
+
+  static intptr_t Call(wxObject *t, std::vector<intptr_t> words) {
+    words.resize(8, 0);
+    int error = -1;
+    intptr_t r = DoWidgetMethod(t, words.data(), &error);
+    EXPECT_EQ(error, 0);
+    return r;
+  }
+  static ListtreeEntry *Node(wxObject *t, const char *name, intptr_t parent, intptr_t position) {
+    TreeEntrySource source;
+    memset(&source, 0, sizeof source);
+    source.Object = Sentinel;
+    source.NodeIcon = -1;
+    return (ListtreeEntry *)Call(t, {M_Insert, (intptr_t)name, (intptr_t)&source, parent, position, 2});
+  }
+  static ListtreeEntry *Leaf(wxObject *t, std::vector<const char *> texts, intptr_t parent, intptr_t position) {
+    std::vector<char *> array;
+    for (const char *s : texts) array.push_back((char *)s);
+    array.push_back(nullptr);
+    std::vector<int> icons(texts.size() + 1, -1);
+    TreeEntrySource source;
+    memset(&source, 0, sizeof source);
+    source.Object = Sentinel;
+    source.LeafTexts = array.data();
+    source.LeafIcons = icons.data();
+    return (ListtreeEntry *)Call(t, {M_Insert, 0, (intptr_t)&source, parent, position, 0});
+  }
+  static ListtreeEntry *Get(wxObject *t, const void *reference, intptr_t position) {
+    return (ListtreeEntry *)Call(t, {M_GetEntry, (intptr_t)reference, position, 0});
+  }
+  static std::string Label(const ListtreeEntry *e) {
+    if (!e) return "-";
+    if (e->Flags & TREE_ENTRY_NODE) return e->Name;
+    return e->Texts && e->Texts[0] ? e->Texts[0] : "?";
+  }
+  // The labels of the children of reference (0: the root), in order.
+  static std::string Children(wxObject *t, const void *reference) {
+    std::string s;
+    for (ListtreeEntry *e = Get(t, reference, HEAD); e; e = Get(t, e, -3)) s += (s.empty() ? "" : ",") + Label(e);
+    return s;
+  }
+  static cvhost::Host *host;
+};
+cvhost::Host *Trees::host = nullptr;
+
+std::string Tree(const std::string &attrs, const std::string &columns) {
+  return "<treeview id=\"t\" " + attrs + ">" + columns +
+         "<node id=\"n\" name=\"N\"><leaf id=\"x\"><item>a</item></leaf></node></treeview>";
+}
+std::string Col(const std::string &attrs = "") { return "<column " + attrs + "/>"; }
+
+const char *const Realisations[] = {"", "forcemode=\"dataview\""};
+
+TEST_F(Trees, EachDefinitionGetsItsRealisation) {
+  enum Kind { CTRL, VIEW, FAIL };
+  struct Case {
+    const char *Name;
+    std::string Xml;
+    Kind Expect;
+  };
+  const Case cases[] = {
+      {"one plain column", Tree("", Col()), CTRL},
+      {"one plain column, forced data view", Tree("forcemode=\"dataview\"", Col()), VIEW},
+      {"one plain column, forced tree", Tree("forcemode=\"treeview\"", Col()), CTRL},
+      {"an icon in the only column", Tree("", Col("icon=\"true\"")), CTRL},
+      {"two columns, forced tree", Tree("forcemode=\"treeview\"", Col() + Col()), VIEW},
+      {"a title", Tree("", Col("title=\"T\"")), VIEW},
+      {"alternate rows", Tree("alternate=\"true\"", Col()), VIEW},
+      {"vertical rules", Tree("vrules=\"true\"", Col()), VIEW},
+      {"horizontal rules", Tree("hrules=\"true\"", Col()), VIEW},
+      {"editable nodes", Tree("editablenodes=\"true\"", Col()), VIEW},
+      {"an editable column", Tree("", Col("editable=\"true\"")), VIEW},
+      {"a hidden column", Tree("", Col("hide=\"true\"")), VIEW},
+      {"an aligned column", Tree("", Col("align=\"right\"")), VIEW},
+      {"a check box column", Tree("", Col() + Col("checkbox=\"true\"")), VIEW},
+      {"a check box first", Tree("", Col("checkbox=\"true\"") + Col()), FAIL},
+      {"a check box that is editable", Tree("", Col() + Col("checkbox=\"true\" editable=\"true\"")), FAIL},
+      {"a check box with an icon", Tree("", Col() + Col("checkbox=\"true\" icon=\"true\"")), FAIL},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string error = TryCreate(c.Xml);
+    if (c.Expect == FAIL) {
+      EXPECT_EQ(error, "Error creating ZOAD object \"Treeview\"!");
+      Run("zoad.FreeApp()");
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    wxObject *o = (wxObject *)FindObjectById("t")->BackendObject;
+    if (c.Expect == CTRL) {
+      wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(o);
+      ASSERT_TRUE(tree);
+      EXPECT_STREQ(o->GetClassInfo()->GetClassName(), L"wxMyTreeCtrl");
+      EXPECT_EQ(tree->GetName(), "treeCtrl");
+      EXPECT_TRUE(tree->HasFlag(wxTR_HIDE_ROOT));
+      EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), "Root");
+    } else {
+      wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(o);
+      ASSERT_TRUE(dv);
+      EXPECT_TRUE(TreeModelOf(dv));
+      EXPECT_EQ(dv->GetName(), "dataviewCtrl");
+      EXPECT_EQ(dv->HasFlag(wxDV_NO_HEADER), c.Xml.find("title") == std::string::npos);
+    }
+    // The entries of the definition are there on either control.
+    EXPECT_EQ(Children(o, nullptr), "N");
+    EXPECT_EQ(Children(o, Get(o, nullptr, HEAD)), "a");
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Trees, DataViewColumnsTakeTitlesWidthsAndFlags) {
+  double scale = ScaleFactor;
+  ScaleFactor = 1.5;
+  wxObject *o = Create(Tree("", Col("title=\"First\"") + Col("width=\"80\"") + Col() + Col("hide=\"true\"")));
+  ScaleFactor = scale;
+  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(o);
+  ASSERT_TRUE(dv);
+  ASSERT_EQ(dv->GetColumnCount(), 4u);
+  EXPECT_EQ(dv->GetColumn(0)->GetTitle(), "First");
+  EXPECT_EQ(dv->GetColumn(1)->GetTitle(), "Column") << "a titled tree names untitled columns";
+  EXPECT_EQ(dv->GetColumn(1)->GetWidth(), 120);
+  EXPECT_FALSE(dv->GetColumn(1)->IsHidden());
+  EXPECT_TRUE(dv->GetColumn(3)->IsHidden());
+}
+
+TEST_F(Trees, EditingIsVetoedWhereNodesAndLeavesDiffer) {
+  struct Case {
+    const char *Attrs, *Column;
+    bool Node, Leaf;
+  };
+  const Case cases[] = {
+      {"editablenodes=\"true\"", "", true, false},
+      {"editablenodes=\"true\"", "editable=\"true\"", true, true},
+      {"", "editable=\"true\"", false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Attrs) + " / " + c.Column);
+    wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(Create(Tree(c.Attrs, Col(c.Column))));
+    ASSERT_TRUE(dv);
+    ListtreeEntry *node = Get(dv, nullptr, HEAD);
+    ListtreeEntry *leaf = Get(dv, node, HEAD);
+    ASSERT_TRUE(node && leaf);
+    auto allowed = [&](ListtreeEntry *e) {
+      wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_START_EDITING, dv, wxDataViewItem(e->Owner));
+      dv->ProcessWindowEvent(event);
+      return event.IsAllowed();
+    };
+    EXPECT_EQ(allowed(node), c.Node);
+    EXPECT_EQ(allowed(leaf), c.Leaf);
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Trees, InsertGetAndRemoveActTheSameOnBothRealisations) {
+  for (const char *attrs : Realisations) {
+    SCOPED_TRACE(attrs);
+    wxObject *t = Create(Tree(attrs, Col()));
+    ASSERT_TRUE(t);
+    Call(t, {M_Remove, 0});
+    EXPECT_EQ(Children(t, nullptr), "");
+    ListtreeEntry *a = Node(t, "A", ROOT, TAIL);
+    ListtreeEntry *b = Node(t, "B", ROOT, TAIL);
+    ListtreeEntry *c = Node(t, "C", ROOT, HEAD);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(Children(t, nullptr), "C,A,B");
+    ListtreeEntry *d = Leaf(t, {"d"}, (intptr_t)a, TAIL);
+    ListtreeEntry *e = Leaf(t, {"e"}, (intptr_t)a, HEAD);
+    ListtreeEntry *f = Leaf(t, {"f"}, (intptr_t)a, (intptr_t)d);
+    EXPECT_EQ(Children(t, a), "e,d,f") << "after an entry: right behind it";
+    // After an entry that is no child of the parent, or after nothing:
+    // appended.
+    EXPECT_TRUE(Leaf(t, {"g"}, (intptr_t)b, (intptr_t)d));
+    EXPECT_TRUE(Leaf(t, {"h"}, (intptr_t)b, CURRENT));
+    EXPECT_EQ(Children(t, b), "g,h");
+    EXPECT_EQ(Leaf(t, {"i"}, (intptr_t)d, TAIL), nullptr) << "a leaf holds no entries";
+    int unknown = 0;
+    EXPECT_EQ(Node(t, "J", (intptr_t)&unknown, TAIL), nullptr) << "no such parent";
+
+    // Positions.
+    struct Step {
+      const void *Reference;
+      intptr_t Position;
+      const char *Expect;
+    };
+    const Step steps[] = {
+        {nullptr, HEAD, "C"}, {nullptr, TAIL, "B"}, {a, 1, "d"},  {a, 2, "f"},  {a, 3, "-"},
+        {d, -3, "f"},         {f, -3, "-"},         {d, -4, "e"}, {e, -4, "-"}, {d, -5, "A"},
+        {a, -5, "-"},         {d, HEAD, "-"},       {d, -6, "-"}, {&unknown, HEAD, "-"},
+    };
+    for (const Step &s : steps) {
+      SCOPED_TRACE(std::string(s.Reference == &unknown ? "unknown" : Label((const ListtreeEntry *)s.Reference)) +
+                   " " + std::to_string(s.Position));
+      EXPECT_EQ(Label(Get(t, s.Reference, s.Position)), s.Expect);
+    }
+
+    // Remove answers the entry's record; an unknown entry removes nothing.
+    EXPECT_EQ(Call(t, {M_Remove, (intptr_t)d}), (intptr_t)Sentinel);
+    EXPECT_EQ(Children(t, a), "e,f");
+    EXPECT_EQ(Call(t, {M_Remove, (intptr_t)&unknown}), 0);
+    EXPECT_EQ(Call(t, {M_Remove, (intptr_t)a}), (intptr_t)Sentinel);
+    EXPECT_EQ(Children(t, nullptr), "C,B");
+    Call(t, {M_Remove, 0});
+    EXPECT_EQ(Children(t, nullptr), "");
+    EXPECT_TRUE(Node(t, "K", ROOT, TAIL)) << "a cleared tree takes new entries";
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Trees, UpdateReplacesNamesTextsAndIcons) {
+  Run("corvantis.brush(1, 4, 4, 0xFF123456)");
+  for (const char *attrs : Realisations) {
+    SCOPED_TRACE(attrs);
+    wxObject *t = Create(Tree(attrs, Col("icon=\"true\"")));
+    ListtreeEntry *n = Get(t, nullptr, HEAD);
+    ListtreeEntry *x = Get(t, n, HEAD);
+    ASSERT_TRUE(n && x);
+    Call(t, {M_Update, (intptr_t)n, (intptr_t)"Renamed", 0});
+    EXPECT_STREQ(n->Name, "Renamed");
+    char *texts[] = {(char *)"b", nullptr};
+    int icons[] = {-1, -1};
+    TreeEntrySource source;
+    memset(&source, 0, sizeof source);
+    source.LeafTexts = texts;
+    source.LeafIcons = icons;
+    Call(t, {M_Update, (intptr_t)x, (intptr_t)&source, 0x100});
+    EXPECT_STREQ(x->Texts[0], "b");
+    EXPECT_EQ(EntryIcon(x, 0), -1);
+    icons[0] = 1;
+    Call(t, {M_Update, (intptr_t)x, (intptr_t)&source, 0x100});
+    EXPECT_EQ(EntryIcon(x, 0), 1) << "the icon alone changed";
+    // A node has no column texts to replace.
+    Call(t, {M_Update, (intptr_t)n, (intptr_t)&source, 0x100});
+    EXPECT_EQ(n->Texts, nullptr);
+    if (wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(t)) {
+      wxTreeItemIdValue cookie;
+      wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
+      EXPECT_EQ(tree->GetItemText(first), "Renamed");
+      wxTreeItemId leaf = tree->GetFirstChild(first, cookie);
+      EXPECT_EQ(tree->GetItemText(leaf), "b");
+      EXPECT_NE(tree->GetItemImage(leaf), -1) << "the tree control shows the new icon";
+    }
+    Run("zoad.FreeApp()");
+  }
+}
+
+// A leaf with the texts x, true and OFF, the last two in check-box columns,
+// and a fourth text column the leaf has no text for.
+TEST_F(Trees, ModelCellsReadAndWriteInPlace) {
+  wxObject *t = Create("<treeview id=\"t\"><column/><column checkbox=\"true\"/><column checkbox=\"true\"/>"
+                       "<column/><node id=\"n\" name=\"N\"><leaf id=\"x\"><item>x</item><item>true</item>"
+                       "<item>OFF</item></leaf></node></treeview>");
+  MyTreeModel *model = TreeModelOf(t);
+  ASSERT_TRUE(model);
+  ListtreeEntry *node = Get(t, nullptr, HEAD);
+  ListtreeEntry *leaf = Get(t, node, HEAD);
+  ASSERT_TRUE(node && leaf);
+  wxDataViewItem li(leaf->Owner), ni(node->Owner);
+  auto value = [&](const wxDataViewItem &item, unsigned column) {
+    wxVariant v;
+    model->GetValue(v, item, column);
+    return v;
+  };
+  wxDataViewIconText first;
+  first << value(li, 0);
+  EXPECT_EQ(first.GetText(), "x");
+  EXPECT_TRUE(value(li, 1).GetBool());
+  EXPECT_FALSE(value(li, 2).GetBool());
+  EXPECT_EQ(value(li, 3).GetString(), "") << "a missing text reads empty";
+
+  const char *before2 = leaf->Texts[2];
+  EXPECT_TRUE(model->SetValue(wxVariant(true), li, 2));
+  EXPECT_EQ(leaf->Texts[2], before2) << "written in place";
+  EXPECT_STREQ(leaf->Texts[2], "On");
+  EXPECT_TRUE(model->SetValue(wxVariant(false), li, 1));
+  EXPECT_STREQ(leaf->Texts[1], "Off");
+  EXPECT_STREQ(leaf->Texts[0], "x");
+
+  // A node's check-box cell holds nothing.
+  EXPECT_FALSE(value(ni, 1).GetBool());
+  EXPECT_TRUE(model->SetValue(wxVariant(true), ni, 1));
+  EXPECT_STREQ(node->Name, "N");
+
+  // Renaming a node through its first column.
+  wxDataViewIconText renamed("M");
+  wxVariant rv;
+  rv << renamed;
+  EXPECT_TRUE(model->SetValue(rv, ni, 0));
+  EXPECT_STREQ(node->Name, "M");
+  EXPECT_EQ(node->Name2, node->Name);
+
+  // A text for the column the leaf had none for.
+  EXPECT_TRUE(model->SetValue(wxVariant("new"), li, 3));
+  EXPECT_STREQ(EntryText(leaf, 3), "new");
+  EXPECT_STREQ(leaf->Texts[1], "Off") << "the other texts stay";
+
+  // Without memory for the new text nothing changes.
+  host->FailAllocation(1, false);
+  EXPECT_FALSE(model->SetValue(wxVariant("lost"), li, 3));
+  host->FailAllocation(0, false);
+  EXPECT_STREQ(EntryText(leaf, 3), "new");
+
+  // Cell states through the leaf methods.
+  ZoadObject *record = FindObjectById("x");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(Call(t, {M_GetState, 2, 0, (intptr_t)record}), 1);
+  Call(t, {M_SetState, 2, 0, (intptr_t)record});
+  EXPECT_STREQ(leaf->Texts[2], "Off");
+  EXPECT_EQ(Call(t, {M_GetState, 2, 0, (intptr_t)record}), 0);
+  Call(t, {M_SetDisabled, 2, 1, (intptr_t)record});
+  EXPECT_EQ(Call(t, {M_GetDisabled, 2, 0, (intptr_t)record}), 1);
+  EXPECT_EQ(leaf->DisabledColumns, 1 << 2);
+  EXPECT_FALSE(model->IsEnabled(li, 2));
+  EXPECT_TRUE(model->IsEnabled(li, 40)) << "columns from 32 on are always enabled";
+  Call(t, {M_SetState, 0, 1, (intptr_t)record});
+  EXPECT_STREQ(leaf->Texts[0], "x") << "a column without a check box keeps its text";
+}
+
+TEST_F(Trees, CellChangesByTheUserReportAndProgrammaticOnesDoNot) {
+  wxObject *t = Create("<treeview id=\"t\" notify=\"ValueChange\"><column/><column checkbox=\"true\"/>"
+                       "<column editable=\"true\"/><leaf id=\"x\"><item>x</item><item>off</item>"
+                       "<item>t</item></leaf></treeview>");
+  MyTreeModel *model = TreeModelOf(t);
+  ASSERT_TRUE(model);
+  ListtreeEntry *leaf = Get(t, nullptr, HEAD);
+  ASSERT_TRUE(leaf);
+  Events();
+  // As the control changes a cell for the user.
+  EXPECT_TRUE(model->ChangeValue(wxVariant(true), wxDataViewItem(leaf->Owner), 1));
+  EXPECT_EQ(Events(), "ValueChange");
+  EXPECT_EQ(Last(), "1|(none)") << "a ticked box";
+  EXPECT_TRUE(model->ChangeValue(wxVariant("typed"), wxDataViewItem(leaf->Owner), 2));
+  EXPECT_EQ(Events(), "ValueChange");
+  EXPECT_EQ(Last(), "typed|(none)") << "the cell's new text";
+  // The leaf methods change cells quietly.
+  Call(t, {M_SetState, 1, 0, (intptr_t)FindObjectById("x")});
+  EXPECT_STREQ(leaf->Texts[1], "Off");
+  EXPECT_EQ(Events(), "");
+  EXPECT_TRUE(model->ChangeValue(wxVariant(true), wxDataViewItem(leaf->Owner), 1));
+  EXPECT_EQ(Events(), "ValueChange") << "the suppression was used up";
+}
+
+TEST_F(Trees, StartEditingAsksTheScriptOnlyForEditableEntries) {
+  wxObject *t = Create("<treeview id=\"t\" editablenodes=\"true\" notify=\"StartEditing\"><column/>"
+                       "<node id=\"yes\" name=\"Y\"><leaf id=\"x\"><item>x</item></leaf></node>"
+                       "<node id=\"no\" name=\"N\"/></treeview>");
+  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+  ASSERT_TRUE(dv);
+  Run("asked = {} corvantis.handler('Velkara', function(m) "
+      "if m.attribute == 'StartEditing' then asked[#asked + 1] = m.item return m.item ~= 'no' and 1 or 0 end end)");
+  ListtreeEntry *yes = Get(t, nullptr, HEAD);
+  ListtreeEntry *no = Get(t, nullptr, 1);
+  ListtreeEntry *leaf = Get(t, yes, HEAD);
+  ASSERT_TRUE(yes && no && leaf);
+  auto allowed = [&](ListtreeEntry *e) {
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_START_EDITING, dv, wxDataViewItem(e->Owner));
+    dv->ProcessWindowEvent(event);
+    return event.IsAllowed();
+  };
+  EXPECT_TRUE(allowed(yes));
+  EXPECT_FALSE(allowed(no)) << "the script said no";
+  EXPECT_FALSE(allowed(leaf)) << "leaves of this tree are never edited";
+  Run("asked = table.concat(asked, ',')");
+  lua_State *L = host->Lua();
+  lua_getglobal(L, "asked");
+  EXPECT_STREQ(lua_tostring(L, -1), "yes,no") << "the leaf was refused without asking";
+  lua_pop(L, 1);
+  Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
+      "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
+}
+
+TEST_F(Trees, DoubleClickAndDropTargetOnBothRealisations) {
+  for (const char *attrs : Realisations) {
+    SCOPED_TRACE(attrs);
+    wxObject *t = Create(Tree(std::string(attrs) + " droptarget=\"true\" notify=\"DoubleClick\"", Col()));
+    wxWindow *window = dynamic_cast<wxWindow *>(t);
+    ASSERT_TRUE(window);
+    MyFileDropTarget *target = dynamic_cast<MyFileDropTarget *>(window->GetDropTarget());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Object, FindObjectById("t"));
+    SetAttrsTags(t, (intptr_t)TAG_DropTarget, (intptr_t)0, (intptr_t)0);
+    EXPECT_EQ(window->GetDropTarget(), nullptr);
+    SetAttrsTags(t, (intptr_t)TAG_DropTarget, (intptr_t)1, (intptr_t)0);
+    EXPECT_TRUE(dynamic_cast<MyFileDropTarget *>(window->GetDropTarget()));
+
+    Events();
+    ListtreeEntry *n = Get(t, nullptr, HEAD);
+    ASSERT_TRUE(n);
+    if (wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(t)) {
+      wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, tree, ((wxMyTreeItemData *)n->Owner)->GetId());
+      tree->ProcessWindowEvent(event);
+    } else {
+      wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+      wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, dv, wxDataViewItem(n->Owner));
+      dv->ProcessWindowEvent(event);
+    }
+    EXPECT_EQ(Events(), "DoubleClick");
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Trees, ChildrenArraysGrowBySixteenThenDouble) {
+  TreeNode parent(nullptr);
+  std::vector<TreeNode *> kids;
+  for (int i = 0; i < 33; i++) {
+    kids.push_back(new TreeNode(&parent));
+    ASSERT_TRUE(parent.AppendChild(kids.back()));
+    if (i == 0) {
+      EXPECT_EQ(parent.Capacity, 16);
+    } else if (i == 15) {
+      EXPECT_EQ(parent.Capacity, 16);
+    } else if (i == 16) {
+      EXPECT_EQ(parent.Capacity, 32);
+    } else if (i == 32) {
+      EXPECT_EQ(parent.Capacity, 64);
+    }
+  }
+  TreeNode *extra = new TreeNode(&parent);
+  ASSERT_TRUE(parent.InsertChild(extra, 0));
+  EXPECT_EQ(parent.GetChild(0), extra);
+  EXPECT_EQ(parent.GetChild(1), kids[0]);
+  TreeNode *beyond = new TreeNode(&parent);
+  ASSERT_TRUE(parent.InsertChild(beyond, 99));
+  EXPECT_EQ(parent.GetChild(parent.GetChildCount() - 1), beyond) << "beyond the count appends";
+  EXPECT_EQ(parent.IndexOfChild(kids[5]), 6);
+  FreeSubtree(&parent);
+  EXPECT_EQ(parent.GetChildCount(), 0);
+}
+
+TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
+  for (const char *attrs : Realisations) {
+    SCOPED_TRACE(attrs);
+    wxObject *t = Create(Tree(std::string(attrs) + " notify=\"Active\"", Col()));
+    ASSERT_TRUE(t);
+    Call(t, {M_Remove, 0});
+    ListtreeEntry *a = Node(t, "A", ROOT, TAIL);
+    ListtreeEntry *b = Node(t, "B", ROOT, TAIL);
+    ListtreeEntry *c = Leaf(t, {"c"}, (intptr_t)b, TAIL);
+    ASSERT_TRUE(a && b && c);
+    Events();
+    // The control may have made an entry current when it got the focus.
+    SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)0, (intptr_t)0);
+    Events();
+    EXPECT_EQ(Call(t, {M_Remove, CURRENT}), 0) << "no current entry";
+    EXPECT_EQ(Events(), "");
+    SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)c, (intptr_t)0);
+    intptr_t active = 0;
+    GetWidgetAttr(TAG_Treeview_Active, t, &active);
+    EXPECT_EQ(active, (intptr_t)c);
+    EXPECT_NE(Events(), "");
+    Call(t, {M_Remove, (intptr_t)a});
+    EXPECT_EQ(Events(), "") << "neither the current entry nor one of its parents";
+    Call(t, {M_Remove, (intptr_t)b});
+    EXPECT_NE(Events().find("Active"), std::string::npos) << "the current entry went with its parent";
+    GetWidgetAttr(TAG_Treeview_Active, t, &active);
+    EXPECT_EQ(active, 0);
+    Call(t, {M_Remove, 0});
+    EXPECT_EQ(Events(), "") << "clearing an empty tree";
+    Run("zoad.FreeApp()");
+  }
+}
+
+TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
+  wxObject *t = Create(
+      "<treeview id=\"t\" forcemode=\"dataview\"><column/><node name=\"1\"><node name=\"2\"><node name=\"3\">"
+      "<leaf><item>x</item></leaf></node></node></node></treeview>");
+  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+  MyTreeModel *model = TreeModelOf(t);
+  ASSERT_TRUE(dv && model);
+  std::string order;
+  auto note = [&](wxDataViewEvent &event) {
+    TreeNode *n = (TreeNode *)event.GetItem().GetID();
+    order += (event.GetEventType() == wxEVT_DATAVIEW_ITEM_EXPANDED ? "+" : "-") + std::string(n->Entry.Name);
+  };
+  dv->Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, note);
+  dv->Bind(wxEVT_DATAVIEW_ITEM_COLLAPSED, note);
+  ExpandAll(dv, model->GetRoot());
+  EXPECT_EQ(order, "+1+2+3");
+  order.clear();
+  CollapseAll(dv, model->GetRoot());
+  EXPECT_EQ(order, "-3-2-1");
+  // The same through the methods: an entry with all its children, the root.
+  ListtreeEntry *one = Get(t, nullptr, HEAD);
+  order.clear();
+  Call(t, {M_Open, (intptr_t)one, 1});
+  EXPECT_EQ(order.substr(0, 2), "+1");
+  EXPECT_NE(order.find("+2+3"), std::string::npos) << order;
+  order.clear();
+  Call(t, {M_Close, ROOT});
+  EXPECT_EQ(order, "-3-2-1");
+  order.clear();
+  Call(t, {M_Open, (intptr_t)one, 0});
+  EXPECT_EQ(order, "+1") << "without all, the entry alone";
+
+  // The tree control opens the whole tree from the root.
+  Run("zoad.FreeApp()");
+  wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(
+      Create("<treeview id=\"t\"><column/><node name=\"1\"><node name=\"2\"><leaf><item>x</item></leaf>"
+             "</node></node></treeview>"));
+  ASSERT_TRUE(tree);
+  Call(tree, {M_Open, ROOT, 0});
+  one = Get(tree, nullptr, HEAD);
+  ListtreeEntry *two = Get(tree, one, HEAD);
+  wxTreeItemId i1 = ((wxMyTreeItemData *)one->Owner)->GetId(), i2 = ((wxMyTreeItemData *)two->Owner)->GetId();
+  EXPECT_TRUE(tree->IsExpanded(i1));
+  EXPECT_TRUE(tree->IsExpanded(i2));
+  Call(tree, {M_Close, (intptr_t)one});
+  EXPECT_FALSE(tree->IsExpanded(i1));
+  EXPECT_FALSE(tree->IsExpanded(i2));
+}
+
+}  // namespace
