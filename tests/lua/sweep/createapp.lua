@@ -25,9 +25,7 @@ corvantis.icon(1, 4, 4, 0xFF00FF00)
 corvantis.icon(2, 2, 2, 0x7F0000FF)
 
 -- File, and what a clean CreateApp of it ends with: nil for success, else
--- the error text. `pending` lists the texts a fixture may end with while
--- the widget factory cannot make one of its classes yet: the sweep then
--- holds it to whichever of them (or success) its clean run gives.
+-- the error text.
 local fixtures = {
   {"small.xml"},
   {source .. "/examples/demo.xml"},
@@ -127,13 +125,7 @@ local function clean_outcome(fx, xml)
   free_app(fx[1] .. ": clean run")
   assert(live() == base, fx[1] .. ": the clean run left " .. (live() - base) .. " blocks")
   local expected = fx[2] and fx[2] or "success"
-  if fx.pending then
-    local fine = got == "success"
-    for _, text in ipairs(fx.pending) do fine = fine or got == text end
-    assert(fine, fx[1] .. ": clean run ended with " .. got)
-  else
-    assert(got == expected, string.format("%s: clean run ended with %q, expected %q", fx[1], got, expected))
-  end
+  assert(got == expected, string.format("%s: clean run ended with %q, expected %q", fx[1], got, expected))
   assert(count > 0, fx[1] .. ": CreateApp made no allocation")
   return got, count
 end
