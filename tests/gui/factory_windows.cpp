@@ -476,7 +476,7 @@ TEST_F(Factory, DisplayCanvasWithDropTarget) {
 
 // ---------------------------------------------------------------- dispatch
 
-TEST_F(Factory, DispatchOfClassesWithoutWidgetsHere) {
+TEST_F(Factory, DispatchByClassNameIsExact) {
   ZoadObject *w = scene.Frame();
   struct Case {
     const char *Name;
