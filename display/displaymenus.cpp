@@ -17,19 +17,22 @@
 
 namespace {
 
-// Descriptions nest no deeper than this; deeper levels are left out, so a
-// description that loops back into itself cannot exhaust the stack.
+// Descriptions nest no deeper than this, and no walk over one visits more
+// nodes than MaxMenuNodes; what lies beyond is left out. A description whose
+// Next chain or submenus loop back into themselves can then neither exhaust
+// the stack nor keep a walk going for ever.
 const int MaxMenuDepth = 32;
+const int MaxMenuNodes = 4096;
 
 // Menu events being handled. The host may replace or remove the bar while
 // it takes event 14; the old bar's menus are still on the call stack then.
 int MenuEventDepth = 0;
 
-HostMenuNode *FindNode(HostMenuNode *nodes, int id, int depth) {
+HostMenuNode *FindNode(HostMenuNode *nodes, int id, int depth, int *budget) {
   if (depth > MaxMenuDepth) return nullptr;
-  for (HostMenuNode *n = nodes; n; n = n->Next) {
+  for (HostMenuNode *n = nodes; n && (*budget)-- > 0; n = n->Next) {
     if (n->Submenu) {
-      if (HostMenuNode *found = FindNode(n->Submenu, id, depth + 1)) return found;
+      if (HostMenuNode *found = FindNode(n->Submenu, id, depth + 1, budget)) return found;
     } else if (n->CommandId == id) {
       return n;
     }
@@ -37,11 +40,11 @@ HostMenuNode *FindNode(HostMenuNode *nodes, int id, int depth) {
   return nullptr;
 }
 
-int FindNodeId(HostMenuNode *nodes, HostMenuNode *node, int depth) {
+int FindNodeId(HostMenuNode *nodes, HostMenuNode *node, int depth, int *budget) {
   if (depth > MaxMenuDepth) return -1;
-  for (HostMenuNode *n = nodes; n; n = n->Next) {
+  for (HostMenuNode *n = nodes; n && (*budget)-- > 0; n = n->Next) {
     if (n->Submenu) {
-      int id = FindNodeId(n->Submenu, node, depth + 1);
+      int id = FindNodeId(n->Submenu, node, depth + 1, budget);
       if (id != -1) return id;
     } else if (n == node) {
       return n->CommandId;
@@ -63,7 +66,7 @@ wxString ItemText(const HostMenuNode *node) {
 }
 
 void BuildLevel(DisplayRecord *record, HostMenuNode *nodes, wxMenuBar *bar, wxMenu *parent,
-                int depth);
+                int depth, int *budget);
 
 void OnDisplayMenu(wxCommandEvent &event) {
   wxDisplayUserData *data = static_cast<wxDisplayUserData *>(event.GetEventUserData());
@@ -84,12 +87,12 @@ void OnDisplayMenu(wxCommandEvent &event) {
 }
 
 void BuildLevel(DisplayRecord *record, HostMenuNode *nodes, wxMenuBar *bar, wxMenu *parent,
-                int depth) {
+                int depth, int *budget) {
   if (depth > MaxMenuDepth) return;
-  for (HostMenuNode *n = nodes; n; n = n->Next) {
+  for (HostMenuNode *n = nodes; n && (*budget)-- > 0; n = n->Next) {
     if (n->Submenu) {
       wxMenu *menu = new wxMenu(wxString(), 0);
-      BuildLevel(record, n->Submenu, nullptr, menu, depth + 1);
+      BuildLevel(record, n->Submenu, nullptr, menu, depth + 1, budget);
       if (bar) bar->Append(menu, HostStringToWx(n->Label));
       else if (parent)
         parent->Append(new wxMenuItem(nullptr, wxID_ANY, HostStringToWx(n->Label), wxString(),
@@ -131,15 +134,18 @@ wxMenuItem *ItemOfNode(DisplayRecord *record, void *node) {
 }  // namespace
 
 HostMenuNode *FindHostMenuItem(void *nodes, int id) {
-  return FindNode(static_cast<HostMenuNode *>(nodes), id, 0);
+  int budget = MaxMenuNodes;
+  return FindNode(static_cast<HostMenuNode *>(nodes), id, 0, &budget);
 }
 
 int GetHostMenuItemId(void *nodes, void *node) {
-  return FindNodeId(static_cast<HostMenuNode *>(nodes), static_cast<HostMenuNode *>(node), 0);
+  int budget = MaxMenuNodes;
+  return FindNodeId(static_cast<HostMenuNode *>(nodes), static_cast<HostMenuNode *>(node), 0, &budget);
 }
 
 void BuildDisplayMenu(DisplayRecord *record, void *nodes, wxMenuBar *bar, wxMenu *parent) {
-  BuildLevel(record, static_cast<HostMenuNode *>(nodes), bar, parent, 0);
+  int budget = MaxMenuNodes;
+  BuildLevel(record, static_cast<HostMenuNode *>(nodes), bar, parent, 0, &budget);
 }
 
 void SetDisplayMenuBar(DisplayRecord *record, void *nodes) {

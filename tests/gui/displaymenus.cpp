@@ -253,4 +253,39 @@ TEST_F(DisplayMenus, ItemsOutsideAnyMenuAreLeftOut) {
   EXPECT_NE(Item(inside), nullptr);
 }
 
+TEST_F(DisplayMenus, LoopingDescriptionsEndTheirWalks) {
+  // A level whose two submenus both name the level itself (each level down
+  // doubles the paths): building, choosing and looking items up end, and
+  // the item is found.
+  HostMenuNode *first = d.Node("One");
+  HostMenuNode *second = d.Node("Two");
+  HostMenuNode *item = d.Node("Item");
+  Description::Level({first, second, item});
+  first->Submenu = first;
+  second->Submenu = first;
+  ASSERT_NE(Open(d.Node("Fan", nullptr, 0, first)), nullptr);
+  ASSERT_NE(record->MenuBar, nullptr);
+  EXPECT_EQ(record->MenuBar->GetMenuCount(), 1u);
+  EXPECT_NE(item->CommandId, 12345);
+  EXPECT_EQ(GetHostMenuItemId(record->MenuDescription, item), item->CommandId);
+  EXPECT_EQ(FindHostMenuItem(record->MenuDescription, -12345), nullptr);
+  int flags = -1;
+  EXPECT_EQ(GetMenuAttributes(record, item, &flags), 1);
+  CloseDisplay(record);
+  record = nullptr;
+  PumpEvents();
+
+  // A Next chain that comes back to its start: the menu holds the items up
+  // to the walk's limit, and a node outside the description is not found.
+  HostMenuNode *a = d.Node("A");
+  HostMenuNode *b = d.Node("B");
+  a->Next = b;
+  b->Next = a;
+  ASSERT_NE(Open(d.Node("Ring", nullptr, 0, a)), nullptr);
+  ASSERT_NE(record->MenuBar, nullptr);
+  EXPECT_EQ(record->MenuBar->GetMenuCount(), 1u);
+  EXPECT_NE(Item(a), nullptr);
+  EXPECT_EQ(GetHostMenuItemId(record->MenuDescription, item), -1);
+}
+
 }  // namespace
