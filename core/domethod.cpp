@@ -530,6 +530,8 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
         freeDialog = Running[RunningCount].FreeAfter != 0;
         // A script run inside the modal level may have freed the dialog.
         if (!StillExists(obj)) {
+          if (tagList) FreeArgTagList(tagList, tagTable);
+          HostFree(member.Node);
           VM()->PushNumber(vm, (double)(int32_t)result);
           *pushed = 1;
           return 0;

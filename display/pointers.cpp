@@ -20,9 +20,6 @@
 
 namespace {
 
-// A custom pointer larger than this on either side is refused: no pointer
-// theme goes near it, and the X server would have to hold the picture.
-
 std::unordered_set<wxCursor *> LiveCursors;
 
 wxCursor *LiveCursor(void *cursor) {
