@@ -24,6 +24,14 @@
 #include "../../backend/wxbackend.h"
 #include "../../display/wxtaskbaricon.h"
 
+// GDK's X error traps, from the GDK that wxWidgets runs on.
+extern "C" {
+struct _GdkDisplay;
+_GdkDisplay *gdk_display_get_default(void);
+void gdk_x11_display_error_trap_push(_GdkDisplay *display);
+void gdk_x11_display_error_trap_pop_ignored(_GdkDisplay *display);
+}
+
 namespace {
 
 // Calls the tray's own menu virtual, which wxWidgets keeps protected: a
@@ -47,6 +55,7 @@ class Tray : public ::testing::Test {
       waitpid(trayer, nullptr, 0);
     }
     PumpEvents();
+    if (trapped) gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
   }
   // Starts trayer on this X server; false when it is not installed or no
   // notification area came up.
@@ -61,13 +70,22 @@ class Tray : public ::testing::Test {
       PumpEvents(1);
       wxMilliSleep(25);
     }
-    return wxTaskBarIcon::IsAvailable();
+    if (!wxTaskBarIcon::IsAvailable()) return false;
+    // trayer claims the tray selection before its panel is fully up and
+    // replaces windows for a moment; GTK's docking of an icon then now and
+    // again reaches a window that is already gone, and the X error would end
+    // the test program. Those errors belong to the tray host's start-up, not
+    // to the icon code under test: they are trapped for the test's length.
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    trapped = true;
+    return true;
   }
 
   cvhost::Host host;
   CvPluginInfo info{};
   cvhost::DisplayLayer *layer = nullptr;
   pid_t trayer = 0;
+  bool trapped = false;
   std::vector<uint32_t> pixels = std::vector<uint32_t>(16 * 16, 0xff3366cc);
 };
 
