@@ -27,19 +27,22 @@ ListViewRow *CloneListViewRow(const ListViewRow *row) { return row ? new ListVie
 
 void DeleteListViewRow(ListViewRow *row) { delete row; }
 
-int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare) {
-  wxCharBuffer ha = WxStringToHost(a), hb = WxStringToHost(b);
-  const char *ta = ha.data() ? ha.data() : "", *tb = hb.data() ? hb.data() : "";
+int CompareHostStrings(const char *a, const char *b, NotifyRecord *compare) {
   if (compare) {
     int result = 0;
-    int rc = CallSortCallback(compare, ta, tb, &result);
+    int rc = CallSortCallback(compare, a, b, &result);
     if (rc) {
       RaiseHostError(rc);
       return 0;
     }
     return result;
   }
-  return HostCompareStrings(ta, tb);
+  return HostCompareStrings(a, b);
+}
+
+int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare) {
+  wxCharBuffer ha = WxStringToHost(a), hb = WxStringToHost(b);
+  return CompareHostStrings(ha.data() ? ha.data() : "", hb.data() ? hb.data() : "", compare);
 }
 
 wxMyListView::wxMyListView(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size,

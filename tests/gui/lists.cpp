@@ -7,7 +7,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/dataview.h>
@@ -356,6 +358,79 @@ TEST_F(Lists, DataViewTieBreakByItemIdReversesWhenDescending) {
   TagPair set[] = {{TAG_SortOrder, 1}, {TAG_DONE, 0}};
   SetColumnAttrs(GetColumnChild(FindObjectById("l"), 0), set);
   EXPECT_EQ(Entry(l, 0)[1], "second");
+}
+
+// Whether the model's Compare, which the data view sorts its rows with,
+// puts every shown row strictly before the next one and after the one before.
+bool CompareAgreesWithRowOrder(MyListStoreDerivedModel *model, bool ascending) {
+  const std::vector<int> &order = model->RowOrder;
+  for (size_t i = 0; i + 1 < order.size(); i++) {
+    wxDataViewItem a = model->GetItem((unsigned)order[i]), b = model->GetItem((unsigned)order[i + 1]);
+    if (model->Compare(a, b, 0, ascending) >= 0 || model->Compare(b, a, 0, ascending) <= 0) return false;
+  }
+  return true;
+}
+
+TEST_F(Lists, DataViewOrdersManyEqualKeysByArrivalInBothDirections) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col("sortable=\"true\" title=\"K\"") + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
+  // Each row: its key and its serial number, which names it in column 1.
+  std::vector<std::pair<std::string, int>> rows;
+  int serial = 0;
+  auto add = [&](const std::string &key) {
+    std::string name = std::to_string(serial);
+    Insert(l, {key.c_str(), name.c_str()}, -3);
+    rows.push_back({key, serial++});
+  };
+  auto expect = [&](bool ascending, const char *when) {
+    SCOPED_TRACE(when);
+    // Equal keys keep the order the rows came in, and descending is the
+    // exact reverse.
+    std::vector<std::pair<std::string, int>> want = rows;
+    std::sort(want.begin(), want.end());
+    if (!ascending) std::reverse(want.begin(), want.end());
+    std::string expected, got;
+    for (size_t r = 0; r < want.size(); r++) {
+      expected += want[r].first + ":" + std::to_string(want[r].second) + " ";
+      std::vector<std::string> e = Entry(l, (intptr_t)r);
+      got += e.size() == 2 ? e[0] + ":" + e[1] + " " : "? ";
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(CompareAgreesWithRowOrder(model, ascending)) << "the view sorts as the rows are answered";
+  };
+  const char *keys[] = {"b", "a", "c", "b", "a", "a", "", "c"};
+  for (int i = 0; i < 60; i++) add(keys[(i * 5) % 8]);
+  expect(true, "inserted");
+
+  // A renamed row sorts by its new key, and rows that come in later are
+  // placed against that key.
+  for (int position : {0, 17, 41}) {
+    std::vector<std::string> e = Entry(l, position);
+    ASSERT_EQ(e.size(), 2u);
+    for (auto &row : rows)
+      if (std::to_string(row.second) == e[1]) row.first = "b";
+    Rename(l, {"b", e[1].c_str()}, position);
+  }
+  for (int i = 0; i < 20; i++) add(keys[(i * 3) % 8]);
+  expect(true, "renamed, then more inserted");
+
+  // Removing rows shifts the store; the rows after them keep their keys.
+  for (int position : {3, 30, 0}) {
+    std::vector<std::string> e = Entry(l, position);
+    ASSERT_EQ(e.size(), 2u);
+    rows.erase(std::find_if(rows.begin(), rows.end(),
+                            [&](const std::pair<std::string, int> &row) { return std::to_string(row.second) == e[1]; }));
+    Call(l, {M_Remove, position});
+  }
+  for (int i = 0; i < 20; i++) add(keys[(i * 7) % 8]);
+  expect(true, "removed, then more inserted");
+
+  TagPair set[] = {{TAG_SortOrder, 1}, {TAG_DONE, 0}};
+  SetColumnAttrs(GetColumnChild(FindObjectById("l"), 0), set);
+  expect(false, "descending");
+  for (int i = 0; i < 20; i++) add(keys[(i * 3) % 8]);
+  expect(false, "descending, then more inserted");
 }
 
 TEST_F(Lists, DataViewCheckBoxCellsAndDisabledBits) {
