@@ -67,6 +67,7 @@ class wxMyListView : public wxListView {
   void InsertColumnCells(int column, int sortable, int ascending);
   void RemoveColumnCells(int column);
   void AutoSizeColumn(int column);
+  void AutoSizeColumns(const std::vector<int> &columns);
   int CellWidth(int row, int column);
   int TextWidth(const wxString &text);
   void SortRows(NotifyRecord *compare);
@@ -89,6 +90,10 @@ class wxMyListView : public wxListView {
     bool Valid = false;
     int Widest = -1;
     std::vector<ListViewRow *> Pending;
+    // The width of the title, measured in TitleFont; -1 not measured.
+    wxString Title;
+    wxFont TitleFont;
+    int TitleWidth = -1;
   };
   void ForgetFits();
   int MeasureText(wxDC &dc, const wxString &text);

@@ -316,6 +316,49 @@ TEST_F(Lists, ReportListInsertsAtTheSortedPlace) {
   EXPECT_EQ(Rows(l), "c,bb,b,a");
 }
 
+TEST_F(Lists, ReportListColumnsFitTheirWidestCellOrTitle) {
+  wxObject *l = Create(List("forcemode=\"listview\"", Col("title=\"N\"") + Col("title=\"Value\"")));
+  ASSERT_STREQ(KindName(l), "listview");
+  wxMyListView *lv = (wxMyListView *)l;
+  ASSERT_FALSE(lv->HasFlag(wxLC_NO_HEADER));
+  auto fits = [&](const char *when) {
+    SCOPED_TRACE(when);
+    for (int c = 0; c < 2; c++) {
+      wxListItem item;
+      item.SetMask(wxLIST_MASK_TEXT);
+      lv->GetColumn(c, item);
+      int want = lv->TextWidth(item.GetText());
+      for (int r = 0; r < lv->RowCount(); r++) want = std::max(want, lv->CellWidth(r, c));
+      EXPECT_EQ(lv->GetColumnWidth(c), want) << "column " << c;
+    }
+  };
+  Insert(l, {"a", "x"}, -3);
+  fits("one row");
+  Insert(l, {"a much longer first cell", "y"}, -3);
+  fits("a wider cell");
+  Insert(l, {"b", "a value wider than its title"}, 0);
+  fits("a wider cell in the second column");
+
+  ZoadObject *column = GetColumnChild(FindObjectById("l"), 0);
+  TagPair longer[] = {{TAG_ListviewColumn_Title, (intptr_t) "A title wider than every cell of its column"},
+                      {TAG_DONE, 0}};
+  SetColumnAttrs(column, longer);
+  fits("a wider title");
+  TagPair shorter[] = {{TAG_ListviewColumn_Title, (intptr_t) "T"}, {TAG_DONE, 0}};
+  SetColumnAttrs(column, shorter);
+  fits("a narrow title again");
+  Insert(l, {"c", "z"}, -3);
+  fits("a narrow row under the narrow title");
+
+  // Without its widest row a column narrows at the next row that comes in.
+  Call(l, {M_Remove, 2});
+  Insert(l, {"d", "w"}, -3);
+  fits("the widest row removed");
+  Rename(l, {"a renamed cell that is the widest of all", "v"}, 0);
+  Insert(l, {"e", "u"}, -3);
+  fits("a row renamed wider");
+}
+
 TEST_F(Lists, ReportListKeepsTheActiveEntryWhenARowGoesInBeforeIt) {
   wxObject *l = Create(List("vrules=\"true\"", Col()));
   Insert(l, {"a"}, -3);
