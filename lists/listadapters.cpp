@@ -147,8 +147,13 @@ int GetListActiveRow(wxObject *control) {
     if (!item.IsOk()) return -1;
     return StoreToSortedRow(control, (int)dv->GetStore()->GetRow(item));
   }
-  if (wxMyListView *lv = AsListView(control))
+  if (wxMyListView *lv = AsListView(control)) {
+    // The control counts its selected rows without looking at them; finding
+    // the first walks the rows from the top, which every Insert would pay
+    // twice on a list with nothing selected.
+    if (lv->GetSelectedItemCount() == 0) return -1;
     return (int)lv->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  }
   return -1;
 }
 

@@ -114,14 +114,16 @@ void RefreshColumnWidths(ZoadObject *object) {
   wxDataViewCtrl *dv = lv ? nullptr : KindCast<wxDataViewCtrl>(control);
   if (!lv && !dv) return;
   int k = 0;
+  std::vector<int> fit;
   for (ZoadObject *c = object->FirstChild; IsColumnObject(c); c = c->Next, k++) {
     if (HasWidth(c)) continue;
     if (lv) {
-      if (k < lv->GetColumnCount()) lv->AutoSizeColumn(k);
+      if (k < lv->GetColumnCount()) fit.push_back(k);
     } else if (k < (int)dv->GetColumnCount()) {
       dv->GetColumn((unsigned)k)->SetWidth(wxCOL_WIDTH_AUTOSIZE);
     }
   }
+  if (lv && !fit.empty()) lv->AutoSizeColumns(fit);
 }
 
 int GetColumnAttr(ZoadObject *column, uint32_t tag, intptr_t *value) {

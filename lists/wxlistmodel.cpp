@@ -1,12 +1,14 @@
 // The model of a list shown as a data view: the list store extended with
 // per-cell disabled states (bits of each row's item data), the toolkit's sort
 // order (host string comparison with a tie-break by item id, or the script's
-// CompareItems callback), RowOrder (the store row shown at each position),
-// per-column sort directions, and column insertion and removal in every row.
+// CompareItems callback) on sort keys kept per row, RowOrder (the store row
+// shown at each position), per-column sort directions, and column insertion
+// and removal in every row.
 #include <algorithm>
 
 #include "../backend/wxbackend.h"
 #include "imagelist.h"
+#include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxlists.h"
@@ -52,8 +54,52 @@ bool MyListStoreDerivedModel::IsEnabled(const wxDataViewItem &item, unsigned int
   return !(mask & ((uintptr_t)1 << column));
 }
 
+const MyListStoreDerivedModel::SortKey &MyListStoreDerivedModel::SortKeyOf(unsigned row,
+                                                                           unsigned column) const {
+  if (SortKeys.size() != m_data.size()) SortKeys.resize(m_data.size());
+  SortKey &key = SortKeys[row];
+  const wxVariant &cell = m_data[row]->m_values[column];
+  if (!key.Made || key.Mode != HostStringMode || key.Value.GetData() != cell.GetData()) {
+    key.Value = cell;
+    key.IsBool = cell.GetType() == "bool";
+    wxCharBuffer text = WxStringToHost(CellText(cell));
+    key.Text = text.data() ? text.data() : "";
+    key.Mode = HostStringMode;
+    key.Made = true;
+  }
+  return key;
+}
+
+int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned column, uintptr_t id1,
+                                         uintptr_t id2, int ascending, NotifyRecord *compare) const {
+  const SortKey &key1 = SortKeyOf(row1, column);
+  const SortKey &key2 = SortKeyOf(row2, column);
+  // Check boxes never order rows.
+  if (key1.IsBool) return 0;
+  const SortKey &a = ascending ? key1 : key2;
+  const SortKey &b = ascending ? key2 : key1;
+  if (compare) {
+    // The script may change the list while it compares: it gets copies.
+    std::string ta = a.Text, tb = b.Text;
+    return CompareHostStrings(ta.c_str(), tb.c_str(), compare);
+  }
+  int result = CompareHostStrings(a.Text.c_str(), b.Text.c_str(), nullptr);
+  if (result) return result;
+  // Equal texts: the ids decide, so that descending is the exact reverse.
+  if (id1 == id2) return 0;
+  if (ascending) return id1 < id2 ? -1 : 1;
+  return id2 < id1 ? -1 : 1;
+}
+
 int MyListStoreDerivedModel::Compare(const wxDataViewItem &item1, const wxDataViewItem &item2,
                                      unsigned int column, bool ascending) const {
+  unsigned row1 = GetRow(item1), row2 = GetRow(item2);
+  size_t rows = m_data.size();
+  if (row1 < rows && row2 < rows && column < m_data[row1]->m_values.size() &&
+      column < m_data[row2]->m_values.size()) {
+    NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
+    return CompareRows(row1, row2, column, IdOf(item1), IdOf(item2), ascending, compare);
+  }
   wxVariant v1, v2;
   GetValue(v1, item1, column);
   GetValue(v2, item2, column);
@@ -69,14 +115,13 @@ int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int 
     return model->PositionOfRow(row);
   }
   NotifyRecord *compare = model->Object ? FindNotification(model->Object, TAG_CompareItems) : nullptr;
-  const wxVariant &value = model->m_data[(size_t)row]->m_values[(size_t)column];
   uintptr_t id = IdOf(model->GetItem((unsigned)row));
   int lo = 0, hi = (int)model->RowOrder.size(), place = -1;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
     int other = model->RowOrder[(size_t)mid];
-    int c = CompareValues(value, model->m_data[(size_t)other]->m_values[(size_t)column], id,
-                          IdOf(model->GetItem((unsigned)other)), ascending, compare);
+    int c = model->CompareRows((unsigned)row, (unsigned)other, (unsigned)column, id,
+                               IdOf(model->GetItem((unsigned)other)), ascending, compare);
     if (c == 0) {
       place = mid;
       break;
@@ -105,8 +150,7 @@ void MyListStoreDerivedModel::SortRows() {
   for (size_t i = 0; i < rows; i++) ids[i] = IdOf(GetItem((unsigned)i));
   SafeSort(RowOrder, [&](int a, int b) {
     if (p >= m_data[(size_t)a]->m_values.size() || p >= m_data[(size_t)b]->m_values.size()) return false;
-    return CompareValues(m_data[(size_t)a]->m_values[p], m_data[(size_t)b]->m_values[p],
-                         ids[(size_t)a], ids[(size_t)b], ascending, compare) < 0;
+    return CompareRows((unsigned)a, (unsigned)b, p, ids[(size_t)a], ids[(size_t)b], ascending, compare) < 0;
   });
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -66,6 +67,7 @@ class wxMyListView : public wxListView {
   void InsertColumnCells(int column, int sortable, int ascending);
   void RemoveColumnCells(int column);
   void AutoSizeColumn(int column);
+  void AutoSizeColumns(const std::vector<int> &columns);
   int CellWidth(int row, int column);
   int TextWidth(const wxString &text);
   void SortRows(NotifyRecord *compare);
@@ -88,6 +90,10 @@ class wxMyListView : public wxListView {
     bool Valid = false;
     int Widest = -1;
     std::vector<ListViewRow *> Pending;
+    // The width of the title, measured in TitleFont; -1 not measured.
+    wxString Title;
+    wxFont TitleFont;
+    int TitleWidth = -1;
   };
   void ForgetFits();
   int MeasureText(wxDC &dc, const wxString &text);
@@ -117,7 +123,10 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   int RowAtPosition(int position) const { return RowOrder[(size_t)position]; }
   int PositionOfRow(int row) const;
   void RemovePosition(int position);
-  void ClearRowOrder() { std::vector<int>().swap(RowOrder); }
+  void ClearRowOrder() {
+    std::vector<int>().swap(RowOrder);
+    std::vector<SortKey>().swap(SortKeys);
+  }
   void SetColumnAscending(int column, int flag);
   int GetColumnAscending(int column) const;
   void InsertColumnCells(int column, int checkbox, int icon, int ascending);
@@ -133,6 +142,11 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   void ForgetIconValues(const wxDataViewItem &item);
   void IconValuesClear() { IconValues.clear(); }
 
+  // Compares two store rows on a column as CompareValues compares their
+  // cells, from the rows' sort keys.
+  int CompareRows(unsigned row1, unsigned row2, unsigned column, uintptr_t id1, uintptr_t id2, int ascending,
+                  NotifyRecord *compare) const;
+
   wxDataViewListCtrl *Control;
   ZoadObject *Object;
   int CurrentSortColumn;
@@ -140,6 +154,24 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   std::vector<int> AscendingFlags;
 
  private:
+  // What a cell sorts by: its text in the host encoding, made once per cell
+  // value instead of on every comparison (a sorted data view compares each
+  // row many times whenever a row comes in). The key keeps a reference to
+  // the value it was made from, so that value can neither change in place
+  // nor be freed and its address reused while the key lasts; a key whose
+  // value is no longer the cell's is made again.
+  struct SortKey {
+    wxVariant Value;
+    std::string Text;
+    int Mode = 0;  // the host string mode Text was converted in
+    bool Made = false;
+    bool IsBool = false;
+  };
+  // The sort key of a store row's cell; the row and column must exist.
+  const SortKey &SortKeyOf(unsigned row, unsigned column) const;
+
+  // The last key made for each store row, in store order.
+  mutable std::vector<SortKey> SortKeys;
   // item id -> (column, value) pairs of its icon cells that carry a value
   std::unordered_map<uintptr_t, std::vector<std::pair<int, int>>> IconValues;
 };
@@ -190,6 +222,8 @@ void RefreshColumnNumbers(wxDataViewCtrl *control);
 
 // Host string comparison of two wx strings in the host encoding.
 int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare);
+// The same for two strings already in the host encoding.
+int CompareHostStrings(const char *a, const char *b, NotifyRecord *compare);
 
 // ---------------------------------------------------------------- creation
 

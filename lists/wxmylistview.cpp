@@ -4,6 +4,7 @@
 // sorts on its sort column, caches measured cell widths to fit columns to
 // their content, and records the column of the last mouse press.
 #include <algorithm>
+#include <memory>
 
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
@@ -27,19 +28,22 @@ ListViewRow *CloneListViewRow(const ListViewRow *row) { return row ? new ListVie
 
 void DeleteListViewRow(ListViewRow *row) { delete row; }
 
-int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare) {
-  wxCharBuffer ha = WxStringToHost(a), hb = WxStringToHost(b);
-  const char *ta = ha.data() ? ha.data() : "", *tb = hb.data() ? hb.data() : "";
+int CompareHostStrings(const char *a, const char *b, NotifyRecord *compare) {
   if (compare) {
     int result = 0;
-    int rc = CallSortCallback(compare, ta, tb, &result);
+    int rc = CallSortCallback(compare, a, b, &result);
     if (rc) {
       RaiseHostError(rc);
       return 0;
     }
     return result;
   }
-  return HostCompareStrings(ta, tb);
+  return HostCompareStrings(a, b);
+}
+
+int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare) {
+  wxCharBuffer ha = WxStringToHost(a), hb = WxStringToHost(b);
+  return CompareHostStrings(ha.data() ? ha.data() : "", hb.data() ? hb.data() : "", compare);
 }
 
 wxMyListView::wxMyListView(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size,
@@ -240,32 +244,52 @@ int wxMyListView::CellWidth(int row, int column) {
   return MeasureCell(dc, Rows[(size_t)row], column);
 }
 
-void wxMyListView::AutoSizeColumn(int column) {
-  if (column < 0 || column >= GetColumnCount() || (size_t)column >= Fits.size()) return;
-  wxClientDC dc(this);
-  dc.SetFont(GetFont());
-  ColumnFit &fit = Fits[(size_t)column];
-  auto measure = [&](ListViewRow *r) {
-    if ((size_t)column >= r->Widths.size()) return;
-    if (r->Widths[(size_t)column] == -1) r->Widths[(size_t)column] = MeasureCell(dc, r, column);
-    fit.Widest = std::max(fit.Widest, r->Widths[(size_t)column]);
+void wxMyListView::AutoSizeColumn(int column) { AutoSizeColumns(std::vector<int>(1, column)); }
+
+void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
+  // One device context for all the columns, made only once a text has to be
+  // measured: making it costs as much as measuring a few texts.
+  std::unique_ptr<wxClientDC> dc;
+  auto measuring = [&]() -> wxDC & {
+    if (!dc) {
+      dc.reset(new wxClientDC(this));
+      dc->SetFont(GetFont());
+    }
+    return *dc;
   };
-  if (fit.Valid) {
-    for (ListViewRow *r : fit.Pending) measure(r);
-  } else {
-    fit.Widest = -1;
-    for (ListViewRow *r : Rows) measure(r);
-    fit.Valid = true;
+  for (int column : columns) {
+    if (column < 0 || column >= GetColumnCount() || (size_t)column >= Fits.size()) continue;
+    ColumnFit &fit = Fits[(size_t)column];
+    auto measure = [&](ListViewRow *r) {
+      if ((size_t)column >= r->Widths.size()) return;
+      if (r->Widths[(size_t)column] == -1) r->Widths[(size_t)column] = MeasureCell(measuring(), r, column);
+      fit.Widest = std::max(fit.Widest, r->Widths[(size_t)column]);
+    };
+    if (fit.Valid) {
+      for (ListViewRow *r : fit.Pending) measure(r);
+    } else {
+      fit.Widest = -1;
+      for (ListViewRow *r : Rows) measure(r);
+      fit.Valid = true;
+    }
+    std::vector<ListViewRow *>().swap(fit.Pending);
+    int width = fit.Widest;
+    if (!HasFlag(wxLC_NO_HEADER)) {
+      wxListItem item;
+      item.SetMask(wxLIST_MASK_TEXT);
+      GetColumn(column, item);
+      // The title is measured again only when it or the font changed.
+      const wxString &title = item.GetText();
+      wxFont font = GetFont();
+      if (fit.TitleWidth == -1 || fit.Title != title || !(fit.TitleFont == font)) {
+        fit.Title = title;
+        fit.TitleFont = font;
+        fit.TitleWidth = MeasureText(measuring(), title);
+      }
+      width = std::max(width, fit.TitleWidth);
+    }
+    if (width != -1) SetColumnWidth(column, width);
   }
-  std::vector<ListViewRow *>().swap(fit.Pending);
-  int width = fit.Widest;
-  if (!HasFlag(wxLC_NO_HEADER)) {
-    wxListItem item;
-    item.SetMask(wxLIST_MASK_TEXT);
-    GetColumn(column, item);
-    width = std::max(width, MeasureText(dc, item.GetText()));
-  }
-  if (width != -1) SetColumnWidth(column, width);
 }
 
 void wxMyListView::SortRows(NotifyRecord *compare) {

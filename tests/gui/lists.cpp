@@ -7,7 +7,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/dataview.h>
@@ -314,6 +316,49 @@ TEST_F(Lists, ReportListInsertsAtTheSortedPlace) {
   EXPECT_EQ(Rows(l), "c,bb,b,a");
 }
 
+TEST_F(Lists, ReportListColumnsFitTheirWidestCellOrTitle) {
+  wxObject *l = Create(List("forcemode=\"listview\"", Col("title=\"N\"") + Col("title=\"Value\"")));
+  ASSERT_STREQ(KindName(l), "listview");
+  wxMyListView *lv = (wxMyListView *)l;
+  ASSERT_FALSE(lv->HasFlag(wxLC_NO_HEADER));
+  auto fits = [&](const char *when) {
+    SCOPED_TRACE(when);
+    for (int c = 0; c < 2; c++) {
+      wxListItem item;
+      item.SetMask(wxLIST_MASK_TEXT);
+      lv->GetColumn(c, item);
+      int want = lv->TextWidth(item.GetText());
+      for (int r = 0; r < lv->RowCount(); r++) want = std::max(want, lv->CellWidth(r, c));
+      EXPECT_EQ(lv->GetColumnWidth(c), want) << "column " << c;
+    }
+  };
+  Insert(l, {"a", "x"}, -3);
+  fits("one row");
+  Insert(l, {"a much longer first cell", "y"}, -3);
+  fits("a wider cell");
+  Insert(l, {"b", "a value wider than its title"}, 0);
+  fits("a wider cell in the second column");
+
+  ZoadObject *column = GetColumnChild(FindObjectById("l"), 0);
+  TagPair longer[] = {{TAG_ListviewColumn_Title, (intptr_t) "A title wider than every cell of its column"},
+                      {TAG_DONE, 0}};
+  SetColumnAttrs(column, longer);
+  fits("a wider title");
+  TagPair shorter[] = {{TAG_ListviewColumn_Title, (intptr_t) "T"}, {TAG_DONE, 0}};
+  SetColumnAttrs(column, shorter);
+  fits("a narrow title again");
+  Insert(l, {"c", "z"}, -3);
+  fits("a narrow row under the narrow title");
+
+  // Without its widest row a column narrows at the next row that comes in.
+  Call(l, {M_Remove, 2});
+  Insert(l, {"d", "w"}, -3);
+  fits("the widest row removed");
+  Rename(l, {"a renamed cell that is the widest of all", "v"}, 0);
+  Insert(l, {"e", "u"}, -3);
+  fits("a row renamed wider");
+}
+
 TEST_F(Lists, ReportListKeepsTheActiveEntryWhenARowGoesInBeforeIt) {
   wxObject *l = Create(List("vrules=\"true\"", Col()));
   Insert(l, {"a"}, -3);
@@ -356,6 +401,79 @@ TEST_F(Lists, DataViewTieBreakByItemIdReversesWhenDescending) {
   TagPair set[] = {{TAG_SortOrder, 1}, {TAG_DONE, 0}};
   SetColumnAttrs(GetColumnChild(FindObjectById("l"), 0), set);
   EXPECT_EQ(Entry(l, 0)[1], "second");
+}
+
+// Whether the model's Compare, which the data view sorts its rows with,
+// puts every shown row strictly before the next one and after the one before.
+bool CompareAgreesWithRowOrder(MyListStoreDerivedModel *model, bool ascending) {
+  const std::vector<int> &order = model->RowOrder;
+  for (size_t i = 0; i + 1 < order.size(); i++) {
+    wxDataViewItem a = model->GetItem((unsigned)order[i]), b = model->GetItem((unsigned)order[i + 1]);
+    if (model->Compare(a, b, 0, ascending) >= 0 || model->Compare(b, a, 0, ascending) <= 0) return false;
+  }
+  return true;
+}
+
+TEST_F(Lists, DataViewOrdersManyEqualKeysByArrivalInBothDirections) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col("sortable=\"true\" title=\"K\"") + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
+  // Each row: its key and its serial number, which names it in column 1.
+  std::vector<std::pair<std::string, int>> rows;
+  int serial = 0;
+  auto add = [&](const std::string &key) {
+    std::string name = std::to_string(serial);
+    Insert(l, {key.c_str(), name.c_str()}, -3);
+    rows.push_back({key, serial++});
+  };
+  auto expect = [&](bool ascending, const char *when) {
+    SCOPED_TRACE(when);
+    // Equal keys keep the order the rows came in, and descending is the
+    // exact reverse.
+    std::vector<std::pair<std::string, int>> want = rows;
+    std::sort(want.begin(), want.end());
+    if (!ascending) std::reverse(want.begin(), want.end());
+    std::string expected, got;
+    for (size_t r = 0; r < want.size(); r++) {
+      expected += want[r].first + ":" + std::to_string(want[r].second) + " ";
+      std::vector<std::string> e = Entry(l, (intptr_t)r);
+      got += e.size() == 2 ? e[0] + ":" + e[1] + " " : "? ";
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(CompareAgreesWithRowOrder(model, ascending)) << "the view sorts as the rows are answered";
+  };
+  const char *keys[] = {"b", "a", "c", "b", "a", "a", "", "c"};
+  for (int i = 0; i < 60; i++) add(keys[(i * 5) % 8]);
+  expect(true, "inserted");
+
+  // A renamed row sorts by its new key, and rows that come in later are
+  // placed against that key.
+  for (int position : {0, 17, 41}) {
+    std::vector<std::string> e = Entry(l, position);
+    ASSERT_EQ(e.size(), 2u);
+    for (auto &row : rows)
+      if (std::to_string(row.second) == e[1]) row.first = "b";
+    Rename(l, {"b", e[1].c_str()}, position);
+  }
+  for (int i = 0; i < 20; i++) add(keys[(i * 3) % 8]);
+  expect(true, "renamed, then more inserted");
+
+  // Removing rows shifts the store; the rows after them keep their keys.
+  for (int position : {3, 30, 0}) {
+    std::vector<std::string> e = Entry(l, position);
+    ASSERT_EQ(e.size(), 2u);
+    rows.erase(std::find_if(rows.begin(), rows.end(),
+                            [&](const std::pair<std::string, int> &row) { return std::to_string(row.second) == e[1]; }));
+    Call(l, {M_Remove, position});
+  }
+  for (int i = 0; i < 20; i++) add(keys[(i * 7) % 8]);
+  expect(true, "removed, then more inserted");
+
+  TagPair set[] = {{TAG_SortOrder, 1}, {TAG_DONE, 0}};
+  SetColumnAttrs(GetColumnChild(FindObjectById("l"), 0), set);
+  expect(false, "descending");
+  for (int i = 0; i < 20; i++) add(keys[(i * 3) % 8]);
+  expect(false, "descending, then more inserted");
 }
 
 TEST_F(Lists, DataViewCheckBoxCellsAndDisabledBits) {
