@@ -1,6 +1,7 @@
 // Lists realised by CreateApp in process: the realisation each definition
 // gets, and the list methods, attributes and sorting on each realisation
-// (list box, virtual report list, data-view list with its model).
+// (list box, virtual report list, data-view list with its model), and the
+// data-view list's context menu.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 

@@ -1,7 +1,8 @@
 // Trees realised by CreateApp in process: which control each definition
 // gets, the tree methods on both realisations (tree control and data view
 // with the tree model), the model's cell values, the children arrays, the
-// Active notification on removal, and expanding and collapsing.
+// Active notification on removal, expanding and collapsing, and the context
+// menu, AbortEditing and ClickColumn notifications.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -658,50 +659,65 @@ TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
 }
 
 // A right click on a data-view tree asks the script with the entry under
-// the pointer and the point in the tree's client coordinates; the script's
-// 0 keeps the menu from showing (the test would hang in the menu's loop).
+// the pointer and the point in the tree's client coordinates, with and
+// without a header; the script's 0 keeps the menu from showing (the test
+// would hang in the menu's loop).
 TEST_F(Trees, ContextMenuOfADataViewTreeNamesTheEntryUnderThePointer) {
-  wxObject *t = Create(Tree("forcemode=\"dataview\" contextmenu=\"ctx\" notify=\"ContextMenu\"", Col()),
-                       "<menu id=\"ctx\" title=\"C\"><item>Cut</item></menu>");
-  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
-  ASSERT_TRUE(dv);
-  ListtreeEntry *n = Get(t, nullptr, HEAD);
-  ASSERT_TRUE(n);
-  Run("asked = 0 corvantis.handler('Velkara', function(m) if m.attribute == 'ContextMenu' then "
-      "asked = asked + 1 ax, ay, aitem = m.x, m.y, tostring(m.item) return 0 end end)");
-  wxRect row = dv->GetItemRect(wxDataViewItem(n->Owner));
-  ASSERT_GT(row.height, 0);
-  struct Case {
-    const char *Name;
-    wxPoint Point;
-    const char *Item;
-  };
-  const Case cases[] = {
-      {"on the node's row", row.GetPosition() + wxPoint(20, row.height / 2), "N"},
-      {"below the rows", wxPoint(20, row.GetBottom() + 2 * row.height), "(none)"},
-      {"on the node again", row.GetPosition() + wxPoint(40, row.height / 2), "N"},
-  };
-  ASSERT_LT(cases[1].Point.y, dv->GetClientSize().y);
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Name);
-    int before = atoi(Eval("asked").c_str());
-    ASSERT_TRUE(ClickAt(dv, c.Point, wxMOUSE_BTN_RIGHT, [&] { return atoi(Eval("asked").c_str()) > before; }));
-    EXPECT_EQ(Eval("asked"), std::to_string(before + 1)) << "asked once";
-    EXPECT_EQ(Eval("aitem"), c.Item);
-    // The control's frame may shift the point by a pixel or two.
-    EXPECT_NEAR(atoi(Eval("ax").c_str()), c.Point.x, 2);
-    EXPECT_NEAR(atoi(Eval("ay").c_str()), c.Point.y, 2);
-  }
-  EXPECT_EQ(ContextMenuSource, nullptr) << "no menu was shown";
+  for (const char *titles : {"", "title=\"T\""}) {
+    SCOPED_TRACE(titles);
+    wxObject *t = Create("<treeview id=\"t\" forcemode=\"dataview\" contextmenu=\"ctx\" notify=\"ContextMenu\">" +
+                             Col(titles) + "<node name=\"N\"><leaf><item>a</item></leaf></node><node name=\"M\"/>"
+                                           "</treeview>",
+                         "<menu id=\"ctx\" title=\"C\"><item>Cut</item></menu>");
+    wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+    ASSERT_TRUE(dv);
+    ListtreeEntry *n = Get(t, nullptr, HEAD);
+    ListtreeEntry *m = Get(t, nullptr, TAIL);
+    ASSERT_TRUE(n && m);
+    wxDataViewItem ni(n->Owner), mi(m->Owner);
+    // The rows get their places once the control has laid them out.
+    for (int i = 0; i < 100 && dv->GetItemRect(mi).y <= dv->GetItemRect(ni).y; i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    Run("asked = 0 corvantis.handler('Velkara', function(m) if m.attribute == 'ContextMenu' then "
+        "asked = asked + 1 ax, ay, aitem = m.x, m.y, tostring(m.item) return 0 end end)");
+    wxRect nrow = dv->GetItemRect(ni), mrow = dv->GetItemRect(mi);
+    ASSERT_GT(mrow.y, nrow.y);
+    struct Case {
+      const char *Name;
+      wxPoint Point;
+      const char *Item;
+    };
+    const Case cases[] = {
+        {"on the first node", nrow.GetPosition() + wxPoint(20, nrow.height / 2), "N"},
+        {"on the second node", mrow.GetPosition() + wxPoint(30, mrow.height / 2), "M"},
+        {"below the rows", wxPoint(20, (mrow.GetBottom() + dv->GetClientSize().y) / 2), "(none)"},
+        {"on the first node again", nrow.GetPosition() + wxPoint(40, nrow.height / 2), "N"},
+    };
+    ASSERT_GT(cases[2].Point.y, mrow.GetBottom() + 2);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.Name);
+      int before = atoi(Eval("asked").c_str());
+      ASSERT_TRUE(ClickAt(dv, c.Point, wxMOUSE_BTN_RIGHT, [&] { return atoi(Eval("asked").c_str()) > before; }));
+      EXPECT_EQ(Eval("asked"), std::to_string(before + 1)) << "asked once";
+      EXPECT_EQ(Eval("aitem"), c.Item);
+      // The control's frame may shift the point by a pixel or two.
+      EXPECT_NEAR(atoi(Eval("ax").c_str()), c.Point.x, 2);
+      EXPECT_NEAR(atoi(Eval("ay").c_str()), c.Point.y, 2);
+    }
+    EXPECT_EQ(ContextMenuSource, nullptr) << "no menu was shown";
 
-  // The point reaches the script scaled like every other coordinate.
-  double scale = ScaleFactor;
-  ScaleFactor = 2;
-  wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, dv, wxDataViewItem(n->Owner));
-  event.SetPosition(40, 22);
-  dv->ProcessWindowEvent(event);
-  ScaleFactor = scale;
-  EXPECT_EQ(Eval("ax .. ',' .. ay .. '|' .. aitem"), "20,11|N");
+    // The point reaches the script scaled like every other coordinate.
+    double scale = ScaleFactor;
+    ScaleFactor = 2;
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, dv, mi);
+    event.SetPosition(40, 22);
+    dv->ProcessWindowEvent(event);
+    ScaleFactor = scale;
+    EXPECT_EQ(Eval("ax .. ',' .. ay .. '|' .. aitem"), "20,11|M");
+    Run("zoad.FreeApp()");
+  }
 }
 
 // AbortEditing reports a cancelled edit with the entry and the cell's text;
