@@ -1,6 +1,7 @@
 // Notifications of lists: which events report a watched Listview attribute on
 // each realisation, and the handlers of the report list and of data-view
-// lists (selection, activation, header clicks, cell changes, editing).
+// lists (selection, activation, header clicks, cell changes, editing,
+// context menus).
 #include <wx/utils.h>
 
 #include "../backend/wxbackend.h"
@@ -44,19 +45,21 @@ void OnMouseNotify(wxMouseEvent &event) {
   Post(RecordOf(event));
 }
 
-// The column under the mouse, in display order; -1 when none.
-int ColumnUnderMouse(wxDataViewCtrl *dv) {
-  wxPoint p = dv->ScreenToClient(wxGetMousePosition());
+// The column at client x, in display order; -1 when none.
+int ColumnAt(wxDataViewCtrl *dv, int x) {
   int sum = 0;
   unsigned n = dv->GetColumnCount();
   for (unsigned i = 0; i < n; i++) {
     wxDataViewColumn *col = dv->GetColumn(i);
     if (!col || col->IsHidden()) continue;
     sum += col->GetWidth();
-    if (sum > p.x) return (int)i;
+    if (sum > x) return (int)i;
   }
   return -1;
 }
+
+// The column under the mouse; -1 when none.
+int ColumnUnderMouse(wxDataViewCtrl *dv) { return ColumnAt(dv, dv->ScreenToClient(wxGetMousePosition()).x); }
 
 template <typename Tag, typename Event>
 void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source, const Tag &type,
@@ -88,6 +91,9 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
   }
   uint32_t tag = TagOf(r);
   int column = event.GetDataViewColumn() ? dv->GetColumnPosition(event.GetDataViewColumn()) : event.GetColumn();
+  // GTK names no column for a context menu: take the one at the click.
+  if (tag == TAG_InternalContextMenu && column < 0 && event.GetPosition() != wxDefaultPosition)
+    column = ColumnAt(dv, event.GetPosition().x);
   wxDataViewItem item = event.GetItem();
   int store = item.IsOk() ? (int)dv->GetStore()->GetRow(item) : -1;
   int row = store < 0 ? -1 : StoreToSortedRow(dv, store);
@@ -106,7 +112,8 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
       event.Skip();
       break;
     case TAG_ValueChange:
-    case TAG_AbortEditing: {
+    case TAG_AbortEditing:
+    case TAG_InternalContextMenu: {
       intptr_t value = row < 0 ? -1 : ((intptr_t)row << 8) | (column & 0xff);
       ZoadObject *col = object ? GetColumnChild(object, column) : nullptr;
       if (tag == TAG_ValueChange && col && store >= 0 && GetTagValue(TAG_Checkbox, col->CreationTags, 0)) {
@@ -115,6 +122,13 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
       }
       r->EventValue = value;
       if (tag == TAG_AbortEditing && !event.IsEditCancelled()) post = false;
+      if (tag == TAG_InternalContextMenu && object)
+        if (NotifyRecord *menu = FindNotification(object, TAG_ContextMenu)) {
+          menu->EventValue = value;
+          wxPoint p = event.GetPosition();
+          menu->X = ScaleOut(p.x);
+          menu->Y = ScaleOut(p.y);
+        }
       break;
     }
     default:
@@ -125,7 +139,8 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
     if (TagPair *pair = FindOrAddObjectTag(TAG_ClickColumnState, object, click)) pair->Data = click;
     if (NotifyRecord *cc = FindNotification(object, TAG_ClickColumn)) Post(cc);
   }
-  if (post) Post(r);
+  if (tag == TAG_InternalContextMenu) ShowContextMenu(r);
+  else if (post) Post(r);
   if (type == wxEVT_DATAVIEW_ITEM_VALUE_CHANGED) OnListValueChanged(event);
 }
 
@@ -165,6 +180,11 @@ int ListWireNotify(void *control, NotifyRecord *record, int install) {
       return 1;
     case TAG_ClickColumn:
       if (lv) Wire(on, record, nullptr, source, wxEVT_LEFT_DOWN, &OnMouseNotify, 0);
+      return 1;
+    case TAG_InternalContextMenu:
+      // The other lists take the window's own context-menu event.
+      if (!dv) return 0;
+      Wire(on, record, self, source, wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &OnDataViewNotifyEvent, 0);
       return 1;
     default:
       return 0;

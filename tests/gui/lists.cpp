@@ -1,10 +1,12 @@
 // Lists realised by CreateApp in process: the realisation each definition
 // gets, and the list methods, attributes and sorting on each realisation
-// (list box, virtual report list, data-view list with its model).
+// (list box, virtual report list, data-view list with its model), and the
+// data-view list's context menu.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../lists/imagelist.h"
@@ -64,8 +67,22 @@ class Lists : public ::testing::Test {
     ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
   }
   // CreateApp of a window holding the list; "" on success, else the error.
-  static std::string TryCreate(const std::string &list) {
-    std::string xml = "<application><window id=\"w\"><vgroup>" + list + "</vgroup></window></application>";
+  static std::string Eval(const std::string &expr) {
+    lua_State *L = host->Lua();
+    std::string code = "return tostring(" + expr + ")";
+    if (luaL_dostring(L, code.c_str()) != 0) {
+      std::string e = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      return "error: " + e;
+    }
+    std::string v = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return v;
+  }
+  // before: definitions that go ahead of the window (menus).
+  static std::string TryCreate(const std::string &list, const std::string &before = "") {
+    std::string xml =
+        "<application>" + before + "<window id=\"w\"><vgroup>" + list + "</vgroup></window></application>";
     lua_State *L = host->Lua();
     lua_getglobal(L, "zoad");
     lua_getfield(L, -1, "CreateApp");
@@ -81,8 +98,8 @@ class Lists : public ::testing::Test {
   }
   // The list "l" of a new application, emptied of the rows of its
   // definition.
-  static wxObject *Create(const std::string &list) {
-    std::string error = TryCreate(list);
+  static wxObject *Create(const std::string &list, const std::string &before = "") {
+    std::string error = TryCreate(list, before);
     EXPECT_EQ(error, "");
     ZoadObject *o = FindObjectById("l");
     wxObject *control = o ? (wxObject *)o->BackendObject : nullptr;
@@ -747,6 +764,72 @@ TEST_F(Lists, ContextMenuPointOfAReportListNamesRowAndColumn) {
   EXPECT_EQ(v, -1) << "a point from the keyboard";
   wxListBox *other = nullptr;
   EXPECT_EQ(ListItemUnderPoint(other, 2, y, 1, &v), 0);
+}
+
+// A right click on a data-view list asks the script with the row and column
+// under the pointer and the point, with and without a header; the script's
+// 0 keeps the menu from showing (the test would hang in the menu's loop).
+// The column under the pointer is kept for Get ClickColumn as well.
+TEST_F(Lists, DataViewContextMenuNamesRowColumnAndPoint) {
+  for (const char *titles : {"", "title=\"T\""}) {
+    SCOPED_TRACE(titles);
+    std::string col = std::string("width=\"60\" ") + titles;
+    wxObject *l = Create(List("forcemode=\"dataview\" contextmenu=\"ctx\" notify=\"ContextMenu;ClickColumn\"",
+                              Col(col) + Col(col)),
+                         "<menu id=\"ctx\" title=\"C\"><item>Cut</item></menu>");
+    wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l);
+    ASSERT_TRUE(dv);
+    Insert(l, {"r0", "s0"}, -3);
+    Insert(l, {"r1", "s1"}, -3);
+    Insert(l, {"r2", "s2"}, -3);
+    ASSERT_EQ(Rows(l), "r0,r1,r2");
+    // The rows get their places once the control has laid them out.
+    for (int i = 0; i < 100 && dv->GetItemRect(dv->RowToItem(2)).y <= dv->GetItemRect(dv->RowToItem(1)).y; i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    // The other tests install their handler again after this one.
+    Run("handlerSet = nil asked = 0 corvantis.handler('Velkara', function(m) if m.attribute == 'ContextMenu' then "
+        "asked = asked + 1 answer = m.row .. ',' .. m.column ax, ay = m.x, m.y return 0 end end)");
+    auto cell = [&](int row, unsigned column) {
+      wxRect r = dv->GetItemRect(dv->RowToItem(row), dv->GetColumn(column));
+      return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+    };
+    wxRect last = dv->GetItemRect(dv->RowToItem(2));
+    ASSERT_GT(last.height, 0);
+    struct Case {
+      const char *Name;
+      wxPoint Point;
+      const char *Answer, *ClickColumn;
+    };
+    const Case cases[] = {
+        {"row 1, column 1", cell(1, 1), "1,1", "1"},
+        {"row 2, column 0", cell(2, 0), "2,0", "0"},
+        {"below the rows", wxPoint(20, (last.GetBottom() + dv->GetClientSize().y) / 2), "-1,-1", "0"},
+        {"row 0, column 1", cell(0, 1), "0,1", "1"},
+    };
+    ASSERT_GT(cases[2].Point.y, last.GetBottom() + 2);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.Name);
+      wxUIActionSimulator sim;
+      wxPoint screen = dv->ClientToScreen(c.Point);
+      sim.MouseMove(screen);
+      ASSERT_EQ(wxGetMousePosition(), screen);
+      Run("before = asked");
+      sim.MouseClick(wxMOUSE_BTN_RIGHT);
+      for (int i = 0; i < 100 && Eval("asked == before") == "true"; i++) {
+        wxYield();
+        wxMilliSleep(10);
+      }
+      EXPECT_EQ(Eval("asked - before"), "1") << "asked once";
+      EXPECT_EQ(Eval("answer"), c.Answer);
+      // The control's frame may shift the point by a pixel or two.
+      EXPECT_NEAR(atoi(Eval("ax").c_str()), c.Point.x, 2);
+      EXPECT_NEAR(atoi(Eval("ay").c_str()), c.Point.y, 2);
+      EXPECT_EQ(Eval("zoad.Get('l', 'ClickColumn')"), c.ClickColumn);
+    }
+    Run("zoad.FreeApp()");
+  }
 }
 
 }  // namespace

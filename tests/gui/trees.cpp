@@ -1,20 +1,26 @@
 // Trees realised by CreateApp in process: which control each definition
 // gets, the tree methods on both realisations (tree control and data view
 // with the tree model), the model's cell values, the children arrays, the
-// Active notification on removal, and expanding and collapsing.
+// Active notification on removal, expanding and collapsing, and the context
+// menu, AbortEditing and ClickColumn notifications.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <stdlib.h>
 #include <string.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
 
 #include <wx/dataview.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxmenus.h"
+#include "../../backend/wxnotify.h"
 #include "../../lists/wxtrees.h"
 #include "testsupport.h"
 #include "velkara/object.h"
@@ -49,14 +55,20 @@ class Trees : public ::testing::Test {
     host = new cvhost::Host;
     host->pluginFromSelf = true;
     Run("corvantis.require('velkara')");
-    Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
-        "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
+    DefaultHandler();
   }
   static void TearDownTestSuite() {
     delete host;
     host = nullptr;
   }
-  void TearDown() override { Run("zoad.FreeApp()"); }
+  void TearDown() override {
+    Run("zoad.FreeApp()");
+    DefaultHandler();
+  }
+  static void DefaultHandler() {
+    Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
+        "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
+  }
 
   static void Run(const std::string &code) {
     lua_State *L = host->Lua();
@@ -79,8 +91,45 @@ class Trees : public ::testing::Test {
     lua_pop(L, 1);
     return s;
   }
-  static std::string TryCreate(const std::string &tree) {
-    std::string xml = "<application><window id=\"w\"><vgroup>" + tree + "</vgroup></window></application>";
+  static std::string Eval(const std::string &expr) {
+    lua_State *L = host->Lua();
+    std::string code = "return tostring(" + expr + ")";
+    if (luaL_dostring(L, code.c_str()) != 0) {
+      std::string e = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      return "error: " + e;
+    }
+    std::string v = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return v;
+  }
+  // Puts the real pointer over the client point of window.
+  static bool PointerTo(wxWindow *window, const wxPoint &client) {
+    wxUIActionSimulator sim;
+    wxPoint screen = window->ClientToScreen(client);
+    sim.MouseMove(screen);
+    for (int i = 0; i < 100 && wxGetMousePosition() != screen; i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    return wxGetMousePosition() == screen;
+  }
+  // A real click of button at the client point of window; true once done
+  // holds.
+  static bool ClickAt(wxWindow *window, const wxPoint &client, int button, const std::function<bool()> &done) {
+    if (!PointerTo(window, client)) return false;
+    wxUIActionSimulator sim;
+    sim.MouseClick(button);
+    for (int i = 0; i < 100 && !done(); i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    return done();
+  }
+  // before: definitions that go ahead of the window (menus).
+  static std::string TryCreate(const std::string &tree, const std::string &before = "") {
+    std::string xml =
+        "<application>" + before + "<window id=\"w\"><vgroup>" + tree + "</vgroup></window></application>";
     lua_State *L = host->Lua();
     lua_getglobal(L, "zoad");
     lua_getfield(L, -1, "CreateApp");
@@ -94,8 +143,8 @@ class Trees : public ::testing::Test {
     lua_pop(L, 1);
     return error;
   }
-  static wxObject *Create(const std::string &tree) {
-    EXPECT_EQ(TryCreate(tree), "");
+  static wxObject *Create(const std::string &tree, const std::string &before = "") {
+    EXPECT_EQ(TryCreate(tree, before), "");
     ZoadObject *o = FindObjectById("t");
     return o ? (wxObject *)o->BackendObject : nullptr;
   }
@@ -607,6 +656,176 @@ TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
   Call(tree, {M_Close, (intptr_t)one});
   EXPECT_FALSE(tree->IsExpanded(i1));
   EXPECT_FALSE(tree->IsExpanded(i2));
+}
+
+// A right click on a data-view tree asks the script with the entry under
+// the pointer and the point in the tree's client coordinates, with and
+// without a header; the script's 0 keeps the menu from showing (the test
+// would hang in the menu's loop).
+TEST_F(Trees, ContextMenuOfADataViewTreeNamesTheEntryUnderThePointer) {
+  for (const char *titles : {"", "title=\"T\""}) {
+    SCOPED_TRACE(titles);
+    wxObject *t = Create("<treeview id=\"t\" forcemode=\"dataview\" contextmenu=\"ctx\" notify=\"ContextMenu\">" +
+                             Col(titles) + "<node name=\"N\"><leaf><item>a</item></leaf></node><node name=\"M\"/>"
+                                           "</treeview>",
+                         "<menu id=\"ctx\" title=\"C\"><item>Cut</item></menu>");
+    wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+    ASSERT_TRUE(dv);
+    ListtreeEntry *n = Get(t, nullptr, HEAD);
+    ListtreeEntry *m = Get(t, nullptr, TAIL);
+    ASSERT_TRUE(n && m);
+    wxDataViewItem ni(n->Owner), mi(m->Owner);
+    // The rows get their places once the control has laid them out.
+    for (int i = 0; i < 100 && dv->GetItemRect(mi).y <= dv->GetItemRect(ni).y; i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    Run("asked = 0 corvantis.handler('Velkara', function(m) if m.attribute == 'ContextMenu' then "
+        "asked = asked + 1 ax, ay, aitem = m.x, m.y, tostring(m.item) return 0 end end)");
+    wxRect nrow = dv->GetItemRect(ni), mrow = dv->GetItemRect(mi);
+    ASSERT_GT(mrow.y, nrow.y);
+    struct Case {
+      const char *Name;
+      wxPoint Point;
+      const char *Item;
+    };
+    const Case cases[] = {
+        {"on the first node", nrow.GetPosition() + wxPoint(20, nrow.height / 2), "N"},
+        {"on the second node", mrow.GetPosition() + wxPoint(30, mrow.height / 2), "M"},
+        {"below the rows", wxPoint(20, (mrow.GetBottom() + dv->GetClientSize().y) / 2), "(none)"},
+        {"on the first node again", nrow.GetPosition() + wxPoint(40, nrow.height / 2), "N"},
+    };
+    ASSERT_GT(cases[2].Point.y, mrow.GetBottom() + 2);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.Name);
+      int before = atoi(Eval("asked").c_str());
+      ASSERT_TRUE(ClickAt(dv, c.Point, wxMOUSE_BTN_RIGHT, [&] { return atoi(Eval("asked").c_str()) > before; }));
+      EXPECT_EQ(Eval("asked"), std::to_string(before + 1)) << "asked once";
+      EXPECT_EQ(Eval("aitem"), c.Item);
+      // The control's frame may shift the point by a pixel or two.
+      EXPECT_NEAR(atoi(Eval("ax").c_str()), c.Point.x, 2);
+      EXPECT_NEAR(atoi(Eval("ay").c_str()), c.Point.y, 2);
+    }
+    EXPECT_EQ(ContextMenuSource, nullptr) << "no menu was shown";
+
+    // The point reaches the script scaled like every other coordinate.
+    double scale = ScaleFactor;
+    ScaleFactor = 2;
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, dv, mi);
+    event.SetPosition(40, 22);
+    dv->ProcessWindowEvent(event);
+    ScaleFactor = scale;
+    EXPECT_EQ(Eval("ax .. ',' .. ay .. '|' .. aitem"), "20,11|M");
+    Run("zoad.FreeApp()");
+  }
+}
+
+// AbortEditing reports a cancelled edit with the entry and the cell's text;
+// an edit that ended normally reports nothing.
+TEST_F(Trees, AbortEditingOfADataViewTreeReportsOnlyACancelledEdit) {
+  wxObject *t = Create("<treeview id=\"t\" editablenodes=\"true\" notify=\"AbortEditing\"><column editable=\"true\"/>"
+                       "<column editable=\"true\"/><node id=\"n\" name=\"N\"><leaf id=\"x\"><item>a</item>"
+                       "<item>b</item></leaf></node></treeview>");
+  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+  ASSERT_TRUE(dv);
+  ListtreeEntry *node = Get(t, nullptr, HEAD);
+  ListtreeEntry *leaf = Get(t, node, HEAD);
+  ASSERT_TRUE(node && leaf);
+  struct Case {
+    const char *Name;
+    ListtreeEntry *Entry;
+    unsigned Column;
+    bool Cancelled;
+    const char *Events, *Last;
+  };
+  const Case cases[] = {
+      {"leaf, second column, cancelled", leaf, 1, true, "AbortEditing", "b|(none)"},
+      {"leaf, first column, cancelled", leaf, 0, true, "AbortEditing", "a|(none)"},
+      {"node, cancelled", node, 0, true, "AbortEditing", "|N"},
+      {"leaf, ended normally", leaf, 1, false, "", nullptr},
+      {"node, ended normally", node, 0, false, "", nullptr},
+  };
+  Events();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_EDITING_DONE, dv, dv->GetColumn(c.Column),
+                          wxDataViewItem(c.Entry->Owner));
+    if (c.Cancelled) event.SetEditCancelled();
+    dv->ProcessWindowEvent(event);
+    EXPECT_EQ(Events(), c.Events);
+    if (c.Last) {
+      EXPECT_EQ(Last(), c.Last);
+    }
+  }
+}
+
+// The column under the pointer at a data-view event of the tree, in the
+// order of the columns, hidden ones passed over: reported as ClickColumn
+// ahead of the event and kept for Get.
+TEST_F(Trees, ClickColumnOfADataViewTreeIsTheColumnUnderThePointer) {
+  wxObject *t = Create("<treeview id=\"t\" notify=\"ClickColumn;ValueChange;AbortEditing\"><column width=\"60\"/>"
+                       "<column width=\"60\" editable=\"true\"/><column hide=\"true\"/><column width=\"60\"/>"
+                       "<leaf id=\"x\"><item>a</item><item>b</item><item>c</item><item>d</item></leaf></treeview>");
+  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+  ASSERT_TRUE(dv);
+  ASSERT_EQ(dv->GetColumnCount(), 4u);
+  ListtreeEntry *leaf = Get(t, nullptr, HEAD);
+  ASSERT_TRUE(leaf);
+  // Mid points of the visible columns, and a point right of them all.
+  int right[4], sum = 0;
+  for (unsigned i = 0; i < 4; i++) {
+    if (!dv->GetColumn(i)->IsHidden()) sum += dv->GetColumn(i)->GetWidth();
+    right[i] = sum;
+  }
+  struct Case {
+    int X, Column;
+  };
+  const Case cases[] = {
+      {right[0] / 2, 0},
+      {(right[0] + right[1]) / 2, 1},
+      {(right[2] + right[3]) / 2, 3},
+      {right[3] + 20, -1},
+      {right[0] + 5, 1},
+  };
+  Events();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.X);
+    ASSERT_TRUE(PointerTo(dv, wxPoint(c.X, 5)));
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(1), wxDataViewItem(leaf->Owner));
+    dv->ProcessWindowEvent(event);
+    EXPECT_EQ(Events(), "ClickColumn ValueChange") << "the click column first";
+    EXPECT_EQ(Eval("zoad.Get('t', 'ClickColumn')"), std::to_string(c.Column));
+  }
+  // The end of an edit leaves the click column alone.
+  ASSERT_TRUE(PointerTo(dv, wxPoint(right[0] / 2, 5)));
+  wxDataViewEvent done(wxEVT_DATAVIEW_ITEM_EDITING_DONE, dv, dv->GetColumn(1), wxDataViewItem(leaf->Owner));
+  done.SetEditCancelled();
+  dv->ProcessWindowEvent(done);
+  EXPECT_EQ(Events(), "AbortEditing");
+  EXPECT_EQ(Eval("zoad.Get('t', 'ClickColumn')"), "1");
+}
+
+// The tree control reports ClickColumn on every press of the left button,
+// always column 0.
+TEST_F(Trees, ClickColumnOfATreeControlReportsEveryLeftPress) {
+  wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(Create(Tree("notify=\"ClickColumn\"", Col())));
+  ASSERT_TRUE(tree);
+  Events();
+  // Notifications may be delivered while the click is awaited.
+  auto one = [&] {
+    Run("corvantis.pump(4)");
+    return Eval("#events") != "0";
+  };
+  ASSERT_TRUE(ClickAt(tree, wxPoint(5, 5), wxMOUSE_BTN_LEFT, one));
+  EXPECT_EQ(Events(), "ClickColumn");
+  EXPECT_EQ(Last(), "0|nil");
+  EXPECT_EQ(Eval("zoad.Get('t', 'ClickColumn')"), "0");
+  // A right press is no click; the left one after it is reported once.
+  ASSERT_LT(60, tree->GetClientSize().y);
+  ASSERT_TRUE(PointerTo(tree, wxPoint(5, 60)));
+  wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(ClickAt(tree, wxPoint(5, 60), wxMOUSE_BTN_LEFT, one));
+  EXPECT_EQ(Events(), "ClickColumn");
 }
 
 }  // namespace
