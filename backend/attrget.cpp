@@ -162,7 +162,10 @@ intptr_t ReadMenuItem(Getter &g, wxMenuItem *item, uint32_t tag) {
       return g.Store(label, 1);
     }
     case TAG_Menuitem_Help: return g.Store(item->GetHelp());
-    case TAG_Menuitem_Selected: return item->IsCheckable() ? item->IsChecked() : 0;
+    // An item in no menu has no toolkit item to ask: its own state answers.
+    case TAG_Menuitem_Selected:
+      if (!item->IsCheckable()) return 0;
+      return item->GetMenu() ? item->IsChecked() : item->wxMenuItemBase::IsChecked();
     case TAG_Menuitem_Disabled: return item->IsEnabled();
     default: return 0;
   }

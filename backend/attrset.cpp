@@ -27,6 +27,7 @@
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/slider.h>
+#include <wx/statusbr.h>
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -331,11 +332,16 @@ bool SetMenuItemAttr(Setter &s, wxMenuItem *item, uint32_t tag, intptr_t data) {
       item->SetHelp(Text(data));
       return true;
     case TAG_Menuitem_Selected:
-      // Only check and radio items carry a mark.
-      if (item->IsCheckable()) item->Check(data != 0);
+      // Only check and radio items carry a mark. An item in no menu (a
+      // detached one) has no toolkit item yet: it keeps the state, which
+      // its menu applies when the item is appended.
+      if (!item->IsCheckable()) return true;
+      if (item->GetMenu()) item->Check(data != 0);
+      else item->wxMenuItemBase::Check(data != 0);
       return true;
     case TAG_Menuitem_Disabled:
-      item->Enable(data != 0);
+      if (item->GetMenu()) item->Enable(data != 0);
+      else item->wxMenuItemBase::Enable(data != 0);
       return true;
     default:
       return false;
@@ -695,7 +701,10 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
       if (window) window->Enable(data == 0);
       return true;
     case TAG_Tooltip:
-      if (window) window->SetToolTip(Text(data));
+      // A status bar that shows its fields' texts as tips takes no tip of
+      // its own.
+      if (window && !(wxDynamicCast(window, wxStatusBar) && window->HasFlag(wxSTB_SHOW_TIPS)))
+        window->SetToolTip(Text(data));
       return true;
     case TAG_FontName:
     case TAG_FontSize:

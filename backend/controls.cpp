@@ -37,7 +37,6 @@
 enum {
   WILDCARD_BUFFER = 16384,  // bytes of a file picker's wildcard
   FONT_FACE_BUFFER = 1024,  // bytes of a font face, with its NUL
-  FONT_SIZE_MAX = 1000,     // larger point sizes from a spec are ignored
 };
 
 // ---------------------------------------------------------------- helpers

@@ -2,7 +2,9 @@
 // the host's event loop and wxWidgets', and host timers.
 #include "wxbackend.h"
 
+#include <wx/config.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/taskbar.h>
 #include <wx/toplevel.h>
 #include <wx/bitmap.h>
@@ -116,6 +118,11 @@ int StartWx(CvContext context) {
   if (previous != WxDefaultAssertHandler) wxSetAssertHandler(previous);
   if (!wxEntryStart(argc, (wxChar **)nullptr)) return WxSetupError();
   WxState = WX_RUNNING;
+  // Messages wxWidgets logs (a file it cannot read, say) go to stderr. The
+  // default target would collect them and show them in a modal box at the
+  // next idle time or, when the loop never runs again, at unload, where the
+  // box would hold the host's exit for ever.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   wxCorvantisApp *app = wxDynamicCast(wxApp::GetInstance(), wxCorvantisApp);
   if (!app) return WxSetupError();
   if (!app->CallOnInit()) return WxSetupError();
@@ -135,6 +142,14 @@ void StopWx(void) {
   delete AppIconBundle;
   AppIconBundle = nullptr;
   FreeSharedStringBuffer();
+  // The configuration that remembered window geometry is written now, while
+  // its errors (a home folder that cannot be written) still go to stderr.
+  // Past this point nothing may make a new log target on demand: the
+  // clean-up deletes the application first, and a default target made after
+  // that would try to show its messages in a box and crash.
+  delete wxConfigBase::Set(nullptr);
+  wxLog::FlushActive();
+  wxLog::DontCreateOnDemand();
   wxEntryCleanup();
   WxState = WX_CLEANED_UP;
 }

@@ -105,6 +105,9 @@ char *LabelFromHost(char **text, TagPair *tags);
 // A widget without a record uses one buffer shared by all such widgets.
 // NULL when out of memory (the previous buffer stays as it was).
 char *StoreHostString(void *widget, const wxString &text, int mnemonic);
+// Point sizes above this are no font: the size stays as it was (the text
+// engine keeps sizes in a fixed-point int that larger ones overflow).
+enum { FONT_SIZE_MAX = 1000 };
 // Applies face, size (-1 Normal, -3 Small, -6 Big, else points) and style bits
 // (1 bold, 2 italic, 4 underlined, 8 fixed) to the window's font.
 void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int style, int reset);

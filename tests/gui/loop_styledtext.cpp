@@ -207,6 +207,9 @@ TEST_F(WidgetFont, Specifications) {
       {"italic", nullptr, -1, 0, 2, 0, 10.0, false, true, false, false},
       {"underlined", nullptr, -1, 0, 4, 0, 10.0, false, false, true, false},
       {"a size of 0 names no size", nullptr, 0, 0, 0, 0, 10.0, false, false, false, false},
+      {"the largest size", nullptr, 1000, 0, 0, 0, 1000.0, false, false, false, false},
+      {"a size past the largest names no size", nullptr, 1001, 0, 0, 0, 10.0, false, false, false, false},
+      {"the largest int names no size", nullptr, 2147483647, 0, 0, 0, 10.0, false, false, false, false},
       {"face wins over fixed", "Serif", -1, 0, 9, 0, 10.0, true, false, false, false},
   };
   for (const Case &c : cases) {

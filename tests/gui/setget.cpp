@@ -195,6 +195,35 @@ TEST_F(SetGet, ValuesThatWxRefusesNeverReachIt) {
   EXPECT_EQ(te->GetInsertionPoint(), te->GetLastPosition());
   Run("zoad.Set('te', 'CursorPos', -4)");
   EXPECT_EQ(te->GetInsertionPoint(), 0);
+  int points = te->GetFont().GetPointSize();
+  Run("zoad.Set('te', 'FontSize', 2147483647)");
+  EXPECT_EQ(te->GetFont().GetPointSize(), points) << "a size past the largest names no font";
+}
+
+TEST_F(SetGet, DetachedMenuItemsAndStatusBarsTakeTheirAttributes) {
+  // Menu items that are in no menu yet keep their state for the menu that
+  // takes them; a status bar that shows its fields as tips takes no tip.
+  lua_State *L = host->Lua();
+  lua_getglobal(L, "zoad");
+  lua_getfield(L, -1, "CreateApp");
+  lua_pushstring(L,
+                 "<application><menuitem id=\"loose\">Loose</menuitem>"
+                 "<menuitem id=\"loosetog\" type=\"toggle\">Toggle</menuitem>"
+                 "<window id=\"main\"><vgroup><button>B</button>"
+                 "<statusbar id=\"st\"><item>Ready</item></statusbar></vgroup></window></application>");
+  ASSERT_EQ(lua_pcall(L, 1, 0, 0), 0) << lua_tostring(L, -1);
+  lua_pop(L, 1);
+  wxMenuItem *loose = Widget<wxMenuItem>("loose");
+  wxMenuItem *tog = Widget<wxMenuItem>("loosetog");
+  ASSERT_TRUE(loose && tog);
+  ASSERT_EQ(loose->GetMenu(), nullptr);
+  Run("zoad.Set('loose', 'Disabled', true) zoad.Set('loosetog', 'Selected', true)");
+  EXPECT_FALSE(loose->IsEnabled());
+  Run("assert(zoad.Get('loose', 'Disabled') == 1 and zoad.Get('loosetog', 'Selected') == 1)");
+  Run("zoad.Set('loose', 'Disabled', false) zoad.Set('loosetog', 'Selected', false)");
+  EXPECT_TRUE(loose->IsEnabled());
+  Run("assert(zoad.Get('loose', 'Disabled') == 0 and zoad.Get('loosetog', 'Selected') == 0)");
+  Run("zoad.Set('st', 'Tooltip', 'tip')");
 }
 
 }  // namespace
