@@ -48,13 +48,8 @@
 
 NotifyRecord *ContextMenuSource = nullptr;
 
-namespace {
-
-// The record of the binding that delivered event. None once the window that
-// sent the event is waiting for its delayed destruction: its object records
-// (and with them the notification records) are gone by then, while wx may
-// still deliver focus, size or close events to it.
-NotifyRecord *RecordOf(wxEvent &event) {
+NotifyRecord *NotifyRecordOf(wxEvent &event, ZoadObject **object) {
+  if (object) *object = nullptr;
   wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
   if (!data || !data->Record) return nullptr;
   if (wxWindow *window = dynamic_cast<wxWindow *>(event.GetEventObject())) {
@@ -62,14 +57,19 @@ NotifyRecord *RecordOf(wxEvent &event) {
     if (window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
       return nullptr;
   }
+  if (object) *object = data->Object;
   return (NotifyRecord *)data->Record;
 }
 
-uint32_t TagOf(const NotifyRecord *r) { return r && r->Row ? r->Row->Tag : 0; }
-
-void Post(NotifyRecord *r) {
-  if (r) CallNotifyHook(GetHostContext(), r);
+uint32_t NotifyTagOf(const NotifyRecord *record) {
+  return record && record->Row ? record->Row->Tag : 0;
 }
+
+void PostNotify(NotifyRecord *record) {
+  if (record) CallNotifyHook(GetHostContext(), record);
+}
+
+namespace {
 
 // ---------------------------------------------------------------- handlers
 
@@ -87,10 +87,10 @@ bool NoteContextMenuParent(NotifyRecord *r) {
 }
 
 void OnCommandNotify(wxCommandEvent &event) {
-  NotifyRecord *r = RecordOf(event);
+  NotifyRecord *r = NotifyRecordOf(event);
   if (!r) return;
   ZoadObject *object = r->Object;
-  switch (TagOf(r)) {
+  switch (NotifyTagOf(r)) {
     case TAG_Popup:
       if (object && object->ClassIndex == ClassCombobox)
         if (TagPair *popup = FindTag(TAG_Popup, object->CreationTags))
@@ -115,51 +115,51 @@ void OnCommandNotify(wxCommandEvent &event) {
     default:
       break;
   }
-  Post(r);
+  PostNotify(r);
 }
 
-void OnToolNotify(wxCommandEvent &event) { Post(RecordOf(event)); }
+void OnToolNotify(wxCommandEvent &event) { PostNotify(NotifyRecordOf(event)); }
 
-void OnScrollNotify(wxScrollEvent &event) { Post(RecordOf(event)); }
+void OnScrollNotify(wxScrollEvent &event) { PostNotify(NotifyRecordOf(event)); }
 
 void OnScrollDragNotify(wxScrollEvent &event) {
-  NotifyRecord *r = RecordOf(event);
+  NotifyRecord *r = NotifyRecordOf(event);
   if (!r) return;
-  if (r->OneShot == 0) Post(r);
+  if (r->OneShot == 0) PostNotify(r);
   // Drag reports once per drag; the release re-arms it.
-  if (TagOf(r) == TAG_Drag) {
+  if (NotifyTagOf(r) == TAG_Drag) {
     r->OneShot = 1;
-  } else if (TagOf(r) == TAG_Release) {
+  } else if (NotifyTagOf(r) == TAG_Release) {
     if (NotifyRecord *drag = FindNotification(r->Object, TAG_Drag)) drag->OneShot = 0;
   }
 }
 
-void OnBookCtrlNotify(wxBookCtrlEvent &event) { Post(RecordOf(event)); }
-void OnFileDirPickerNotify(wxFileDirPickerEvent &event) { Post(RecordOf(event)); }
-void OnFontPickerNotify(wxFontPickerEvent &event) { Post(RecordOf(event)); }
-void OnColourPickerNotify(wxColourPickerEvent &event) { Post(RecordOf(event)); }
-void OnFindDialogNotify(wxFindDialogEvent &event) { Post(RecordOf(event)); }
+void OnBookCtrlNotify(wxBookCtrlEvent &event) { PostNotify(NotifyRecordOf(event)); }
+void OnFileDirPickerNotify(wxFileDirPickerEvent &event) { PostNotify(NotifyRecordOf(event)); }
+void OnFontPickerNotify(wxFontPickerEvent &event) { PostNotify(NotifyRecordOf(event)); }
+void OnColourPickerNotify(wxColourPickerEvent &event) { PostNotify(NotifyRecordOf(event)); }
+void OnFindDialogNotify(wxFindDialogEvent &event) { PostNotify(NotifyRecordOf(event)); }
 
 void OnSizeNotify(wxSizeEvent &event) {
-  NotifyRecord *r = RecordOf(event);
+  NotifyRecord *r = NotifyRecordOf(event);
   wxWindow *window = dynamic_cast<wxWindow *>(event.GetEventObject());
   if (r && window) {
     wxSize size = window->GetClientSize();
     r->EventValue = (intptr_t)(((uint32_t)ScaleOut(size.x) << 16) | ((uint32_t)ScaleOut(size.y) & 0xffff));
-    Post(r);
+    PostNotify(r);
   }
   event.Skip();
 }
 
 void OnActivateNotify(wxActivateEvent &event) {
-  NotifyRecord *r = RecordOf(event);
+  NotifyRecord *r = NotifyRecordOf(event);
   ZoadObject *object = r ? r->Object : nullptr;
   if (object)
     if (TagPair *flag = FindTag(TAG_ActiveFlag, object->CreationTags)) {
       bool active = event.GetActive();
       if ((flag->Data != 0) != active) {
         flag->Data = active;
-        Post(r);
+        PostNotify(r);
       }
     }
   event.Skip();
@@ -168,7 +168,7 @@ void OnActivateNotify(wxActivateEvent &event) {
 // Once bound it runs before the default close handler and takes the event:
 // closing only tells the script (nothing at all while the record is
 // disabled).
-void OnCloseNotify(wxCloseEvent &event) { Post(RecordOf(event)); }
+void OnCloseNotify(wxCloseEvent &event) { PostNotify(NotifyRecordOf(event)); }
 
 // The item under a context-menu point of the widget, in the event value's
 // form; returns false when the widget has no such notion (the value stays).
@@ -191,7 +191,7 @@ bool ItemUnderPoint(ZoadObject *object, wxObject *widget, const wxPoint &client,
 }
 
 void OnContextMenuNotify(wxContextMenuEvent &event) {
-  NotifyRecord *r = RecordOf(event);
+  NotifyRecord *r = NotifyRecordOf(event);
   if (!r || !r->Object) return;
   ZoadObject *object = r->Object;
   wxObject *widget = (wxObject *)object->BackendObject;
@@ -266,7 +266,7 @@ bool IsPolledState(uint32_t tag, int cls) {
 }
 
 void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
-  uint32_t tag = TagOf(record);
+  uint32_t tag = NotifyTagOf(record);
   ZoadObject *self = record->Object;
   if (tag == TAG_AcceleratorItem_Pressed) {
     // An accelerator item's backend object is only a placeholder: its

@@ -24,6 +24,18 @@ class wxMyUserData : public wxObject {
 // (0). A host error is routed to RaiseHostError and returned.
 int CallNotifyHook(CvContext hostContext, NotifyRecord *record);
 
+class wxEvent;
+// The record of the binding that delivered event (and, when object is given,
+// the binding's watched object). None once the window that sent the event is
+// being deleted or waits for its delayed destruction: its object records,
+// and with them the notification records, are gone by then, while wx may
+// still deliver events to it.
+NotifyRecord *NotifyRecordOf(wxEvent &event, ZoadObject **object = nullptr);
+// The attribute tag a record watches, 0 for none.
+uint32_t NotifyTagOf(const NotifyRecord *record);
+// Hands record, when there is one, to the host.
+void PostNotify(NotifyRecord *record);
+
 // A new user data for a binding of record, stored in the record's slot
 // (0-7). A slot outside 0-7 complains on standard output and gives NULL.
 wxMyUserData *NewNotifyUserData(NotifyRecord *record, ZoadObject *object, int slot);

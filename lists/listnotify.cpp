@@ -15,34 +15,22 @@ namespace {
 
 enum : intptr_t { CHECKBOX_CELL = 0x40000000, CHECKBOX_TICKED = (intptr_t)0x80000000u };
 
-NotifyRecord *RecordOf(wxEvent &event, ZoadObject **object = nullptr) {
-  wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
-  if (object) *object = data ? data->Object : nullptr;
-  return data ? (NotifyRecord *)data->Record : nullptr;
-}
-
-uint32_t TagOf(const NotifyRecord *r) { return r && r->Row ? r->Row->Tag : 0; }
-
-void Post(NotifyRecord *r) {
-  if (r) CallNotifyHook(GetHostContext(), r);
-}
-
-void OnListBoxNotify(wxCommandEvent &event) { Post(RecordOf(event)); }
+void OnListBoxNotify(wxCommandEvent &event) { PostNotify(NotifyRecordOf(event)); }
 
 void OnListNotify(wxListEvent &event) {
-  NotifyRecord *r = RecordOf(event);
+  NotifyRecord *r = NotifyRecordOf(event);
   if (!r) return;
   if (r->OneShot) {
     r->OneShot = 0;
     return;
   }
-  if (TagOf(r) == TAG_TitleClick) r->EventValue = event.GetColumn();
-  Post(r);
+  if (NotifyTagOf(r) == TAG_TitleClick) r->EventValue = event.GetColumn();
+  PostNotify(r);
 }
 
 void OnMouseNotify(wxMouseEvent &event) {
   event.Skip();
-  Post(RecordOf(event));
+  PostNotify(NotifyRecordOf(event));
 }
 
 // The column at client x, in display order; -1 when none.
@@ -76,7 +64,7 @@ void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *
 
 void OnDataViewNotifyEvent(wxDataViewEvent &event) {
   ZoadObject *object = nullptr;
-  NotifyRecord *r = RecordOf(event, &object);
+  NotifyRecord *r = NotifyRecordOf(event, &object);
   if (!r) return;
   wxEventType type = event.GetEventType();
   if (r->OneShot) {
@@ -89,7 +77,7 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
     TreeDataViewEvent(event, r, object);
     return;
   }
-  uint32_t tag = TagOf(r);
+  uint32_t tag = NotifyTagOf(r);
   int column = event.GetDataViewColumn() ? dv->GetColumnPosition(event.GetDataViewColumn()) : event.GetColumn();
   // GTK names no column for a context menu: take the one at the click.
   if (tag == TAG_InternalContextMenu && column < 0 && event.GetPosition() != wxDefaultPosition)
@@ -137,10 +125,10 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
   if (object && tag != TAG_TitleClick && tag != TAG_AbortEditing) {
     int click = ColumnUnderMouse(dv);
     if (TagPair *pair = FindOrAddObjectTag(TAG_ClickColumnState, object, click)) pair->Data = click;
-    if (NotifyRecord *cc = FindNotification(object, TAG_ClickColumn)) Post(cc);
+    if (NotifyRecord *cc = FindNotification(object, TAG_ClickColumn)) PostNotify(cc);
   }
   if (tag == TAG_InternalContextMenu) ShowContextMenu(r);
-  else if (post) Post(r);
+  else if (post) PostNotify(r);
   if (type == wxEVT_DATAVIEW_ITEM_VALUE_CHANGED) OnListValueChanged(event);
 }
 
@@ -154,7 +142,7 @@ int ListWireNotify(void *control, NotifyRecord *record, int install) {
   wxDataViewListCtrl *dv = box ? nullptr : KindCast<wxDataViewListCtrl>(o);
   wxMyListView *lv = box || dv ? nullptr : KindCast<wxMyListView>(o);
   bool on = install != 0;
-  switch (TagOf(record)) {
+  switch (NotifyTagOf(record)) {
     case TAG_Listview_Active:
       if (box) Wire(on, record, nullptr, source, wxEVT_LISTBOX, &OnListBoxNotify, 0);
       else if (dv) Wire(on, record, self, source, wxEVT_DATAVIEW_SELECTION_CHANGED, &OnDataViewNotifyEvent, 0);

@@ -15,18 +15,6 @@ namespace {
 
 enum : intptr_t { CHECKBOX_CELL = 0x40000000, CHECKBOX_TICKED = (intptr_t)0x80000000u };
 
-NotifyRecord *RecordOf(wxEvent &event, ZoadObject **object = nullptr) {
-  wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
-  if (object) *object = data ? data->Object : nullptr;
-  return data ? (NotifyRecord *)data->Record : nullptr;
-}
-
-uint32_t TagOf(const NotifyRecord *r) { return r && r->Row ? r->Row->Tag : 0; }
-
-void Post(NotifyRecord *r) {
-  if (r) CallNotifyHook(GetHostContext(), r);
-}
-
 ListtreeEntry *SelectedEntry(wxObject *o) {
   if (wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(o)) return TreeItemEntry(tree, tree->GetSelection());
   if (MyTreeModel *model = TreeModelOf(o)) {
@@ -87,7 +75,7 @@ void SetActive(wxObject *o, intptr_t value, TagPair *tags) {
 // ---- handlers
 
 void OnTreeNotify(wxTreeEvent &event) {
-  NotifyRecord *r = RecordOf(event);
+  NotifyRecord *r = NotifyRecordOf(event);
   if (!r) return;
   if (r->OneShot) {
     r->OneShot = 0;
@@ -97,12 +85,12 @@ void OnTreeNotify(wxTreeEvent &event) {
   // when nothing else is selected.
   wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(event.GetEventObject());
   if (tree && event.GetItem().IsOk() && event.GetItem() == tree->GetRootItem()) return;
-  Post(r);
+  PostNotify(r);
 }
 
 void OnTreeMouseNotify(wxMouseEvent &event) {
   event.Skip();
-  Post(RecordOf(event));
+  PostNotify(NotifyRecordOf(event));
 }
 
 int ColumnUnderMouse(wxDataViewCtrl *dv) {
@@ -124,7 +112,7 @@ void TreeDataViewEvent(wxDataViewEvent &event, NotifyRecord *r, ZoadObject *obje
   wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(event.GetEventObject());
   MyTreeModel *model = dv ? TreeModelOf(dv) : nullptr;
   if (!model) return;
-  uint32_t tag = TagOf(r);
+  uint32_t tag = NotifyTagOf(r);
   int column = event.GetDataViewColumn() ? dv->GetColumnPosition(event.GetDataViewColumn()) : event.GetColumn();
   TreeNode *node = (TreeNode *)event.GetItem().GetID();
   ListtreeEntry *entry = node ? &node->Entry : nullptr;
@@ -181,10 +169,10 @@ void TreeDataViewEvent(wxDataViewEvent &event, NotifyRecord *r, ZoadObject *obje
   if (object && tag != TAG_AbortEditing) {
     int click = ColumnUnderMouse(dv);
     if (TagPair *pair = FindOrAddObjectTag(TAG_ClickColumnState, object, click)) pair->Data = click;
-    if (NotifyRecord *cc = FindNotification(object, TAG_ClickColumn)) Post(cc);
+    if (NotifyRecord *cc = FindNotification(object, TAG_ClickColumn)) PostNotify(cc);
   }
   if (tag == TAG_InternalContextMenu) ShowContextMenu(r);
-  else if (post) Post(r);
+  else if (post) PostNotify(r);
 }
 
 namespace {
@@ -254,7 +242,7 @@ int TreeWireNotify(void *control, NotifyRecord *record, int install) {
   ZoadObject *self = record->Object;
   bool ctrl = dynamic_cast<wxTreeCtrl *>(o) != nullptr;
   bool on = install != 0;
-  switch (TagOf(record)) {
+  switch (NotifyTagOf(record)) {
     case TAG_Treeview_Active:
       if (ctrl) Wire(on, record, nullptr, source, wxEVT_TREE_SEL_CHANGED, &OnTreeNotify);
       else Wire(on, record, nullptr, source, wxEVT_DATAVIEW_SELECTION_CHANGED, &OnDataViewNotifyEvent);
