@@ -55,26 +55,6 @@ bool IconColumn(ZoadObject *column) {
   return GetTagValue(TAG_ListviewColumn_Icon, column->CreationTags, 0) != 0;
 }
 
-// A script number or a name of table (a string of digits, with or without
-// a leading "-", is read as a number).
-int NumberOrName(CvVM vm, int n, const ValueTable *table, intptr_t *word) {
-  int t = VM()->Type(vm, n);
-  double d = 0;
-  const char *s = NULL;
-  if (t == CV_TNUMBER || t == CV_TBOOLEAN) {
-    if (int rc = CheckNumberArg(vm, n, &d)) return rc;
-    *word = ToInt32(d);
-    return 0;
-  }
-  if (int rc = CheckStringArg(vm, n, &s)) return rc;
-  bool digits = (s[0] >= '0' && s[0] <= '9') || (s[0] == '-' && s[1] >= '0' && s[1] <= '9');
-  if (digits) {
-    *word = ToInt32(strtod(s, NULL));
-    return 0;
-  }
-  return LookupName(table, s, word);
-}
-
 // One cell text of a new entry: a copy of the script's text, prefixed with
 // the inline image code of icon (-1: none), which the escape parser turns
 // into a reference to the cached image.
@@ -182,6 +162,24 @@ int PushEntry(CvVM vm, ZoadObject *list, intptr_t block, bool icons, int *pushed
 }
 
 }  // namespace
+
+int NumberOrName(CvVM vm, int n, const ValueTable *table, intptr_t *word) {
+  int t = VM()->Type(vm, n);
+  double d = 0;
+  const char *s = NULL;
+  if (t == CV_TNUMBER || t == CV_TBOOLEAN) {
+    if (int rc = CheckNumberArg(vm, n, &d)) return rc;
+    *word = ToInt32(d);
+    return 0;
+  }
+  if (int rc = CheckStringArg(vm, n, &s)) return rc;
+  bool digits = (s[0] >= '0' && s[0] <= '9') || (s[0] == '-' && s[1] >= '0' && s[1] <= '9');
+  if (digits) {
+    *word = ToInt32(strtod(s, NULL));
+    return 0;
+  }
+  return LookupName(table, s, word);
+}
 
 int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *pushed) {
   *pushed = 0;

@@ -72,25 +72,6 @@ int EntryArg(CvVM vm, int n, ZoadObject *tree, const ValueTable *table, bool nod
   return 0;
 }
 
-// A number, or a name of table (digits with or without "-" read as number).
-int NumberOrName(CvVM vm, int n, const ValueTable *table, intptr_t *word) {
-  int t = VM()->Type(vm, n);
-  double d = 0;
-  const char *s = NULL;
-  if (t == CV_TNUMBER || t == CV_TBOOLEAN) {
-    if (int rc = CheckNumberArg(vm, n, &d)) return rc;
-    *word = ToInt32(d);
-    return 0;
-  }
-  if (int rc = CheckStringArg(vm, n, &s)) return rc;
-  bool digits = (s[0] >= '0' && s[0] <= '9') || (s[0] == '-' && s[1] >= '0' && s[1] <= '9');
-  if (digits) {
-    *word = ToInt32(strtod(s, NULL));
-    return 0;
-  }
-  return LookupName(table, s, word);
-}
-
 // ---------------------------------------------------------------- insert
 
 // The record of a new entry with what MakeTreeEntrySource reads: a node's

@@ -40,6 +40,9 @@ int32_t ToInt32(double d);
 // The value of name in table; unknown names fail with the unknown-value
 // message.
 int LookupName(const ValueTable *table, const char *name, intptr_t *value);
+// Script argument n as a number, or as a name of table (a string of digits,
+// with or without a leading "-", is read as a number). 0 or an error code.
+int NumberOrName(CvVM vm, int n, const ValueTable *table, intptr_t *word);
 // A tag list from the script table at stack index n, converted by the
 // attribute rows of table; freed by FreeArgTagList.
 int TagListFromTable(CvVM vm, int n, AttributeRow *table, TagPair **out);
