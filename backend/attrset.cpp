@@ -27,7 +27,6 @@
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/slider.h>
-#include <wx/statusbr.h>
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -701,10 +700,7 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
       if (window) window->Enable(data == 0);
       return true;
     case TAG_Tooltip:
-      // A status bar that shows its fields' texts as tips takes no tip of
-      // its own.
-      if (window && !(wxDynamicCast(window, wxStatusBar) && window->HasFlag(wxSTB_SHOW_TIPS)))
-        window->SetToolTip(Text(data));
+      if (TakesToolTip(window)) window->SetToolTip(Text(data));
       return true;
     case TAG_FontName:
     case TAG_FontSize:

@@ -19,6 +19,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statline.h>
+#include <wx/statusbr.h>
 #include <wx/toplevel.h>
 
 #include "velkara/errors.h"
@@ -61,6 +62,15 @@ int FactoryScale(intptr_t value) {
   return (int)v;
 }
 
+// One side of a widget's explicit size, scaled: -1 (the widget's own size)
+// when absent or negative, at most the largest side a native window can
+// have.
+int ExplicitSide(intptr_t value) {
+  if (value < 0) return -1;
+  int side = FactoryScale(value);
+  return side < 0 ? -1 : side > 32767 ? 32767 : side;
+}
+
 // The backend window of the window or dialog named by a Parent id; NULL when
 // there is none or the object is not a top-level window.
 static wxTopLevelWindow *ParentWindowById(TagPair *tags) {
@@ -81,11 +91,15 @@ static int TagFlag(uintptr_t tag, TagPair *tags, intptr_t def) {
 
 // ---------------------------------------------------------------- finishing
 
+bool TakesToolTip(wxWindow *window) {
+  return window && !(wxDynamicCast(window, wxStatusBar) && window->HasFlag(wxSTB_SHOW_TIPS));
+}
+
 // Disabled state, tool tip and font of every window the factory makes.
 static void FinishWindow(wxWindow *window, TagPair *tags) {
   if (TagValueOrZero(tags, TAG_Disabled)) window->Enable(false);
   if (const char *tip = (const char *)GetTagValue(TAG_Tooltip, tags, 0))
-    window->SetToolTip(HostStringToWx(tip));
+    if (TakesToolTip(window)) window->SetToolTip(HostStringToWx(tip));
   int style = (int)GetTagValue(TAG_FontStyle, tags, 0);
   int size = (int)GetTagValue(TAG_FontSize, tags, -1);
   const char *face = (const char *)GetTagValue(TAG_FontName, tags, 0);
@@ -432,7 +446,7 @@ void *CreateWidget(const char *className, TagPair *tags) {
   in.Owner = (ZoadObject *)GetTagValue(TAG_PARENT_OBJECT, tags, 0);
   in.Parent = in.Owner ? (wxWindow *)in.Owner->ContainerWindow : nullptr;
   intptr_t w = GetTagValue(TAG_Width, tags, -1), h = GetTagValue(TAG_Height, tags, -1);
-  in.Size = wxSize(w == -1 ? -1 : FactoryScale(w), h == -1 ? -1 : FactoryScale(h));
+  in.Size = wxSize(ExplicitSide(w), ExplicitSide(h));
   // A child widget without a window to live in cannot be made (wx would
   // assert and leave a parentless control behind).
   if (NeedsParent(branch->Kind) && !in.Parent) return nullptr;

@@ -105,6 +105,9 @@ char *LabelFromHost(char **text, TagPair *tags);
 // A widget without a record uses one buffer shared by all such widgets.
 // NULL when out of memory (the previous buffer stays as it was).
 char *StoreHostString(void *widget, const wxString &text, int mnemonic);
+// False for a window that must not be given a tool tip: a status bar that
+// shows its fields' texts as tips (and NULL).
+bool TakesToolTip(wxWindow *window);
 // Point sizes above this are no font: the size stays as it was (the text
 // engine keeps sizes in a fixed-point int that larger ones overflow).
 enum { FONT_SIZE_MAX = 1000 };

@@ -236,6 +236,18 @@ TEST_F(Bars, StatusFieldsGetScaledWidthsAndTheirTexts) {
   EXPECT_GT(wide.width, 2 * narrow.width);
 }
 
+TEST_F(Bars, AStatusBarShowingItsFieldsAsTipsTakesNoTipOfItsOwn) {
+  // wx refuses (asserts on) a tip for a bar that shows its fields as tips.
+  Create(App(Win("<button>x</button><statusbar id=\"sb\" tooltip=\"A tip\">"
+                 "<item>Ready</item></statusbar>")));
+  wxStatusBar *bar = Widget<wxStatusBar>("sb");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->HasFlag(wxSTB_SHOW_TIPS));
+  EXPECT_EQ(bar->GetToolTip(), nullptr);
+  Run("zoad.Set('sb', 'Tooltip', 'Another')");
+  EXPECT_EQ(bar->GetToolTip(), nullptr);
+}
+
 TEST_F(Bars, ItemTextsAreSetAndReadByPosition) {
   Create(App(Win("<button>x</button><statusbar id=\"sb\">"
                  "<item id=\"a\">one</item><item id=\"b\">two</item></statusbar>")));

@@ -200,17 +200,16 @@ TEST_F(SetGet, ValuesThatWxRefusesNeverReachIt) {
   EXPECT_EQ(te->GetFont().GetPointSize(), points) << "a size past the largest names no font";
 }
 
-TEST_F(SetGet, DetachedMenuItemsAndStatusBarsTakeTheirAttributes) {
+TEST_F(SetGet, MenuItemsInNoMenuKeepTheirState) {
   // Menu items that are in no menu yet keep their state for the menu that
-  // takes them; a status bar that shows its fields as tips takes no tip.
+  // takes them (wx has no toolkit item to change yet and asserts).
   lua_State *L = host->Lua();
   lua_getglobal(L, "zoad");
   lua_getfield(L, -1, "CreateApp");
   lua_pushstring(L,
                  "<application><menuitem id=\"loose\">Loose</menuitem>"
                  "<menuitem id=\"loosetog\" type=\"toggle\">Toggle</menuitem>"
-                 "<window id=\"main\"><vgroup><button>B</button>"
-                 "<statusbar id=\"st\"><item>Ready</item></statusbar></vgroup></window></application>");
+                 "<window id=\"main\"><vgroup><button>B</button></vgroup></window></application>");
   ASSERT_EQ(lua_pcall(L, 1, 0, 0), 0) << lua_tostring(L, -1);
   lua_pop(L, 1);
   wxMenuItem *loose = Widget<wxMenuItem>("loose");
@@ -223,7 +222,6 @@ TEST_F(SetGet, DetachedMenuItemsAndStatusBarsTakeTheirAttributes) {
   Run("zoad.Set('loose', 'Disabled', false) zoad.Set('loosetog', 'Selected', false)");
   EXPECT_TRUE(loose->IsEnabled());
   Run("assert(zoad.Get('loose', 'Disabled') == 0 and zoad.Get('loosetog', 'Selected') == 0)");
-  Run("zoad.Set('st', 'Tooltip', 'tip')");
 }
 
 }  // namespace
