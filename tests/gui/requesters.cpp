@@ -283,7 +283,7 @@ TEST_F(Requesters, FileWildcardsFromExtensionsAndFilters) {
   CvFileFilter any = {nullptr, "Any", "*", CV_FILTER_NAMEONLY};
   CvFileFilter images = {&any, "Images", "jpg|png", 0};
   CvFileFilter hidden = {nullptr, "Texts", ".txt|md", CV_FILTER_NAMEONLY};
-  CvFileFilter amiga = {nullptr, "All", "#?", 0};
+  CvFileFilter anyName = {nullptr, "All", "#?", 0};
   CvFileFilter empty = {nullptr, "None", "", 0};
   struct Case {
     std::vector<CvTag> Tags;
@@ -294,7 +294,7 @@ TEST_F(Requesters, FileWildcardsFromExtensionsAndFilters) {
       {{{2, (intptr_t)"txt"}}, "Files (*.txt)|*.txt|All files (*.*)|*.*"},
       {{{5, (intptr_t)&images}}, "Images (*.jpg;*.png)|*.jpg;*.png|Any|*.*"},
       {{{5, (intptr_t)&hidden}}, "Texts|*.txt;*.md"},
-      {{{5, (intptr_t)&amiga}}, "All (*.*)|*.*"},
+      {{{5, (intptr_t)&anyName}}, "All (*.*)|*.*"},
       {{{5, (intptr_t)&empty}}, "None (*.*)|*.*"},
       // the later of two wildcard tags wins
       {{{5, (intptr_t)&images}, {2, (intptr_t)"c"}}, "Files (*.c)|*.c|All files (*.*)|*.*"},
