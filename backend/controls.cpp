@@ -423,7 +423,10 @@ static wxObject *CreateSlider(const FactoryInputs &in) {
   int min = ClampInt(TagValueOrZero(tags, TAG_Min), INT32_MIN, INT32_MAX);
   int max = ClampInt(GetTagValue(TAG_Slider_Max, tags, 100), INT32_MIN, INT32_MAX);
   // An empty or reversed range is one value wide; the level stays inside it.
-  if (max <= min) max = min < INT32_MAX ? min + 1 : min;
+  if (max <= min) {
+    if (min < INT32_MAX) max = min + 1;
+    else min = (max = INT32_MAX) - 1;
+  }
   int level = ClampInt(GetTagValue(TAG_Slider_Level, tags, min), min, max);
   wxSlider *slider = new wxSlider(in.Parent, wxID_ANY, level, min, max, wxDefaultPosition, size,
                                   style, wxDefaultValidator, "slider");

@@ -177,6 +177,11 @@ ChildLayout ChildSizerFlags(ZoadObject *child, wxObject *object, int grid, int h
       default: break;
     }
   }
+  // Placement follows the centring where a direction has both a centring
+  // and an edge bit (a label growing only in height, say); the edge bit
+  // goes, as wx refuses sizer items that carry both.
+  if (r.Flag & LAYOUT_CENTER_H) r.Flag &= ~LAYOUT_RIGHT;
+  if (r.Flag & LAYOUT_CENTER_V) r.Flag &= ~LAYOUT_BOTTOM;
   return r;
 }
 

@@ -374,6 +374,7 @@ TEST_F(Controls, GaugeAndSliderValuesStayInRange) {
       {"empty range", {{TAG_Min, 7}, {TAG_Slider_Max, 7}, {TAG_Slider_Level, 7}}, 7, 8, 7, 1},
       {"reversed range", {{TAG_Min, 9}, {TAG_Slider_Max, 3}}, 9, 10, 9, 1},
       {"zero step", {{TAG_Slider_StepSize, 0}}, 0, 100, 0, 1},
+      {"min at the largest int", {{TAG_Min, INT32_MAX}}, INT32_MAX - 1, INT32_MAX, INT32_MAX - 1, 1},
   };
   for (const SliderCase &c : sliders) {
     SCOPED_TRACE(c.Name);

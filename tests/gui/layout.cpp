@@ -221,6 +221,15 @@ TEST(GroupLayoutRules, EdgeCasesTable) {
          EXPECT_EQ(e0.GetRight(), size.x - 1) << "the entry column takes the extra width";
          EXPECT_EQ(e0.x - l0.GetRight() - 1, 8) << "column gap of 4 x scale";
        }},
+      {"label growing only in height is centred across its cell", ClassColgroup,
+       {{TAG_Group_Columns, 2}},
+       {{ClassLabel, {{TAG_FixHeight, 0}}, 0x2100, 0}, {ClassTextentry, {}, 0x2800, 0}},
+       1, 0, 2 | 1 << 16,
+       [&](std::vector<ZoadObject *> &c, wxSizer *) {
+         wxRect label = RectOf(c[0]), entry = RectOf(c[1]);
+         EXPECT_GE(label.height, entry.height) << "the label fills its row's height";
+         EXPECT_GT(entry.x, label.GetRight());
+       }},
       {"hidden child keeps its grid cell", ClassColgroup, {{TAG_Group_Columns, 2}},
        {{ClassLabel, {}, 0xa00, 0},
         {ClassTextentry, {{TAG_Hide, 0}}, 0x2800, 0},
