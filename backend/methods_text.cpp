@@ -2,6 +2,8 @@
 // Textentry (single line), Textview (read-only rich text) and Texteditor.
 #include <string.h>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/textctrl.h>
 
 #include "velkara/classes.h"
@@ -26,10 +28,26 @@ bool SameWord(intptr_t word, const char *text) {
   return s && strcmp(s, text) == 0;
 }
 
+// Pastes the clipboard's text over the selection before it returns. The
+// toolkit's own paste asks for the clipboard and inserts the answer whenever
+// it comes, which may be after the script has freed the control; the
+// toolkit then writes into a control that is gone.
+void PasteNow(wxTextCtrl *control) {
+  if (!control->IsEditable() || !wxTheClipboard->Open()) return;
+  wxTextDataObject data;
+  bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
+  wxTheClipboard->Close();
+  if (!got) return;
+  long from = 0, to = 0;
+  control->GetSelection(&from, &to);
+  if (from != to) control->Replace(from, to, data.GetText());
+  else control->WriteText(data.GetText());
+}
+
 void EditorCommand(wxTextCtrl *control, intptr_t word) {
   if (SameWord(word, "CUT")) control->Cut();
   else if (SameWord(word, "COPY")) control->Copy();
-  else if (SameWord(word, "PASTE")) control->Paste();
+  else if (SameWord(word, "PASTE")) PasteNow(control);
   else if (SameWord(word, "UNDO")) control->Undo();
   else if (SameWord(word, "REDO")) control->Redo();
 }
@@ -74,7 +92,7 @@ intptr_t TextMethod(wxObject *target, const intptr_t *message, int *error) {
   switch ((uint32_t)message[0]) {
     case MID_EntryCut: control->Cut(); return 0;
     case MID_EntryCopy: control->Copy(); return 0;
-    case MID_EntryPaste: control->Paste(); return 0;
+    case MID_EntryPaste: PasteNow(control); return 0;
     case MID_EntryUndo: control->Undo(); return 0;
     case MID_EntryRedo: control->Redo(); return 0;
     case MID_EntryInsert:

@@ -9,6 +9,8 @@
 #include <string>
 
 #include <wx/bookctrl.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -198,6 +200,25 @@ TEST_F(SetGet, ValuesThatWxRefusesNeverReachIt) {
   int points = te->GetFont().GetPointSize();
   Run("zoad.Set('te', 'FontSize', 2147483647)");
   EXPECT_EQ(te->GetFont().GetPointSize(), points) << "a size past the largest names no font";
+}
+
+TEST_F(SetGet, PasteReplacesTheSelectionBeforeItReturns) {
+  Create("<textentry id=\"te\">abcdef</textentry><texteditor id=\"ed\">one two</texteditor>");
+  wxTextCtrl *te = Widget<wxTextCtrl>("te");
+  wxTextCtrl *ed = Widget<wxTextCtrl>("ed");
+  ASSERT_TRUE(te && ed);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("XY"));
+  wxTheClipboard->Close();
+  te->SetSelection(1, 3);
+  Run("zoad.DoMethod('te', 'Paste')");
+  EXPECT_EQ(te->GetValue(), "aXYdef") << "the selection is replaced at once";
+  ed->SetInsertionPoint(3);
+  Run("zoad.DoMethod('ed', 'Paste')");
+  EXPECT_EQ(ed->GetValue(), "oneXY two") << "without a selection the text goes in at the cursor";
+  wxTheClipboard->Open();
+  wxTheClipboard->Clear();
+  wxTheClipboard->Close();
 }
 
 TEST_F(SetGet, MenuItemsInNoMenuKeepTheirState) {
