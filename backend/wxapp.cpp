@@ -53,6 +53,11 @@ wxBEGIN_EVENT_TABLE(wxCorvantisApp, wxApp)
   EVT_IDLE(wxCorvantisApp::OnAppIdle)
 wxEND_EVENT_TABLE()
 
+int wxCorvantisApp::FilterEvent(wxEvent &event) {
+  if (event.GetEventType() == wxEVT_DESTROY) ForgetDestroyedWidget(event.GetEventObject());
+  return Event_Skip;
+}
+
 bool wxCorvantisApp::OnInit() { return wxApp::OnInit(); }
 
 // Host events pending while wxWidgets idles are dispatched from here.

@@ -25,6 +25,9 @@ class wxCorvantisApp : public wxApp {
   wxCorvantisApp() : HostContext(nullptr) {}
   ~wxCorvantisApp() override {}
   bool OnInit() override;
+  // Sees every event first: a window being destroyed is forgotten by the
+  // object records that still point at it.
+  int FilterEvent(wxEvent &event) override;
 
   // The host context of the script that required the plug-in.
   CvContext HostContext;

@@ -123,6 +123,34 @@ ZoadObject *FindObjectByWidget(void *widget) {
   return NULL;
 }
 
+namespace {
+
+// Every record of the sibling list from first on, with their subtrees.
+void ForgetWidgetIn(ZoadObject *first, void *widget) {
+  for (ZoadObject *o = first; o; o = o->Next) {
+    if (o->ClassIndex != ClassToolbarButton && o->BackendObject == widget) o->BackendObject = NULL;
+    if (o->ContainerWindow == widget) o->ContainerWindow = NULL;
+    ForgetWidgetIn(o->FirstChild, widget);
+  }
+}
+
+}  // namespace
+
+void ForgetDestroyedWidget(void *widget) {
+  if (!widget) return;
+  if (ApplicationObject && ApplicationObject->BackendObject == widget)
+    ApplicationObject->BackendObject = NULL;
+  ForgetWidgetIn(WindowList, widget);
+  // A detached object is one record with its subtree: its Next is not hers.
+  for (DetachedNode *n = DetachedList; n; n = n->Next) {
+    ZoadObject *o = n->Object;
+    if (!o) continue;
+    if (o->ClassIndex != ClassToolbarButton && o->BackendObject == widget) o->BackendObject = NULL;
+    if (o->ContainerWindow == widget) o->ContainerWindow = NULL;
+    ForgetWidgetIn(o->FirstChild, widget);
+  }
+}
+
 NotifyRecord *FindNotification(ZoadObject *obj, uint32_t tag) {
   if (!obj) return NULL;
   for (NotifyRecord *r = obj->Notifications; r; r = r->Next)

@@ -81,6 +81,11 @@ int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject 
                        int textFlag, const char *id);
 ZoadObject *FindObjectById(const char *id);
 ZoadObject *FindObjectByWidget(void *widget);
+// Clears every record's pointers to widget, a backend window that is being
+// destroyed: a window takes its child windows with it, and records of
+// objects made inside it (a detached button in a freed dialog, say) must not
+// keep pointing at them.
+void ForgetDestroyedWidget(void *widget);
 NotifyRecord *FindNotification(ZoadObject *obj, uint32_t tag);
 int CountColumns(ZoadObject *obj);
 int CountIconColumns(ZoadObject *obj);
