@@ -118,8 +118,10 @@ end
 
 local fixtures = {"everything.xml", "listview.xml", "treeview.xml", "toolbar.xml", "statusbar.xml",
                   "pickers.xml", "htmlview.xml"}
+-- RANDOM_SEEDS=n moves every seed by n, to explore other sequences.
+local shift = tonumber(os.getenv("RANDOM_SEEDS") or 0) or 0
 for i, fixture in ipairs(fixtures) do
-  for seed = 1, 3 do sequence(fixture, i * 100 + seed, 3000) end
+  for seed = 1, 3 do sequence(fixture, shift + i * 100 + seed, 3000) end
 end
 local odd = {"-1", "0", "2", "99999999", "-2147483648", "", "x", "#1", "Screen:200", "-1001", "1e30", "Tail"}
 local definitions = 0
