@@ -8,22 +8,11 @@
 #include <set>
 #include <string>
 
-#include <wx/app.h>
-#include <wx/toplevel.h>
 
 #include "testsupport.h"
 #include "velkara/classes.h"
 
 namespace {
-
-int ApiIdle(lua_State *L) {
-  for (int i = 0; i < 2; i++) {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-  lua_pushnumber(L, (lua_Number)wxTopLevelWindows.GetCount());
-  return 1;
-}
 
 // Methods that wait for the user (a modal dialog, a popup menu) or start a
 // browser are left out.
@@ -42,17 +31,7 @@ void SetNames(lua_State *L, const char *global, const std::set<std::string> &nam
 
 class RandomCalls : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    lua_State *L = host->Lua();
-    lua_getglobal(L, "corvantis");
-    lua_pushcfunction(L, ApiIdle);
-    lua_setfield(L, -2, "idle");
-    lua_pop(L, 1);
-  }
+  static void SetUpTestSuite() { host = NewScriptHost(); }
   static void TearDownTestSuite() {
     delete host;
     host = nullptr;

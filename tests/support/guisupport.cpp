@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <lua.hpp>
+#include <wx/app.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
 #include <wx/debug.h>
 #include "testsupport.h"
 
@@ -24,4 +27,27 @@ void PrepareGuiTestEnvironment() {
   setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   wxSetAssertHandler(FailOnAssert);
   delete wxLog::SetActiveTarget(new wxLogStderr);
+}
+
+static int ApiIdle(lua_State *L) {
+  // Two passes: deleting a window may post events that need one more.
+  for (int i = 0; i < 2; i++) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+  lua_pushnumber(L, (lua_Number)wxTopLevelWindows.GetCount());
+  return 1;
+}
+
+cvhost::Host *NewScriptHost() {
+  PrepareGuiTestEnvironment();
+  ResetPluginState();
+  cvhost::Host *host = new cvhost::Host;
+  host->pluginFromSelf = true;
+  lua_State *L = host->Lua();
+  lua_getglobal(L, "corvantis");
+  lua_pushcfunction(L, ApiIdle);
+  lua_setfield(L, -2, "idle");
+  lua_pop(L, 1);
+  return host;
 }

@@ -15,3 +15,11 @@ void ResetPluginState();
 // of opening a modal dialog, wxLog goes to stderr, HOME is a fresh temporary
 // folder. Call once before starting wxWidgets.
 void PrepareGuiTestEnvironment();
+
+// For GUI test programs that run scripts in process: prepares the
+// environment, resets the plug-in state and returns a new stand-in host
+// whose plug-in is the test program itself. Its scripts get one more host
+// function, corvantis.idle(): an idle pass of wxWidgets, in which destroyed
+// windows are really deleted, returning the number of top-level windows
+// left (no event loop runs while such a script does).
+cvhost::Host *NewScriptHost();
