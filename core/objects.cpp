@@ -11,6 +11,15 @@ DetachedNode *DetachedList;
 
 namespace {
 
+// Set while records are being freed: backend objects destroyed then belong
+// to those records, some already freed, so ForgetDestroyedWidget must not
+// walk the lists.
+int RecordsBeingFreed = 0;
+struct FreeingRecords {
+  FreeingRecords() { RecordsBeingFreed++; }
+  ~FreeingRecords() { RecordsBeingFreed--; }
+};
+
 const uintptr_t TagContextMenu = 0x8042b704;
 const uintptr_t TagAppContextMenu = 0x80000267;
 const uintptr_t TagDefaultObject = 0x804294d7;
@@ -137,7 +146,7 @@ void ForgetWidgetIn(ZoadObject *first, void *widget) {
 }  // namespace
 
 void ForgetDestroyedWidget(void *widget) {
-  if (!widget) return;
+  if (!widget || RecordsBeingFreed) return;
   if (ApplicationObject && ApplicationObject->BackendObject == widget)
     ApplicationObject->BackendObject = NULL;
   ForgetWidgetIn(WindowList, widget);
@@ -258,6 +267,7 @@ void FreeSiblings(ScriptVM vm, ZoadObject *first, int destroy);
 // One record with its subtree. Children are always freed with their parent;
 // only classes that can have children ever get them.
 void FreeOneObject(ScriptVM vm, ZoadObject *obj, int destroy) {
+  FreeingRecords freeing;
   if (obj->FirstChild) FreeSiblings(vm, obj->FirstChild, destroy);
   obj->FirstChild = NULL;
   FreeObjectRecord(vm, obj, destroy);
@@ -280,6 +290,7 @@ void FreeCreationTagValues(ZoadObject *obj) {
 
 void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
   if (!obj) return;
+  FreeingRecords freeing;
   bool realised = obj->BackendObject != NULL;
 
   // 1. notification records
@@ -380,6 +391,7 @@ void ReleaseContextMenuRefs(ZoadObject *first) { ReleaseRefsOfSiblings(first); }
 
 void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRefs) {
   if (!obj) return;
+  FreeingRecords freeing;
   void *former = OwnsWxObject(obj) ? obj->BackendObject : NULL;
   // A detached object is one record with its subtree; its Next is never
   // followed, so a stale sibling link cannot take other records with it.
@@ -389,6 +401,7 @@ void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRe
 }
 
 void FreeApplication(ScriptVM vm, int destroy) {
+  FreeingRecords freeing;
   if (ApplicationObject && ApplicationObject->BackendObject)
     DestroyWxObject(ApplicationObject->BackendObject);
   FreeObjectTree(vm, NULL, destroy, 1, 0);
