@@ -23,29 +23,6 @@
 
 namespace {
 
-// Argument slot type words.
-enum : uint32_t {
-  ArgNumber = 0x1,
-  ArgString = 0x2,
-  ArgName = 0x8,
-  ArgFixed = 0x20,
-  ArgObject = 0x40,
-  ArgNumberOrName = 0x80,
-  ArgNumberResult = 0x100,
-  ArgEntry = 0x200,
-  ArgEntryResult = 0x400,
-  ArgFlagSet = 0x2000,
-  ArgTreeNode = 0x4000,
-  ArgTreeEntry = 0x8000,
-  ArgTreePointer = 0x10000,
-  ArgMember = 0x20000,
-  ArgNewId = 0x40000,
-  ArgOptional = 0x80000,
-  ArgUnsigned = 0x800000,
-  ArgStringName = 0x1000000,
-  ArgTable = 0x2000000,
-};
-
 // Method ids the core looks at.
 enum : uint32_t {
   MethodAboutVelkara = 0x80000027,

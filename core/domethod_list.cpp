@@ -21,18 +21,6 @@
 namespace {
 
 enum : uint32_t {
-  ArgNumber = 0x1,
-  ArgFixed = 0x20,
-  ArgNumberOrName = 0x80,
-  ArgNumberResult = 0x100,
-  ArgEntry = 0x200,
-  ArgEntryResult = 0x400,
-  ArgNewId = 0x40000,
-  ArgOptional = 0x80000,
-  ArgTable = 0x2000000,
-};
-
-enum : uint32_t {
   ListClear = 0x8042ad89,
   ListExchange = 0x8042468c,
   ListGetEntry = 0x804280ec,

@@ -35,6 +35,29 @@ int AnyDialogRunningModal(void);
 int AboutVelkara(CvVM vm);
 
 // ---- list methods
+// The type words of a method row's argument slots.
+enum : uint32_t {
+  ArgNumber = 0x1,
+  ArgString = 0x2,
+  ArgName = 0x8,
+  ArgFixed = 0x20,
+  ArgObject = 0x40,
+  ArgNumberOrName = 0x80,
+  ArgNumberResult = 0x100,
+  ArgEntry = 0x200,
+  ArgEntryResult = 0x400,
+  ArgFlagSet = 0x2000,
+  ArgTreeNode = 0x4000,
+  ArgTreeEntry = 0x8000,
+  ArgTreePointer = 0x10000,
+  ArgMember = 0x20000,
+  ArgNewId = 0x40000,
+  ArgOptional = 0x80000,
+  ArgUnsigned = 0x800000,
+  ArgStringName = 0x1000000,
+  ArgTable = 0x2000000,
+};
+
 // Helpers of the method marshalling shared with the list methods.
 int32_t ToInt32(double d);
 // The value of name in table; unknown names fail with the unknown-value
