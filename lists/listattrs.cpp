@@ -98,6 +98,17 @@ void SetSortColumn(wxObject *control, intptr_t v, TagPair *tags) {
 
 }  // namespace
 
+void SetQuiet(wxObject *control, intptr_t quiet, bool fitColumns) {
+  wxWindow *w = dynamic_cast<wxWindow *>(control);
+  if (!w) return;
+  if (quiet) {
+    w->Freeze();
+  } else if (w->IsFrozen()) {
+    w->Thaw();
+    if (fitColumns) RefreshColumnWidths(FindObjectByWidget(control));
+  }
+}
+
 int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
   if (!IsListControl(control)) return 0;
   wxObject *o = (wxObject *)control;
@@ -108,18 +119,9 @@ int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
     case TAG_SortColumn:
       SetSortColumn(o, value, tags);
       return 1;
-    case TAG_Listview_Quiet: {
-      wxWindow *w = dynamic_cast<wxWindow *>(o);
-      if (!w) return 1;
-      if (value) {
-        w->Freeze();
-      } else if (w->IsFrozen()) {
-        w->Thaw();
-        if (KindCast<wxDataViewListCtrl>(o) || KindCast<wxMyListView>(o))
-          RefreshColumnWidths(FindObjectByWidget(o));
-      }
+    case TAG_Listview_Quiet:
+      SetQuiet(o, value, KindCast<wxDataViewListCtrl>(o) || KindCast<wxMyListView>(o));
       return 1;
-    }
     default:
       return 0;
   }

@@ -198,17 +198,9 @@ int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
     case TAG_Treeview_Active:
       SetActive(o, value, tags);
       return 1;
-    case TAG_Listview_Quiet: {
-      wxWindow *w = dynamic_cast<wxWindow *>(o);
-      if (!w) return 1;
-      if (value) {
-        w->Freeze();
-      } else if (w->IsFrozen()) {
-        w->Thaw();
-        if (TreeModelOf(o)) RefreshColumnWidths(FindObjectByWidget(o));
-      }
+    case TAG_Listview_Quiet:
+      SetQuiet(o, value, TreeModelOf(o) != nullptr);
       return 1;
-    }
     default:
       return 0;
   }

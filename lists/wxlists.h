@@ -220,6 +220,10 @@ void AddListColumn(wxObject *control, int position, ZoadObject *column, int titl
 // Gives every column of a data view the model column of its position.
 void RefreshColumnNumbers(wxDataViewCtrl *control);
 
+// Quiet of a list or tree control: freezes it, or thaws a frozen one and,
+// with fitColumns, fits its columns to what arrived meanwhile.
+void SetQuiet(wxObject *control, intptr_t quiet, bool fitColumns);
+
 // Host string comparison of two wx strings in the host encoding.
 int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare);
 // The same for two strings already in the host encoding.
