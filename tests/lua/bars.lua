@@ -45,19 +45,7 @@ expect_error(app(main, '<dialog><vgroup><button>x</button>' .. statusbar .. '</v
 
 -- Allocation failures, one further each round, until CreateApp succeeds.
 local xml = app(toolbar .. '<hgroup><button>A</button><button>B</button></hgroup>' .. statusbar)
-local failures = 0
-for n = 1, 100000 do
-  corvantis.failalloc(n)
-  local ok, err = pcall(zoad.CreateApp, xml)
-  corvantis.failalloc()
-  if ok then
-    zoad.FreeApp()
-    assert(corvantis.allocations().total == base, "blocks left after FreeApp")
-    break
-  end
-  failures = failures + 1
-  local now = corvantis.allocations().total
-  assert(now == base, string.format("allocation %d failed: %s; %d blocks left behind", n, tostring(err), now - base))
-end
+local failing = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/failing.lua")
+local failures = failing.sweep("CreateApp", function() zoad.CreateApp(xml) end, zoad.FreeApp)
 assert(failures > 20, "the sweep covered only " .. failures .. " allocations")
 print(failures .. " failed allocations, none left anything behind")

@@ -38,20 +38,7 @@ local xml = [[
   <window id="second" parent="main"><vgroup><text>Second</text></vgroup></window>
 </application>]]
 
-local base = corvantis.allocations().total
-local failures = 0
-for n = 1, 100000 do
-  corvantis.failalloc(n)
-  local ok, err = pcall(zoad.CreateApp, xml)
-  corvantis.failalloc()
-  if ok then
-    zoad.FreeApp()
-    assert(corvantis.allocations().total == base, "blocks left after FreeApp")
-    break
-  end
-  failures = failures + 1
-  local now = corvantis.allocations().total
-  assert(now == base, string.format("allocation %d failed: %s; %d blocks left behind", n, tostring(err), now - base))
-end
+local failing = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/failing.lua")
+local failures = failing.sweep("CreateApp", function() zoad.CreateApp(xml) end, zoad.FreeApp)
 assert(failures > 50, "the sweep covered only " .. failures .. " allocations")
 print(failures .. " failed allocations, none left anything behind")

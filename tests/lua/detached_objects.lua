@@ -108,25 +108,8 @@ assert(corvantis.allocations().total == base)
 
 -- every allocation may fail: nothing is left behind, and the call succeeds
 -- once enough memory is there
-local function sweep(name, call, undo)
-  local failures = 0
-  for n = 1, 100000 do
-    corvantis.failalloc(n)
-    local ok, err = pcall(call)
-    corvantis.failalloc()
-    if ok then
-      undo()
-      assert(corvantis.allocations().total == base, name .. ": blocks left after undoing")
-      break
-    end
-    failures = failures + 1
-    local now = corvantis.allocations().total
-    assert(now == base, string.format("%s: allocation %d failed: %s; %d blocks left behind", name, n,
-                                      tostring(err), now - base))
-  end
-  assert(failures > 0, name .. ": no allocation was made")
-  return failures
-end
+local failing = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/failing.lua")
+local sweep = failing.sweep
 
 local total = 0
 total = total + sweep("CreateObject", function()

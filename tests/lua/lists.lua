@@ -39,20 +39,8 @@ for _, case in ipairs(refused) do
   assert(corvantis.allocations().total == base, "blocks left after a refused list")
 end
 
-local failures = 0
-for n = 1, 100000 do
-  corvantis.failalloc(n)
-  local ok, err = pcall(zoad.CreateApp, all)
-  corvantis.failalloc()
-  if ok then
-    zoad.FreeApp()
-    assert(corvantis.allocations().total == base, "blocks left after FreeApp")
-    break
-  end
-  failures = failures + 1
-  assert(corvantis.allocations().total == base,
-         string.format("allocation %d failed: %s; blocks left behind", n, tostring(err)))
-end
+local failing = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/failing.lua")
+local failures = failing.sweep("CreateApp", function() zoad.CreateApp(all) end, zoad.FreeApp)
 assert(failures > 10, "the sweep covered only " .. failures .. " allocations")
 print(failures .. " failed allocations with lists, none left anything behind")
 
