@@ -15,53 +15,14 @@
 #include <wx/splitter.h>
 
 #include "../../backend/wxbackend.h"
-#include "testsupport.h"
+#include "scripttest.h"
 #include "velkara/object.h"
 #include "velkara/realise.h"
 #include "velkara/tables.h"
 
 namespace {
 
-class CreateApp : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    Run("corvantis.require('velkara')");
-  }
-  static void TearDownTestSuite() {
-    delete host;
-    host = nullptr;
-  }
-  void TearDown() override { Run("zoad.FreeApp()"); }
-
-  static void Run(const std::string &code) {
-    lua_State *L = host->Lua();
-    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-  }
-  static void Create(const std::string &xml) {
-    lua_State *L = host->Lua();
-    lua_getglobal(L, "zoad");
-    lua_getfield(L, -1, "CreateApp");
-    lua_pushstring(L, xml.c_str());
-    ASSERT_EQ(lua_pcall(L, 1, 0, 0), 0) << lua_tostring(L, -1);
-    lua_pop(L, 1);
-  }
-  static ZoadObject *Object(const char *id) {
-    ZoadObject *o = FindObjectById(id);
-    EXPECT_NE(o, nullptr) << id;
-    return o;
-  }
-  template <typename T>
-  static T *Widget(const char *id) {
-    ZoadObject *o = Object(id);
-    return o ? dynamic_cast<T *>((wxObject *)o->BackendObject) : nullptr;
-  }
-  static cvhost::Host *host;
-};
-cvhost::Host *CreateApp::host = nullptr;
+class CreateApp : public ScriptTest {};
 
 std::string Win(const std::string &attrs, const std::string &inner) {
   return "<window " + attrs + "><vgroup>" + inner + "</vgroup></window>";

@@ -17,32 +17,21 @@
 #include <wx/timer.h>
 
 #include "../../backend/wxmethods.h"
-#include "testsupport.h"
+#include "scripttest.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
 
 namespace {
 
-class DoMethod : public ::testing::Test {
+class DoMethod : public ScriptTest {
  protected:
-  static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    Run("corvantis.require('velkara')");
-  }
-  static void TearDownTestSuite() {
-    delete host;
-    host = nullptr;
-  }
-  void TearDown() override { Run("zoad.FreeApp()"); }
-
+  // Runs code and drops what it returned.
   static void Run(const std::string &code) {
     lua_State *L = host->Lua();
     ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
     lua_settop(L, 0);
   }
+  // Objects that may be gone: no expectation that they exist.
   static ZoadObject *Object(const char *id) { return FindObjectById(id); }
   template <typename T>
   static T *Widget(const char *id) {
@@ -65,9 +54,7 @@ class DoMethod : public ::testing::Test {
     }
     return s;
   }
-  static cvhost::Host *host;
 };
-cvhost::Host *DoMethod::host = nullptr;
 
 const char *const ThreeButtons =
     "<application><window id='w'><vgroup id='root'>"

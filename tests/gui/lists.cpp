@@ -23,7 +23,7 @@
 #include "../../backend/wxbackend.h"
 #include "../../lists/imagelist.h"
 #include "../../lists/wxlists.h"
-#include "testsupport.h"
+#include "scripttest.h"
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -47,38 +47,9 @@ enum : intptr_t {
   M_GetDisabled = 0x800000bc,
 };
 
-class Lists : public ::testing::Test {
+class Lists : public ScriptTest {
  protected:
-  static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    Run("corvantis.require('velkara')");
-  }
-  static void TearDownTestSuite() {
-    delete host;
-    host = nullptr;
-  }
-  void TearDown() override { Run("zoad.FreeApp()"); }
-
-  static void Run(const std::string &code) {
-    lua_State *L = host->Lua();
-    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-  }
   // CreateApp of a window holding the list; "" on success, else the error.
-  static std::string Eval(const std::string &expr) {
-    lua_State *L = host->Lua();
-    std::string code = "return tostring(" + expr + ")";
-    if (luaL_dostring(L, code.c_str()) != 0) {
-      std::string e = lua_tostring(L, -1);
-      lua_pop(L, 1);
-      return "error: " + e;
-    }
-    std::string v = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return v;
-  }
   // before: definitions that go ahead of the window (menus).
   static std::string TryCreate(const std::string &list, const std::string &before = "") {
     std::string xml =
@@ -153,9 +124,7 @@ class Lists : public ::testing::Test {
     }
     return s;
   }
-  static cvhost::Host *host;
 };
-cvhost::Host *Lists::host = nullptr;
 
 enum Kind { BOX, VIEW, DATA, FAIL };
 

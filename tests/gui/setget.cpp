@@ -22,52 +22,22 @@
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxlayout.h"
-#include "testsupport.h"
+#include "scripttest.h"
 #include "velkara/object.h"
 
 namespace {
 
-class SetGet : public ::testing::Test {
+class SetGet : public ScriptTest {
  protected:
-  static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    Run("corvantis.require('velkara')");
-  }
-  static void TearDownTestSuite() {
-    delete host;
-    host = nullptr;
-  }
-  void TearDown() override { Run("zoad.FreeApp()"); }
-
-  static void Run(const std::string &code) {
-    lua_State *L = host->Lua();
-    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-  }
+  // An application whose main window holds windowBody in its root group.
   static void Create(const std::string &windowBody) {
-    lua_State *L = host->Lua();
-    lua_getglobal(L, "zoad");
-    lua_getfield(L, -1, "CreateApp");
-    std::string xml =
+    ScriptTest::Create(
         "<application><menubar id=\"mb\"><menu id=\"file\" title=\"File\">"
         "<item id=\"open\" shortcut=\"Ctrl+O\">_Open</item></menu></menubar>"
         "<window id=\"main\" menubar=\"mb\"><vgroup id=\"root\">" +
-        windowBody + "</vgroup></window></application>";
-    lua_pushstring(L, xml.c_str());
-    ASSERT_EQ(lua_pcall(L, 1, 0, 0), 0) << lua_tostring(L, -1);
-    lua_pop(L, 1);
+        windowBody + "</vgroup></window></application>");
   }
-  template <typename T>
-  static T *Widget(const char *id) {
-    ZoadObject *o = FindObjectById(id);
-    EXPECT_NE(o, nullptr) << id;
-    return o ? dynamic_cast<T *>((wxObject *)o->BackendObject) : nullptr;
-  }
-  static cvhost::Host *host;
 };
-cvhost::Host *SetGet::host = nullptr;
 
 // Shown gaps between the members of a group: spacers without user data.
 int ShownGaps(wxSizer *sizer) {

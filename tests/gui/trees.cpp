@@ -22,7 +22,7 @@
 #include "../../backend/wxmenus.h"
 #include "../../backend/wxnotify.h"
 #include "../../lists/wxtrees.h"
-#include "testsupport.h"
+#include "scripttest.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -47,32 +47,19 @@ enum : intptr_t { ROOT = 0, CURRENT = -2, HEAD = 0, TAIL = -1 };
 
 ZoadObject *const Sentinel = (ZoadObject *)(uintptr_t)0x5eed0;
 
-class Trees : public ::testing::Test {
+class Trees : public ScriptTest {
  protected:
   static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    Run("corvantis.require('velkara')");
+    ScriptTest::SetUpTestSuite();
     DefaultHandler();
   }
-  static void TearDownTestSuite() {
-    delete host;
-    host = nullptr;
-  }
   void TearDown() override {
-    Run("zoad.FreeApp()");
+    ScriptTest::TearDown();
     DefaultHandler();
   }
   static void DefaultHandler() {
     Run("events = {} corvantis.handler('Velkara', function(m) events[#events + 1] = m.attribute "
         "last = tostring(m.triggervalue) .. '|' .. tostring(m.item) end)");
-  }
-
-  static void Run(const std::string &code) {
-    lua_State *L = host->Lua();
-    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
   }
   // The events delivered since the last call, after a few loop passes.
   static std::string Events() {
@@ -90,18 +77,6 @@ class Trees : public ::testing::Test {
     std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
     lua_pop(L, 1);
     return s;
-  }
-  static std::string Eval(const std::string &expr) {
-    lua_State *L = host->Lua();
-    std::string code = "return tostring(" + expr + ")";
-    if (luaL_dostring(L, code.c_str()) != 0) {
-      std::string e = lua_tostring(L, -1);
-      lua_pop(L, 1);
-      return "error: " + e;
-    }
-    std::string v = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return v;
   }
   // Puts the real pointer over the client point of window.
   static bool PointerTo(wxWindow *window, const wxPoint &client) {
@@ -189,9 +164,7 @@ class Trees : public ::testing::Test {
     for (ListtreeEntry *e = Get(t, reference, HEAD); e; e = Get(t, e, -3)) s += (s.empty() ? "" : ",") + Label(e);
     return s;
   }
-  static cvhost::Host *host;
 };
-cvhost::Host *Trees::host = nullptr;
 
 std::string Tree(const std::string &attrs, const std::string &columns) {
   return "<treeview id=\"t\" " + attrs + ">" + columns +
