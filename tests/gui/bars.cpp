@@ -16,7 +16,7 @@
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxfactory.h"
-#include "testsupport.h"
+#include "scripttest.h"
 #include "velkara/backend.h"
 #include "velkara/errors.h"
 #include "velkara/object.h"
@@ -26,30 +26,18 @@
 
 namespace {
 
-class Bars : public ::testing::Test {
+class Bars : public ScriptTest {
  protected:
   static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    Run("corvantis.require('velkara')\n"
-        "corvantis.brush(1, 24, 16, 0xFFFF0000)\n"
+    ScriptTest::SetUpTestSuite();
+    Run("corvantis.brush(1, 24, 16, 0xFFFF0000)\n"
         "corvantis.brush(2, 20, 12, 0xFF00FF00)");
   }
-  static void TearDownTestSuite() {
-    delete host;
-    host = nullptr;
-  }
   void TearDown() override {
-    Run("zoad.FreeApp()");
+    ScriptTest::TearDown();
     ScaleFactor = 1.0;
   }
 
-  static void Run(const std::string &code) {
-    lua_State *L = host->Lua();
-    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-  }
   // CreateApp's error message, or "" when it succeeded.
   static std::string TryCreate(const std::string &xml) {
     lua_State *L = host->Lua();
@@ -66,19 +54,7 @@ class Bars : public ::testing::Test {
     return error;
   }
   static void Create(const std::string &xml) { ASSERT_EQ(TryCreate(xml), ""); }
-  static ZoadObject *Object(const char *id) {
-    ZoadObject *o = FindObjectById(id);
-    EXPECT_NE(o, nullptr) << id;
-    return o;
-  }
-  template <typename T>
-  static T *Widget(const char *id) {
-    ZoadObject *o = Object(id);
-    return o ? dynamic_cast<T *>((wxObject *)o->BackendObject) : nullptr;
-  }
-  static cvhost::Host *host;
 };
-cvhost::Host *Bars::host = nullptr;
 
 std::string App(const std::string &window) { return "<application>" + window + "</application>"; }
 std::string Win(const std::string &inner, const std::string &attrs = "id=\"w\"") {

@@ -12,26 +12,15 @@
 #include "../../backend/wxmypanel.h"
 #include "../../backend/wxmyscroll.h"
 #include "displaytest.h"
-#include "testsupport.h"
+#include "scripttest.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/xmlload.h"
 
 namespace {
 
-class Painting : public ::testing::Test {
+class Painting : public ScriptTest {
  protected:
-  static void SetUpTestSuite() {
-    PrepareGuiTestEnvironment();
-    ResetPluginState();
-    host = new cvhost::Host;
-    host->pluginFromSelf = true;
-    Run("corvantis.require('velkara')");
-  }
-  static void TearDownTestSuite() {
-    delete host;
-    host = nullptr;
-  }
   void SetUp() override {
     // Each paint message is kept; the handler fills the top left 10 x 10
     // of the image red.
@@ -49,10 +38,6 @@ class Painting : public ::testing::Test {
     ScaleFactor = 1.0;
   }
 
-  static void Run(const std::string &code) {
-    lua_State *L = host->Lua();
-    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-  }
   static double Number(const std::string &expr) {
     lua_State *L = host->Lua();
     EXPECT_EQ(luaL_dostring(L, ("return " + expr).c_str()), 0) << lua_tostring(L, -1);
@@ -61,36 +46,19 @@ class Painting : public ::testing::Test {
     return n;
   }
   static void Create(const std::string &xml) {
-    lua_State *L = host->Lua();
-    lua_getglobal(L, "zoad");
-    lua_getfield(L, -1, "CreateApp");
-    lua_pushstring(L, xml.c_str());
-    ASSERT_EQ(lua_pcall(L, 1, 0, 0), 0) << lua_tostring(L, -1);
-    lua_pop(L, 1);
+    ScriptTest::Create(xml);
     PumpEvents();
-  }
-  static ZoadObject *Object(const char *id) {
-    ZoadObject *o = FindObjectById(id);
-    EXPECT_NE(o, nullptr) << id;
-    return o;
   }
   static wxMyPanel *Panel(const char *id) {
     ZoadObject *o = Object(id);
     return o ? dynamic_cast<wxMyPanel *>((wxWindow *)o->ContainerWindow) : nullptr;
-  }
-  template <typename T>
-  static T *Widget(const char *id) {
-    ZoadObject *o = Object(id);
-    return o ? dynamic_cast<T *>((wxObject *)o->BackendObject) : nullptr;
   }
   static void Repaint(wxWindow *w) {
     w->Refresh();
     w->Update();
     PumpEvents();
   }
-  static cvhost::Host *host;
 };
-cvhost::Host *Painting::host = nullptr;
 
 std::string App(const std::string &inner) {
   return "<application><window id=\"w\" open=\"true\" width=\"300\" height=\"200\"><vgroup>" +
