@@ -167,8 +167,10 @@ bool MyFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString &na
   if (Display) {
     char *list = MakeDropFileList(names);
     if (!list) return false;
-    intptr_t payload[5] = {(intptr_t)Display, x, y, (intptr_t)list, 0};
-    PostHostEvent(Display->HostDisplay, 11, payload);
+    // The same record layout as every other display event: pointer-sized
+    // words for the record and the list, 32-bit words for the rest.
+    CvDropEvent payload = {Display, (int32_t)x, (int32_t)y, list, 0};
+    PostHostEvent(Display->HostDisplay, CV_EVENT_DROPFILES, &payload);
     return true;  // the host owns the list now
   }
 

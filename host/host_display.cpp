@@ -183,7 +183,7 @@ int DisplayLayer::Unlock(void *lock) {
 
 // The payload words after the display record, by kind.
 static PostedEvent Decode(void *receiver, int kind, void *payload) {
-  PostedEvent e = {receiver, kind, nullptr, {0, 0, 0, 0}};
+  PostedEvent e = {receiver, kind, nullptr, {0, 0, 0, 0}, {}};
   if (!payload) return e;
   e.Display = *(void **)payload;
   switch (kind) {
@@ -217,6 +217,9 @@ static PostedEvent Decode(void *receiver, int kind, void *payload) {
     case CV_EVENT_DROPFILES: {
       CvDropEvent *p = (CvDropEvent *)payload;
       e.Word[0] = p->X, e.Word[1] = p->Y, e.Word[2] = (intptr_t)p->Names;
+      // NUL-separated names, ended by an empty one.
+      for (const char *name = p->Names; name && *name; name += strlen(name) + 1)
+        e.Names.push_back(name);
       break;
     }
     case CV_EVENT_MENU: {

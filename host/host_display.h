@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 #include "corvantis_host.h"
 
@@ -58,12 +59,14 @@ struct HostDisplay {
 };
 
 // An event the plug-in posted, decoded: the payload words after the display
-// record, as signed values (pointers as integers).
+// record, as signed values (pointers as integers). A file drop also keeps a
+// copy of its names, since the host frees the list when it takes it.
 struct PostedEvent {
   void *Receiver;
   int Kind;
   void *Display;
   intptr_t Word[4];
+  std::vector<std::string> Names;
 };
 
 // An input PostDisplayInput delivered.

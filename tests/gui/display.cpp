@@ -3,6 +3,7 @@
 // mode, frame pacing and closing.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -10,6 +11,7 @@
 
 #include <stdint.h>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "displaytest.h"
@@ -449,6 +451,41 @@ TEST_F(Display, MouseCaptureRules) {
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[1].Word[2], 2);
   EXPECT_EQ(b[1].Word[3], 1);
+}
+
+// Files dropped on a display reach the host as event 11: the host reads the
+// coordinates and the name list where it expects them, takes the list and
+// frees it (the stand-in host aborts on a free of anything else).
+TEST_F(Display, DroppedFilesReachTheHostWithTheirNamesAndPosition) {
+  DisplayRecord *r = Open(40, 30);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Canvas->GetDropTarget(), nullptr);
+  host.CallDropTargetCallbacks(r, 1);
+  wxFileDropTarget *target = dynamic_cast<wxFileDropTarget *>(r->Canvas->GetDropTarget());
+  ASSERT_NE(target, nullptr);
+  layer->ClearRecords();
+  wxArrayString names;
+  names.Add("/tmp/a.txt");
+  names.Add("/tmp/dir with space/b");
+  EXPECT_TRUE(target->OnDropFiles(12, 34, names));
+  names.Clear();
+  names.Add("c");
+  EXPECT_TRUE(target->OnDropFiles(0, 29, names));
+
+  std::vector<PostedEvent> drops = Posted(CV_EVENT_DROPFILES);
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[0].Receiver, (void *)0x5150);
+  EXPECT_EQ(drops[0].Display, r);
+  EXPECT_EQ(drops[0].Word[0], 12);
+  EXPECT_EQ(drops[0].Word[1], 34);
+  EXPECT_EQ(drops[0].Names, (std::vector<std::string>{"/tmp/a.txt", "/tmp/dir with space/b"}));
+  EXPECT_EQ(drops[1].Word[0], 0);
+  EXPECT_EQ(drops[1].Word[1], 29);
+  EXPECT_EQ(drops[1].Names, (std::vector<std::string>{"c"}));
+  EXPECT_EQ(host.Allocations().liveByLabel.count("dropfiles"), 0u) << "the host freed each list";
+
+  host.CallDropTargetCallbacks(r, 0);
+  EXPECT_EQ(r->Canvas->GetDropTarget(), nullptr);
 }
 
 // ---------------------------------------------------------------- keys

@@ -334,7 +334,7 @@ TEST(DropFiles, NamesTheHostEncodingCannotCarryAreLeftOut) {
 struct PostedEvent {
   void *receiver;
   int kind;
-  intptr_t words[5];
+  CvDropEvent drop;
 };
 std::vector<PostedEvent> PostedEvents;
 
@@ -343,7 +343,7 @@ TEST(DropFiles, DisplayTargetPostsEvent11AndHandsTheListOver) {
   auto saved = HostApi->System->PostHostEvent;
   HostApi->System->PostHostEvent = [](void *receiver, int kind, void *payload, intptr_t) {
     PostedEvent e{receiver, kind, {}};
-    memcpy(e.words, payload, sizeof e.words);
+    memcpy(&e.drop, payload, sizeof e.drop);
     PostedEvents.push_back(e);
   };
   DisplayRecord display{};
@@ -357,11 +357,11 @@ TEST(DropFiles, DisplayTargetPostsEvent11AndHandsTheListOver) {
   const PostedEvent &e = PostedEvents[0];
   EXPECT_EQ(e.receiver, &hostHandle);
   EXPECT_EQ(e.kind, 11);
-  EXPECT_EQ(e.words[0], (intptr_t)&display);
-  EXPECT_EQ(e.words[1], 5);
-  EXPECT_EQ(e.words[2], 6);
-  EXPECT_EQ(e.words[4], 0);
-  const char *list = (const char *)e.words[3];
+  EXPECT_EQ(e.drop.Display, (void *)&display);
+  EXPECT_EQ(e.drop.X, 5);
+  EXPECT_EQ(e.drop.Y, 6);
+  EXPECT_EQ(e.drop.Zero, 0);
+  const char *list = e.drop.Names;
   EXPECT_EQ(ListBytes(list), std::string("dir/file.txt\0\0", 14));
   EXPECT_EQ(fakeloop::Host().AllocLabels.back(), "dropfiles");
   HostFree((void *)list);  // the host's now
