@@ -56,7 +56,9 @@ void wxCorvantis::HandleMouse(int button, wxMouseEvent &event) {
   int x = event.GetX(), y = event.GetY();
   int pressed = 0;
   if (button != CV_INPUT_MOTION) {
-    pressed = event.ButtonDown() ? 1 : 0;
+    // The toolkit reports the second press of a double click as a double
+    // click instead of a press; to the host it is a press like the first.
+    pressed = event.ButtonDown() || event.ButtonDClick() ? 1 : 0;
     bool inside = x >= 0 && y >= 0 && x < DisplayWidth && y < DisplayHeight;
     if (pressed) {
       if (!inside) return;

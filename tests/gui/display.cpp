@@ -453,6 +453,39 @@ TEST_F(Display, MouseCaptureRules) {
   EXPECT_EQ(b[1].Word[3], 1);
 }
 
+// The toolkit reports the second press of a double click as a double click,
+// not as a press: the host still sees press, release, press, release.
+TEST_F(Display, DoubleClickPostsItsSecondPress) {
+  DisplayRecord *r = Open(40, 30);
+  ASSERT_NE(r, nullptr);
+  struct Case {
+    int button;
+    wxEventType down, up, doubleClick;
+  } cases[] = {{1, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK},
+               {2, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK},
+               {3, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK}};
+  for (const Case &c : cases) {
+    layer->ClearRecords();
+    for (wxEventType t : {c.down, c.up, c.doubleClick, c.up}) {
+      wxMouseEvent e = Mouse(t, 7, 8);
+      r->Canvas->GetEventHandler()->ProcessEvent(e);
+    }
+    std::vector<PostedEvent> m = Posted(CV_EVENT_MOUSE);
+    ASSERT_EQ(m.size(), 4u) << "button " << c.button;
+    for (int i = 0; i < 4; i++) {
+      EXPECT_EQ(m[i].Word[2], c.button) << "button " << c.button << " event " << i;
+      EXPECT_EQ(m[i].Word[3], i % 2 == 0 ? 1 : 0) << "button " << c.button << " event " << i;
+    }
+    EXPECT_FALSE(r->Canvas->HasCapture()) << "the second release ends the second capture";
+  }
+  // A double click outside the display is a press outside: dropped.
+  layer->ClearRecords();
+  wxMouseEvent outside = Mouse(wxEVT_LEFT_DCLICK, 40, 5);
+  r->Canvas->GetEventHandler()->ProcessEvent(outside);
+  EXPECT_TRUE(Posted(CV_EVENT_MOUSE).empty());
+  EXPECT_FALSE(r->Canvas->HasCapture());
+}
+
 // Files dropped on a display reach the host as event 11: the host reads the
 // coordinates and the name list where it expects them, takes the list and
 // frees it (the stand-in host aborts on a free of anything else).
