@@ -12,9 +12,13 @@
 //   checks the peer's user again on the connection before it sends;
 // - a received message is a bounded block of bytes, handed to the host as it
 //   is and never interpreted here.
+// A peer may be slow, stall or stop reading, so a port reads what has
+// arrived without waiting for the rest of a message, and a sender gives up
+// when the port takes nothing more for a few seconds.
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/sckaddr.h>
 #include <wx/sckipc.h>
 #include <wx/socket.h>
 
@@ -28,6 +32,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "../backend/wxbackend.h"
@@ -114,24 +119,59 @@ class LoopScope {
   std::unique_ptr<wxEventLoopActivator> activator_;
 };
 
+// wxWidgets' IPC messages on the socket: a code byte, then the message's
+// fields; a string or a block of data is a 32-bit little-endian length and
+// that many bytes. A sender connects with {IPC_CONNECT, topic}, and the port
+// answers with one code byte; a poke is {IPC_POKE, item, format byte, data}.
+enum : uint8_t { IPC_POKE = 3, IPC_FAIL = 9, IPC_CONNECT = 10, IPC_DISCONNECT = 11 };
+// The longest topic or item name a port takes.
+const size_t MaxIpcName = 1024;
+// How long a sender waits for the port's answer, or for the port to take
+// more of its message.
+const long SendTimeoutSeconds = 5;
+
 class MyServer;
 
-// A connection accepted by a port.
+// A connection accepted by a port. Its socket is read by the port (below),
+// not by wxWidgets' own reader, so the connection has no streams.
 class MyConnection : public wxTCPConnection {
  public:
   explicit MyConnection(MyServer *server) : Server(server) {}
-  ~MyConnection() override {}
+  ~MyConnection() override;
   bool OnPoke(const wxString &topic, const wxString &item, const void *data, size_t size,
               wxIPCFormat format) override;
   bool OnDisconnect() override;
 
+  // Takes over the socket of a peer whose connect message named topic.
+  void Attach(wxSocketBase *socket, const wxString &topic) {
+    m_sock = socket;
+    m_topic = topic;
+  }
+  wxSocketBase *Socket() const { return m_sock; }
+  const wxString &Topic() const { return m_topic; }
+
   MyServer *Server;
 };
 
+// A socket accepted by a port: the bytes that arrived and were not taken
+// yet, and the connection once the peer's connect message was read.
+struct Peer {
+  wxSocketBase *Socket = nullptr;  // the connection's once there is one
+  MyConnection *Connection = nullptr;
+  std::string Bytes;
+  bool Reading = false;  // being read: an event meanwhile only asks for more
+  bool Again = false;
+  bool Lost = false;
+};
+
+// What reading a peer's next message came to.
+enum TakeResult { TAKE_DONE, TAKE_WAIT, TAKE_GONE };
+
 class MyServer : public wxTCPServer {
  public:
-  MyServer() {}
-  ~MyServer() override { DeleteConnections(); }
+  MyServer() { Events.Bind(wxEVT_SOCKET, &MyServer::OnSocketEvent, this); }
+  ~MyServer() override;
+  bool Create(const wxString &service) override;
   wxConnectionBase *OnAcceptConnection(const wxString &topic) override;
   // Posts a message to the host as event 15.
   void Deliver(const void *data, size_t size);
@@ -150,6 +190,33 @@ class MyServer : public wxTCPServer {
   int Busy = 0;
   bool FreePending = false;
   bool DeleteScheduled = false;
+
+ private:
+  // The port's sockets report here: wxWidgets' own reader waits for a
+  // message to arrive whole, running the event loop meanwhile (where the
+  // port could be freed under it) or, with no loop running, blocking, for up
+  // to the socket's ten-minute timeout. Each event here reads only what has
+  // arrived, and a message goes to the host once it is whole.
+  void OnSocketEvent(wxSocketEvent &event);
+  void Accept();
+  void Read(Peer *peer, bool lost);
+  // Appends what the socket holds; false when the peer is gone.
+  bool ReadAvailable(Peer *peer);
+  TakeResult TakeMessage(Peer *peer);
+  // The code byte is followed by a name (the topic of a connect, the item
+  // of a poke): TAKE_DONE with its length once that has arrived, TAKE_WAIT
+  // before; a name longer than any a port takes drops the peer (TAKE_GONE).
+  TakeResult TakeNameLength(Peer *peer, uint32_t *length);
+  void Drop(Peer *peer);
+  // Drops a peer whose bytes cannot be taken.
+  TakeResult Refuse(Peer *peer) {
+    Drop(peer);
+    return TAKE_GONE;
+  }
+  void EndBusy();
+
+  wxEvtHandler Events;
+  std::unordered_map<wxSocketBase *, std::unique_ptr<Peer>> Peers;
 };
 
 // Ports handed out and not yet freed.
@@ -162,12 +229,40 @@ void DeleteServerLater(MyServer *server) {
   else delete server;
 }
 
+uint32_t LittleEndian32(const std::string &bytes, size_t at) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+void AppendWord32(std::string &bytes, uint32_t v) {
+  const char word[4] = {(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+  bytes.append(word, 4);
+}
+
+// A string as the IPC messages carry it: its length and its UTF-8 bytes.
+void AppendString(std::string &bytes, const wxString &text) {
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  AppendWord32(bytes, (uint32_t)utf8.length());
+  bytes.append(utf8.data(), utf8.length());
+}
+
+void WriteCode(wxSocketBase *socket, uint8_t code) {
+  if (socket) socket->Write(&code, 1);
+}
+
+MyConnection::~MyConnection() {
+  // Says goodbye as wxWidgets' connections do, unless the peer left first;
+  // the base class then closes the socket and releases it.
+  if (GetConnected()) WriteCode(m_sock, IPC_DISCONNECT);
+  SetConnected(false);
+}
+
 bool MyConnection::OnPoke(const wxString &, const wxString &, const void *data, size_t size,
                           wxIPCFormat) {
   MyServer *server = Server;
+  // (Only this user can open the socket; the peer was checked once more
+  // when the port accepted it.)
   if (!server || server->FreePending || (!data && size) || size > MaxMessageSize) return false;
-  // Only this user can open the socket; the peer is checked once more.
-  if (!PeerIsSameUser(m_sock)) return false;
   server->Deliver(data, size);
   return false;
 }
@@ -176,10 +271,13 @@ void MyServer::Deliver(const void *data, size_t size) {
   CvPortEvent payload = {data, (int32_t)size, 0};
   Busy++;
   PostHostEvent(GetHostContext(), CV_EVENT_PORT, &payload);
+  EndBusy();
+}
+
+void MyServer::EndBusy() {
   Busy--;
-  // The host freed the port while it took the message: the server (and the
-  // connection that brought the message) go once wxWidgets is done with the
-  // event.
+  // The host freed the port while it took a message: the server (and the
+  // connection that brought the message) go once the event is done with.
   if (Busy == 0 && FreePending) DeleteServerLater(this);
 }
 
@@ -196,6 +294,23 @@ bool MyConnection::OnDisconnect() {
   return true;
 }
 
+bool MyServer::Create(const wxString &service) {
+  if (!wxTCPServer::Create(service) || !m_server) return false;
+  // The listening socket reports to this port instead of to wxWidgets'
+  // reader.
+  m_server->SetClientData(nullptr);
+  m_server->SetEventHandler(Events);
+  return true;
+}
+
+MyServer::~MyServer() {
+  if (m_server) m_server->Notify(false);
+  DeleteConnections();
+  // Peers whose connect message had not arrived yet.
+  for (auto &entry : Peers) entry.second->Socket->Destroy();
+  Peers.clear();
+}
+
 wxConnectionBase *MyServer::OnAcceptConnection(const wxString &) {
   if (FreePending) return nullptr;
   MyConnection *connection = new MyConnection(this);
@@ -207,6 +322,7 @@ wxConnectionBase *MyServer::OnAcceptConnection(const wxString &) {
 void MyServer::DeleteConnection(MyConnection *connection) {
   if (!Connections.erase(connection)) return;
   if (Connection == connection) Connection = nullptr;
+  Peers.erase(connection->Socket());
   connection->Server = nullptr;
   delete connection;
 }
@@ -216,51 +332,236 @@ void MyServer::DeleteConnections() {
   open.swap(Connections);
   Connection = nullptr;
   for (MyConnection *c : open) {
+    Peers.erase(c->Socket());
     c->Server = nullptr;
     delete c;
   }
 }
 
-// The connection of a sender: plain, with the peer check.
-class MyClientConnection : public wxTCPConnection {
+void MyServer::OnSocketEvent(wxSocketEvent &event) {
+  wxSocketBase *socket = event.GetSocket();
+  if (m_server && socket == m_server) {
+    if (event.GetSocketEvent() == wxSOCKET_CONNECTION) Accept();
+    return;
+  }
+  auto found = Peers.find(socket);
+  if (found != Peers.end()) Read(found->second.get(), event.GetSocketEvent() == wxSOCKET_LOST);
+}
+
+void MyServer::Accept() {
+  wxSocketBase *socket = m_server->Accept(false);
+  if (!socket) return;
+  // Only this user can open the socket; the peer is checked once more
+  // while it is surely still there.
+  if (!socket->IsOk() || FreePending || !PeerIsSameUser(socket)) {
+    socket->Destroy();
+    return;
+  }
+  // Reads take what is there and writes (one code byte at a time) never
+  // wait.
+  socket->SetFlags(wxSOCKET_NOWAIT);
+  socket->SetEventHandler(Events);
+  socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);
+  socket->Notify(true);
+  Peer *peer = new Peer;
+  peer->Socket = socket;
+  Peers[socket].reset(peer);
+  // The connect message may be there already.
+  Read(peer, false);
+}
+
+void MyServer::Read(Peer *peer, bool lost) {
+  if (lost) peer->Lost = true;
+  if (peer->Reading) {
+    // The host runs the event loop while it takes a message of this peer:
+    // what arrived meanwhile is read when that is done.
+    peer->Again = true;
+    return;
+  }
+  Busy++;
+  peer->Reading = true;
+  TakeResult taken = TAKE_WAIT;
+  do {
+    peer->Again = false;
+    if (!ReadAvailable(peer)) peer->Lost = true;
+    while (!FreePending && (taken = TakeMessage(peer)) == TAKE_DONE) {
+    }
+  } while (taken != TAKE_GONE && !FreePending && peer->Again);
+  if (taken != TAKE_GONE) {
+    peer->Reading = false;
+    // What is left of a message that never came whole is dropped with it.
+    if (peer->Lost && !FreePending) Drop(peer);
+  }
+  EndBusy();
+}
+
+bool MyServer::ReadAvailable(Peer *peer) {
+  char chunk[64 << 10];
+  // The longest message and its header, plus what one read may add.
+  const size_t limit = 1 + 4 + MaxIpcName + 1 + 4 + MaxMessageSize + sizeof chunk;
+  for (;;) {
+    peer->Socket->Read(chunk, sizeof chunk);
+    size_t count = peer->Socket->LastReadCount();
+    if (count == 0) break;
+    peer->Bytes.append(chunk, count);
+    if (peer->Bytes.size() > limit) return false;
+  }
+  return !peer->Socket->IsClosed() && peer->Socket->IsConnected();
+}
+
+TakeResult MyServer::TakeMessage(Peer *peer) {
+  const std::string &bytes = peer->Bytes;
+  if (bytes.empty()) return TAKE_WAIT;
+  uint8_t code = (uint8_t)bytes[0];
+
+  if (!peer->Connection) {
+    // The connect message: IPC_CONNECT and the topic.
+    if (code != IPC_CONNECT) {
+      return Refuse(peer);
+    }
+    uint32_t length = 0;
+    TakeResult name = TakeNameLength(peer, &length);
+    if (name != TAKE_DONE) return name;
+    if (bytes.size() < 5 + (size_t)length) return TAKE_WAIT;
+    wxString topic = wxString::FromUTF8(bytes.data() + 5, length);
+    peer->Bytes.erase(0, 5 + (size_t)length);
+    wxConnectionBase *made = OnAcceptConnection(topic);
+    MyConnection *connection = dynamic_cast<MyConnection *>(made);
+    if (!connection) {
+      delete made;
+      WriteCode(peer->Socket, IPC_FAIL);
+      return Refuse(peer);
+    }
+    connection->Attach(peer->Socket, topic);
+    peer->Connection = connection;
+    WriteCode(peer->Socket, IPC_CONNECT);
+    return TAKE_DONE;
+  }
+
+  MyConnection *connection = peer->Connection;
+  if (code == IPC_DISCONNECT) {
+    // The peer said goodbye: no answer, the connection goes.
+    connection->SetConnected(false);
+    connection->OnDisconnect();
+    return TAKE_GONE;
+  }
+  if (code != IPC_POKE) {
+    // Nothing else is sent to a port: the rest of the stream cannot be read.
+    return Refuse(peer);
+  }
+  // IPC_POKE, item, format, size, data.
+  uint32_t itemLength = 0;
+  TakeResult name = TakeNameLength(peer, &itemLength);
+  if (name != TAKE_DONE) return name;
+  size_t at = 5 + (size_t)itemLength;
+  if (bytes.size() < at + 5) return TAKE_WAIT;
+  uint8_t format = (uint8_t)bytes[at];
+  uint32_t size = LittleEndian32(bytes, at + 1);
+  if (size > MaxMessageSize) {
+    return Refuse(peer);
+  }
+  at += 5;
+  if (bytes.size() < at + size) return TAKE_WAIT;
+  wxString item = wxString::FromUTF8(bytes.data() + 5, itemLength);
+  // The bytes stay where they are while the host takes them: events of this
+  // peer meanwhile only ask for another read afterwards.
+  connection->OnPoke(connection->Topic(), item, bytes.data() + at, size, (wxIPCFormat)format);
+  peer->Bytes.erase(0, at + size);
+  return TAKE_DONE;
+}
+
+TakeResult MyServer::TakeNameLength(Peer *peer, uint32_t *length) {
+  if (peer->Bytes.size() < 5) return TAKE_WAIT;
+  *length = LittleEndian32(peer->Bytes, 1);
+  if (*length <= MaxIpcName) return TAKE_DONE;
+  return Refuse(peer);
+}
+
+void MyServer::Drop(Peer *peer) {
+  if (MyConnection *connection = peer->Connection) {
+    connection->SetConnected(false);
+    connection->OnDisconnect();
+    return;
+  }
+  wxSocketBase *socket = peer->Socket;
+  Peers.erase(socket);
+  socket->Destroy();
+}
+
+// A sender's connection to a port. It speaks the IPC protocol above over a
+// plain socket, so that every wait (for the port's answer, for the port to
+// take more of a message) ends after SendTimeoutSeconds without progress:
+// wxWidgets' own client waits for a port's answer for ten minutes, and a
+// program that does not run its event loop never answers.
+class MyClient {
  public:
-  bool PeerIsSameUser() { return ::PeerIsSameUser(m_sock); }
-};
+  ~MyClient() { Disconnect(); }
 
-class MyClient : public wxTCPClient {
- public:
-  MyClient() {}
-  ~MyClient() override { Disconnect(); }
-
-  wxConnectionBase *OnMakeConnection() override { return new MyClientConnection; }
-
-  // Connects to the port of service; true when a connection to a port of
-  // this user was made, which the client keeps.
+  // Connects to the port of service (host is not used: ports are local);
+  // true when a port of this user answered, and the client keeps the
+  // connection.
   bool Connect(const wxString &host, const wxString &service, const wxString &topic) {
     Disconnect();
     if (InspectSocketFile(service) != SOCKET_OURS) return false;
     wxLogNull quiet;
     LoopScope loop;
-    wxConnectionBase *made = MakeConnection(host, service, topic);
-    MyClientConnection *connection = dynamic_cast<MyClientConnection *>(made);
-    if (made && !connection) {
-      delete made;
+    wxUNIXaddress address;
+    address.Filename(service);
+    Socket = new wxSocketClient(wxSOCKET_WAITALL);
+    Socket->SetTimeout(SendTimeoutSeconds);
+    std::string hello(1, (char)IPC_CONNECT);
+    AppendString(hello, topic);
+    uint8_t answer = 0;
+    if (!Socket->Connect(address, true) || !PeerIsSameUser(Socket) || !Send(hello.data(), hello.size())) {
+      Disconnect();
       return false;
     }
-    Connection = connection;
-    if (Connection && !Connection->PeerIsSameUser()) Disconnect();
-    return Connection != nullptr;
+    // A port of this program answers from the event loop, which runs while
+    // this waits.
+    Socket->Read(&answer, 1);
+    if (Socket->LastReadCount() != 1 || answer != IPC_CONNECT) {
+      Disconnect();
+      return false;
+    }
+    return true;
   }
 
-  void Disconnect() {
-    if (!Connection) return;
+  // Sends one message; true when all of it went into the socket.
+  bool Poke(const wxString &item, const void *data, size_t size, wxIPCFormat format) {
+    if (!Socket || Broken) return false;
     wxLogNull quiet;
-    Connection->Disconnect();
-    delete Connection;
-    Connection = nullptr;
+    LoopScope loop;
+    std::string header(1, (char)IPC_POKE);
+    AppendString(header, item);
+    header += (char)format;
+    AppendWord32(header, (uint32_t)size);
+    return Send(header.data(), header.size()) && Send(data, size);
   }
 
-  MyClientConnection *Connection = nullptr;
+  // Says goodbye (unless the port stopped taking bytes) and closes.
+  void Disconnect() {
+    if (!Socket) return;
+    if (!Broken) {
+      wxLogNull quiet;
+      uint8_t bye = IPC_DISCONNECT;
+      Send(&bye, 1);
+    }
+    Socket->Destroy();
+    Socket = nullptr;
+    Broken = false;
+  }
+
+ private:
+  bool Send(const void *bytes, size_t size) {
+    if (size == 0) return true;
+    Socket->Write(bytes, (wxUint32)size);
+    if (Socket->LastWriteCount() == size) return true;
+    Broken = true;
+    return false;
+  }
+
+  wxSocketClient *Socket = nullptr;
+  bool Broken = false;  // a transfer failed: nothing more goes out
 };
 
 }  // namespace
@@ -326,14 +627,9 @@ int SendIPCMessage(const char *name, const void *data, int size) {
   MyClient client;
   if (!client.Connect(wxString(IpcHost, wxConvLibc), service, wxString(IpcTopic, wxConvLibc)))
     return 0;
-  {
-    wxLogNull quiet;
-    LoopScope loop;
-    // A message lost after the connection was made still counts as sent.
-    client.Connection->Poke(wxString(IpcItem, wxConvLibc), data, (size_t)size, wxIPC_PRIVATE);
-    client.Disconnect();
-  }
-  return 1;
+  // Sent means that the whole message went into the socket; a port that
+  // stopped taking it fails the send.
+  return client.Poke(wxString(IpcItem, wxConvLibc), data, (size_t)size, wxIPC_PRIVATE) ? 1 : 0;
 }
 
 }  // namespace adapter

@@ -1,12 +1,24 @@
-// Message ports in process: two ports exchanging messages that arrive as
-// application event 15, a port name in use, refused names, a foreign file
-// at a port's path, the socket's mode, the size checks of a message and a
-// port freed while it hands a message to the host.
+// Message ports: two ports exchanging messages that arrive as application
+// event 15, a port name in use, refused names, a foreign file at a port's
+// path, the socket's mode, the size checks of a message and a port freed
+// while it hands a message to the host; and, with a second process, messages
+// that arrive slowly or stall, a port that takes nothing, and two programs
+// sending each other large messages at once.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +80,14 @@ class Ports : public ::testing::Test {
   void Free(void *port) {
     ports.erase(std::remove(ports.begin(), ports.end(), port), ports.end());
     FreeIPCPort(port);
+  }
+  // Sends text to the port of name and expects it to arrive, alone.
+  void ExpectDelivered(const std::string &name, const std::string &text) {
+    Messages.clear();
+    EXPECT_EQ(SendIPCMessage(name.c_str(), text.data(), (int)text.size()), 1) << name;
+    WaitForMessages(1);
+    ASSERT_EQ(Messages.size(), 1u) << name;
+    EXPECT_EQ(Messages[0].Bytes, text) << name;
   }
   // Lets the loop run until count messages arrived (or a generous number
   // of rounds went by without them).
@@ -161,10 +181,7 @@ TEST_F(Ports, BadNamesAreRefused) {
                        std::to_string(getpid());
   ASSERT_EQ(unique.size(), 80u);
   ASSERT_NE(Create(unique), nullptr);
-  EXPECT_EQ(SendIPCMessage(unique.c_str(), "end", 3), 1);
-  WaitForMessages(1);
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].Bytes, "end");
+  ExpectDelivered(unique, "end");
 }
 
 TEST_F(Ports, AFileThatIsNoPortOfOursIsNeitherUsedNorRemoved) {
@@ -225,6 +242,303 @@ TEST_F(Ports, APortFreedWhileItsMessageIsHandledGoesAfterwards) {
   PumpEvents();
   EXPECT_EQ(SendIPCMessage(a.c_str(), "x", 1), 0);
   EXPECT_NE(Create(a), nullptr);
+}
+
+// ---------------------------------------------------------------- other processes
+
+// A second process, started by the test and ended by its id, with a pipe
+// each way for the few words the two sides exchange.
+class OtherProcess {
+ public:
+  // Runs body in a child of this process: raw system calls only, then the
+  // child waits to be ended.
+  explicit OtherProcess(const std::function<void(OtherProcess &)> &body) {
+    if (!OpenPipes()) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      EndWithTheTest();
+      KeepChildEnds();
+      body(*this);
+      for (;;) pause();
+    }
+    KeepParentEnds();
+  }
+  // Runs this test program again with only the named (disabled) test and
+  // the given environment; the pipes' numbers go in VELKARA_PEER_FDS.
+  OtherProcess(const char *test, const std::vector<std::string> &environment) {
+    if (!OpenPipes()) return;
+    std::string filter = std::string("--gtest_filter=") + test;
+    std::string fds = "VELKARA_PEER_FDS=" + std::to_string(toChild_[0]) + "," +
+                      std::to_string(toParent_[1]);
+    std::vector<std::string> env = environment;
+    env.push_back(fds);
+    pid_ = fork();
+    if (pid_ == 0) {
+      EndWithTheTest();
+      for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
+      execl("/proc/self/exe", "peer", filter.c_str(), "--gtest_also_run_disabled_tests",
+            (char *)nullptr);
+      _exit(127);
+    }
+    KeepParentEnds();
+  }
+  // In a peer started by the constructor above: its ends of the pipes.
+  struct Inherited {};
+  explicit OtherProcess(Inherited) {
+    const char *fds = getenv("VELKARA_PEER_FDS");
+    if (!fds || sscanf(fds, "%d,%d", &in_, &out_) != 2) in_ = out_ = -1;
+  }
+  OtherProcess(const OtherProcess &) = delete;
+  OtherProcess &operator=(const OtherProcess &) = delete;
+  ~OtherProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+  }
+  bool Started() const { return pid_ > 0; }
+
+  // One byte to the other side.
+  void Tell(char c) {
+    if (write(out_, &c, 1) != 1) {
+    }
+  }
+  // The next byte from the other side; 0 when none came within the wait
+  // (-1: no wait).
+  char Hear(int waitMs = 60000) {
+    struct pollfd p = {in_, POLLIN, 0};
+    char c = 0;
+    if (poll(&p, 1, waitMs) == 1 && read(in_, &c, 1) != 1) c = 0;
+    return c;
+  }
+
+ private:
+  // A test that crashes takes its second process with it.
+  static void EndWithTheTest() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
+  bool OpenPipes() { return pipe(toChild_) == 0 && pipe(toParent_) == 0; }
+  void KeepChildEnds() {
+    close(toChild_[1]);
+    close(toParent_[0]);
+    in_ = toChild_[0];
+    out_ = toParent_[1];
+  }
+  void KeepParentEnds() {
+    close(toChild_[0]);
+    close(toParent_[1]);
+    in_ = toParent_[0];
+    out_ = toChild_[1];
+  }
+  pid_t pid_ = -1;
+  int toChild_[2] = {-1, -1}, toParent_[2] = {-1, -1};
+  int in_ = -1, out_ = -1;
+};
+
+// wxWidgets' IPC messages as a peer of its own writes them: a code byte, and
+// strings and blocks as a 32-bit little-endian length and the bytes.
+std::string Word32(uint32_t v) {
+  const char b[4] = {(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+  return std::string(b, 4);
+}
+const std::string ConnectMessage = std::string(1, '\x0a') + Word32(3) + "foo";
+std::string PokeHeader(uint32_t size) {
+  return std::string(1, '\x03') + Word32(4) + "Test" + std::string(1, '\x14') + Word32(size);
+}
+
+// A block whose bytes tell where in it they stand.
+std::string Pattern(size_t size, char seed) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; i++) s[i] = (char)(seed + i * 7 + (i >> 12));
+  return s;
+}
+
+// In a child: a socket connected to the port at path, past the connect
+// message and the port's answer; -1 on failure.
+int ConnectRaw(const std::string &path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  if (fd < 0 || connect(fd, (struct sockaddr *)&addr, sizeof addr) != 0) return -1;
+  if (send(fd, ConnectMessage.data(), ConnectMessage.size(), MSG_NOSIGNAL) != (ssize_t)ConnectMessage.size())
+    return -1;
+  char answer = 0;
+  if (recv(fd, &answer, 1, 0) != 1 || answer != 10) return -1;
+  return fd;
+}
+
+// In a child: sends bytes [from, to) of message in pieces, a pause after
+// each; stops quietly when the port is gone.
+void SendSlowly(int fd, const std::string &message, size_t from, size_t to, int pauseUs) {
+  for (size_t at = from; at < to;) {
+    size_t n = std::min<size_t>(16 << 10, to - at);
+    ssize_t sent = send(fd, message.data() + at, n, MSG_NOSIGNAL);
+    if (sent <= 0) return;
+    at += (size_t)sent;
+    usleep(pauseUs);
+  }
+}
+
+// Lets the loop run until the other process says something; what it said,
+// 0 when it said nothing for a generous while.
+char PumpUntilHeard(OtherProcess &peer) {
+  for (int i = 0; i < 20000; i++) {
+    PumpEvents(1);
+    if (char c = peer.Hear(1)) return c;
+  }
+  return 0;
+}
+
+// In a child: connects to the port at path and sends message in two
+// halves, the second once the test says 'c'; 'h' tells the test that the
+// first half went, 'x' that no connection was made.
+void SendInTwoHalves(OtherProcess &self, const std::string &path, const std::string &message,
+                     int pauseUs) {
+  int fd = ConnectRaw(path);
+  if (fd < 0) return self.Tell('x');
+  SendSlowly(fd, message, 0, message.size() / 2, pauseUs);
+  self.Tell('h');
+  if (self.Hear() != 'c') return;
+  SendSlowly(fd, message, message.size() / 2, message.size(), pauseUs);
+}
+
+// A second process sends a 1 MB message in pieces, and a timer of the
+// receiving program, running in an event loop, frees the port half way
+// (the peer goes on once it did): the half message is dropped with the port
+// and never reaches the host.
+TEST_F(Ports, APortFreedWhileAMessageOfAnotherProcessArrives) {
+  std::string a = Name("arriving");
+  void *port = Create(a);
+  ASSERT_NE(port, nullptr);
+  const std::string path = Prefix + a;
+  const std::string message = PokeHeader(1 << 20) + Pattern(1 << 20, 'm');
+  OtherProcess peer([&](OtherProcess &self) { SendInTwoHalves(self, path, message, 1000); });
+  ASSERT_TRUE(peer.Started());
+
+  // As inside the host's main loop: waits run the event loop.
+  wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  bool freed = false;
+  char heard = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+    if (!heard) heard = peer.Hear(0);
+    if (heard == 'h' && !freed) {
+      Free(port);
+      freed = true;
+      peer.Tell('c');
+    }
+  });
+  timer.Start(2);
+  for (int i = 0; i < 20000 && !freed && heard != 'x'; i++) {
+    PumpEvents(1);
+    wxMilliSleep(1);
+  }
+  timer.Stop();
+  ASSERT_NE(heard, 'x') << "the peer could not connect";
+  ASSERT_TRUE(freed);
+  PumpEvents();
+  EXPECT_TRUE(Messages.empty()) << "a message cut short never reaches the host";
+
+  // The name serves again.
+  ASSERT_NE(Create(a), nullptr);
+  ExpectDelivered(a, "again");
+}
+
+// A second process stops half way through a message, with no event loop
+// running in the receiver: handling events returns meanwhile, and once the
+// peer goes on the message arrives whole, once.
+TEST_F(Ports, APeerThatStallsMidMessageHoldsNobody) {
+  std::string a = Name("stalling");
+  ASSERT_NE(Create(a), nullptr);
+  const std::string path = Prefix + a;
+  const std::string data = Pattern(300000, 's');
+  const std::string message = PokeHeader((uint32_t)data.size()) + data;
+  OtherProcess peer([&](OtherProcess &self) {
+    SendInTwoHalves(self, path, message, 0);
+    self.Tell('d');
+  });
+  ASSERT_TRUE(peer.Started());
+  ASSERT_EQ(PumpUntilHeard(peer), 'h');
+  // The half that came is read; nothing waits for the rest.
+  PumpEvents(20);
+  EXPECT_TRUE(Messages.empty());
+  peer.Tell('c');
+  ASSERT_EQ(PumpUntilHeard(peer), 'd');
+  WaitForMessages(1);
+  PumpEvents(20);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Bytes, data);
+}
+
+// A port whose program does not answer the connect message, or answers it
+// and then takes nothing of the message: the send gives up after a bounded
+// wait and reports the message as not sent.
+TEST_F(Ports, ASendToAPortThatTakesNothingFails) {
+  struct Case {
+    const char *name;
+    bool answers;
+  } cases[] = {{"mute", false}, {"deaf", true}};
+  for (const Case &c : cases) {
+    std::string a = Name(c.name);
+    const std::string path = Prefix + a;
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(bind(listener, (struct sockaddr *)&addr, sizeof addr), 0) << c.name;
+    ASSERT_EQ(listen(listener, 4), 0) << c.name;
+    OtherProcess peer([&](OtherProcess &) {
+      int fd = accept(listener, nullptr, nullptr);
+      char connect[16];
+      if (!c.answers || fd < 0 ||
+          recv(fd, connect, ConnectMessage.size(), MSG_WAITALL) != (ssize_t)ConnectMessage.size())
+        return;
+      char yes = 10;
+      send(fd, &yes, 1, MSG_NOSIGNAL);
+    });
+    close(listener);
+    ASSERT_TRUE(peer.Started()) << c.name;
+    std::string block = Pattern(4 << 20, 'd');
+    EXPECT_EQ(SendIPCMessage(a.c_str(), block.data(), (int)block.size()), 0) << c.name;
+    unlink(path.c_str());
+  }
+}
+
+// The other side of TwoProgramsSendEachOtherLargeMessagesAtOnce, run in the
+// second process that test starts.
+TEST_F(Ports, DISABLED_LargeMessagePeer) {
+  OtherProcess parent{OtherProcess::Inherited()};
+  const char *own = getenv("VELKARA_PEER_PORT"), *other = getenv("VELKARA_PEER_TARGET");
+  ASSERT_TRUE(own && other);
+  ASSERT_NE(Create(own), nullptr);
+  std::string block = Pattern(4 << 20, 'B');
+  parent.Tell('r');
+  ASSERT_EQ(parent.Hear(), 'g');
+  int sent = SendIPCMessage(other, block.data(), (int)block.size());
+  WaitForMessages(1);
+  bool got = Messages.size() == 1 && Messages[0].Bytes == Pattern(4 << 20, 'A');
+  parent.Tell(sent == 1 && got ? 'y' : 'n');
+  parent.Hear();  // ended by the test
+}
+
+// Two programs send each other 4 MiB at the same moment: each one's port
+// takes the other's message while its own send waits, and both arrive.
+TEST_F(Ports, TwoProgramsSendEachOtherLargeMessagesAtOnce) {
+  std::string a = Name("mutual-a"), b = Name("mutual-b");
+  ASSERT_NE(Create(a), nullptr);
+  OtherProcess peer("Ports.DISABLED_LargeMessagePeer",
+                    {"VELKARA_PEER_PORT=" + b, "VELKARA_PEER_TARGET=" + a});
+  ASSERT_TRUE(peer.Started());
+  ASSERT_EQ(peer.Hear(), 'r');
+  std::string block = Pattern(4 << 20, 'A');
+  peer.Tell('g');
+  EXPECT_EQ(SendIPCMessage(b.c_str(), block.data(), (int)block.size()), 1);
+  WaitForMessages(1);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_TRUE(Messages[0].Bytes == Pattern(4 << 20, 'B'));
+  EXPECT_EQ(peer.Hear(), 'y') << "the other program sent its message and got this one";
 }
 
 }  // namespace
