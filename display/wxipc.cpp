@@ -502,6 +502,7 @@ class MyClient {
   // connection.
   bool Connect(const wxString &host, const wxString &service, const wxString &topic) {
     Disconnect();
+    Reached = false;
     if (InspectSocketFile(service) != SOCKET_OURS) return false;
     wxLogNull quiet;
     LoopScope loop;
@@ -512,7 +513,12 @@ class MyClient {
     std::string hello(1, (char)IPC_CONNECT);
     AppendString(hello, topic);
     uint8_t answer = 0;
-    if (!Socket->Connect(address, true) || !PeerIsSameUser(Socket) || !Send(hello.data(), hello.size())) {
+    if (!Socket->Connect(address, true)) {
+      Disconnect();
+      return false;
+    }
+    Reached = true;
+    if (!PeerIsSameUser(Socket) || !Send(hello.data(), hello.size())) {
       Disconnect();
       return false;
     }
@@ -537,6 +543,11 @@ class MyClient {
     AppendWord32(header, (uint32_t)size);
     return Send(header.data(), header.size()) && Send(data, size);
   }
+
+  // True when the last Connect found something listening at the path, even
+  // if it did not answer in time: a program whose loop is busy still owns
+  // its port.
+  bool Reached = false;
 
   // Says goodbye (unless the port stopped taking bytes) and closes.
   void Disconnect() {
@@ -573,9 +584,11 @@ void *CreateIPCPort(const char *name) {
   wxString service = ServicePath(name);
   if (service.empty()) return nullptr;
   {
-    // A port that answers exists already, in this program or another.
+    // A port that answers exists already, in this program or another; so
+    // does one that is listening but too busy to answer.
     MyClient client;
-    if (client.Connect(wxString(IpcHost, wxConvLibc), service, wxString(IpcTopic, wxConvLibc)))
+    if (client.Connect(wxString(IpcHost, wxConvLibc), service, wxString(IpcTopic, wxConvLibc)) ||
+        client.Reached)
       return nullptr;
   }
   // What is left at the path must be a stale socket of this user (which

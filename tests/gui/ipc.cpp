@@ -474,7 +474,7 @@ TEST_F(Ports, APeerThatStallsMidMessageHoldsNobody) {
 
 // A port whose program does not answer the connect message, or answers it
 // and then takes nothing of the message: the send gives up after a bounded
-// wait and reports the message as not sent.
+// wait and reports the message as not sent, and the name stays in use.
 TEST_F(Ports, ASendToAPortThatTakesNothingFails) {
   struct Case {
     const char *name;
@@ -502,6 +502,7 @@ TEST_F(Ports, ASendToAPortThatTakesNothingFails) {
     ASSERT_TRUE(peer.Started()) << c.name;
     std::string block = Pattern(4 << 20, 'd');
     EXPECT_EQ(SendIPCMessage(a.c_str(), block.data(), (int)block.size()), 0) << c.name;
+    EXPECT_EQ(Create(a), nullptr) << c.name;
     unlink(path.c_str());
   }
 }
