@@ -335,6 +335,13 @@ class OtherProcess {
   int in_ = -1, out_ = -1;
 };
 
+// Removes a socket file that a second process (or the test itself) made at
+// path when the test ends, however it ends.
+struct RemoveAtEnd {
+  std::string path;
+  ~RemoveAtEnd() { unlink(path.c_str()); }
+};
+
 // wxWidgets' IPC messages as a peer of its own writes them: a code byte, and
 // strings and blocks as a 32-bit little-endian length and the bytes.
 std::string Word32(uint32_t v) {
@@ -483,6 +490,7 @@ TEST_F(Ports, ASendToAPortThatTakesNothingFails) {
   for (const Case &c : cases) {
     std::string a = Name(c.name);
     const std::string path = Prefix + a;
+    RemoveAtEnd remove{path};
     int listener = socket(AF_UNIX, SOCK_STREAM, 0);
     struct sockaddr_un addr = {};
     addr.sun_family = AF_UNIX;
@@ -503,7 +511,6 @@ TEST_F(Ports, ASendToAPortThatTakesNothingFails) {
     std::string block = Pattern(4 << 20, 'd');
     EXPECT_EQ(SendIPCMessage(a.c_str(), block.data(), (int)block.size()), 0) << c.name;
     EXPECT_EQ(Create(a), nullptr) << c.name;
-    unlink(path.c_str());
   }
 }
 
@@ -529,6 +536,8 @@ TEST_F(Ports, DISABLED_LargeMessagePeer) {
 TEST_F(Ports, TwoProgramsSendEachOtherLargeMessagesAtOnce) {
   std::string a = Name("mutual-a"), b = Name("mutual-b");
   ASSERT_NE(Create(a), nullptr);
+  // The other program is ended before it frees its port.
+  RemoveAtEnd remove{Prefix + b};
   OtherProcess peer("Ports.DISABLED_LargeMessagePeer",
                     {"VELKARA_PEER_PORT=" + b, "VELKARA_PEER_TARGET=" + a});
   ASSERT_TRUE(peer.Started());
