@@ -200,8 +200,9 @@ class MyServer : public wxTCPServer {
   void OnSocketEvent(wxSocketEvent &event);
   void Accept();
   void Read(Peer *peer, bool lost);
-  // Appends what the socket holds; false when the peer is gone.
-  bool ReadAvailable(Peer *peer);
+  // Appends what the socket holds (more: there may be more than one turn
+  // took); false when the peer is gone.
+  bool ReadAvailable(Peer *peer, bool *more);
   TakeResult TakeMessage(Peer *peer);
   // The code byte is followed by a name (the topic of a connect, the item
   // of a poke): TAKE_DONE with its length once that has arrived, TAKE_WAIT
@@ -381,12 +382,13 @@ void MyServer::Read(Peer *peer, bool lost) {
   Busy++;
   peer->Reading = true;
   TakeResult taken = TAKE_WAIT;
+  bool more = false;
   do {
     peer->Again = false;
-    if (!ReadAvailable(peer)) peer->Lost = true;
+    if (!ReadAvailable(peer, &more)) peer->Lost = true;
     while (!FreePending && (taken = TakeMessage(peer)) == TAKE_DONE) {
     }
-  } while (taken != TAKE_GONE && !FreePending && peer->Again);
+  } while (taken != TAKE_GONE && !FreePending && (peer->Again || more));
   if (taken != TAKE_GONE) {
     peer->Reading = false;
     // What is left of a message that never came whole is dropped with it.
@@ -395,16 +397,21 @@ void MyServer::Read(Peer *peer, bool lost) {
   EndBusy();
 }
 
-bool MyServer::ReadAvailable(Peer *peer) {
+bool MyServer::ReadAvailable(Peer *peer, bool *more) {
   char chunk[64 << 10];
-  // The longest message and its header, plus what one read may add.
-  const size_t limit = 1 + 4 + MaxIpcName + 1 + 4 + MaxMessageSize + sizeof chunk;
+  // Enough for the longest message with its header: a sender that keeps
+  // writing is read in turns, each followed by taking what came whole.
+  const size_t turn = 1 + 4 + MaxIpcName + 1 + 4 + MaxMessageSize;
+  *more = false;
   for (;;) {
+    if (peer->Bytes.size() >= turn) {
+      *more = true;
+      break;
+    }
     peer->Socket->Read(chunk, sizeof chunk);
     size_t count = peer->Socket->LastReadCount();
     if (count == 0) break;
     peer->Bytes.append(chunk, count);
-    if (peer->Bytes.size() > limit) return false;
   }
   return !peer->Socket->IsClosed() && peer->Socket->IsConnected();
 }

@@ -479,6 +479,31 @@ TEST_F(Ports, APeerThatStallsMidMessageHoldsNobody) {
   EXPECT_EQ(Messages[0].Bytes, data);
 }
 
+// A second process writes several large messages on one connection without
+// a pause: the port takes them in turns, and each arrives whole, in order.
+TEST_F(Ports, LargeMessagesBackToBackOnOneConnectionAllArrive) {
+  std::string a = Name("stream");
+  ASSERT_NE(Create(a), nullptr);
+  const std::string path = Prefix + a;
+  std::vector<std::string> blocks;
+  std::string stream;
+  for (char seed : {'p', 'q', 'r', 's', 't'}) {
+    blocks.push_back(Pattern(4 << 20, seed));
+    stream += PokeHeader(4 << 20) + blocks.back();
+  }
+  OtherProcess peer([&](OtherProcess &self) {
+    int fd = ConnectRaw(path);
+    if (fd < 0) return self.Tell('x');
+    SendSlowly(fd, stream, 0, stream.size(), 0);
+    self.Tell('d');
+  });
+  ASSERT_TRUE(peer.Started());
+  ASSERT_EQ(PumpUntilHeard(peer), 'd');
+  WaitForMessages(blocks.size());
+  ASSERT_EQ(Messages.size(), blocks.size());
+  for (size_t i = 0; i < blocks.size(); i++) EXPECT_TRUE(Messages[i].Bytes == blocks[i]) << i;
+}
+
 // A port whose program does not answer the connect message, or answers it
 // and then takes nothing of the message: the send gives up after a bounded
 // wait and reports the message as not sent, and the name stays in use.
