@@ -35,12 +35,13 @@ const char AppXml[] =
     "</application>";
 const char DialogXml[] =
     "<dialog id=\"d\" width=\"500\" height=\"600\"><vgroup>"
-    "<listview id=\"rl\" forcemode=\"Listview\" notify=\"CompareItems\">"
+    "<listview id=\"rl\" forcemode=\"Listview\" contextmenu=\"ctx\" notify=\"CompareItems; ContextMenu\">"
     "<column id=\"rlc\" sortable=\"true\" title=\"A\"/></listview>"
     "<listview id=\"dl\" forcemode=\"Dataview\" contextmenu=\"ctx\" "
     "notify=\"CompareItems; StartEditing; ContextMenu\">"
     "<column id=\"dlc\" sortable=\"true\" editable=\"true\" title=\"A\"/></listview>"
-    "<treeview id=\"tv\" editablenodes=\"true\" notify=\"StartEditing\"><column/>"
+    "<treeview id=\"tv\" editablenodes=\"true\" contextmenu=\"ctx\" "
+    "notify=\"StartEditing; ContextMenu\"><column/>"
     "<node id=\"n1\" name=\"N1\"><leaf id=\"x1\"><item>x</item></leaf></node>"
     "<node id=\"n2\" name=\"N2\"/></treeview>"
     "<vgroup id=\"pg\" notify=\"Paint\"><rectangle/></vgroup>"
@@ -79,7 +80,7 @@ class SyncCalls : public ScriptTest {
     Create(AppXml);
     Run(std::string("zoad.CreateDialog([[") + DialogXml + "]], 'w')");
     Run("zoad.CreateObject([[<listview id='ol' forcemode='Listview'>"
-        "<column sortable='true' title='A'/></listview>]], 'd')");
+        "<column id='olc' sortable='true' title='A'/></listview>]], 'd')");
     Run("zoad.Notify('ol', 'CompareItems', 1)");
     Run("for _, id in ipairs({'rl', 'dl', 'ol'}) do "
         "  for _, t in ipairs({'b', 'c', 'a'}) do zoad.DoMethod(id, 'Insert', 'Bottom', t) end "
@@ -117,7 +118,7 @@ struct CallKind {
   const char *Name;
   const char *Attribute;
   const char *List;
-  const char *Column;  // the list's sortable column, NULL for the tree
+  const char *Column;  // the list's sortable column; NULL: the list is the tree
   bool ListConcerned;  // the list commands change the rows the call works on
   const char *Free;    // frees the object concerned
   std::function<void()> Ask;
@@ -139,11 +140,12 @@ std::string Expand(std::string code, const CallKind &k) {
 
 TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedMemory) {
   auto run = [](const char *code) { return [code] { Run(code); }; };
-  auto editStart = [](const char *id) {
-    return [id] {
+  // A data-view event on the first item of a list or tree.
+  auto onItem = [](const char *id, wxEventType type) {
+    return [id, type] {
       wxDataViewCtrl *dv = DataView(id);
       ASSERT_NE(dv, nullptr);
-      wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_START_EDITING, dv, FirstItem(dv));
+      wxDataViewEvent event(type, dv, FirstItem(dv));
       event.SetColumn(0);
       dv->ProcessWindowEvent(event);
     };
@@ -155,7 +157,7 @@ TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedM
        run("zoad.DoMethod('rl', 'Insert', 'Sorted', 'bb')")},
       {"report list SortOrder", "CompareItems", "rl", "rlc", true, "zoad.FreeDialog('d')",
        run("zoad.Set('rlc', 'SortOrder', 'Descending')")},
-      {"detached report list Sort", "CompareItems", "ol", nullptr, true, "zoad.FreeObject('ol')",
+      {"detached report list Sort", "CompareItems", "ol", "olc", true, "zoad.FreeObject('ol')",
        run("zoad.DoMethod('ol', 'Sort')")},
       {"data view Sort", "CompareItems", "dl", "dlc", true, "zoad.FreeDialog('d')",
        run("zoad.DoMethod('dl', 'Sort')")},
@@ -163,15 +165,22 @@ TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedM
        run("zoad.DoMethod('dl', 'Insert', 'Sorted', 'bb')")},
       {"data view SortOrder", "CompareItems", "dl", "dlc", true, "zoad.FreeDialog('d')",
        run("zoad.Set('dlc', 'SortOrder', 'Descending')")},
-      {"data view StartEditing", "StartEditing", "dl", "dlc", true, "zoad.FreeDialog('d')", editStart("dl")},
+      {"data view StartEditing", "StartEditing", "dl", "dlc", true, "zoad.FreeDialog('d')",
+       onItem("dl", wxEVT_DATAVIEW_ITEM_START_EDITING)},
       {"data view ContextMenu", "ContextMenu", "dl", "dlc", true, "zoad.FreeDialog('d')",
+       onItem("dl", wxEVT_DATAVIEW_ITEM_CONTEXT_MENU)},
+      {"tree StartEditing", "StartEditing", "tv", nullptr, true, "zoad.FreeDialog('d')",
+       onItem("tv", wxEVT_DATAVIEW_ITEM_START_EDITING)},
+      {"tree ContextMenu", "ContextMenu", "tv", nullptr, true, "zoad.FreeDialog('d')",
+       onItem("tv", wxEVT_DATAVIEW_ITEM_CONTEXT_MENU)},
+      {"report list ContextMenu", "ContextMenu", "rl", "rlc", true, "zoad.FreeDialog('d')",
        [] {
-         wxDataViewCtrl *dv = DataView("dl");
-         ASSERT_NE(dv, nullptr);
-         wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, dv, FirstItem(dv));
-         dv->ProcessWindowEvent(event);
+         wxWindow *lv = Widget<wxWindow>("rl");
+         ASSERT_NE(lv, nullptr);
+         wxContextMenuEvent event(wxEVT_CONTEXT_MENU, lv->GetId(), lv->ClientToScreen(wxPoint(5, 5)));
+         event.SetEventObject(lv);
+         lv->ProcessWindowEvent(event);
        }},
-      {"tree StartEditing", "StartEditing", "tv", nullptr, true, "zoad.FreeDialog('d')", editStart("tv")},
       {"painted group", "Paint", "rl", "rlc", false, "zoad.FreeDialog('d')",
        [] {
          ZoadObject *g = Object("pg");
@@ -180,10 +189,11 @@ TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedM
       {"scroll canvas", "Paint", "rl", "rlc", false, "zoad.FreeDialog('d')",
        [] { Repaint(Widget<wxMyScrolledCanvas>("sc")); }},
   };
+  const char *createApp =
+      "zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]])";
   const std::vector<Command> commands = {
       {"FreeApp", "zoad.FreeApp()", "zoad.FreeApp()"},
-      {"CreateApp", "zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]])",
-       "zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]])"},
+      {"CreateApp", createApp, createApp},
       {"free the object concerned", "", ""},
       {"Clear", "zoad.DoMethod('%L', 'Clear')", "zoad.DoMethod('%L', 'Clear')"},
       {"Insert", "zoad.DoMethod('%L', 'Insert', 'Top', 'new')",
@@ -195,12 +205,9 @@ TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedM
 
   for (const CallKind &kind : kinds) {
     for (const Command &command : commands) {
-      bool tree = !kind.Column && std::string(kind.List) == "tv";
-      const char *code = tree ? command.Tree : command.List;
+      const char *code = kind.Column ? command.List : command.Tree;
       if (!code) continue;
       std::string inner = *code ? Expand(code, kind) : kind.Free;
-      // SortOrder of the detached list: by its column's position.
-      if (!kind.Column && !tree && std::string(command.Name) == "SortOrder") continue;
       SCOPED_TRACE(std::string(kind.Name) + " x " + command.Name);
       Build();
       // The handler runs the command at the first call of this kind, and
