@@ -201,6 +201,9 @@ TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedM
       {"Remove", "zoad.DoMethod('%L', 'Remove', 'First')", "zoad.DoMethod('%L', 'Remove', 'n1')"},
       {"Sort", "zoad.DoMethod('%L', 'Sort')", nullptr},
       {"SortOrder", "zoad.Set('%C', 'SortOrder', 'Descending')", nullptr},
+      // Reading is never refused.
+      {"GetEntry", "zoad.DoMethod('%L', 'GetEntry', 1)", "zoad.DoMethod('%L', 'GetEntry', 'Root', 'Head')"},
+      {"Get", "zoad.Get('%L', 'Active')", "zoad.Get('%L', 'Active')"},
   };
 
   for (const CallKind &kind : kinds) {
@@ -229,21 +232,31 @@ TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedM
       kind.Ask();
       PumpEvents();
       std::string outcome = Eval("outcome");
-      bool freeing = command.Name == std::string("FreeApp") || command.Name == std::string("CreateApp") ||
-                     !*code;
+      std::string name = command.Name;
+      bool freeing = name == "FreeApp" || name == "CreateApp" || !*code;
+      bool reading = name == "GetEntry" || name == "Get";
       if (freeing) {
         EXPECT_NE(outcome.find(StillAttached), std::string::npos) << outcome;
         EXPECT_NE(FindObjectById(kind.List), nullptr) << "nothing was freed";
-      } else if (kind.ListConcerned) {
+      } else if (kind.ListConcerned && !reading) {
         EXPECT_NE(outcome.find(WrongUsage), std::string::npos) << outcome;
       } else {
-        EXPECT_EQ(outcome, "ok") << "the list is not the painted widget's";
+        EXPECT_EQ(outcome, "ok") << "a read, or a list that is not the painted widget's";
       }
       // Every list and the tree still answer.
-      if (freeing || kind.ListConcerned) {
+      if (freeing || kind.ListConcerned || reading) {
         Run("assert(zoad.Get('rl', 'Entries') >= 3) assert(zoad.Get('dl', 'Entries') >= 3)"
             "assert(zoad.Get('ol', 'Entries') >= 3)"
             "assert(select(1, zoad.DoMethod('tv', 'GetEntry', 'Root', 'Head')) ~= nil)");
+        // Each row shows once.
+        if (kind.Column) {
+          EXPECT_EQ(Eval(Expand("(function() local seen, n = {}, zoad.Get('%L', 'Entries') "
+                                "for r = 0, n - 1 do local t = zoad.DoMethod('%L', 'GetEntry', r) "
+                                "if t == nil or seen[t] then return 'row ' .. r .. ': ' .. tostring(t) end "
+                                "seen[t] = true end return 'distinct' end)()",
+                                kind)),
+                    "distinct");
+        }
       }
       Run("corvantis.handler('Velkara', nil) zoad.FreeApp()");
       PumpEvents();
