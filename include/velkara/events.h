@@ -30,8 +30,8 @@ int CallActionCallback(NotifyRecord *record, int *out);
 
 // The synchronous calls in progress. A widget that asked one waits in the
 // middle of its own work for the answer; meanwhile the commands that would
-// free it or change what it works on are refused (velkara/errors.h gives
-// their messages).
+// free it fail with "Cannot free object while it is still attached!", and
+// those that would change the list or tree it works on with host error 1055.
 // The number of calls in progress, nested ones included.
 int SyncCallDepth(void);
 // 1 when obj, or an object inside it, is the object of a call in progress:
