@@ -6,6 +6,7 @@
 #include "velkara/commands.h"
 #include "velkara/domethod.h"
 #include "velkara/errors.h"
+#include "velkara/events.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -210,13 +211,18 @@ void MakeBaseName(const char *title, char *out) {
 
 const char *ApplicationBaseName(void) { return BaseName; }
 
+// A handler run inside a dialog's ShowModal may not pull the application
+// (and with it the dialog whose modal loop is on the stack) away; nor may
+// one run inside a synchronous call, whose widget waits for its answer.
+static bool ApplicationLocked(void) {
+  return (ApplicationObject && AnyDialogRunningModal()) || SyncCallDepth() > 0;
+}
+
 int CmdCreateApp(CvVM vm) {
   const char *xml = NULL;
   if (int rc = CheckStringArg(vm, 1, &xml)) return rc;
   if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
-  // A handler run inside a dialog's ShowModal may not pull the application
-  // (and with it the dialog whose modal loop is on the stack) away.
-  if (ApplicationObject && AnyDialogRunningModal()) return ErrorCode(MSG_StillAttached);
+  if (ApplicationLocked()) return ErrorCode(MSG_StillAttached);
   memcpy(BaseName, DefaultBaseName, sizeof(DefaultBaseName));
   LastVM = vm;
   if (ApplicationObject) FreeApplication(vm, 1);
@@ -233,7 +239,7 @@ int CmdCreateApp(CvVM vm) {
 
 int CmdFreeApp(CvVM vm) {
   if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
-  if (ApplicationObject && AnyDialogRunningModal()) return ErrorCode(MSG_StillAttached);
+  if (ApplicationLocked()) return ErrorCode(MSG_StillAttached);
   if (ApplicationObject) FreeApplication(vm, 1);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "velkara/backend.h"
 #include "velkara/commands.h"
 #include "velkara/errors.h"
+#include "velkara/events.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -115,6 +116,25 @@ bool IsAttaching(uint32_t id) {
   return id == MethodAddOrAppend || id == MethodPageAppend || id == MethodPageInsert ||
          id == MethodPagePrepend || id == MethodInsert || id == MethodMenuAppend ||
          id == MethodPrepend;
+}
+
+// The list, tree and entry methods that change nothing.
+bool ReadsOnly(uint32_t id) {
+  switch (id) {
+    case 0x804280ec:  // Listview GetEntry
+    case 0x80425f17:  // Listview GetSelection
+    case 0x800000b5:  // Listview GetState
+    case 0x800000bc:  // Listview GetDisabled
+    case 0x80000279:  // Listview GetColumnID
+    case 0x8002002b:  // Treeview GetEntry
+    case 0x800000c4:  // entry GetItem
+    case 0x800000c5:  // entry GetIcon
+    case 0x800000c6:  // entry GetState
+    case 0x800000c7:  // entry GetDisabled
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Classes whose own methods the tree code marshals.
@@ -337,6 +357,9 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   if (!row) return 0;
   *found = 1;
   if (!obj) return HOSTERR_WRONG_USAGE;
+  // A list that waits for the script's answer in the middle of sorting or
+  // editing only answers questions until it has it.
+  if (SyncCallFreezes(obj) && !ReadsOnly(row->Id)) return HOSTERR_WRONG_USAGE;
   if (obj->ClassIndex == ClassListview && table == obj->MethodTable) return CallListMethod(vm, obj, row, base, pushed);
   if (IsTreeClass(obj->ClassIndex) && table == obj->MethodTable) return CallTreeMethod(vm, obj, row, base, pushed);
   int rc = 0;
@@ -623,9 +646,10 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   if (!obj) return HOSTERR_WRONG_USAGE;
   if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
     return HOSTERR_WRONG_USAGE;
-  // The dialog's modal level still runs on it: the record and the window
-  // stay until its ShowModal has returned.
-  if (IsRunningModal(obj)) return ErrorCode(MSG_StillAttached);
+  // The dialog's modal level still runs on it, or a widget inside it waits
+  // for a synchronous call's answer: the record and the window stay until
+  // its ShowModal or the call has returned.
+  if (IsRunningModal(obj) || SyncCallHolds(obj)) return ErrorCode(MSG_StillAttached);
   if (dialog) RunApplicationWindowMethod(vm, obj, "RemoveWindow", base);
   DetachedNode **link = &DetachedList;
   while (*link && (*link)->Object != obj) link = &(*link)->Next;

@@ -311,6 +311,16 @@ int BeginCall(CvVM vm, ScriptCall *call, int *isFunction) {
   return 0;
 }
 
+// The synchronous calls in progress, innermost last, each with the object
+// whose widget waits for the answer. The widget is in the middle of its own
+// work (sorting its rows, painting, opening an editor), so while its call
+// runs the commands that would free it, or change the rows it works on, are
+// refused. Calls nest (a handler may sort another list); past the array
+// they are only counted, and the outer objects stay guarded.
+enum { SYNC_CALLS_MAX = 64 };
+ZoadObject *SyncObjects[SYNC_CALLS_MAX];
+int SyncDepth = 0;
+
 // Adds "userdata" and the record's message fields, runs the handler with
 // host tag 33 raised, and leaves its results on the stack. 0 or the call's
 // error (the stack is then back at Base).
@@ -322,11 +332,22 @@ int RunCall(ScriptCall *call, NotifyRecord *record, int results) {
     V->SetField(vm, -2, "userdata");
   }
   FillEventMessage(vm, EventHandlerHandle, record);
-  HostSetTag(SyncCallTag, 1);
+  if (SyncDepth < SYNC_CALLS_MAX) SyncObjects[SyncDepth] = record ? record->Object : NULL;
+  // Tag 33 stays raised until the outermost call returns.
+  if (SyncDepth++ == 0) HostSetTag(SyncCallTag, 1);
   int rc = V->CallProtected(vm, 1, results, 0);
-  HostSetTag(SyncCallTag, 0);
+  if (--SyncDepth == 0) HostSetTag(SyncCallTag, 0);
   if (rc) V->SetTop(vm, call->Base);
   return rc;
+}
+
+// 1 when inner is outer or one of the objects of outer's tree. The tree is
+// walked: only columns and tree entries are sure to name their parent.
+bool InTree(const ZoadObject *inner, const ZoadObject *outer) {
+  if (inner == outer) return true;
+  for (const ZoadObject *k = outer->FirstChild; k; k = k->Next)
+    if (InTree(inner, k)) return true;
+  return false;
 }
 
 // The result on top of the stack by the list rule (a number or numeric
@@ -350,6 +371,33 @@ int TakeResult(ScriptCall *call, bool nilGivesOne, int *out) {
 }
 
 }  // namespace
+
+int SyncCallDepth(void) { return SyncDepth; }
+
+int SyncCallHolds(const ZoadObject *obj) {
+  int n = SyncDepth < SYNC_CALLS_MAX ? SyncDepth : SYNC_CALLS_MAX;
+  for (int i = 0; obj && i < n; i++)
+    if (SyncObjects[i] && InTree(SyncObjects[i], obj)) return 1;
+  return 0;
+}
+
+int SyncCallBusy(const ZoadObject *obj) {
+  int n = SyncDepth < SYNC_CALLS_MAX ? SyncDepth : SYNC_CALLS_MAX;
+  for (const ZoadObject *o = obj; o; o = o->Parent)
+    for (int i = 0; i < n; i++)
+      if (SyncObjects[i] == o) return 1;
+  return 0;
+}
+
+int SyncCallFreezes(const ZoadObject *obj) {
+  if (!obj || !SyncDepth) return 0;
+  switch (obj->ClassIndex) {
+    case ClassListview: case ClassListviewColumn: case ClassListviewItem:
+    case ClassTreeview: case ClassTreeColumn: case ClassNode: case ClassLeaf:
+      return SyncCallBusy(obj);
+  }
+  return 0;
+}
 
 int CallSortCallback(NotifyRecord *record, const char *text1, const char *text2, int *out) {
   ScriptCall call;

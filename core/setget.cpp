@@ -13,6 +13,7 @@
 #include "velkara/classes.h"
 #include "velkara/commands.h"
 #include "velkara/errors.h"
+#include "velkara/events.h"
 #include "velkara/imagecache.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
@@ -737,6 +738,9 @@ int CmdSet(CvVM vm) {
   int top = VM()->GetTop(vm);
   ZoadObject *o = FindObjectById(id);
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
+  // A list that waits for the script's answer in the middle of sorting or
+  // editing is left alone until it has it.
+  if (SyncCallFreezes(o)) return HOSTERR_WRONG_USAGE;
   int pairs = top > 1 ? top / 2 : 0;  // a name without a value is read as nil
   if (pairs > SET_PAIRS_MAX) return HOSTERR_TOO_MANY_ARGS;
 

@@ -28,6 +28,22 @@ int CallListCallback(int row, int column, const char *item, NotifyRecord *record
 // function.
 int CallActionCallback(NotifyRecord *record, int *out);
 
+// The synchronous calls in progress. A widget that asked one waits in the
+// middle of its own work for the answer; meanwhile the commands that would
+// free it fail with "Cannot free object while it is still attached!", and
+// those that would change the list or tree it works on with host error 1055.
+// The number of calls in progress, nested ones included.
+int SyncCallDepth(void);
+// 1 when obj, or an object inside it, is the object of a call in progress:
+// freeing obj would free a widget that waits for the script.
+int SyncCallHolds(const ZoadObject *obj);
+// 1 when obj is the object of a call in progress or lies inside one (the
+// column of a list that is being sorted): its rows and order must stay.
+int SyncCallBusy(const ZoadObject *obj);
+// 1 when obj is a list or tree, or a column or entry of one, that is busy
+// so: its rows, columns and order stay as they are until the call returns.
+int SyncCallFreezes(const ZoadObject *obj);
+
 // Width or SortOrder of a list column object into *value: 1 when answered,
 // 0 for other tags (provided by the list columns).
 int GetColumnAttr(ZoadObject *column, uint32_t tag, int *value);
