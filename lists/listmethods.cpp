@@ -77,7 +77,11 @@ void SuppressValueChange(ListContext &c) {
 
 void RefreshWidthsUnlessFrozen(ListContext &c) {
   wxWindow *w = dynamic_cast<wxWindow *>(c.Control);
-  if (w && !w->IsFrozen() && c.Object) RefreshColumnWidths(c.Object);
+  if (!w || w->IsFrozen() || !c.Object) return;
+  // The report list fits its columns once for all the rows that come in
+  // before the event loop turns again.
+  if (c.View) c.View->RequestFit();
+  else RefreshColumnWidths(c.Object);
 }
 
 void FireActive(ListContext &c) { FireNotify(c.Control, TAG_Listview_Active, nullptr); }
@@ -269,7 +273,8 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
 
   if (c.Box) {
     wxString text = HostStringToWx(entries ? entries[0] : nullptr);
-    if (c.Box->IsSorted()) p = c.Box->Append(text);
+    // Appending spares the box the search for the place of the new row.
+    if (c.Box->IsSorted() || p == count) p = c.Box->Append(text);
     else c.Box->Insert(text, (unsigned)p);
     if (active >= p && !c.Box->IsSorted()) active++;
   } else if (c.Data) {
@@ -302,7 +307,9 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     c.View->RefreshItems(p, count);
     RefreshWidthsUnlessFrozen(c);
   }
-  if (GetListActiveRow(c.Control) != active) FireActive(c);
+  // A new row is never selected by coming in: with no active row before
+  // there is none after.
+  if (active != -1 && GetListActiveRow(c.Control) != active) FireActive(c);
   return p;
 }
 

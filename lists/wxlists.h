@@ -20,6 +20,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 
+#include "chunked.h"
 #include "velkara/backend.h"
 #include "velkara/events.h"
 #include "velkara/object.h"
@@ -32,6 +33,11 @@ struct ListViewRow {
   std::vector<int> Images;      // index in the small image list, -1 none
   std::vector<int> Widths;      // cached cell width in pixels, -1 not measured
   std::vector<int> Values;      // host image number of the cell, -1 none
+  // What each cell sorts by: its text in the host encoding, made when the
+  // row is first compared on that column (in host string mode KeyMode).
+  mutable std::vector<std::string> Keys;
+  mutable std::vector<char> KeyMade;
+  mutable int KeyMode = -1;
 };
 
 ListViewRow *CloneListViewRow(const ListViewRow *row);
@@ -53,6 +59,13 @@ class wxMyListView : public wxListView {
   wxWindow *RowsWindow() const;
   int RowCount() const { return (int)Rows.size(); }
   const ListViewRow *Row(int row) const { return Rows[(size_t)row]; }
+
+  // Columns are fitted to their content once per turn of the event loop:
+  // a change asks for a fit, which runs when the loop next handles its
+  // pending calls, or at once when something reads a column width first.
+  void RequestFit();
+  void CompletePendingFit();
+  int GetColumnWidth(int column) const override;
 
   // Inserts a new row at *position, or with a sort column at its sorted
   // place, and writes the place back. The caller sets the item count.
@@ -98,9 +111,16 @@ class wxMyListView : public wxListView {
   void ForgetFits();
   int MeasureText(wxDC &dc, const wxString &text);
   int MeasureCell(wxDC &dc, ListViewRow *row, int column);
+  // The width of a text in the fitting font, measured once per text.
+  int CachedTextWidth(wxDC &dc, const wxString &text);
+  // The sort key of a row's cell.
+  const std::string &KeyOf(const ListViewRow *row, int column);
 
-  std::vector<ListViewRow *> Rows;
+  ChunkedVector<ListViewRow *> Rows;
   std::vector<ColumnFit> Fits;
+  bool FitPending = false, FitScheduled = false;
+  std::unordered_map<wxString, int, wxStringHash, wxStringEqual> TextWidths;
+  wxFont TextWidthsFont;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyListView);
   wxDECLARE_EVENT_TABLE();

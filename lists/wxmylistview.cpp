@@ -87,12 +87,33 @@ int wxMyListView::GetIconValue(int row, int column) const {
   return r->Values[(size_t)column];
 }
 
+const std::string &wxMyListView::KeyOf(const ListViewRow *row, int column) {
+  size_t n = row->Texts.size();
+  if (row->KeyMode != HostStringMode || row->Keys.size() != n) {
+    row->Keys.assign(n, std::string());
+    row->KeyMade.assign(n, 0);
+    row->KeyMode = HostStringMode;
+  }
+  static const std::string empty;
+  if ((size_t)column >= n) return empty;
+  if (!row->KeyMade[(size_t)column]) {
+    wxCharBuffer text = WxStringToHost(row->Texts[(size_t)column]);
+    row->Keys[(size_t)column] = text.data() ? text.data() : "";
+    row->KeyMade[(size_t)column] = 1;
+  }
+  return row->Keys[(size_t)column];
+}
+
 int wxMyListView::CompareRows(const ListViewRow *a, const ListViewRow *b, int column, int ascending,
                               NotifyRecord *compare) {
-  wxString ta = (size_t)column < a->Texts.size() ? a->Texts[(size_t)column] : wxString();
-  wxString tb = (size_t)column < b->Texts.size() ? b->Texts[(size_t)column] : wxString();
-  if (!ascending) std::swap(ta, tb);
-  return CompareHostTexts(ta, tb, compare);
+  if (!ascending) std::swap(a, b);
+  const std::string &ka = KeyOf(a, column), &kb = KeyOf(b, column);
+  if (compare) {
+    // The script may change the list while it compares: it gets copies.
+    std::string ta = ka, tb = kb;
+    return CompareHostStrings(ta.c_str(), tb.c_str(), compare);
+  }
+  return CompareHostStrings(ka.c_str(), kb.c_str(), nullptr);
 }
 
 void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
@@ -110,6 +131,9 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
     int lo = 0, hi = count;
     place = -1;
     while (lo < hi) {
+      // A CompareItems script may have removed rows meanwhile.
+      if (hi > (int)Rows.size()) hi = (int)Rows.size();
+      if (lo >= hi) break;
       int mid = lo + (hi - lo) / 2;
       int c = CompareRows(row, Rows[(size_t)mid], SortColumn, d, compare);
       if (c == 0) {
@@ -121,10 +145,11 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
     }
     if (place < 0) place = lo;
   }
+  count = (int)Rows.size();
   if (place < 0) place = 0;
   if (place > count) place = count;
   *position = place;
-  Rows.insert(Rows.begin() + place, row);
+  Rows.insert((size_t)place, row);
   for (ColumnFit &fit : Fits)
     if (fit.Valid) fit.Pending.push_back(row);
 }
@@ -145,6 +170,7 @@ void wxMyListView::SetRow(int row, const std::vector<wxString> &texts, const std
   r->Images = images;
   r->Values = values;
   r->Widths.assign(texts.size(), -1);
+  r->KeyMode = -1;
   ForgetFits();
 }
 
@@ -160,15 +186,15 @@ void wxMyListView::MoveRow(int from, int to) {
   if (from < 0 || from >= n || to < 0 || to >= n) return;
   // The row itself moves: a copy would change nothing a caller can see.
   ListViewRow *row = Rows[(size_t)from];
-  Rows.erase(Rows.begin() + from);
-  Rows.insert(Rows.begin() + to, row);
+  Rows.erase((size_t)from);
+  Rows.insert((size_t)to, row);
   RefreshItems(std::min(from, to), std::max(from, to));
 }
 
 void wxMyListView::RemoveRow(int row) {
   if (row >= 0 && (size_t)row < Rows.size()) {
     DeleteListViewRow(Rows[(size_t)row]);
-    Rows.erase(Rows.begin() + row);
+    Rows.erase((size_t)row);
     ForgetFits();
   }
   SetItemCount((long)Rows.size());
@@ -190,6 +216,7 @@ void wxMyListView::InsertColumnCells(int column, int sortable, int ascending) {
     row->Images.insert(row->Images.begin() + c, -1);
     row->Values.insert(row->Values.begin() + c, -1);
     row->Widths.insert(row->Widths.begin() + c, -1);
+    row->KeyMode = -1;
   }
   size_t c = std::min((size_t)column, Sortable.size());
   Sortable.insert(Sortable.begin() + c, sortable);
@@ -207,6 +234,7 @@ void wxMyListView::RemoveColumnCells(int column) {
     if (c < row->Images.size()) row->Images.erase(row->Images.begin() + c);
     if (c < row->Values.size()) row->Values.erase(row->Values.begin() + c);
     if (c < row->Widths.size()) row->Widths.erase(row->Widths.begin() + c);
+    row->KeyMode = -1;
   }
   if (c < Sortable.size()) Sortable.erase(Sortable.begin() + c);
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
@@ -221,8 +249,17 @@ int wxMyListView::MeasureText(wxDC &dc, const wxString &text) {
   return dc.GetTextExtent(text).x + (int)(15 * ScaleFactor);
 }
 
+int wxMyListView::CachedTextWidth(wxDC &dc, const wxString &text) {
+  if (text.empty()) return 0;
+  auto found = TextWidths.find(text);
+  if (found != TextWidths.end()) return found->second;
+  int width = MeasureText(dc, text);
+  TextWidths.emplace(text, width);
+  return width;
+}
+
 int wxMyListView::MeasureCell(wxDC &dc, ListViewRow *r, int column) {
-  int width = MeasureText(dc, r->Texts[(size_t)column]);
+  int width = CachedTextWidth(dc, r->Texts[(size_t)column]);
   if (r->Images[(size_t)column] >= 0)
     if (wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL)) {
       int w = 0, h = 0;
@@ -246,7 +283,35 @@ int wxMyListView::CellWidth(int row, int column) {
 
 void wxMyListView::AutoSizeColumn(int column) { AutoSizeColumns(std::vector<int>(1, column)); }
 
+void wxMyListView::RequestFit() {
+  FitPending = true;
+  if (FitScheduled) return;
+  FitScheduled = true;
+  CallAfter([this]() {
+    FitScheduled = false;
+    CompletePendingFit();
+  });
+}
+
+void wxMyListView::CompletePendingFit() {
+  if (!FitPending) return;
+  FitPending = false;
+  if (ZoadObject *object = FindObjectByWidget(this)) RefreshColumnWidths(object);
+}
+
+int wxMyListView::GetColumnWidth(int column) const {
+  // What a script or a mouse press reads is the width after the fit.
+  const_cast<wxMyListView *>(this)->CompletePendingFit();
+  return wxListView::GetColumnWidth(column);
+}
+
 void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
+  // Texts are measured once per font: the cache goes when the font changes.
+  wxFont font = GetFont();
+  if (!(TextWidthsFont == font)) {
+    TextWidths.clear();
+    TextWidthsFont = font;
+  }
   // One device context for all the columns, made only once a text has to be
   // measured: making it costs as much as measuring a few texts.
   std::unique_ptr<wxClientDC> dc;
@@ -280,7 +345,6 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
       GetColumn(column, item);
       // The title is measured again only when it or the font changed.
       const wxString &title = item.GetText();
-      wxFont font = GetFont();
       if (fit.TitleWidth == -1 || fit.Title != title || !(fit.TitleFont == font)) {
         fit.Title = title;
         fit.TitleFont = font;
@@ -295,9 +359,13 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
 void wxMyListView::SortRows(NotifyRecord *compare) {
   if (Rows.empty() || SortColumn < 0 || (size_t)SortColumn >= Ascending.size()) return;
   int column = SortColumn, ascending = Ascending[(size_t)SortColumn];
-  SafeSort(Rows, [&](const ListViewRow *a, const ListViewRow *b) {
+  std::vector<ListViewRow *> before = Rows.ToVector(), rows = before;
+  SafeSort(rows, [&](const ListViewRow *a, const ListViewRow *b) {
     return CompareRows(a, b, column, ascending, compare) < 0;
   });
+  // A CompareItems script may have changed the rows meanwhile: the sorted
+  // order is taken only when the rows are still those that were sorted.
+  if (Rows == before) Rows.Assign(rows);
 }
 
 void wxMyListView::ColumnFromX(int x) {
