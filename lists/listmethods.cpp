@@ -140,7 +140,7 @@ void Clear(ListContext &c) {
     c.Box->Clear();
   } else if (c.Data) {
     bool sorted = HasSorting(c);
-    c.Model->DeleteAllItems();
+    c.Model->ClearRows();
     c.Model->IconValuesClear();
     if (sorted) c.Model->ClearRowOrder();
   } else {
@@ -169,9 +169,9 @@ void Exchange(ListContext &c, intptr_t pa, intptr_t pb) {
       c.Data->GetValue(vb, (unsigned)sb, l);
       int ka = c.Model->GetIconValue(ia, (int)l), kb = c.Model->GetIconValue(ib, (int)l);
       SuppressValueChange(c);
-      c.Data->SetValue(vb, (unsigned)sa, l);
+      c.Model->SetCell((unsigned)sa, l, vb);
       SuppressValueChange(c);
-      c.Data->SetValue(va, (unsigned)sb, l);
+      c.Model->SetCell((unsigned)sb, l, va);
       c.Model->SetIconValue(ia, (int)l, kb);
       c.Model->SetIconValue(ib, (int)l, ka);
     }
@@ -283,14 +283,18 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     std::vector<int> iconValues;
     BuildRowValues(c, entries, values, iconValues);
     unsigned store = sorted ? (unsigned)count : (unsigned)p;
-    // Appending keeps the store's row lookup direct.
-    if (store == (unsigned)count) c.Model->AppendItem(values, 0);
-    else c.Model->InsertItem(store, values, 0);
+    c.Model->AddRow(store, values);
     StoreIconValues(c, store, iconValues);
     if (sorted) {
       wxDataViewColumn *col = c.Data->GetSortingColumn();
       int column = (int)col->GetModelColumn();
       p = FindSortedPosition(c.Model, (int)store, column, col->IsSortOrderAscending());
+    }
+    if (!c.Model->ShowNewRow((unsigned)p)) {
+      // The control took the row for one at the end: the rows from p down
+      // are shown again and the selection moves with its rows.
+      if (active != -1) ShiftDataViewSelection(c.Data, p);
+      c.Data->Refresh();
     }
     if (active >= p) active++;
     RefreshWidthsUnlessFrozen(c);
@@ -335,10 +339,13 @@ void Move(ListContext &c, intptr_t pfrom, intptr_t pto) {
       iconValues[l] = c.Model->GetIconValue(old, (int)l);
     }
     c.Model->ForgetIconValues(old);
-    c.Model->DeleteItem((unsigned)sf);
-    if ((unsigned)st == c.Model->GetItemCount()) c.Model->AppendItem(values, 0);
-    else c.Model->InsertItem((unsigned)st, values, 0);
+    c.Model->RemoveRow((unsigned)sf, (unsigned)from);
+    c.Model->AddRow((unsigned)st, values);
     StoreIconValues(c, (unsigned)st, iconValues);
+    if (!c.Model->ShowNewRow((unsigned)to)) {
+      ShiftDataViewSelection(c.Data, to);
+      c.Data->Refresh();
+    }
   } else {
     c.View->MoveRow(from, to);
   }
@@ -400,7 +407,7 @@ void Remove(ListContext &c, intptr_t pos) {
     }
     if (store < 0) return;
     c.Model->ForgetIconValues(c.Model->GetItem((unsigned)store));
-    c.Model->DeleteItem((unsigned)store);
+    c.Model->RemoveRow((unsigned)store, (unsigned)position);
   } else {
     c.View->RemoveRow(position);
   }
@@ -439,7 +446,7 @@ bool IsRowSelected(ListContext &c, int row) {
   if (c.Box) return c.Box->IsSelected(row);
   if (c.Data) {
     int store = SortedToStoreRow(c.Control, row);
-    return store >= 0 && c.Data->IsRowSelected((unsigned)store);
+    return store >= 0 && c.Data->IsSelected(c.Model->GetItem((unsigned)store));
   }
   return c.View->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
 }
@@ -501,10 +508,10 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
     wxDataViewItem item = c.Model->GetItem((unsigned)store);
     for (unsigned l = 0; l < values.size(); l++) {
       SuppressValueChange(c);
-      c.Data->SetValue(values[l], (unsigned)store, l);
+      c.Model->SetCell((unsigned)store, l, values[l]);
       c.Model->SetIconValue(item, (int)l, iconValues[l]);
     }
-    if (HasSorting(c)) c.Model->SortRows();
+    if (HasSorting(c)) ReorderDataView(c.Data, c.Model);
     RefreshWidthsUnlessFrozen(c);
   } else {
     std::vector<wxString> texts;
@@ -529,7 +536,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
     case M_SetState:
       if (store < 0) return 0;
       SuppressValueChange(c);
-      c.Data->SetToggleValue(arg != 0, (unsigned)store, (unsigned)column);
+      c.Model->SetCell((unsigned)store, (unsigned)column, wxVariant(arg != 0));
       return 0;
     case M_GetState:
       return store >= 0 && c.Data->GetToggleValue((unsigned)store, (unsigned)column) ? 1 : 0;
@@ -544,7 +551,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
       mask = arg ? (mask | bit) : (mask & ~bit);
       c.Model->SetItemData(item, mask);
       SuppressValueChange(c);
-      c.Model->RowValueChanged((unsigned)store, (unsigned)column);
+      c.Model->ValueChanged(item, (unsigned)column);
       return 0;
     }
     case M_GetDisabled:
@@ -571,7 +578,7 @@ void RemoveColumn(ListContext &c, intptr_t n) {
     if (count > 1) {
       RefreshColumnNumbers(c.Data);
     } else {
-      c.Model->DeleteAllItems();
+      c.Model->ClearRows();
       c.Model->IconValuesClear();
       c.Model->ClearRowOrder();
     }

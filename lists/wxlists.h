@@ -129,22 +129,50 @@ class wxMyListView : public wxListView {
 
 // ---------------------------------------------------------------- data view
 
+// The model shows its rows to the control as a virtual list: the control's
+// item for shown position p is p + 1, it keeps no node per row and never
+// sorts the rows itself. The model keeps the rows in its store (in the order
+// they came in, when sorted) and RowOrder gives the store row of every shown
+// position while the control has a sorting column.
 class MyListStoreDerivedModel : public wxDataViewListStore {
  public:
   MyListStoreDerivedModel(wxDataViewListCtrl *control, ZoadObject *object, int sortColumn)
       : Control(control), Object(object), CurrentSortColumn(sortColumn) {}
-  ~MyListStoreDerivedModel() override {}
+  ~MyListStoreDerivedModel() override;
+
+  bool IsVirtualListModel() const override { return true; }
+  unsigned int GetCount() const override { return (unsigned)m_data.size(); }
+  // The store row shown at the item's position.
+  unsigned GetRow(const wxDataViewItem &item) const override;
+  // The item of the position where a store row is shown.
+  wxDataViewItem GetItem(unsigned row) const;
+  static int PositionOfItem(const wxDataViewItem &item) { return (int)(uintptr_t)item.GetID() - 1; }
 
   bool IsEnabled(const wxDataViewItem &item, unsigned int column) const override;
   int Compare(const wxDataViewItem &item1, const wxDataViewItem &item2, unsigned int column,
               bool ascending) const override;
+
+  // Puts a new row into the store at store row store without telling the
+  // control; ShowNewRow tells it once the row has its shown position.
+  void AddRow(unsigned store, const wxVector<wxVariant> &values);
+  // Tells the control of a new row at position; false when the control was
+  // told of a row at the end instead and the rows below position have to be
+  // shown again (the caller moves the selection).
+  bool ShowNewRow(unsigned position);
+  // Removes store row store, shown at position.
+  void RemoveRow(unsigned store, unsigned position);
+  void ClearRows();
+  // Writes a cell and tells the control.
+  void SetCell(unsigned store, unsigned column, const wxVariant &value);
+  // Whether the control has a sorting column and RowOrder holds every row.
+  bool ShowsRowOrder() const;
 
   void SortRows();
   int RowAtPosition(int position) const { return RowOrder[(size_t)position]; }
   int PositionOfRow(int row) const;
   void RemovePosition(int position);
   void ClearRowOrder() {
-    std::vector<int>().swap(RowOrder);
+    RowOrder.clear();
     std::vector<SortKey>().swap(SortKeys);
   }
   void SetColumnAscending(int column, int flag);
@@ -155,25 +183,32 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   // there was no sorting column), in store order.
   void CompleteRowOrder();
 
-  // Host image numbers of icon cells, by item id and column (-1 none): the
+  // Host image numbers of icon cells, by row and column (-1 none): the
   // icon of a cell cannot be traced back to its image.
   int GetIconValue(const wxDataViewItem &item, int column) const;
   void SetIconValue(const wxDataViewItem &item, int column, int value);
   void ForgetIconValues(const wxDataViewItem &item);
   void IconValuesClear() { IconValues.clear(); }
 
+  // The serial number of a store row: rows are numbered as they come in.
+  uintptr_t SerialOf(unsigned row) const;
+
   // Compares two store rows on a column as CompareValues compares their
-  // cells, from the rows' sort keys.
+  // cells, from the rows' sort keys; equal texts are ordered by id.
   int CompareRows(unsigned row1, unsigned row2, unsigned column, uintptr_t id1, uintptr_t id2, int ascending,
                   NotifyRecord *compare) const;
 
   wxDataViewListCtrl *Control;
   ZoadObject *Object;
   int CurrentSortColumn;
-  std::vector<int> RowOrder;
+  ChunkedVector<int> RowOrder;
   std::vector<int> AscendingFlags;
 
  private:
+  // A store line with the serial number of its row.
+  struct Line : wxDataViewListStoreLine {
+    uintptr_t Serial = 0;
+  };
   // What a cell sorts by: its text in the host encoding, made once per cell
   // value instead of on every comparison (a sorted data view compares each
   // row many times whenever a row comes in). The key keeps a reference to
@@ -189,11 +224,13 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   };
   // The sort key of a store row's cell; the row and column must exist.
   const SortKey &SortKeyOf(unsigned row, unsigned column) const;
+  uintptr_t SerialOfItem(const wxDataViewItem &item) const;
 
   // The last key made for each store row, in store order.
   mutable std::vector<SortKey> SortKeys;
-  // item id -> (column, value) pairs of its icon cells that carry a value
+  // row serial -> (column, value) pairs of its icon cells that carry a value
   std::unordered_map<uintptr_t, std::vector<std::pair<int, int>>> IconValues;
+  uintptr_t NextSerial = 1;
 };
 
 // The data view's model, NULL for another control.
@@ -222,6 +259,11 @@ int StoreToSortedRow(wxObject *control, int row);
 void EnsureListRowVisible(wxObject *control, int row);
 void SelectListRow(wxObject *control, int row);
 int GetListActiveRow(wxObject *control);
+// Sorts a sorted data view's rows again; the selected rows stay selected.
+void ReorderDataView(wxDataViewListCtrl *control, MyListStoreDerivedModel *model);
+// After the control was told of a new row at the end while it went in at
+// position: the selected rows from position on move down one place.
+void ShiftDataViewSelection(wxDataViewListCtrl *control, int position);
 // The list object's CompareItems record, NULL when the script installed none.
 NotifyRecord *CompareNotification(wxObject *control);
 
