@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -797,6 +798,45 @@ TEST_F(Lists, DataViewContextMenuNamesRowColumnAndPoint) {
       EXPECT_NEAR(atoi(Eval("ay").c_str()), c.Point.y, 2);
       EXPECT_EQ(Eval("zoad.Get('l', 'ClickColumn')"), c.ClickColumn);
     }
+    Run("zoad.FreeApp()");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// n sorted inserts into a list whose CompareItems script counts its calls:
+// a binary search per row costs at most n * (log2 n + 1) comparisons; a
+// list that sorted every row again on each insert would cost n * n log n.
+TEST_F(Lists, SortedInsertsCompareEachRowAboutLogNTimes) {
+  struct Case {
+    const char *Name;
+    const char *Column;
+    const char *Kind;
+  };
+  const Case cases[] = {
+      {"report list", "sortable=\"true\" title=\"A\"", "listview"},
+      {"data view", "sortable=\"true\" title=\"A\" editable=\"true\"", "dataview"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxObject *l = Create(List("notify=\"CompareItems\"", Col(c.Column) + Col()));
+    ASSERT_STREQ(KindName(l), c.Kind);
+    Run(Events());
+    Run("compare = function(a, b) if a < b then return -1 elseif a > b then return 1 else return 0 end end");
+    const int n = 600;
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; i++) keys.push_back("k" + std::to_string(100000 + (i * 7919) % n));
+    for (const std::string &key : keys) Insert(l, {key.c_str(), "v"}, -3);
+    // Whatever the control does with its rows once the loop turns counts too.
+    for (int i = 0; i < 3; i++) wxYield();
+    std::sort(keys.begin(), keys.end());
+    std::string want;
+    for (const std::string &key : keys) want += (want.empty() ? "" : ",") + key;
+    EXPECT_EQ(Rows(l), want);
+    Run("bound = " + std::to_string((int)(n * (std::log2((double)n) + 1))) +
+        "\nassert(compared > 0 and compared <= bound, 'comparisons: ' .. compared .. ', bound ' .. bound)");
     Run("zoad.FreeApp()");
   }
 }
