@@ -84,6 +84,8 @@ void MyListStoreDerivedModel::AddRow(unsigned store, const wxVector<wxVariant> &
   line->Serial = NextSerial++;
   if (store > m_data.size()) store = (unsigned)m_data.size();
   m_data.insert(m_data.begin() + store, line);
+  if (SortKeys.size() + 1 == m_data.size()) SortKeys.insert(SortKeys.begin() + store, SortKey());
+  else SortKeys.clear();
 }
 
 bool MyListStoreDerivedModel::ShowNewRow(unsigned position) {
@@ -102,12 +104,15 @@ void MyListStoreDerivedModel::RemoveRow(unsigned store, unsigned position) {
   if (store >= m_data.size()) return;
   delete static_cast<Line *>(m_data[store]);
   m_data.erase(m_data.begin() + store);
+  if (store < SortKeys.size() && SortKeys.size() == m_data.size() + 1) SortKeys.erase(SortKeys.begin() + store);
+  else SortKeys.clear();
   ItemDeleted(wxDataViewItem(), wxDataViewItem((void *)(uintptr_t)(position + 1)));
 }
 
 void MyListStoreDerivedModel::ClearRows() {
   for (wxDataViewListStoreLine *line : m_data) delete static_cast<Line *>(line);
   m_data.clear();
+  SortKeys.clear();
   Reset(0);
 }
 
@@ -128,20 +133,24 @@ const MyListStoreDerivedModel::SortKey &MyListStoreDerivedModel::SortKeyOf(unsig
                                                                            unsigned column) const {
   if (SortKeys.size() != m_data.size()) SortKeys.resize(m_data.size());
   SortKey &key = SortKeys[row];
-  const wxVariant &cell = m_data[row]->m_values[column];
-  if (!key.Made || key.Mode != HostStringMode || key.Value.GetData() != cell.GetData()) {
-    key.Value = cell;
+  if (key.Column != (int)column || key.Mode != HostStringMode) {
+    const wxVariant &cell = m_data[row]->m_values[column];
     key.IsBool = cell.GetType() == "bool";
     wxCharBuffer text = WxStringToHost(CellText(cell));
     key.Text = text.data() ? text.data() : "";
     key.Mode = HostStringMode;
-    key.Made = true;
+    key.Column = (int)column;
   }
   return key;
 }
 
-int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned column, uintptr_t id1,
-                                         uintptr_t id2, int ascending, NotifyRecord *compare) const {
+bool MyListStoreDerivedModel::SetValueByRow(const wxVariant &value, unsigned row, unsigned column) {
+  if (row < SortKeys.size()) SortKeys[row].Column = -1;
+  return wxDataViewListStore::SetValueByRow(value, row, column);
+}
+
+int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned column, int ascending,
+                                         NotifyRecord *compare) const {
   const SortKey &key1 = SortKeyOf(row1, column);
   const SortKey &key2 = SortKeyOf(row2, column);
   // Check boxes never order rows.
@@ -155,7 +164,9 @@ int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned 
   }
   int result = CompareHostStrings(a.Text.c_str(), b.Text.c_str(), nullptr);
   if (result) return result;
-  // Equal texts: the ids decide, so that descending is the exact reverse.
+  // Equal texts: the rows' serial numbers decide, so that descending is the
+  // exact reverse. They are looked up only here: most comparisons end before.
+  uintptr_t id1 = SerialOf(row1), id2 = SerialOf(row2);
   if (id1 == id2) return 0;
   if (ascending) return id1 < id2 ? -1 : 1;
   return id2 < id1 ? -1 : 1;
@@ -168,7 +179,7 @@ int MyListStoreDerivedModel::Compare(const wxDataViewItem &item1, const wxDataVi
   if (row1 < rows && row2 < rows && column < m_data[row1]->m_values.size() &&
       column < m_data[row2]->m_values.size()) {
     NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
-    return CompareRows(row1, row2, column, SerialOf(row1), SerialOf(row2), ascending, compare);
+    return CompareRows(row1, row2, column, ascending, compare);
   }
   wxVariant v1, v2;
   GetValue(v1, item1, column);
@@ -185,13 +196,11 @@ int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int 
     return model->PositionOfRow(row);
   }
   NotifyRecord *compare = model->Object ? FindNotification(model->Object, TAG_CompareItems) : nullptr;
-  uintptr_t id = model->SerialOf((unsigned)row);
   int lo = 0, hi = (int)model->RowOrder.size(), place = -1;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
     int other = model->RowOrder[(size_t)mid];
-    int c = model->CompareRows((unsigned)row, (unsigned)other, (unsigned)column, id,
-                               model->SerialOf((unsigned)other), ascending, compare);
+    int c = model->CompareRows((unsigned)row, (unsigned)other, (unsigned)column, ascending, compare);
     if (c == 0) {
       place = mid;
       break;
@@ -218,14 +227,11 @@ void MyListStoreDerivedModel::SortRows() {
   unsigned p = col->GetModelColumn();
   int ascending = col->IsSortOrderAscending();
   NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
-  // Values and ids are taken once per row, not per comparison.
-  std::vector<uintptr_t> ids(rows);
-  for (size_t i = 0; i < rows; i++) ids[i] = SerialOf((unsigned)i);
   // A CompareItems script may remove rows while the rows are sorted.
   SafeSort(order, [&](int a, int b) {
     if ((size_t)a >= m_data.size() || (size_t)b >= m_data.size()) return false;
     if (p >= m_data[(size_t)a]->m_values.size() || p >= m_data[(size_t)b]->m_values.size()) return false;
-    return CompareRows((unsigned)a, (unsigned)b, p, ids[(size_t)a], ids[(size_t)b], ascending, compare) < 0;
+    return CompareRows((unsigned)a, (unsigned)b, p, ascending, compare) < 0;
   });
   if (m_data.size() != rows) {
     for (size_t i = 0; i < m_data.size(); i++) order[i] = (int)i;
@@ -274,6 +280,7 @@ void MyListStoreDerivedModel::InsertColumnCells(int column, int checkbox, int ic
   for (auto &entry : IconValues)
     for (auto &cv : entry.second)
       if (cv.first >= column) cv.first++;
+  SortKeys.clear();
   Reset((unsigned)m_data.size());
 }
 
@@ -297,6 +304,7 @@ void MyListStoreDerivedModel::RemoveColumn(int column) {
   }
   if (CurrentSortColumn == column) CurrentSortColumn = -1;
   else if (CurrentSortColumn > column) CurrentSortColumn--;
+  SortKeys.clear();
   Reset((unsigned)m_data.size());
 }
 

@@ -113,6 +113,10 @@ class wxMyListView : public wxListView {
   int MeasureCell(wxDC &dc, ListViewRow *row, int column);
   // The width of a text in the fitting font, measured once per text.
   int CachedTextWidth(wxDC &dc, const wxString &text);
+  // The most a cell can measure: its characters' widths side by side
+  // (shaping a text only brings its characters closer together).
+  template <class Measuring>
+  int CellBound(Measuring &measuring, const ListViewRow *row, int column);
   // The sort key of a row's cell.
   const std::string &KeyOf(const ListViewRow *row, int column);
 
@@ -120,6 +124,7 @@ class wxMyListView : public wxListView {
   std::vector<ColumnFit> Fits;
   bool FitPending = false, FitScheduled = false;
   std::unordered_map<wxString, int, wxStringHash, wxStringEqual> TextWidths;
+  std::unordered_map<uint32_t, int> CharWidths;
   wxFont TextWidthsFont;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyListView);
@@ -164,6 +169,7 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   void ClearRows();
   // Writes a cell and tells the control.
   void SetCell(unsigned store, unsigned column, const wxVariant &value);
+  bool SetValueByRow(const wxVariant &value, unsigned row, unsigned column) override;
   // Whether the control has a sorting column and RowOrder holds every row.
   bool ShowsRowOrder() const;
 
@@ -194,9 +200,8 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   uintptr_t SerialOf(unsigned row) const;
 
   // Compares two store rows on a column as CompareValues compares their
-  // cells, from the rows' sort keys; equal texts are ordered by id.
-  int CompareRows(unsigned row1, unsigned row2, unsigned column, uintptr_t id1, uintptr_t id2, int ascending,
-                  NotifyRecord *compare) const;
+  // cells, from the rows' sort keys; equal texts are ordered by serial.
+  int CompareRows(unsigned row1, unsigned row2, unsigned column, int ascending, NotifyRecord *compare) const;
 
   wxDataViewListCtrl *Control;
   ZoadObject *Object;
@@ -209,17 +214,14 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   struct Line : wxDataViewListStoreLine {
     uintptr_t Serial = 0;
   };
-  // What a cell sorts by: its text in the host encoding, made once per cell
-  // value instead of on every comparison (a sorted data view compares each
-  // row many times whenever a row comes in). The key keeps a reference to
-  // the value it was made from, so that value can neither change in place
-  // nor be freed and its address reused while the key lasts; a key whose
-  // value is no longer the cell's is made again.
+  // What a row sorts by: the text of its cell in the sorting column in the
+  // host encoding, made once instead of on every comparison (a sorted insert
+  // compares log n rows, a sort n log n). The keys are kept in store order,
+  // a key per row; writing a cell forgets its row's key.
   struct SortKey {
-    wxVariant Value;
     std::string Text;
-    int Mode = 0;  // the host string mode Text was converted in
-    bool Made = false;
+    int Column = -1;  // the column the key was made from, -1 none
+    int Mode = 0;     // the host string mode Text was converted in
     bool IsBool = false;
   };
   // The sort key of a store row's cell; the row and column must exist.

@@ -258,6 +258,29 @@ int wxMyListView::CachedTextWidth(wxDC &dc, const wxString &text) {
   return width;
 }
 
+template <class Measuring>
+int wxMyListView::CellBound(Measuring &measuring, const ListViewRow *r, int column) {
+  const wxString &text = r->Texts[(size_t)column];
+  int width = 0;
+  if (!text.empty()) {
+    for (wxUniChar c : text) {
+      uint32_t code = (uint32_t)c.GetValue();
+      auto found = CharWidths.find(code);
+      if (found == CharWidths.end())
+        found = CharWidths.emplace(code, measuring().GetTextExtent(wxString(c)).x).first;
+      width += found->second;
+    }
+    width += (int)(15 * ScaleFactor);
+  }
+  if (r->Images[(size_t)column] >= 0)
+    if (wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL)) {
+      int w = 0, h = 0;
+      images->GetSize(r->Images[(size_t)column], w, h);
+      width += w + (int)(5 * ScaleFactor);
+    }
+  return width;
+}
+
 int wxMyListView::MeasureCell(wxDC &dc, ListViewRow *r, int column) {
   int width = CachedTextWidth(dc, r->Texts[(size_t)column]);
   if (r->Images[(size_t)column] >= 0)
@@ -310,6 +333,7 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
   wxFont font = GetFont();
   if (!(TextWidthsFont == font)) {
     TextWidths.clear();
+    CharWidths.clear();
     TextWidthsFont = font;
   }
   // One device context for all the columns, made only once a text has to be
@@ -327,8 +351,14 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
     ColumnFit &fit = Fits[(size_t)column];
     auto measure = [&](ListViewRow *r) {
       if ((size_t)column >= r->Widths.size()) return;
-      if (r->Widths[(size_t)column] == -1) r->Widths[(size_t)column] = MeasureCell(measuring(), r, column);
-      fit.Widest = std::max(fit.Widest, r->Widths[(size_t)column]);
+      int &width = r->Widths[(size_t)column];
+      if (width == -1) {
+        // A cell that cannot be wider than the widest so far is left
+        // unmeasured: most new rows of a long list are such cells.
+        if (fit.Widest >= 0 && CellBound(measuring, r, column) <= fit.Widest) return;
+        width = MeasureCell(measuring(), r, column);
+      }
+      fit.Widest = std::max(fit.Widest, width);
     };
     if (fit.Valid) {
       for (ListViewRow *r : fit.Pending) measure(r);
