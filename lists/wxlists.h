@@ -89,6 +89,9 @@ class wxMyListView : public wxListView {
   void ColumnFromX(int x);
   void OnMouseButton(wxMouseEvent &event);
 
+  // The work of fitting so far: column fits run and texts measured.
+  long FitsRun = 0, TextsMeasured = 0;
+
   // Per-column flags, one entry per column.
   std::vector<int> Sortable;
   std::vector<int> Ascending;
@@ -115,8 +118,16 @@ class wxMyListView : public wxListView {
   int CachedTextWidth(wxDC &dc, const wxString &text);
   // The most a cell can measure: its characters' widths side by side
   // (shaping a text only brings its characters closer together).
-  template <class Measuring>
-  int CellBound(Measuring &measuring, const ListViewRow *row, int column);
+  int CellBound(wxDC &dc, const ListViewRow *row, int column);
+  // The width of a cell's image and the gap after it, 0 without one.
+  int ImageWidth(const ListViewRow *row, int column);
+  // A text's characters: their count and the sum of the widths of eight of
+  // each in a row, plus one.
+  struct TextShape {
+    uint64_t Eighths = 0;
+    uint64_t Length = 0;
+  };
+  TextShape ShapeOf(wxDC &dc, const wxString &text);
   // The sort key of a row's cell.
   const std::string &KeyOf(const ListViewRow *row, int column);
 
@@ -124,7 +135,8 @@ class wxMyListView : public wxListView {
   std::vector<ColumnFit> Fits;
   bool FitPending = false, FitScheduled = false;
   std::unordered_map<wxString, int, wxStringHash, wxStringEqual> TextWidths;
-  std::unordered_map<uint32_t, int> CharWidths;
+  std::unordered_map<uint32_t, int> CharWidths;     // width of eight of a character
+  std::unordered_map<uint64_t, int> ShapeWidths;    // text width by TextShape
   wxFont TextWidthsFont;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyListView);

@@ -246,50 +246,61 @@ void wxMyListView::RemoveColumnCells(int column) {
 
 int wxMyListView::MeasureText(wxDC &dc, const wxString &text) {
   if (text.empty()) return 0;
+  TextsMeasured++;
   return dc.GetTextExtent(text).x + (int)(15 * ScaleFactor);
+}
+
+int wxMyListView::ImageWidth(const ListViewRow *r, int column) {
+  if (r->Images[(size_t)column] < 0) return 0;
+  wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL);
+  if (!images) return 0;
+  int w = 0, h = 0;
+  images->GetSize(r->Images[(size_t)column], w, h);
+  return w + (int)(5 * ScaleFactor);
+}
+
+wxMyListView::TextShape wxMyListView::ShapeOf(wxDC &dc, const wxString &text) {
+  TextShape shape;
+  for (wxUniChar c : text) {
+    uint32_t code = (uint32_t)c.GetValue();
+    auto found = CharWidths.find(code);
+    if (found == CharWidths.end())
+      found = CharWidths.emplace(code, dc.GetTextExtent(wxString(c, 8)).x).first;
+    shape.Eighths += (uint64_t)found->second + 1;
+    shape.Length++;
+  }
+  return shape;
 }
 
 int wxMyListView::CachedTextWidth(wxDC &dc, const wxString &text) {
   if (text.empty()) return 0;
   auto found = TextWidths.find(text);
   if (found != TextWidths.end()) return found->second;
-  int width = MeasureText(dc, text);
-  TextWidths.emplace(text, width);
+  // A text is as wide as one measured before whose characters are as wide
+  // (rows like "item 0001" and "item 0002"), up to a pixel of kerning.
+  TextShape shape = ShapeOf(dc, text);
+  uint64_t key = shape.Eighths << 20 | (shape.Length & 0xFFFFF);
+  auto same = ShapeWidths.find(key);
+  int width = same != ShapeWidths.end() ? same->second : MeasureText(dc, text);
+  if (same == ShapeWidths.end()) ShapeWidths.emplace(key, width);
+  if (TextWidths.size() < 65536) TextWidths.emplace(text, width);
   return width;
 }
 
-template <class Measuring>
-int wxMyListView::CellBound(Measuring &measuring, const ListViewRow *r, int column) {
+int wxMyListView::CellBound(wxDC &dc, const ListViewRow *r, int column) {
   const wxString &text = r->Texts[(size_t)column];
   int width = 0;
   if (!text.empty()) {
-    for (wxUniChar c : text) {
-      uint32_t code = (uint32_t)c.GetValue();
-      auto found = CharWidths.find(code);
-      if (found == CharWidths.end())
-        found = CharWidths.emplace(code, measuring().GetTextExtent(wxString(c)).x).first;
-      width += found->second;
-    }
-    width += (int)(15 * ScaleFactor);
+    // Each character's width is taken from eight of them in a row, rounded
+    // up: the sum is at least the text's width, which shaping only narrows.
+    TextShape shape = ShapeOf(dc, text);
+    width = (int)((shape.Eighths + 7) / 8) + 1 + (int)(15 * ScaleFactor);
   }
-  if (r->Images[(size_t)column] >= 0)
-    if (wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL)) {
-      int w = 0, h = 0;
-      images->GetSize(r->Images[(size_t)column], w, h);
-      width += w + (int)(5 * ScaleFactor);
-    }
-  return width;
+  return width + ImageWidth(r, column);
 }
 
 int wxMyListView::MeasureCell(wxDC &dc, ListViewRow *r, int column) {
-  int width = CachedTextWidth(dc, r->Texts[(size_t)column]);
-  if (r->Images[(size_t)column] >= 0)
-    if (wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL)) {
-      int w = 0, h = 0;
-      images->GetSize(r->Images[(size_t)column], w, h);
-      width += w + (int)(5 * ScaleFactor);
-    }
-  return width;
+  return CachedTextWidth(dc, r->Texts[(size_t)column]) + ImageWidth(r, column);
 }
 
 int wxMyListView::TextWidth(const wxString &text) {
@@ -301,7 +312,8 @@ int wxMyListView::TextWidth(const wxString &text) {
 int wxMyListView::CellWidth(int row, int column) {
   wxClientDC dc(this);
   dc.SetFont(GetFont());
-  return MeasureCell(dc, Rows[(size_t)row], column);
+  const ListViewRow *r = Rows[(size_t)row];
+  return MeasureText(dc, r->Texts[(size_t)column]) + ImageWidth(r, column);
 }
 
 void wxMyListView::AutoSizeColumn(int column) { AutoSizeColumns(std::vector<int>(1, column)); }
@@ -329,11 +341,13 @@ int wxMyListView::GetColumnWidth(int column) const {
 }
 
 void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
+  FitsRun++;
   // Texts are measured once per font: the cache goes when the font changes.
   wxFont font = GetFont();
   if (!(TextWidthsFont == font)) {
     TextWidths.clear();
     CharWidths.clear();
+    ShapeWidths.clear();
     TextWidthsFont = font;
   }
   // One device context for all the columns, made only once a text has to be
@@ -355,7 +369,7 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
       if (width == -1) {
         // A cell that cannot be wider than the widest so far is left
         // unmeasured: most new rows of a long list are such cells.
-        if (fit.Widest >= 0 && CellBound(measuring, r, column) <= fit.Widest) return;
+        if (fit.Widest >= 0 && CellBound(measuring(), r, column) <= fit.Widest) return;
         width = MeasureCell(measuring(), r, column);
       }
       fit.Widest = std::max(fit.Widest, width);

@@ -842,3 +842,31 @@ TEST_F(Lists, SortedInsertsCompareEachRowAboutLogNTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows that come in one after the other are fitted once, when the event
+// loop turns or a width is read, and each text (or text of the same
+// characters' widths) is measured once, not once per cell.
+TEST_F(Lists, ReportListFitsColumnsOncePerTurnMeasuringEachTextOnce) {
+  wxObject *l = Create(List("forcemode=\"listview\"", Col("title=\"N\"") + Col("title=\"Value\"")));
+  ASSERT_STREQ(KindName(l), "listview");
+  wxMyListView *lv = (wxMyListView *)l;
+  for (int i = 0; i < 3; i++) wxYield();
+  long fits = lv->FitsRun, measured = lv->TextsMeasured;
+  const char *texts[] = {"a", "a much longer first cell", "mid size"};
+  for (int i = 0; i < 300; i++) Insert(l, {texts[i % 3], "x"}, -3);
+  int width = lv->GetColumnWidth(0);
+  EXPECT_EQ(lv->FitsRun - fits, 1) << "one fit for the rows of one turn";
+  EXPECT_LE(lv->TextsMeasured - measured, 6) << "each distinct text once";
+  EXPECT_EQ(width, std::max(lv->TextWidth("N"), lv->TextWidth("a much longer first cell")));
+  // Nothing is left to fit when the loop turns.
+  for (int i = 0; i < 3; i++) wxYield();
+  EXPECT_EQ(lv->FitsRun - fits, 1);
+  Insert(l, {"b", "y"}, -3);
+  for (int i = 0; i < 3; i++) wxYield();
+  EXPECT_EQ(lv->FitsRun - fits, 2) << "the next turn fits the new row";
+  EXPECT_EQ(lv->GetColumnWidth(0), width);
+}
+
+}  // namespace
