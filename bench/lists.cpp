@@ -4,7 +4,8 @@
 //   ours: the list method Insert (at the bottom) on a list realised by
 //         zoad.CreateApp as the report list, the data view and the list box,
 //         each unsorted and sorted on its first column;
-//   wx:   the best plain code for the same rows:
+//   wx:   the best plain code for the same rows, which it gets as UTF-8
+//         strings as ours does:
 //         - report list: a virtual wxListCtrl over a vector of row pointers,
 //           sorted rows placed by a binary search, its columns fitted to the
 //           content (each new text measured, the width set when it grows);
@@ -42,7 +43,7 @@
 
 namespace {
 
-const int kRounds = 3;
+const int kRounds = 5;
 const int kSizes[] = {10000, 30000, 100000};
 
 enum Realisation { REPORT, DATAVIEW, LISTBOX };
@@ -184,11 +185,11 @@ double PlainReport(bool sorted, bool fit, const std::vector<std::string> &texts)
   PlainVirtualList *list = new PlainVirtualList(frame);
   list->InsertColumn(0, "A");
   list->InsertColumn(1, "B");
-  std::vector<wxString> strings(texts.begin(), texts.end());
   int widths[2] = {0, 0};
   Settle();
   auto t0 = std::chrono::steady_clock::now();
-  for (const wxString &text : strings) {
+  for (const std::string &utf8 : texts) {
+    wxString text = wxString::FromUTF8(utf8.c_str());
     PlainRow *row = new PlainRow{{text, "value"}};
     size_t place = sorted ? SortedPlace(list->Rows, text) : list->Rows.size();
     list->Rows.insert(list->Rows.begin() + (ptrdiff_t)place, row);
@@ -238,10 +239,10 @@ double PlainDataView(bool sorted, const std::vector<std::string> &texts) {
                        wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_SORTABLE);
   dv->AppendTextColumn("B", 1, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
   if (sorted) dv->GetColumn(0)->SetSortOrder(true);
-  std::vector<wxString> strings(texts.begin(), texts.end());
   Settle();
   auto t0 = std::chrono::steady_clock::now();
-  for (const wxString &text : strings) {
+  for (const std::string &utf8 : texts) {
+    wxString text = wxString::FromUTF8(utf8.c_str());
     PlainRow *row = new PlainRow{{text, "value"}};
     size_t place = sorted ? SortedPlace(model->Rows, text) : model->Rows.size();
     model->Rows.insert(model->Rows.begin() + (ptrdiff_t)place, row);
@@ -270,12 +271,11 @@ double PlainDataViewListCtrl(const std::vector<std::string> &texts) {
   wxDataViewListCtrl *dv = new wxDataViewListCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 100));
   dv->AppendTextColumn("A", wxDATAVIEW_CELL_EDITABLE, wxCOL_WIDTH_AUTOSIZE);
   dv->AppendTextColumn("B", wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
-  std::vector<wxString> strings(texts.begin(), texts.end());
   Settle();
   auto t0 = std::chrono::steady_clock::now();
-  for (const wxString &text : strings) {
+  for (const std::string &utf8 : texts) {
     wxVector<wxVariant> values;
-    values.push_back(text);
+    values.push_back(wxString::FromUTF8(utf8.c_str()));
     values.push_back(wxString("value"));
     dv->AppendItem(values);
   }
@@ -293,10 +293,9 @@ double PlainListBox(bool sorted, const std::vector<std::string> &texts) {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "b");
   wxListBox *box = new wxListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 100), 0, nullptr,
                                  wxLB_SINGLE | (sorted ? wxLB_SORT : 0));
-  std::vector<wxString> strings(texts.begin(), texts.end());
   Settle();
   auto t0 = std::chrono::steady_clock::now();
-  for (const wxString &text : strings) box->Append(text);
+  for (const std::string &utf8 : texts) box->Append(wxString::FromUTF8(utf8.c_str()));
   Settle();
   auto t1 = std::chrono::steady_clock::now();
   std::vector<std::string> got;

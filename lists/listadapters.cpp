@@ -171,7 +171,8 @@ int GetListActiveRow(wxObject *control) {
   }
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
     wxDataViewItem item;
-    if (dv->GetSelectedItemsCount() <= 1) {
+    // A single-selection control is asked once.
+    if (!dv->HasFlag(wxDV_MULTIPLE) || dv->GetSelectedItemsCount() <= 1) {
       item = dv->GetSelection();
     } else {
       wxDataViewItemArray items;

@@ -264,7 +264,11 @@ intptr_t GetEntry(ListContext &c, intptr_t position, intptr_t icons, intptr_t *s
 
 intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
   int count = GetListEntryCount(c.Control);
-  int active = GetListActiveRow(c.Control);
+  // A row that goes below all the rows of a list that keeps its rows in the
+  // order given moves no row: the active row stays and need not be asked for.
+  bool sorted = c.Box ? c.Box->IsSorted() : c.Data ? HasSorting(c) : c.View->SortColumn >= 0;
+  bool below = position == POS_APPEND || position >= count;
+  int active = below && !sorted ? -1 : GetListActiveRow(c.Control);
   int p;
   if (position == POS_ACTIVE) p = active < 0 ? 0 : active;
   else if (position == POS_APPEND) p = count;
@@ -278,7 +282,6 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     else c.Box->Insert(text, (unsigned)p);
     if (active >= p && !c.Box->IsSorted()) active++;
   } else if (c.Data) {
-    bool sorted = HasSorting(c);
     wxVector<wxVariant> values;
     std::vector<int> iconValues;
     BuildRowValues(c, entries, values, iconValues);

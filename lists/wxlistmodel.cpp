@@ -78,9 +78,9 @@ uintptr_t MyListStoreDerivedModel::SerialOfItem(const wxDataViewItem &item) cons
   return item.IsOk() ? SerialOf(GetRow(item)) : 0;
 }
 
-void MyListStoreDerivedModel::AddRow(unsigned store, const wxVector<wxVariant> &values) {
+void MyListStoreDerivedModel::AddRow(unsigned store, wxVector<wxVariant> &values) {
   Line *line = new Line;
-  line->m_values = values;
+  line->m_values.swap(values);
   line->Serial = NextSerial++;
   if (store > m_data.size()) store = (unsigned)m_data.size();
   m_data.insert(m_data.begin() + store, line);

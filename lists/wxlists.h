@@ -170,8 +170,9 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
               bool ascending) const override;
 
   // Puts a new row into the store at store row store without telling the
-  // control; ShowNewRow tells it once the row has its shown position.
-  void AddRow(unsigned store, const wxVector<wxVariant> &values);
+  // control; ShowNewRow tells it once the row has its shown position. The
+  // row takes the values: values is left empty.
+  void AddRow(unsigned store, wxVector<wxVariant> &values);
   // Tells the control of a new row at position; false when the control was
   // told of a row at the end instead and the rows below position have to be
   // shown again (the caller moves the selection).
