@@ -621,14 +621,16 @@ int ListMethod(void *control, intptr_t *message, intptr_t *result) {
     default:
       return 0;
   }
-  if (!IsListControl(control)) return 0;
+  // The tests of IsListControl, with the control's object looked up once.
   ListContext c;
   c.Control = (wxObject *)control;
   c.Box = KindCast<wxListBox>(c.Control);
   c.Data = c.Box ? nullptr : KindCast<wxDataViewListCtrl>(c.Control);
   c.Model = c.Data ? ListModelOf(c.Data) : nullptr;
   c.View = c.Box || c.Data ? nullptr : KindCast<wxMyListView>(c.Control);
+  if (c.Data ? !c.Model : !c.Box && !c.View) return 0;
   c.Object = FindObjectByWidget(control);
+  if (c.Box && !(c.Object && c.Object->ClassIndex == ClassListview)) return 0;
   intptr_t r = 0;
   switch ((uint32_t)message[0]) {
     case M_Clear: Clear(c); break;

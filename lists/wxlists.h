@@ -10,6 +10,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,10 +35,12 @@ struct ListViewRow {
   std::vector<int> Images;      // index in the small image list, -1 none
   std::vector<int> Widths;      // cached cell width in pixels, -1 not measured
   std::vector<int> Values;      // host image number of the cell, -1 none
-  // What each cell sorts by: its text in the host encoding, made when the
-  // row is first compared on that column (in host string mode KeyMode).
-  mutable std::vector<std::string> Keys;
-  mutable std::vector<char> KeyMade;
+  // What the row sorts by: the text of its cell in column KeyColumn in the
+  // host encoding (host string mode KeyMode), made when the row is first
+  // compared on that column; KeyColumn -1 none. It sits in the row itself so
+  // that a comparison reads no more than the row.
+  mutable std::string Key;
+  mutable int KeyColumn = -1;
   mutable int KeyMode = -1;
 };
 
@@ -113,12 +117,6 @@ class wxMyListView : public wxListView {
   };
   void ForgetFits();
   int MeasureText(wxDC &dc, const wxString &text);
-  int MeasureCell(wxDC &dc, ListViewRow *row, int column);
-  // The width of a text in the fitting font, measured once per text.
-  int CachedTextWidth(wxDC &dc, const wxString &text);
-  // The most a cell can measure: its characters' widths side by side
-  // (shaping a text only brings its characters closer together).
-  int CellBound(wxDC &dc, const ListViewRow *row, int column);
   // The width of a cell's image and the gap after it, 0 without one.
   int ImageWidth(const ListViewRow *row, int column);
   // A text's characters: their count and the sum of the widths of eight of
@@ -127,21 +125,27 @@ class wxMyListView : public wxListView {
     uint64_t Eighths = 0;
     uint64_t Length = 0;
   };
+  int EightWide(wxDC &dc, uint32_t code);
   TextShape ShapeOf(wxDC &dc, const wxString &text);
+  // The width of a text in the fitting font, measured once per shape.
+  int ShapeWidth(wxDC &dc, const wxString &text, const TextShape &shape);
+  // The most a text can measure: its characters' widths side by side
+  // (shaping a text only brings its characters closer together).
+  int ShapeBound(const wxString &text, const TextShape &shape);
   // The sort key of a row's cell.
   const std::string &KeyOf(const ListViewRow *row, int column);
 
   ChunkedVector<ListViewRow *> Rows;
   std::vector<ColumnFit> Fits;
   bool FitPending = false, FitScheduled = false;
-  std::unordered_map<wxString, int, wxStringHash, wxStringEqual> TextWidths;
-  std::unordered_map<uint32_t, int> CharWidths;     // width of eight of a character
+  int LatinWidths[256];                             // width of eight of a character, -1 unknown
+  std::unordered_map<uint32_t, int> CharWidths;     // the same above 255
   std::unordered_map<uint64_t, int> ShapeWidths;    // text width by TextShape
   wxFont TextWidthsFont;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyListView);
   wxDECLARE_EVENT_TABLE();
-  wxMyListView() : ClickColumn(0), SortColumn(-1) {}
+  wxMyListView() : ClickColumn(0), SortColumn(-1) { std::fill(std::begin(LatinWidths), std::end(LatinWidths), -1); }
 };
 
 // ---------------------------------------------------------------- data view

@@ -51,6 +51,7 @@ wxMyListView::wxMyListView(wxWindow *parent, wxWindowID id, const wxPoint &pos, 
                            const wxString &name)
     : wxListView(parent, id, pos, size, style, validator, name), ClickColumn(0), SortColumn(-1) {
   (void)systemTheme;
+  std::fill(std::begin(LatinWidths), std::end(LatinWidths), -1);
 }
 
 wxMyListView::~wxMyListView() {
@@ -88,20 +89,13 @@ int wxMyListView::GetIconValue(int row, int column) const {
 }
 
 const std::string &wxMyListView::KeyOf(const ListViewRow *row, int column) {
-  size_t n = row->Texts.size();
-  if (row->KeyMode != HostStringMode || row->Keys.size() != n) {
-    row->Keys.assign(n, std::string());
-    row->KeyMade.assign(n, 0);
+  if (row->KeyColumn != column || row->KeyMode != HostStringMode) {
+    wxCharBuffer text = WxStringToHost((size_t)column < row->Texts.size() ? row->Texts[(size_t)column] : wxString());
+    row->Key = text.data() ? text.data() : "";
+    row->KeyColumn = column;
     row->KeyMode = HostStringMode;
   }
-  static const std::string empty;
-  if ((size_t)column >= n) return empty;
-  if (!row->KeyMade[(size_t)column]) {
-    wxCharBuffer text = WxStringToHost(row->Texts[(size_t)column]);
-    row->Keys[(size_t)column] = text.data() ? text.data() : "";
-    row->KeyMade[(size_t)column] = 1;
-  }
-  return row->Keys[(size_t)column];
+  return row->Key;
 }
 
 int wxMyListView::CompareRows(const ListViewRow *a, const ListViewRow *b, int column, int ascending,
@@ -170,7 +164,7 @@ void wxMyListView::SetRow(int row, const std::vector<wxString> &texts, const std
   r->Images = images;
   r->Values = values;
   r->Widths.assign(texts.size(), -1);
-  r->KeyMode = -1;
+  r->KeyColumn = -1;
   ForgetFits();
 }
 
@@ -216,7 +210,7 @@ void wxMyListView::InsertColumnCells(int column, int sortable, int ascending) {
     row->Images.insert(row->Images.begin() + c, -1);
     row->Values.insert(row->Values.begin() + c, -1);
     row->Widths.insert(row->Widths.begin() + c, -1);
-    row->KeyMode = -1;
+    row->KeyColumn = -1;
   }
   size_t c = std::min((size_t)column, Sortable.size());
   Sortable.insert(Sortable.begin() + c, sortable);
@@ -234,7 +228,7 @@ void wxMyListView::RemoveColumnCells(int column) {
     if (c < row->Images.size()) row->Images.erase(row->Images.begin() + c);
     if (c < row->Values.size()) row->Values.erase(row->Values.begin() + c);
     if (c < row->Widths.size()) row->Widths.erase(row->Widths.begin() + c);
-    row->KeyMode = -1;
+    row->KeyColumn = -1;
   }
   if (c < Sortable.size()) Sortable.erase(Sortable.begin() + c);
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
@@ -259,48 +253,44 @@ int wxMyListView::ImageWidth(const ListViewRow *r, int column) {
   return w + (int)(5 * ScaleFactor);
 }
 
+int wxMyListView::EightWide(wxDC &dc, uint32_t code) {
+  if (code < 256 && LatinWidths[code] >= 0) return LatinWidths[code];
+  if (code >= 256) {
+    auto found = CharWidths.find(code);
+    if (found != CharWidths.end()) return found->second;
+  }
+  int width = dc.GetTextExtent(wxString(wxUniChar(code), 8)).x;
+  if (code < 256) LatinWidths[code] = width;
+  else CharWidths.emplace(code, width);
+  return width;
+}
+
 wxMyListView::TextShape wxMyListView::ShapeOf(wxDC &dc, const wxString &text) {
   TextShape shape;
   for (wxUniChar c : text) {
-    uint32_t code = (uint32_t)c.GetValue();
-    auto found = CharWidths.find(code);
-    if (found == CharWidths.end())
-      found = CharWidths.emplace(code, dc.GetTextExtent(wxString(c, 8)).x).first;
-    shape.Eighths += (uint64_t)found->second + 1;
+    shape.Eighths += (uint64_t)EightWide(dc, (uint32_t)c.GetValue()) + 1;
     shape.Length++;
   }
   return shape;
 }
 
-int wxMyListView::CachedTextWidth(wxDC &dc, const wxString &text) {
+int wxMyListView::ShapeWidth(wxDC &dc, const wxString &text, const TextShape &shape) {
   if (text.empty()) return 0;
-  auto found = TextWidths.find(text);
-  if (found != TextWidths.end()) return found->second;
   // A text is as wide as one measured before whose characters are as wide
   // (rows like "item 0001" and "item 0002"), up to a pixel of kerning.
-  TextShape shape = ShapeOf(dc, text);
   uint64_t key = shape.Eighths << 20 | (shape.Length & 0xFFFFF);
   auto same = ShapeWidths.find(key);
-  int width = same != ShapeWidths.end() ? same->second : MeasureText(dc, text);
-  if (same == ShapeWidths.end()) ShapeWidths.emplace(key, width);
-  if (TextWidths.size() < 65536) TextWidths.emplace(text, width);
+  if (same != ShapeWidths.end()) return same->second;
+  int width = MeasureText(dc, text);
+  ShapeWidths.emplace(key, width);
   return width;
 }
 
-int wxMyListView::CellBound(wxDC &dc, const ListViewRow *r, int column) {
-  const wxString &text = r->Texts[(size_t)column];
-  int width = 0;
-  if (!text.empty()) {
-    // Each character's width is taken from eight of them in a row, rounded
-    // up: the sum is at least the text's width, which shaping only narrows.
-    TextShape shape = ShapeOf(dc, text);
-    width = (int)((shape.Eighths + 7) / 8) + 1 + (int)(15 * ScaleFactor);
-  }
-  return width + ImageWidth(r, column);
-}
-
-int wxMyListView::MeasureCell(wxDC &dc, ListViewRow *r, int column) {
-  return CachedTextWidth(dc, r->Texts[(size_t)column]) + ImageWidth(r, column);
+int wxMyListView::ShapeBound(const wxString &text, const TextShape &shape) {
+  if (text.empty()) return 0;
+  // Each character's width is taken from eight of them in a row, rounded
+  // up: the sum is at least the text's width, which shaping only narrows.
+  return (int)((shape.Eighths + 7) / 8) + 1 + (int)(15 * ScaleFactor);
 }
 
 int wxMyListView::TextWidth(const wxString &text) {
@@ -345,7 +335,7 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
   // Texts are measured once per font: the cache goes when the font changes.
   wxFont font = GetFont();
   if (!(TextWidthsFont == font)) {
-    TextWidths.clear();
+    std::fill(std::begin(LatinWidths), std::end(LatinWidths), -1);
     CharWidths.clear();
     ShapeWidths.clear();
     TextWidthsFont = font;
@@ -367,10 +357,13 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
       if ((size_t)column >= r->Widths.size()) return;
       int &width = r->Widths[(size_t)column];
       if (width == -1) {
+        const wxString &text = r->Texts[(size_t)column];
+        TextShape shape = ShapeOf(measuring(), text);
+        int image = ImageWidth(r, column);
         // A cell that cannot be wider than the widest so far is left
         // unmeasured: most new rows of a long list are such cells.
-        if (fit.Widest >= 0 && CellBound(measuring(), r, column) <= fit.Widest) return;
-        width = MeasureCell(measuring(), r, column);
+        if (fit.Widest >= 0 && ShapeBound(text, shape) + image <= fit.Widest) return;
+        width = ShapeWidth(measuring(), text, shape) + image;
       }
       fit.Widest = std::max(fit.Widest, width);
     };
