@@ -134,8 +134,14 @@ class wxMyListView : public wxListView {
   int ShapeBound(const wxString &text, const TextShape &shape);
   // The sort key of a row's cell.
   const std::string &KeyOf(const ListViewRow *row, int column);
+  int CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare);
+  void ForgetSortKeys();
 
   ChunkedVector<ListViewRow *> Rows;
+  // The sort keys of the rows in row order on column KeysColumn (-1 none
+  // made), so that a sorted insert reads keys alone, not rows.
+  ChunkedVector<std::string> SortKeys;
+  int KeysColumn = -1, KeysMode = -1;
   std::vector<ColumnFit> Fits;
   bool FitPending = false, FitScheduled = false;
   int LatinWidths[256];                             // width of eight of a character, -1 unknown

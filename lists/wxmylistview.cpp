@@ -100,14 +100,22 @@ const std::string &wxMyListView::KeyOf(const ListViewRow *row, int column) {
 
 int wxMyListView::CompareRows(const ListViewRow *a, const ListViewRow *b, int column, int ascending,
                               NotifyRecord *compare) {
-  if (!ascending) std::swap(a, b);
-  const std::string &ka = KeyOf(a, column), &kb = KeyOf(b, column);
+  return CompareKeys(KeyOf(a, column), KeyOf(b, column), ascending, compare);
+}
+
+int wxMyListView::CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare) {
+  const std::string &ka = ascending ? a : b, &kb = ascending ? b : a;
   if (compare) {
     // The script may change the list while it compares: it gets copies.
     std::string ta = ka, tb = kb;
     return CompareHostStrings(ta.c_str(), tb.c_str(), compare);
   }
   return CompareHostStrings(ka.c_str(), kb.c_str(), nullptr);
+}
+
+void wxMyListView::ForgetSortKeys() {
+  KeysColumn = -1;
+  SortKeys.clear();
 }
 
 void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
@@ -120,16 +128,27 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
   row->Widths.assign(texts.size(), -1);
   int count = (int)Rows.size();
   int place = *position;
-  if (SortColumn >= 0 && (size_t)SortColumn < Ascending.size()) {
+  bool sorted = SortColumn >= 0 && (size_t)SortColumn < Ascending.size();
+  if (sorted) {
     int d = Ascending[(size_t)SortColumn];
+    // The search reads the keys in row order, made once for all rows.
+    if (KeysColumn != SortColumn || KeysMode != HostStringMode || SortKeys.size() != Rows.size()) {
+      std::vector<std::string> keys;
+      keys.reserve(Rows.size());
+      for (ListViewRow *r : Rows) keys.push_back(KeyOf(r, SortColumn));
+      SortKeys.Assign(keys);
+      KeysColumn = SortColumn;
+      KeysMode = HostStringMode;
+    }
+    const std::string key = KeyOf(row, SortColumn);
     int lo = 0, hi = count;
     place = -1;
     while (lo < hi) {
       // A CompareItems script may have removed rows meanwhile.
-      if (hi > (int)Rows.size()) hi = (int)Rows.size();
+      if (hi > (int)SortKeys.size()) hi = (int)SortKeys.size();
       if (lo >= hi) break;
       int mid = lo + (hi - lo) / 2;
-      int c = CompareRows(row, Rows[(size_t)mid], SortColumn, d, compare);
+      int c = CompareKeys(key, SortKeys[(size_t)mid], d, compare);
       if (c == 0) {
         place = mid;
         break;
@@ -144,6 +163,8 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
   if (place > count) place = count;
   *position = place;
   Rows.insert((size_t)place, row);
+  if (sorted && SortKeys.size() + 1 == Rows.size()) SortKeys.insert((size_t)place, row->Key);
+  else ForgetSortKeys();
   for (ColumnFit &fit : Fits)
     if (fit.Valid) fit.Pending.push_back(row);
 }
@@ -165,6 +186,7 @@ void wxMyListView::SetRow(int row, const std::vector<wxString> &texts, const std
   r->Values = values;
   r->Widths.assign(texts.size(), -1);
   r->KeyColumn = -1;
+  ForgetSortKeys();
   ForgetFits();
 }
 
@@ -172,6 +194,7 @@ void wxMyListView::ExchangeRows(int a, int b) {
   int n = (int)Rows.size();
   if (a < 0 || b < 0 || a >= n || b >= n) return;
   std::swap(Rows[(size_t)a], Rows[(size_t)b]);
+  ForgetSortKeys();
   RefreshItems(std::min(a, b), std::max(a, b));
 }
 
@@ -182,6 +205,7 @@ void wxMyListView::MoveRow(int from, int to) {
   ListViewRow *row = Rows[(size_t)from];
   Rows.erase((size_t)from);
   Rows.insert((size_t)to, row);
+  ForgetSortKeys();
   RefreshItems(std::min(from, to), std::max(from, to));
 }
 
@@ -189,6 +213,8 @@ void wxMyListView::RemoveRow(int row) {
   if (row >= 0 && (size_t)row < Rows.size()) {
     DeleteListViewRow(Rows[(size_t)row]);
     Rows.erase((size_t)row);
+    if (SortKeys.size() == Rows.size() + 1) SortKeys.erase((size_t)row);
+    else ForgetSortKeys();
     ForgetFits();
   }
   SetItemCount((long)Rows.size());
@@ -199,6 +225,7 @@ void wxMyListView::ClearRows() {
   for (ListViewRow *row : Rows) DeleteListViewRow(row);
   Rows.clear();
   ForgetFits();
+  ForgetSortKeys();
   SetItemCount(0);
   Refresh();
 }
@@ -218,6 +245,7 @@ void wxMyListView::InsertColumnCells(int column, int sortable, int ascending) {
   Ascending.insert(Ascending.begin() + c, ascending);
   c = std::min((size_t)column, Fits.size());
   Fits.insert(Fits.begin() + c, ColumnFit());
+  ForgetSortKeys();
 }
 
 void wxMyListView::RemoveColumnCells(int column) {
@@ -233,6 +261,7 @@ void wxMyListView::RemoveColumnCells(int column) {
   if (c < Sortable.size()) Sortable.erase(Sortable.begin() + c);
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
   if (c < Fits.size()) Fits.erase(Fits.begin() + c);
+  ForgetSortKeys();
   // The sort column stays a column that exists.
   if (SortColumn >= (int)Ascending.size()) SortColumn = -1;
   else if (SortColumn > column) SortColumn--;
@@ -403,6 +432,7 @@ void wxMyListView::SortRows(NotifyRecord *compare) {
   // A CompareItems script may have changed the rows meanwhile: the sorted
   // order is taken only when the rows are still those that were sorted.
   if (Rows == before) Rows.Assign(rows);
+  ForgetSortKeys();
 }
 
 void wxMyListView::ColumnFromX(int x) {

@@ -42,6 +42,7 @@ enum : intptr_t {
   M_Remove = 0x8042647e,
   M_Select = 0x804252d8,
   M_Rename = 0x80000029,
+  M_Sort = 0x80422275,
   M_SetState = 0x800000b4,
   M_GetState = 0x800000b5,
   M_SetDisabled = 0x800000bb,
@@ -867,6 +868,58 @@ TEST_F(Lists, ReportListFitsColumnsOncePerTurnMeasuringEachTextOnce) {
   for (int i = 0; i < 3; i++) wxYield();
   EXPECT_EQ(lv->FitsRun - fits, 2) << "the next turn fits the new row";
   EXPECT_EQ(lv->GetColumnWidth(0), width);
+}
+
+}  // namespace
+
+namespace {
+
+// Sorted inserts between removals, renames and changes of direction and of
+// sort column keep every sorted list in order, on every realisation that
+// sorts by a column.
+TEST_F(Lists, SortedInsertsStayInOrderAmongOtherChanges) {
+  for (const char *mode : {"listview", "dataview"}) {
+    SCOPED_TRACE(mode);
+    wxObject *l = Create(List(std::string("forcemode=\"") + mode + "\"",
+                              Col("sortable=\"true\" title=\"A\"") + Col("sortable=\"true\" title=\"B\"")));
+    ZoadObject *list = FindObjectById("l");
+    auto sortedBy = [&](int column, bool ascending) {
+      std::vector<std::string> cells;
+      for (int r = 0; r < GetListEntryCount(l); r++) cells.push_back(Entry(l, r)[(size_t)column]);
+      std::vector<std::string> want = cells;
+      std::sort(want.begin(), want.end());
+      if (!ascending) std::reverse(want.begin(), want.end());
+      return cells == want;
+    };
+    int column = 0;
+    bool ascending = true;
+    uint32_t seed = 7;
+    for (int step = 0; step < 400; step++) {
+      seed = seed * 1103515245u + 12345u;
+      int what = (int)(seed >> 16) % 20, n = GetListEntryCount(l);
+      std::string a = "a" + std::to_string((seed >> 8) % 97), b = "b" + std::to_string((seed >> 4) % 89);
+      if (what < 13 || n < 3) {
+        Insert(l, {a.c_str(), b.c_str()}, -3);
+      } else if (what < 16) {
+        Call(l, {M_Remove, (intptr_t)((seed >> 12) % (uint32_t)n)});
+      } else if (what < 18) {
+        Rename(l, {a.c_str(), b.c_str()}, (intptr_t)((seed >> 12) % (uint32_t)n));
+        Call(l, {M_Sort});
+      } else if (what < 19) {
+        ascending = !ascending;
+        TagPair set[] = {{TAG_SortOrder, ascending ? 0 : 1}, {TAG_DONE, 0}};
+        SetColumnAttrs(GetColumnChild(list, column), set);
+      } else {
+        column = 1 - column;
+        ListSetAttr(l, TAG_SortColumn, column, nullptr);
+        TagPair set[] = {{TAG_SortOrder, ascending ? 0 : 1}, {TAG_DONE, 0}};
+        SetColumnAttrs(GetColumnChild(list, column), set);
+      }
+      ASSERT_EQ(GetSortColumn(l), column);
+      ASSERT_TRUE(sortedBy(column, ascending)) << "step " << step << ", change " << what;
+    }
+    Run("zoad.FreeApp()");
+  }
 }
 
 }  // namespace
