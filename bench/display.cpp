@@ -1,9 +1,11 @@
 // Full-display blits: 640 x 480 host pictures shown through the BltBitMap
 // export (lock, copy into the backing bitmap, synchronous repaint), against
-// plain wxWidgets code doing the same work: the pixels written into a
-// wxBitmap through raw access and painted with wxPaintDC::DrawBitmap, in one
-// run. Prints blits per second, paints per blit and the ratio. Needs an X
-// display.
+// plain wxWidgets code doing the same work as well as it can: the pixels
+// written into a wxBitmap through raw access a row at a time, a word per
+// pixel in a loop the compiler vectorises, and painted with
+// wxPaintDC::DrawBitmap. The sides take turns over several rounds; prints
+// blits per second, paints per blit and min / median / max of the per-round
+// ratios. Needs an X display.
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "cvhost.h"
 #include "host_display.h"
@@ -39,20 +42,22 @@ class PlainCanvas : public wxWindow {
       paints++;
     });
   }
-  // The same pixels as the blit: ARGB words into R, G, B, A.
+  // The same pixels as the blit: ARGB words into R, G, B, A bytes, a row
+  // at a time through the bitmap's memory.
   void Show(const uint32_t *pixels) {
-    wxAlphaPixelData data(bitmap);
-    wxAlphaPixelData::Iterator row(data);
-    for (int y = 0; y < H; y++) {
-      wxAlphaPixelData::Iterator p = row;
-      const uint32_t *s = pixels + (size_t)y * W;
-      for (int x = 0; x < W; x++, ++p) {
-        p.Red() = (uint8_t)(s[x] >> 16);
-        p.Green() = (uint8_t)(s[x] >> 8);
-        p.Blue() = (uint8_t)s[x];
-        p.Alpha() = 255;
+    {
+      wxAlphaPixelData data(bitmap);
+      wxAlphaPixelData::Iterator origin(data);
+      uint8_t *base = (uint8_t *)origin.m_ptr;
+      ptrdiff_t stride = data.GetRowStride();
+      for (int y = 0; y < H; y++) {
+        const uint32_t *s = pixels + (size_t)y * W;
+        uint32_t *out = (uint32_t *)(base + y * stride);
+        for (int x = 0; x < W; x++) {
+          uint32_t p = s[x];
+          out[x] = (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16 | 0xFF000000u;
+        }
       }
-      row.OffsetY(data, 1);
     }
     Refresh(false);
     Update();
@@ -61,17 +66,18 @@ class PlainCanvas : public wxWindow {
   long paints = 0;
 };
 
-// Best time of several rounds, in seconds per call.
-double Time(const std::function<void()> &fn) {
-  double best = 1e30;
-  for (int round = 0; round < 7; round++) {
-    const int calls = 30;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; i++) fn();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count() / calls);
-  }
-  return best;
+// Seconds per call of one batch of calls.
+double Batch(const std::function<void()> &fn) {
+  const int calls = 30;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; i++) fn();
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return took.count() / calls;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -113,20 +119,41 @@ int main() {
   int turn = 0;
   long blits = 0, shows = 0;
   displayPaints = plain->paints = 0;
-  double ours = Time([&] {
-    BltBitMap(pictures[turn ^= 1], display, rect, 0);
-    blits++;
-  });
-  double base = Time([&] {
-    plain->Show(pictures[turn ^= 1]->Pixels.data());
-    shows++;
-  });
+  // The sides take turns, each going first in every other round.
+  std::vector<double> oursTimes, baseTimes, ratios;
+  for (int round = 0; round < 9; round++) {
+    auto blit = [&] {
+      return Batch([&] {
+        BltBitMap(pictures[turn ^= 1], display, rect, 0);
+        blits++;
+      });
+    };
+    auto show = [&] {
+      return Batch([&] {
+        plain->Show(pictures[turn ^= 1]->Pixels.data());
+        shows++;
+      });
+    };
+    double o, b;
+    if (round % 2) {
+      b = show();
+      o = blit();
+    } else {
+      o = blit();
+      b = show();
+    }
+    oursTimes.push_back(o);
+    baseTimes.push_back(b);
+    ratios.push_back(o / b);
+  }
+  std::sort(ratios.begin(), ratios.end());
 
-  printf("%-44s %10.1f blits/s %6.2f paints/blit\n", "BltBitMap export, 640x480, with repaint", 1 / ours,
-         (double)displayPaints / blits);
-  printf("%-44s %10.1f blits/s %6.2f paints/blit\n", "plain wx: raw access + wxPaintDC::DrawBitmap", 1 / base,
-         (double)plain->paints / shows);
-  printf("ratio (BltBitMap / plain wx): %.2f\n", base / ours);
+  printf("%-44s %10.1f blits/s %6.2f paints/blit\n", "BltBitMap export, 640x480, with repaint",
+         1 / Median(oursTimes), (double)displayPaints / blits);
+  printf("%-44s %10.1f blits/s %6.2f paints/blit\n", "plain wx: raw rows + wxPaintDC::DrawBitmap",
+         1 / Median(baseTimes), (double)plain->paints / shows);
+  printf("time ratio BltBitMap / plain wx, min / median / max of %zu rounds: %.2f / %.2f / %.2f\n", ratios.size(),
+         ratios.front(), ratios[ratios.size() / 2], ratios.back());
 
   frame->Destroy();
   CloseDisplay(display);

@@ -1,17 +1,27 @@
 // Pixel copy speed: 640 x 480 host pictures of each format copied into a
 // bitmap, against memcpy of the same bytes and against wxBitmap(wxImage) of
-// the same pixels, all in this one run. Needs an X display.
+// the same pixels, all in this one run. Every round times each side once,
+// one after the other, so that the ratios compare sides measured under the
+// same conditions; min / median / max of the per-round ratios are printed.
+// Each side's result is checked: the copied bitmap holds the source's
+// channels (alpha copied or 255, masked pixels untouched), the memcpy target
+// the source bytes and the wxImage bitmap the source's size and alpha.
+// Needs an X display.
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/rawbmp.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "../display/pixels.h"
@@ -19,25 +29,83 @@
 namespace {
 
 const int W = 640, H = 480;
+const int kRounds = 15, kCalls = 20;
 
 void Quiet(const wxString &, int, const wxString &, const wxString &cond, const wxString &msg) {
   fprintf(stderr, "wx assertion %s: %s\n", (const char *)cond.utf8_str(), (const char *)msg.utf8_str());
 }
 
-// Best time of several rounds, in seconds per call.
-double Time(const std::function<void()> &fn) {
-  double best = 1e30;
-  for (int round = 0; round < 15; round++) {
-    const int calls = 40;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; i++) fn();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count() / calls);
-  }
-  return best;
+// Seconds per call of one batch of calls.
+double Batch(const std::function<void()> &fn) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kCalls; i++) fn();
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return took.count() / kCalls;
+}
+
+struct Stats {
+  double Min, Median, Max;
+};
+
+Stats Summary(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v.front(), v[v.size() / 2], v.back()};
 }
 
 volatile uint8_t sink;
+
+void Fail(const char *what, int x, int y) {
+  fprintf(stderr, "%s: wrong pixel at %d,%d\n", what, x, y);
+  exit(1);
+}
+
+// The R, G, B, A bytes of a source pixel in a format.
+void Channels(uint32_t p, int format, uint8_t out[4]) {
+  uint8_t b0 = (uint8_t)p, b1 = (uint8_t)(p >> 8), b2 = (uint8_t)(p >> 16), b3 = (uint8_t)(p >> 24);
+  switch (format) {
+    case PixelFormatBGRA: out[0] = b2, out[1] = b1, out[2] = b0, out[3] = b3; break;
+    case PixelFormatARGB: out[0] = b1, out[1] = b2, out[2] = b3, out[3] = b0; break;
+    case PixelFormatABGR: out[0] = b3, out[1] = b2, out[2] = b1, out[3] = b0; break;
+    default: out[0] = b0, out[1] = b1, out[2] = b2, out[3] = b3; break;
+  }
+}
+
+// Checks a bitmap after a copy of the source in format, every pixel or, with
+// a mask of every second pixel, the even ones (the odd ones keep old).
+void CheckBitmap(const char *what, wxBitmap &bitmap, const std::vector<uint32_t> &pixels, int format,
+                 int alpha, bool everySecond, uint32_t old) {
+  auto check = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, int a) {
+    uint8_t want[4];
+    bool copied = !everySecond || x % 2 == 0;
+    if (copied) {
+      Channels(pixels[(size_t)(y * W + x)], format, want);
+      if (!alpha) want[3] = 255;
+    } else {
+      want[0] = (uint8_t)(old >> 16), want[1] = (uint8_t)(old >> 8), want[2] = (uint8_t)old, want[3] = 255;
+    }
+    if (r != want[0] || g != want[1] || b != want[2] || (a >= 0 && a != want[3])) Fail(what, x, y);
+  };
+  if (bitmap.GetDepth() == 32) {
+    wxAlphaPixelData data(bitmap);
+    wxAlphaPixelData::Iterator row(data);
+    for (int y = 0; y < H; y++, row.OffsetY(data, 1)) {
+      wxAlphaPixelData::Iterator it = row;
+      for (int x = 0; x < W; x++, ++it) check(x, y, it.Red(), it.Green(), it.Blue(), it.Alpha());
+    }
+  } else {
+    wxNativePixelData data(bitmap);
+    wxNativePixelData::Iterator row(data);
+    for (int y = 0; y < H; y++, row.OffsetY(data, 1)) {
+      wxNativePixelData::Iterator it = row;
+      for (int x = 0; x < W; x++, ++it) check(x, y, it.Red(), it.Green(), it.Blue(), -1);
+    }
+  }
+}
+
+void FillBitmap(wxBitmap &bitmap, uint32_t colour) {
+  FillRecord all = {0, 0, W, H, colour};
+  FillBitmapRect(&all, &bitmap);
+}
 
 }  // namespace
 
@@ -55,11 +123,6 @@ int main() {
   for (int i = 0; i < W * H; i++) pixels[i] = (uint32_t)i * 2654435761u;
   std::vector<uint8_t> target(W * H * 4);
 
-  double memcpyTime = Time([&] {
-    memcpy(target.data(), pixels.data(), target.size());
-    sink = target[W * H];
-  });
-
   // The same pixels as a wxImage (RGB + alpha), made once.
   wxImage image(W, H, false);
   image.SetAlpha();
@@ -70,57 +133,91 @@ int main() {
     image.GetData()[3 * i + 2] = p;
     image.GetAlpha()[i] = p >> 24;
   }
-  double imageTime = Time([&] {
-    wxBitmap bmp(image, 32);
-    sink = bmp.IsOk();
-  });
 
   wxBitmap bmp32(W, H, 32), bmp24(W, H, 24);
-  printf("%-34s %10s %10s %12s\n", "640x480 copy", "Mpixel/s", "x memcpy", "x wxBitmap(img)");
-  printf("%-34s %10.1f %10.2f %12.2f\n", "memcpy of the same bytes", W * H / memcpyTime / 1e6, 1.0,
-         imageTime / memcpyTime);
-  printf("%-34s %10.1f %10.2f %12.2f\n", "wxBitmap(wxImage)", W * H / imageTime / 1e6, memcpyTime / imageTime,
-         1.0);
-
-  struct Run {
-    const char *name;
-    int format;
-    wxBitmap *bitmap;
-    int alpha;
-  } runs[] = {
-      {"format 10, 32-bit, alpha copied", 10, &bmp32, 1}, {"format 10, 32-bit, alpha 255", 10, &bmp32, 0},
-      {"format 11, 32-bit, alpha copied", 11, &bmp32, 1}, {"format 12, 32-bit, alpha copied", 12, &bmp32, 1},
-      {"format 13, 32-bit, alpha copied", 13, &bmp32, 1}, {"format 10, 24-bit", 10, &bmp24, 0},
-      {"format 13, 24-bit", 13, &bmp24, 0},
+  std::vector<uint8_t> mask(W / 8 * H, 0xAA);
+  struct Case {
+    const char *Name;
+    int Format;
+    wxBitmap *Bitmap;
+    int Alpha;
+    bool Masked;
   };
-  for (const Run &r : runs) {
-    BlitSource src = {};
+  const Case cases[] = {
+      {"format 10, 32-bit, alpha copied", 10, &bmp32, 1, false},
+      {"format 10, 32-bit, alpha 255", 10, &bmp32, 0, false},
+      {"format 11, 32-bit, alpha copied", 11, &bmp32, 1, false},
+      {"format 12, 32-bit, alpha copied", 12, &bmp32, 1, false},
+      {"format 13, 32-bit, alpha copied", 13, &bmp32, 1, false},
+      {"format 10, 24-bit", 10, &bmp24, 0, false},
+      {"format 13, 24-bit", 13, &bmp24, 0, false},
+      {"format 10, 32-bit, mask 0xAA", 10, &bmp32, 1, true},
+  };
+  const size_t n = sizeof(cases) / sizeof(cases[0]);
+
+  // Each side once per case before timing: its result is checked.
+  memcpy(target.data(), pixels.data(), target.size());
+  if (memcmp(target.data(), pixels.data(), target.size())) Fail("memcpy", 0, 0);
+  {
+    wxBitmap bmp(image, 32);
+    wxImage back = bmp.ConvertToImage();
+    if (!bmp.IsOk() || back.GetWidth() != W || back.GetHeight() != H || !back.HasAlpha() ||
+        memcmp(back.GetAlpha(), image.GetAlpha(), (size_t)W * H))
+      Fail("wxBitmap(wxImage)", 0, 0);
+  }
+  std::vector<BlitSource> sources(n);
+  for (size_t c = 0; c < n; c++) {
+    BlitSource &src = sources[c];
+    src = BlitSource();
     src.Pixels = pixels.data();
     src.SourceWidth = W;
     src.SourceHeight = H;
     src.Modulo = W;
-    src.Format = r.format;
+    src.Format = cases[c].Format;
     src.Width = W;
     src.Height = H;
-    double t = Time([&] { CopyPixelsToBitmap(&src, r.bitmap, r.alpha); });
-    printf("%-34s %10.1f %10.2f %12.2f\n", r.name, W * H / t / 1e6, memcpyTime / t, imageTime / t);
+    if (cases[c].Masked) {
+      src.Mask = mask.data();
+      src.MaskModulo = W / 8;
+    }
+    const uint32_t old = 0x123456;
+    FillBitmap(*cases[c].Bitmap, old);
+    if (!CopyPixelsToBitmap(&src, cases[c].Bitmap, cases[c].Alpha)) Fail(cases[c].Name, -1, -1);
+    CheckBitmap(cases[c].Name, *cases[c].Bitmap, pixels, cases[c].Format, cases[c].Alpha, cases[c].Masked, old);
   }
 
-  // With a mask (0xAA: every second pixel).
-  std::vector<uint8_t> mask(W / 8 * H, 0xAA);
-  BlitSource masked = {};
-  masked.Pixels = pixels.data();
-  masked.SourceWidth = W;
-  masked.SourceHeight = H;
-  masked.Modulo = W;
-  masked.Format = 10;
-  masked.Mask = mask.data();
-  masked.MaskModulo = W / 8;
-  masked.Width = W;
-  masked.Height = H;
-  double t = Time([&] { CopyPixelsToBitmap(&masked, &bmp32, 1); });
-  printf("%-34s %10.1f %10.2f %12.2f\n", "format 10, 32-bit, mask 0xAA", W * H / t / 1e6, memcpyTime / t,
-         imageTime / t);
+  // Rounds: every side once per round, in turn.
+  std::vector<double> memcpyTimes, imageTimes;
+  std::vector<std::vector<double>> ours(n), toMemcpy(n), toImage(n);
+  for (int round = 0; round < kRounds; round++) {
+    double m = Batch([&] {
+      memcpy(target.data(), pixels.data(), target.size());
+      sink = target[W * H];
+    });
+    double im = Batch([&] {
+      wxBitmap bmp(image, 32);
+      sink = bmp.IsOk();
+    });
+    memcpyTimes.push_back(m);
+    imageTimes.push_back(im);
+    for (size_t c = 0; c < n; c++) {
+      double t = Batch([&] { CopyPixelsToBitmap(&sources[c], cases[c].Bitmap, cases[c].Alpha); });
+      ours[c].push_back(t);
+      toMemcpy[c].push_back(t / m);
+      toImage[c].push_back(t / im);
+    }
+  }
+
+  Stats m = Summary(memcpyTimes), im = Summary(imageTimes);
+  printf("640x480 copy, %d rounds; time ratios min / median / max (lower is faster)\n", kRounds);
+  printf("%-34s %10s %22s %22s\n", "", "Mpixel/s", "time / memcpy", "time / wxBitmap(img)");
+  printf("%-34s %10.1f\n", "memcpy of the same bytes", W * H / m.Median / 1e6);
+  printf("%-34s %10.1f\n", "wxBitmap(wxImage)", W * H / im.Median / 1e6);
+  for (size_t c = 0; c < n; c++) {
+    Stats t = Summary(ours[c]), a = Summary(toMemcpy[c]), b = Summary(toImage[c]);
+    printf("%-34s %10.1f %6.2f / %5.2f / %5.2f %6.2f / %5.2f / %5.2f\n", cases[c].Name, W * H / t.Median / 1e6,
+           a.Min, a.Median, a.Max, b.Min, b.Median, b.Max);
+  }
 
   wxEntryCleanup();
   return 0;

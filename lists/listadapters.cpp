@@ -65,9 +65,41 @@ void ResortList(wxObject *control) {
     if (!dv->GetSortingColumn()) return;
     MyListStoreDerivedModel *model = ListModelOf(dv);
     if (!model) return;
-    model->Resort();
-    model->SortRows();
+    ReorderDataView(dv, model);
   }
+}
+
+void ReorderDataView(wxDataViewListCtrl *dv, MyListStoreDerivedModel *model) {
+  // The control keeps its selection by position: the selected rows are
+  // selected again at their new places.
+  std::vector<int> selected;
+  if (dv->HasSelection()) {
+    wxDataViewItemArray items;
+    dv->GetSelections(items);
+    for (const wxDataViewItem &item : items)
+      if (item.IsOk()) selected.push_back((int)model->GetRow(item));
+  }
+  model->SortRows();
+  if (!selected.empty()) {
+    wxDataViewItemArray items;
+    for (int row : selected) items.push_back(model->GetItem((unsigned)row));
+    dv->SetSelections(items);
+  }
+  dv->Refresh();
+}
+
+void ShiftDataViewSelection(wxDataViewListCtrl *dv, int position) {
+  if (!dv->HasSelection()) return;
+  wxDataViewItemArray items;
+  dv->GetSelections(items);
+  bool moved = false;
+  for (wxDataViewItem &item : items) {
+    int shown = MyListStoreDerivedModel::PositionOfItem(item);
+    if (shown < position) continue;
+    item = wxDataViewItem((void *)(uintptr_t)(shown + 2));
+    moved = true;
+  }
+  if (moved) dv->SetSelections(items);
 }
 
 int SortedToStoreRow(wxObject *control, int position) {
@@ -96,8 +128,9 @@ void EnsureListRowVisible(wxObject *control, int row) {
   }
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
     int store = SortedToStoreRow(control, row);
-    if (store < 0 || store >= (int)dv->GetStore()->GetItemCount()) return;
-    wxDataViewItem item = dv->RowToItem(store);
+    MyListStoreDerivedModel *model = ListModelOf(dv);
+    if (!model || store < 0 || store >= (int)dv->GetStore()->GetItemCount()) return;
+    wxDataViewItem item = model->GetItem((unsigned)store);
     if (item.IsOk()) dv->EnsureVisible(item);
     return;
   }
@@ -117,8 +150,9 @@ void SelectListRow(wxObject *control, int row) {
   }
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
     int store = row < 0 ? -1 : SortedToStoreRow(control, row);
-    if (store >= (int)dv->GetStore()->GetItemCount()) return;
-    dv->Select(store < 0 ? wxDataViewItem() : dv->RowToItem(store));
+    MyListStoreDerivedModel *model = ListModelOf(dv);
+    if (!model || store >= (int)dv->GetStore()->GetItemCount()) return;
+    dv->Select(store < 0 ? wxDataViewItem() : model->GetItem((unsigned)store));
     return;
   }
   if (wxMyListView *lv = AsListView(control))
@@ -137,7 +171,8 @@ int GetListActiveRow(wxObject *control) {
   }
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
     wxDataViewItem item;
-    if (dv->GetSelectedItemsCount() <= 1) {
+    // A single-selection control is asked once.
+    if (!dv->HasFlag(wxDV_MULTIPLE) || dv->GetSelectedItemsCount() <= 1) {
       item = dv->GetSelection();
     } else {
       wxDataViewItemArray items;
@@ -145,7 +180,8 @@ int GetListActiveRow(wxObject *control) {
       if (!items.empty()) item = items[0];
     }
     if (!item.IsOk()) return -1;
-    return StoreToSortedRow(control, (int)dv->GetStore()->GetRow(item));
+    // The control's items are the shown positions.
+    return MyListStoreDerivedModel::PositionOfItem(item);
   }
   if (wxMyListView *lv = AsListView(control)) {
     // The control counts its selected rows without looking at them; finding
@@ -167,7 +203,7 @@ void OnListColumnSorted(wxDataViewEvent &event) {
   int position = dv->GetColumnPosition(col);
   ZoadObject *object = FindObjectByWidget(dv);
   model->SetColumnAscending(position, col->IsSortOrderAscending());
-  model->SortRows();
+  ReorderDataView(dv, model);
   if (position != model->CurrentSortColumn) {
     model->CurrentSortColumn = position;
     if (object) NotifyAttr(object, TAG_SortColumn);
@@ -184,6 +220,5 @@ void OnListValueChanged(wxDataViewEvent &event) {
   if (event.GetColumn() != (int)col->GetModelColumn()) return;
   MyListStoreDerivedModel *model = ListModelOf(dv);
   if (!model) return;
-  model->Resort();
-  model->SortRows();
+  ReorderDataView(dv, model);
 }

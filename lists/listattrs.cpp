@@ -39,7 +39,8 @@ void SetActive(wxObject *control, intptr_t value, TagPair *tags) {
       SelectListRow(control, -1);
     } else if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
       int store = SortedToStoreRow(control, a);
-      dv->Unselect(store < 0 ? wxDataViewItem() : dv->RowToItem(store));
+      MyListStoreDerivedModel *model = ListModelOf(dv);
+      dv->Unselect(store < 0 || !model ? wxDataViewItem() : model->GetItem((unsigned)store));
     } else if (lv) {
       lv->SetItemState(a, 0, wxLIST_STATE_SELECTED);
     }

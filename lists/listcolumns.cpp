@@ -19,6 +19,14 @@ class wxMyDataViewColumn : public wxDataViewColumn {
   wxMyDataViewColumn(const wxString &title, wxDataViewRenderer *renderer, unsigned int model, int width,
                      wxAlignment align, int flags)
       : wxDataViewColumn(title, renderer, model, width, align, flags) {}
+  void SetWidth(int width) override {
+    Autosized = width == wxCOL_WIDTH_AUTOSIZE;
+    wxDataViewColumn::SetWidth(width);
+  }
+  // Whether the column was last given the autosize width: the control then
+  // fits it to its content by itself as rows come and go.
+  bool Autosized = false;
+
   void Renumber(unsigned int model) {
     if (GetModelColumn() == model) return;
     m_model_column = model;
@@ -120,7 +128,9 @@ void RefreshColumnWidths(ZoadObject *object) {
     if (lv) {
       if (k < lv->GetColumnCount()) fit.push_back(k);
     } else if (k < (int)dv->GetColumnCount()) {
-      dv->GetColumn((unsigned)k)->SetWidth(wxCOL_WIDTH_AUTOSIZE);
+      wxDataViewColumn *col = dv->GetColumn((unsigned)k);
+      wxMyDataViewColumn *own = dynamic_cast<wxMyDataViewColumn *>(col);
+      if (!own || !own->Autosized) col->SetWidth(wxCOL_WIDTH_AUTOSIZE);
     }
   }
   if (lv && !fit.empty()) lv->AutoSizeColumns(fit);

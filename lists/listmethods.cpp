@@ -77,7 +77,11 @@ void SuppressValueChange(ListContext &c) {
 
 void RefreshWidthsUnlessFrozen(ListContext &c) {
   wxWindow *w = dynamic_cast<wxWindow *>(c.Control);
-  if (w && !w->IsFrozen() && c.Object) RefreshColumnWidths(c.Object);
+  if (!w || w->IsFrozen() || !c.Object) return;
+  // The report list fits its columns once for all the rows that come in
+  // before the event loop turns again.
+  if (c.View) c.View->RequestFit();
+  else RefreshColumnWidths(c.Object);
 }
 
 void FireActive(ListContext &c) { FireNotify(c.Control, TAG_Listview_Active, nullptr); }
@@ -136,7 +140,7 @@ void Clear(ListContext &c) {
     c.Box->Clear();
   } else if (c.Data) {
     bool sorted = HasSorting(c);
-    c.Model->DeleteAllItems();
+    c.Model->ClearRows();
     c.Model->IconValuesClear();
     if (sorted) c.Model->ClearRowOrder();
   } else {
@@ -165,9 +169,9 @@ void Exchange(ListContext &c, intptr_t pa, intptr_t pb) {
       c.Data->GetValue(vb, (unsigned)sb, l);
       int ka = c.Model->GetIconValue(ia, (int)l), kb = c.Model->GetIconValue(ib, (int)l);
       SuppressValueChange(c);
-      c.Data->SetValue(vb, (unsigned)sa, l);
+      c.Model->SetCell((unsigned)sa, l, vb);
       SuppressValueChange(c);
-      c.Data->SetValue(va, (unsigned)sb, l);
+      c.Model->SetCell((unsigned)sb, l, va);
       c.Model->SetIconValue(ia, (int)l, kb);
       c.Model->SetIconValue(ib, (int)l, ka);
     }
@@ -260,7 +264,11 @@ intptr_t GetEntry(ListContext &c, intptr_t position, intptr_t icons, intptr_t *s
 
 intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
   int count = GetListEntryCount(c.Control);
-  int active = GetListActiveRow(c.Control);
+  // A row that goes below all the rows of a list that keeps its rows in the
+  // order given moves no row: the active row stays and need not be asked for.
+  bool sorted = c.Box ? c.Box->IsSorted() : c.Data ? HasSorting(c) : c.View->SortColumn >= 0;
+  bool below = position == POS_APPEND || position >= count;
+  int active = below && !sorted ? -1 : GetListActiveRow(c.Control);
   int p;
   if (position == POS_ACTIVE) p = active < 0 ? 0 : active;
   else if (position == POS_APPEND) p = count;
@@ -269,23 +277,27 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
 
   if (c.Box) {
     wxString text = HostStringToWx(entries ? entries[0] : nullptr);
-    if (c.Box->IsSorted()) p = c.Box->Append(text);
+    // Appending spares the box the search for the place of the new row.
+    if (c.Box->IsSorted() || p == count) p = c.Box->Append(text);
     else c.Box->Insert(text, (unsigned)p);
     if (active >= p && !c.Box->IsSorted()) active++;
   } else if (c.Data) {
-    bool sorted = HasSorting(c);
     wxVector<wxVariant> values;
     std::vector<int> iconValues;
     BuildRowValues(c, entries, values, iconValues);
     unsigned store = sorted ? (unsigned)count : (unsigned)p;
-    // Appending keeps the store's row lookup direct.
-    if (store == (unsigned)count) c.Model->AppendItem(values, 0);
-    else c.Model->InsertItem(store, values, 0);
+    c.Model->AddRow(store, values);
     StoreIconValues(c, store, iconValues);
     if (sorted) {
       wxDataViewColumn *col = c.Data->GetSortingColumn();
       int column = (int)col->GetModelColumn();
       p = FindSortedPosition(c.Model, (int)store, column, col->IsSortOrderAscending());
+    }
+    if (!c.Model->ShowNewRow((unsigned)p)) {
+      // The control took the row for one at the end: the rows from p down
+      // are shown again and the selection moves with its rows.
+      if (active != -1) ShiftDataViewSelection(c.Data, p);
+      c.Data->Refresh();
     }
     if (active >= p) active++;
     RefreshWidthsUnlessFrozen(c);
@@ -302,7 +314,9 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     c.View->RefreshItems(p, count);
     RefreshWidthsUnlessFrozen(c);
   }
-  if (GetListActiveRow(c.Control) != active) FireActive(c);
+  // A new row is never selected by coming in: with no active row before
+  // there is none after.
+  if (active != -1 && GetListActiveRow(c.Control) != active) FireActive(c);
   return p;
 }
 
@@ -328,10 +342,13 @@ void Move(ListContext &c, intptr_t pfrom, intptr_t pto) {
       iconValues[l] = c.Model->GetIconValue(old, (int)l);
     }
     c.Model->ForgetIconValues(old);
-    c.Model->DeleteItem((unsigned)sf);
-    if ((unsigned)st == c.Model->GetItemCount()) c.Model->AppendItem(values, 0);
-    else c.Model->InsertItem((unsigned)st, values, 0);
+    c.Model->RemoveRow((unsigned)sf, (unsigned)from);
+    c.Model->AddRow((unsigned)st, values);
     StoreIconValues(c, (unsigned)st, iconValues);
+    if (!c.Model->ShowNewRow((unsigned)to)) {
+      ShiftDataViewSelection(c.Data, to);
+      c.Data->Refresh();
+    }
   } else {
     c.View->MoveRow(from, to);
   }
@@ -393,7 +410,7 @@ void Remove(ListContext &c, intptr_t pos) {
     }
     if (store < 0) return;
     c.Model->ForgetIconValues(c.Model->GetItem((unsigned)store));
-    c.Model->DeleteItem((unsigned)store);
+    c.Model->RemoveRow((unsigned)store, (unsigned)position);
   } else {
     c.View->RemoveRow(position);
   }
@@ -432,7 +449,7 @@ bool IsRowSelected(ListContext &c, int row) {
   if (c.Box) return c.Box->IsSelected(row);
   if (c.Data) {
     int store = SortedToStoreRow(c.Control, row);
-    return store >= 0 && c.Data->IsRowSelected((unsigned)store);
+    return store >= 0 && c.Data->IsSelected(c.Model->GetItem((unsigned)store));
   }
   return c.View->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
 }
@@ -494,10 +511,10 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
     wxDataViewItem item = c.Model->GetItem((unsigned)store);
     for (unsigned l = 0; l < values.size(); l++) {
       SuppressValueChange(c);
-      c.Data->SetValue(values[l], (unsigned)store, l);
+      c.Model->SetCell((unsigned)store, l, values[l]);
       c.Model->SetIconValue(item, (int)l, iconValues[l]);
     }
-    if (HasSorting(c)) c.Model->SortRows();
+    if (HasSorting(c)) ReorderDataView(c.Data, c.Model);
     RefreshWidthsUnlessFrozen(c);
   } else {
     std::vector<wxString> texts;
@@ -522,7 +539,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
     case M_SetState:
       if (store < 0) return 0;
       SuppressValueChange(c);
-      c.Data->SetToggleValue(arg != 0, (unsigned)store, (unsigned)column);
+      c.Model->SetCell((unsigned)store, (unsigned)column, wxVariant(arg != 0));
       return 0;
     case M_GetState:
       return store >= 0 && c.Data->GetToggleValue((unsigned)store, (unsigned)column) ? 1 : 0;
@@ -537,7 +554,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
       mask = arg ? (mask | bit) : (mask & ~bit);
       c.Model->SetItemData(item, mask);
       SuppressValueChange(c);
-      c.Model->RowValueChanged((unsigned)store, (unsigned)column);
+      c.Model->ValueChanged(item, (unsigned)column);
       return 0;
     }
     case M_GetDisabled:
@@ -564,7 +581,7 @@ void RemoveColumn(ListContext &c, intptr_t n) {
     if (count > 1) {
       RefreshColumnNumbers(c.Data);
     } else {
-      c.Model->DeleteAllItems();
+      c.Model->ClearRows();
       c.Model->IconValuesClear();
       c.Model->ClearRowOrder();
     }
@@ -604,14 +621,16 @@ int ListMethod(void *control, intptr_t *message, intptr_t *result) {
     default:
       return 0;
   }
-  if (!IsListControl(control)) return 0;
+  // The tests of IsListControl, with the control's object looked up once.
   ListContext c;
   c.Control = (wxObject *)control;
   c.Box = KindCast<wxListBox>(c.Control);
   c.Data = c.Box ? nullptr : KindCast<wxDataViewListCtrl>(c.Control);
   c.Model = c.Data ? ListModelOf(c.Data) : nullptr;
   c.View = c.Box || c.Data ? nullptr : KindCast<wxMyListView>(c.Control);
+  if (c.Data ? !c.Model : !c.Box && !c.View) return 0;
   c.Object = FindObjectByWidget(control);
+  if (c.Box && !(c.Object && c.Object->ClassIndex == ClassListview)) return 0;
   intptr_t r = 0;
   switch ((uint32_t)message[0]) {
     case M_Clear: Clear(c); break;

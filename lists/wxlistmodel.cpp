@@ -15,8 +15,6 @@
 
 namespace {
 
-uintptr_t IdOf(const wxDataViewItem &item) { return (uintptr_t)item.GetID(); }
-
 wxString CellText(const wxVariant &value) {
   if (value.GetType() == "wxDataViewIconText") {
     wxDataViewIconText text;
@@ -48,6 +46,83 @@ int CompareValues(const wxVariant &value1, const wxVariant &value2, uintptr_t id
   return id2 < id1 ? -1 : 1;
 }
 
+MyListStoreDerivedModel::~MyListStoreDerivedModel() {
+  // The lines are the model's own kind: the store would delete them as
+  // plain lines.
+  for (wxDataViewListStoreLine *line : m_data) delete static_cast<Line *>(line);
+  m_data.clear();
+}
+
+bool MyListStoreDerivedModel::ShowsRowOrder() const {
+  return Control && Control->GetSortingColumn() && RowOrder.size() == m_data.size();
+}
+
+unsigned MyListStoreDerivedModel::GetRow(const wxDataViewItem &item) const {
+  int position = PositionOfItem(item);
+  if (position >= 0 && ShowsRowOrder() && (size_t)position < RowOrder.size())
+    return (unsigned)RowOrder[(size_t)position];
+  return (unsigned)position;
+}
+
+wxDataViewItem MyListStoreDerivedModel::GetItem(unsigned row) const {
+  int position = ShowsRowOrder() ? PositionOfRow((int)row) : (int)row;
+  if (position < 0 || (size_t)position >= m_data.size()) return wxDataViewItem();
+  return wxDataViewItem((void *)(uintptr_t)(position + 1));
+}
+
+uintptr_t MyListStoreDerivedModel::SerialOf(unsigned row) const {
+  return row < m_data.size() ? static_cast<const Line *>(m_data[row])->Serial : 0;
+}
+
+uintptr_t MyListStoreDerivedModel::SerialOfItem(const wxDataViewItem &item) const {
+  return item.IsOk() ? SerialOf(GetRow(item)) : 0;
+}
+
+void MyListStoreDerivedModel::AddRow(unsigned store, wxVector<wxVariant> &values) {
+  Line *line = new Line;
+  line->m_values.swap(values);
+  line->Serial = NextSerial++;
+  if (store > m_data.size()) store = (unsigned)m_data.size();
+  m_data.insert(m_data.begin() + store, line);
+  if (SortKeys.size() + 1 == m_data.size()) SortKeys.insert(SortKeys.begin() + store, SortKey());
+  else SortKeys.clear();
+}
+
+bool MyListStoreDerivedModel::ShowNewRow(unsigned position) {
+  // The store's own row lookup must know every row for the control's row
+  // methods; it grows only by appending, which tells the control of a row
+  // at the end.
+  if (wxDataViewIndexListModel::GetCount() < m_data.size()) {
+    RowAppended();
+    return position + 1 == m_data.size();
+  }
+  ItemAdded(wxDataViewItem(), wxDataViewItem((void *)(uintptr_t)(position + 1)));
+  return true;
+}
+
+void MyListStoreDerivedModel::RemoveRow(unsigned store, unsigned position) {
+  if (store >= m_data.size()) return;
+  delete static_cast<Line *>(m_data[store]);
+  m_data.erase(m_data.begin() + store);
+  if (store < SortKeys.size() && SortKeys.size() == m_data.size() + 1) SortKeys.erase(SortKeys.begin() + store);
+  else SortKeys.clear();
+  ItemDeleted(wxDataViewItem(), wxDataViewItem((void *)(uintptr_t)(position + 1)));
+}
+
+void MyListStoreDerivedModel::ClearRows() {
+  for (wxDataViewListStoreLine *line : m_data) delete static_cast<Line *>(line);
+  m_data.clear();
+  SortKeys.clear();
+  Reset(0);
+}
+
+void MyListStoreDerivedModel::SetCell(unsigned store, unsigned column, const wxVariant &value) {
+  if (store >= m_data.size()) return;
+  SetValueByRow(value, store, column);
+  wxDataViewItem item = GetItem(store);
+  if (item.IsOk()) ValueChanged(item, column);
+}
+
 bool MyListStoreDerivedModel::IsEnabled(const wxDataViewItem &item, unsigned int column) const {
   if (column >= 32) return true;
   uintptr_t mask = GetItemData(item);
@@ -58,20 +133,24 @@ const MyListStoreDerivedModel::SortKey &MyListStoreDerivedModel::SortKeyOf(unsig
                                                                            unsigned column) const {
   if (SortKeys.size() != m_data.size()) SortKeys.resize(m_data.size());
   SortKey &key = SortKeys[row];
-  const wxVariant &cell = m_data[row]->m_values[column];
-  if (!key.Made || key.Mode != HostStringMode || key.Value.GetData() != cell.GetData()) {
-    key.Value = cell;
+  if (key.Column != (int)column || key.Mode != HostStringMode) {
+    const wxVariant &cell = m_data[row]->m_values[column];
     key.IsBool = cell.GetType() == "bool";
     wxCharBuffer text = WxStringToHost(CellText(cell));
     key.Text = text.data() ? text.data() : "";
     key.Mode = HostStringMode;
-    key.Made = true;
+    key.Column = (int)column;
   }
   return key;
 }
 
-int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned column, uintptr_t id1,
-                                         uintptr_t id2, int ascending, NotifyRecord *compare) const {
+bool MyListStoreDerivedModel::SetValueByRow(const wxVariant &value, unsigned row, unsigned column) {
+  if (row < SortKeys.size()) SortKeys[row].Column = -1;
+  return wxDataViewListStore::SetValueByRow(value, row, column);
+}
+
+int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned column, int ascending,
+                                         NotifyRecord *compare) const {
   const SortKey &key1 = SortKeyOf(row1, column);
   const SortKey &key2 = SortKeyOf(row2, column);
   // Check boxes never order rows.
@@ -85,7 +164,9 @@ int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned 
   }
   int result = CompareHostStrings(a.Text.c_str(), b.Text.c_str(), nullptr);
   if (result) return result;
-  // Equal texts: the ids decide, so that descending is the exact reverse.
+  // Equal texts: the rows' serial numbers decide, so that descending is the
+  // exact reverse. They are looked up only here: most comparisons end before.
+  uintptr_t id1 = SerialOf(row1), id2 = SerialOf(row2);
   if (id1 == id2) return 0;
   if (ascending) return id1 < id2 ? -1 : 1;
   return id2 < id1 ? -1 : 1;
@@ -98,13 +179,13 @@ int MyListStoreDerivedModel::Compare(const wxDataViewItem &item1, const wxDataVi
   if (row1 < rows && row2 < rows && column < m_data[row1]->m_values.size() &&
       column < m_data[row2]->m_values.size()) {
     NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
-    return CompareRows(row1, row2, column, IdOf(item1), IdOf(item2), ascending, compare);
+    return CompareRows(row1, row2, column, ascending, compare);
   }
   wxVariant v1, v2;
   GetValue(v1, item1, column);
   GetValue(v2, item2, column);
   NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
-  return CompareValues(v1, v2, IdOf(item1), IdOf(item2), ascending, compare);
+  return CompareValues(v1, v2, SerialOfItem(item1), SerialOfItem(item2), ascending, compare);
 }
 
 int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int ascending) {
@@ -115,13 +196,11 @@ int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int 
     return model->PositionOfRow(row);
   }
   NotifyRecord *compare = model->Object ? FindNotification(model->Object, TAG_CompareItems) : nullptr;
-  uintptr_t id = IdOf(model->GetItem((unsigned)row));
   int lo = 0, hi = (int)model->RowOrder.size(), place = -1;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
     int other = model->RowOrder[(size_t)mid];
-    int c = model->CompareRows((unsigned)row, (unsigned)other, (unsigned)column, id,
-                               IdOf(model->GetItem((unsigned)other)), ascending, compare);
+    int c = model->CompareRows((unsigned)row, (unsigned)other, (unsigned)column, ascending, compare);
     if (c == 0) {
       place = mid;
       break;
@@ -130,7 +209,7 @@ int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int 
     else hi = mid;
   }
   if (place < 0) place = lo;
-  model->RowOrder.insert(model->RowOrder.begin() + place, row);
+  model->RowOrder.insert((size_t)place, row);
   return place;
 }
 
@@ -138,32 +217,42 @@ void MyListStoreDerivedModel::SortRows() {
   // RowOrder is made to hold every store row first: rows inserted or
   // removed while there was no sorting column are not in it.
   size_t rows = m_data.size();
-  RowOrder.resize(rows);
-  for (size_t i = 0; i < rows; i++) RowOrder[i] = (int)i;
+  std::vector<int> order(rows);
+  for (size_t i = 0; i < rows; i++) order[i] = (int)i;
   wxDataViewColumn *col = Control ? Control->GetSortingColumn() : nullptr;
-  if (!col) return;
+  if (!col) {
+    RowOrder.Assign(order);
+    return;
+  }
   unsigned p = col->GetModelColumn();
   int ascending = col->IsSortOrderAscending();
   NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
-  // Values and ids are taken once per row, not per comparison.
-  std::vector<uintptr_t> ids(rows);
-  for (size_t i = 0; i < rows; i++) ids[i] = IdOf(GetItem((unsigned)i));
-  SafeSort(RowOrder, [&](int a, int b) {
+  // A CompareItems script may remove rows while the rows are sorted.
+  SafeSort(order, [&](int a, int b) {
+    if ((size_t)a >= m_data.size() || (size_t)b >= m_data.size()) return false;
     if (p >= m_data[(size_t)a]->m_values.size() || p >= m_data[(size_t)b]->m_values.size()) return false;
-    return CompareRows((unsigned)a, (unsigned)b, p, ids[(size_t)a], ids[(size_t)b], ascending, compare) < 0;
+    return CompareRows((unsigned)a, (unsigned)b, p, ascending, compare) < 0;
   });
+  if (m_data.size() != rows) {
+    for (size_t i = 0; i < m_data.size(); i++) order[i] = (int)i;
+    order.resize(m_data.size());
+  }
+  RowOrder.Assign(order);
 }
 
 int MyListStoreDerivedModel::PositionOfRow(int row) const {
-  for (size_t i = 0; i < RowOrder.size(); i++)
-    if (RowOrder[i] == row) return (int)i;
+  int i = 0;
+  for (int r : RowOrder) {
+    if (r == row) return i;
+    i++;
+  }
   return -1;
 }
 
 void MyListStoreDerivedModel::RemovePosition(int position) {
   if (position < 0 || (size_t)position >= RowOrder.size()) return;
   int row = RowOrder[(size_t)position];
-  RowOrder.erase(RowOrder.begin() + position);
+  RowOrder.erase((size_t)position);
   for (int &r : RowOrder)
     if (r > row) r--;
 }
@@ -191,6 +280,7 @@ void MyListStoreDerivedModel::InsertColumnCells(int column, int checkbox, int ic
   for (auto &entry : IconValues)
     for (auto &cv : entry.second)
       if (cv.first >= column) cv.first++;
+  SortKeys.clear();
   Reset((unsigned)m_data.size());
 }
 
@@ -214,11 +304,12 @@ void MyListStoreDerivedModel::RemoveColumn(int column) {
   }
   if (CurrentSortColumn == column) CurrentSortColumn = -1;
   else if (CurrentSortColumn > column) CurrentSortColumn--;
+  SortKeys.clear();
   Reset((unsigned)m_data.size());
 }
 
 int MyListStoreDerivedModel::GetIconValue(const wxDataViewItem &item, int column) const {
-  auto it = IconValues.find(IdOf(item));
+  auto it = IconValues.find(SerialOfItem(item));
   if (it == IconValues.end()) return -1;
   for (const auto &cv : it->second)
     if (cv.first == column) return cv.second;
@@ -226,7 +317,7 @@ int MyListStoreDerivedModel::GetIconValue(const wxDataViewItem &item, int column
 }
 
 void MyListStoreDerivedModel::SetIconValue(const wxDataViewItem &item, int column, int value) {
-  uintptr_t id = IdOf(item);
+  uintptr_t id = SerialOfItem(item);
   auto it = IconValues.find(id);
   if (value == -1) {
     if (it == IconValues.end()) return;
@@ -248,7 +339,9 @@ void MyListStoreDerivedModel::SetIconValue(const wxDataViewItem &item, int colum
   cells.push_back({column, value});
 }
 
-void MyListStoreDerivedModel::ForgetIconValues(const wxDataViewItem &item) { IconValues.erase(IdOf(item)); }
+void MyListStoreDerivedModel::ForgetIconValues(const wxDataViewItem &item) {
+  IconValues.erase(SerialOfItem(item));
+}
 
 void MakeListCellValue(wxVariant *out, TagPair *columnTags, const char *text, int *value) {
   if (value) *value = -1;

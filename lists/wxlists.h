@@ -10,6 +10,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -20,6 +22,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 
+#include "chunked.h"
 #include "velkara/backend.h"
 #include "velkara/events.h"
 #include "velkara/object.h"
@@ -32,6 +35,13 @@ struct ListViewRow {
   std::vector<int> Images;      // index in the small image list, -1 none
   std::vector<int> Widths;      // cached cell width in pixels, -1 not measured
   std::vector<int> Values;      // host image number of the cell, -1 none
+  // What the row sorts by: the text of its cell in column KeyColumn in the
+  // host encoding (host string mode KeyMode), made when the row is first
+  // compared on that column; KeyColumn -1 none. It sits in the row itself so
+  // that a comparison reads no more than the row.
+  mutable std::string Key;
+  mutable int KeyColumn = -1;
+  mutable int KeyMode = -1;
 };
 
 ListViewRow *CloneListViewRow(const ListViewRow *row);
@@ -53,6 +63,13 @@ class wxMyListView : public wxListView {
   wxWindow *RowsWindow() const;
   int RowCount() const { return (int)Rows.size(); }
   const ListViewRow *Row(int row) const { return Rows[(size_t)row]; }
+
+  // Columns are fitted to their content once per turn of the event loop:
+  // a change asks for a fit, which runs when the loop next handles its
+  // pending calls, or at once when something reads a column width first.
+  void RequestFit();
+  void CompletePendingFit();
+  int GetColumnWidth(int column) const override;
 
   // Inserts a new row at *position, or with a sort column at its sorted
   // place, and writes the place back. The caller sets the item count.
@@ -76,6 +93,9 @@ class wxMyListView : public wxListView {
   void ColumnFromX(int x);
   void OnMouseButton(wxMouseEvent &event);
 
+  // The work of fitting so far: column fits run and texts measured.
+  long FitsRun = 0, TextsMeasured = 0;
+
   // Per-column flags, one entry per column.
   std::vector<int> Sortable;
   std::vector<int> Ascending;
@@ -97,34 +117,91 @@ class wxMyListView : public wxListView {
   };
   void ForgetFits();
   int MeasureText(wxDC &dc, const wxString &text);
-  int MeasureCell(wxDC &dc, ListViewRow *row, int column);
+  // The width of a cell's image and the gap after it, 0 without one.
+  int ImageWidth(const ListViewRow *row, int column);
+  // A text's characters: their count and the sum of the widths of eight of
+  // each in a row, plus one.
+  struct TextShape {
+    uint64_t Eighths = 0;
+    uint64_t Length = 0;
+  };
+  int EightWide(wxDC &dc, uint32_t code);
+  TextShape ShapeOf(wxDC &dc, const wxString &text);
+  // The width of a text in the fitting font, measured once per shape.
+  int ShapeWidth(wxDC &dc, const wxString &text, const TextShape &shape);
+  // The most a text can measure: its characters' widths side by side
+  // (shaping a text only brings its characters closer together).
+  int ShapeBound(const wxString &text, const TextShape &shape);
+  // The sort key of a row's cell.
+  const std::string &KeyOf(const ListViewRow *row, int column);
+  int CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare);
+  void ForgetSortKeys();
 
-  std::vector<ListViewRow *> Rows;
+  ChunkedVector<ListViewRow *> Rows;
+  // The sort keys of the rows in row order on column KeysColumn (-1 none
+  // made), so that a sorted insert reads keys alone, not rows.
+  ChunkedVector<std::string> SortKeys;
+  int KeysColumn = -1, KeysMode = -1;
   std::vector<ColumnFit> Fits;
+  bool FitPending = false, FitScheduled = false;
+  int LatinWidths[256];                             // width of eight of a character, -1 unknown
+  std::unordered_map<uint32_t, int> CharWidths;     // the same above 255
+  std::unordered_map<uint64_t, int> ShapeWidths;    // text width by TextShape
+  wxFont TextWidthsFont;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxMyListView);
   wxDECLARE_EVENT_TABLE();
-  wxMyListView() : ClickColumn(0), SortColumn(-1) {}
+  wxMyListView() : ClickColumn(0), SortColumn(-1) { std::fill(std::begin(LatinWidths), std::end(LatinWidths), -1); }
 };
 
 // ---------------------------------------------------------------- data view
 
+// The model shows its rows to the control as a virtual list: the control's
+// item for shown position p is p + 1, it keeps no node per row and never
+// sorts the rows itself. The model keeps the rows in its store (in the order
+// they came in, when sorted) and RowOrder gives the store row of every shown
+// position while the control has a sorting column.
 class MyListStoreDerivedModel : public wxDataViewListStore {
  public:
   MyListStoreDerivedModel(wxDataViewListCtrl *control, ZoadObject *object, int sortColumn)
       : Control(control), Object(object), CurrentSortColumn(sortColumn) {}
-  ~MyListStoreDerivedModel() override {}
+  ~MyListStoreDerivedModel() override;
+
+  bool IsVirtualListModel() const override { return true; }
+  unsigned int GetCount() const override { return (unsigned)m_data.size(); }
+  // The store row shown at the item's position.
+  unsigned GetRow(const wxDataViewItem &item) const override;
+  // The item of the position where a store row is shown.
+  wxDataViewItem GetItem(unsigned row) const;
+  static int PositionOfItem(const wxDataViewItem &item) { return (int)(uintptr_t)item.GetID() - 1; }
 
   bool IsEnabled(const wxDataViewItem &item, unsigned int column) const override;
   int Compare(const wxDataViewItem &item1, const wxDataViewItem &item2, unsigned int column,
               bool ascending) const override;
+
+  // Puts a new row into the store at store row store without telling the
+  // control; ShowNewRow tells it once the row has its shown position. The
+  // row takes the values: values is left empty.
+  void AddRow(unsigned store, wxVector<wxVariant> &values);
+  // Tells the control of a new row at position; false when the control was
+  // told of a row at the end instead and the rows below position have to be
+  // shown again (the caller moves the selection).
+  bool ShowNewRow(unsigned position);
+  // Removes store row store, shown at position.
+  void RemoveRow(unsigned store, unsigned position);
+  void ClearRows();
+  // Writes a cell and tells the control.
+  void SetCell(unsigned store, unsigned column, const wxVariant &value);
+  bool SetValueByRow(const wxVariant &value, unsigned row, unsigned column) override;
+  // Whether the control has a sorting column and RowOrder holds every row.
+  bool ShowsRowOrder() const;
 
   void SortRows();
   int RowAtPosition(int position) const { return RowOrder[(size_t)position]; }
   int PositionOfRow(int row) const;
   void RemovePosition(int position);
   void ClearRowOrder() {
-    std::vector<int>().swap(RowOrder);
+    RowOrder.clear();
     std::vector<SortKey>().swap(SortKeys);
   }
   void SetColumnAscending(int column, int flag);
@@ -135,45 +212,50 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   // there was no sorting column), in store order.
   void CompleteRowOrder();
 
-  // Host image numbers of icon cells, by item id and column (-1 none): the
+  // Host image numbers of icon cells, by row and column (-1 none): the
   // icon of a cell cannot be traced back to its image.
   int GetIconValue(const wxDataViewItem &item, int column) const;
   void SetIconValue(const wxDataViewItem &item, int column, int value);
   void ForgetIconValues(const wxDataViewItem &item);
   void IconValuesClear() { IconValues.clear(); }
 
+  // The serial number of a store row: rows are numbered as they come in.
+  uintptr_t SerialOf(unsigned row) const;
+
   // Compares two store rows on a column as CompareValues compares their
-  // cells, from the rows' sort keys.
-  int CompareRows(unsigned row1, unsigned row2, unsigned column, uintptr_t id1, uintptr_t id2, int ascending,
-                  NotifyRecord *compare) const;
+  // cells, from the rows' sort keys; equal texts are ordered by serial.
+  int CompareRows(unsigned row1, unsigned row2, unsigned column, int ascending, NotifyRecord *compare) const;
 
   wxDataViewListCtrl *Control;
   ZoadObject *Object;
   int CurrentSortColumn;
-  std::vector<int> RowOrder;
+  ChunkedVector<int> RowOrder;
   std::vector<int> AscendingFlags;
 
  private:
-  // What a cell sorts by: its text in the host encoding, made once per cell
-  // value instead of on every comparison (a sorted data view compares each
-  // row many times whenever a row comes in). The key keeps a reference to
-  // the value it was made from, so that value can neither change in place
-  // nor be freed and its address reused while the key lasts; a key whose
-  // value is no longer the cell's is made again.
+  // A store line with the serial number of its row.
+  struct Line : wxDataViewListStoreLine {
+    uintptr_t Serial = 0;
+  };
+  // What a row sorts by: the text of its cell in the sorting column in the
+  // host encoding, made once instead of on every comparison (a sorted insert
+  // compares log n rows, a sort n log n). The keys are kept in store order,
+  // a key per row; writing a cell forgets its row's key.
   struct SortKey {
-    wxVariant Value;
     std::string Text;
-    int Mode = 0;  // the host string mode Text was converted in
-    bool Made = false;
+    int Column = -1;  // the column the key was made from, -1 none
+    int Mode = 0;     // the host string mode Text was converted in
     bool IsBool = false;
   };
   // The sort key of a store row's cell; the row and column must exist.
   const SortKey &SortKeyOf(unsigned row, unsigned column) const;
+  uintptr_t SerialOfItem(const wxDataViewItem &item) const;
 
   // The last key made for each store row, in store order.
   mutable std::vector<SortKey> SortKeys;
-  // item id -> (column, value) pairs of its icon cells that carry a value
+  // row serial -> (column, value) pairs of its icon cells that carry a value
   std::unordered_map<uintptr_t, std::vector<std::pair<int, int>>> IconValues;
+  uintptr_t NextSerial = 1;
 };
 
 // The data view's model, NULL for another control.
@@ -202,6 +284,11 @@ int StoreToSortedRow(wxObject *control, int row);
 void EnsureListRowVisible(wxObject *control, int row);
 void SelectListRow(wxObject *control, int row);
 int GetListActiveRow(wxObject *control);
+// Sorts a sorted data view's rows again; the selected rows stay selected.
+void ReorderDataView(wxDataViewListCtrl *control, MyListStoreDerivedModel *model);
+// After the control was told of a new row at the end while it went in at
+// position: the selected rows from position on move down one place.
+void ShiftDataViewSelection(wxDataViewListCtrl *control, int position);
 // The list object's CompareItems record, NULL when the script installed none.
 NotifyRecord *CompareNotification(wxObject *control);
 

@@ -51,6 +51,7 @@ wxMyListView::wxMyListView(wxWindow *parent, wxWindowID id, const wxPoint &pos, 
                            const wxString &name)
     : wxListView(parent, id, pos, size, style, validator, name), ClickColumn(0), SortColumn(-1) {
   (void)systemTheme;
+  std::fill(std::begin(LatinWidths), std::end(LatinWidths), -1);
 }
 
 wxMyListView::~wxMyListView() {
@@ -87,12 +88,34 @@ int wxMyListView::GetIconValue(int row, int column) const {
   return r->Values[(size_t)column];
 }
 
+const std::string &wxMyListView::KeyOf(const ListViewRow *row, int column) {
+  if (row->KeyColumn != column || row->KeyMode != HostStringMode) {
+    wxCharBuffer text = WxStringToHost((size_t)column < row->Texts.size() ? row->Texts[(size_t)column] : wxString());
+    row->Key = text.data() ? text.data() : "";
+    row->KeyColumn = column;
+    row->KeyMode = HostStringMode;
+  }
+  return row->Key;
+}
+
 int wxMyListView::CompareRows(const ListViewRow *a, const ListViewRow *b, int column, int ascending,
                               NotifyRecord *compare) {
-  wxString ta = (size_t)column < a->Texts.size() ? a->Texts[(size_t)column] : wxString();
-  wxString tb = (size_t)column < b->Texts.size() ? b->Texts[(size_t)column] : wxString();
-  if (!ascending) std::swap(ta, tb);
-  return CompareHostTexts(ta, tb, compare);
+  return CompareKeys(KeyOf(a, column), KeyOf(b, column), ascending, compare);
+}
+
+int wxMyListView::CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare) {
+  const std::string &ka = ascending ? a : b, &kb = ascending ? b : a;
+  if (compare) {
+    // The script may change the list while it compares: it gets copies.
+    std::string ta = ka, tb = kb;
+    return CompareHostStrings(ta.c_str(), tb.c_str(), compare);
+  }
+  return CompareHostStrings(ka.c_str(), kb.c_str(), nullptr);
+}
+
+void wxMyListView::ForgetSortKeys() {
+  KeysColumn = -1;
+  SortKeys.clear();
 }
 
 void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
@@ -105,13 +128,27 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
   row->Widths.assign(texts.size(), -1);
   int count = (int)Rows.size();
   int place = *position;
-  if (SortColumn >= 0 && (size_t)SortColumn < Ascending.size()) {
+  bool sorted = SortColumn >= 0 && (size_t)SortColumn < Ascending.size();
+  if (sorted) {
     int d = Ascending[(size_t)SortColumn];
+    // The search reads the keys in row order, made once for all rows.
+    if (KeysColumn != SortColumn || KeysMode != HostStringMode || SortKeys.size() != Rows.size()) {
+      std::vector<std::string> keys;
+      keys.reserve(Rows.size());
+      for (ListViewRow *r : Rows) keys.push_back(KeyOf(r, SortColumn));
+      SortKeys.Assign(keys);
+      KeysColumn = SortColumn;
+      KeysMode = HostStringMode;
+    }
+    const std::string key = KeyOf(row, SortColumn);
     int lo = 0, hi = count;
     place = -1;
     while (lo < hi) {
+      // A CompareItems script may have removed rows meanwhile.
+      if (hi > (int)SortKeys.size()) hi = (int)SortKeys.size();
+      if (lo >= hi) break;
       int mid = lo + (hi - lo) / 2;
-      int c = CompareRows(row, Rows[(size_t)mid], SortColumn, d, compare);
+      int c = CompareKeys(key, SortKeys[(size_t)mid], d, compare);
       if (c == 0) {
         place = mid;
         break;
@@ -121,10 +158,13 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
     }
     if (place < 0) place = lo;
   }
+  count = (int)Rows.size();
   if (place < 0) place = 0;
   if (place > count) place = count;
   *position = place;
-  Rows.insert(Rows.begin() + place, row);
+  Rows.insert((size_t)place, row);
+  if (sorted && SortKeys.size() + 1 == Rows.size()) SortKeys.insert((size_t)place, row->Key);
+  else ForgetSortKeys();
   for (ColumnFit &fit : Fits)
     if (fit.Valid) fit.Pending.push_back(row);
 }
@@ -145,6 +185,8 @@ void wxMyListView::SetRow(int row, const std::vector<wxString> &texts, const std
   r->Images = images;
   r->Values = values;
   r->Widths.assign(texts.size(), -1);
+  r->KeyColumn = -1;
+  ForgetSortKeys();
   ForgetFits();
 }
 
@@ -152,6 +194,7 @@ void wxMyListView::ExchangeRows(int a, int b) {
   int n = (int)Rows.size();
   if (a < 0 || b < 0 || a >= n || b >= n) return;
   std::swap(Rows[(size_t)a], Rows[(size_t)b]);
+  ForgetSortKeys();
   RefreshItems(std::min(a, b), std::max(a, b));
 }
 
@@ -160,15 +203,18 @@ void wxMyListView::MoveRow(int from, int to) {
   if (from < 0 || from >= n || to < 0 || to >= n) return;
   // The row itself moves: a copy would change nothing a caller can see.
   ListViewRow *row = Rows[(size_t)from];
-  Rows.erase(Rows.begin() + from);
-  Rows.insert(Rows.begin() + to, row);
+  Rows.erase((size_t)from);
+  Rows.insert((size_t)to, row);
+  ForgetSortKeys();
   RefreshItems(std::min(from, to), std::max(from, to));
 }
 
 void wxMyListView::RemoveRow(int row) {
   if (row >= 0 && (size_t)row < Rows.size()) {
     DeleteListViewRow(Rows[(size_t)row]);
-    Rows.erase(Rows.begin() + row);
+    Rows.erase((size_t)row);
+    if (SortKeys.size() == Rows.size() + 1) SortKeys.erase((size_t)row);
+    else ForgetSortKeys();
     ForgetFits();
   }
   SetItemCount((long)Rows.size());
@@ -179,6 +225,7 @@ void wxMyListView::ClearRows() {
   for (ListViewRow *row : Rows) DeleteListViewRow(row);
   Rows.clear();
   ForgetFits();
+  ForgetSortKeys();
   SetItemCount(0);
   Refresh();
 }
@@ -190,6 +237,7 @@ void wxMyListView::InsertColumnCells(int column, int sortable, int ascending) {
     row->Images.insert(row->Images.begin() + c, -1);
     row->Values.insert(row->Values.begin() + c, -1);
     row->Widths.insert(row->Widths.begin() + c, -1);
+    row->KeyColumn = -1;
   }
   size_t c = std::min((size_t)column, Sortable.size());
   Sortable.insert(Sortable.begin() + c, sortable);
@@ -197,6 +245,7 @@ void wxMyListView::InsertColumnCells(int column, int sortable, int ascending) {
   Ascending.insert(Ascending.begin() + c, ascending);
   c = std::min((size_t)column, Fits.size());
   Fits.insert(Fits.begin() + c, ColumnFit());
+  ForgetSortKeys();
 }
 
 void wxMyListView::RemoveColumnCells(int column) {
@@ -207,10 +256,12 @@ void wxMyListView::RemoveColumnCells(int column) {
     if (c < row->Images.size()) row->Images.erase(row->Images.begin() + c);
     if (c < row->Values.size()) row->Values.erase(row->Values.begin() + c);
     if (c < row->Widths.size()) row->Widths.erase(row->Widths.begin() + c);
+    row->KeyColumn = -1;
   }
   if (c < Sortable.size()) Sortable.erase(Sortable.begin() + c);
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
   if (c < Fits.size()) Fits.erase(Fits.begin() + c);
+  ForgetSortKeys();
   // The sort column stays a column that exists.
   if (SortColumn >= (int)Ascending.size()) SortColumn = -1;
   else if (SortColumn > column) SortColumn--;
@@ -218,18 +269,57 @@ void wxMyListView::RemoveColumnCells(int column) {
 
 int wxMyListView::MeasureText(wxDC &dc, const wxString &text) {
   if (text.empty()) return 0;
+  TextsMeasured++;
   return dc.GetTextExtent(text).x + (int)(15 * ScaleFactor);
 }
 
-int wxMyListView::MeasureCell(wxDC &dc, ListViewRow *r, int column) {
-  int width = MeasureText(dc, r->Texts[(size_t)column]);
-  if (r->Images[(size_t)column] >= 0)
-    if (wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL)) {
-      int w = 0, h = 0;
-      images->GetSize(r->Images[(size_t)column], w, h);
-      width += w + (int)(5 * ScaleFactor);
-    }
+int wxMyListView::ImageWidth(const ListViewRow *r, int column) {
+  if (r->Images[(size_t)column] < 0) return 0;
+  wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL);
+  if (!images) return 0;
+  int w = 0, h = 0;
+  images->GetSize(r->Images[(size_t)column], w, h);
+  return w + (int)(5 * ScaleFactor);
+}
+
+int wxMyListView::EightWide(wxDC &dc, uint32_t code) {
+  if (code < 256 && LatinWidths[code] >= 0) return LatinWidths[code];
+  if (code >= 256) {
+    auto found = CharWidths.find(code);
+    if (found != CharWidths.end()) return found->second;
+  }
+  int width = dc.GetTextExtent(wxString(wxUniChar(code), 8)).x;
+  if (code < 256) LatinWidths[code] = width;
+  else CharWidths.emplace(code, width);
   return width;
+}
+
+wxMyListView::TextShape wxMyListView::ShapeOf(wxDC &dc, const wxString &text) {
+  TextShape shape;
+  for (wxUniChar c : text) {
+    shape.Eighths += (uint64_t)EightWide(dc, (uint32_t)c.GetValue()) + 1;
+    shape.Length++;
+  }
+  return shape;
+}
+
+int wxMyListView::ShapeWidth(wxDC &dc, const wxString &text, const TextShape &shape) {
+  if (text.empty()) return 0;
+  // A text is as wide as one measured before whose characters are as wide
+  // (rows like "item 0001" and "item 0002"), up to a pixel of kerning.
+  uint64_t key = shape.Eighths << 20 | (shape.Length & 0xFFFFF);
+  auto same = ShapeWidths.find(key);
+  if (same != ShapeWidths.end()) return same->second;
+  int width = MeasureText(dc, text);
+  ShapeWidths.emplace(key, width);
+  return width;
+}
+
+int wxMyListView::ShapeBound(const wxString &text, const TextShape &shape) {
+  if (text.empty()) return 0;
+  // Each character's width is taken from eight of them in a row, rounded
+  // up: the sum is at least the text's width, which shaping only narrows.
+  return (int)((shape.Eighths + 7) / 8) + 1 + (int)(15 * ScaleFactor);
 }
 
 int wxMyListView::TextWidth(const wxString &text) {
@@ -241,12 +331,44 @@ int wxMyListView::TextWidth(const wxString &text) {
 int wxMyListView::CellWidth(int row, int column) {
   wxClientDC dc(this);
   dc.SetFont(GetFont());
-  return MeasureCell(dc, Rows[(size_t)row], column);
+  const ListViewRow *r = Rows[(size_t)row];
+  return MeasureText(dc, r->Texts[(size_t)column]) + ImageWidth(r, column);
 }
 
 void wxMyListView::AutoSizeColumn(int column) { AutoSizeColumns(std::vector<int>(1, column)); }
 
+void wxMyListView::RequestFit() {
+  FitPending = true;
+  if (FitScheduled) return;
+  FitScheduled = true;
+  CallAfter([this]() {
+    FitScheduled = false;
+    CompletePendingFit();
+  });
+}
+
+void wxMyListView::CompletePendingFit() {
+  if (!FitPending) return;
+  FitPending = false;
+  if (ZoadObject *object = FindObjectByWidget(this)) RefreshColumnWidths(object);
+}
+
+int wxMyListView::GetColumnWidth(int column) const {
+  // What a script or a mouse press reads is the width after the fit.
+  const_cast<wxMyListView *>(this)->CompletePendingFit();
+  return wxListView::GetColumnWidth(column);
+}
+
 void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
+  FitsRun++;
+  // Texts are measured once per font: the cache goes when the font changes.
+  wxFont font = GetFont();
+  if (!(TextWidthsFont == font)) {
+    std::fill(std::begin(LatinWidths), std::end(LatinWidths), -1);
+    CharWidths.clear();
+    ShapeWidths.clear();
+    TextWidthsFont = font;
+  }
   // One device context for all the columns, made only once a text has to be
   // measured: making it costs as much as measuring a few texts.
   std::unique_ptr<wxClientDC> dc;
@@ -262,8 +384,17 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
     ColumnFit &fit = Fits[(size_t)column];
     auto measure = [&](ListViewRow *r) {
       if ((size_t)column >= r->Widths.size()) return;
-      if (r->Widths[(size_t)column] == -1) r->Widths[(size_t)column] = MeasureCell(measuring(), r, column);
-      fit.Widest = std::max(fit.Widest, r->Widths[(size_t)column]);
+      int &width = r->Widths[(size_t)column];
+      if (width == -1) {
+        const wxString &text = r->Texts[(size_t)column];
+        TextShape shape = ShapeOf(measuring(), text);
+        int image = ImageWidth(r, column);
+        // A cell that cannot be wider than the widest so far is left
+        // unmeasured: most new rows of a long list are such cells.
+        if (fit.Widest >= 0 && ShapeBound(text, shape) + image <= fit.Widest) return;
+        width = ShapeWidth(measuring(), text, shape) + image;
+      }
+      fit.Widest = std::max(fit.Widest, width);
     };
     if (fit.Valid) {
       for (ListViewRow *r : fit.Pending) measure(r);
@@ -280,7 +411,6 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
       GetColumn(column, item);
       // The title is measured again only when it or the font changed.
       const wxString &title = item.GetText();
-      wxFont font = GetFont();
       if (fit.TitleWidth == -1 || fit.Title != title || !(fit.TitleFont == font)) {
         fit.Title = title;
         fit.TitleFont = font;
@@ -295,9 +425,14 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
 void wxMyListView::SortRows(NotifyRecord *compare) {
   if (Rows.empty() || SortColumn < 0 || (size_t)SortColumn >= Ascending.size()) return;
   int column = SortColumn, ascending = Ascending[(size_t)SortColumn];
-  SafeSort(Rows, [&](const ListViewRow *a, const ListViewRow *b) {
+  std::vector<ListViewRow *> before = Rows.ToVector(), rows = before;
+  SafeSort(rows, [&](const ListViewRow *a, const ListViewRow *b) {
     return CompareRows(a, b, column, ascending, compare) < 0;
   });
+  // A CompareItems script may have changed the rows meanwhile: the sorted
+  // order is taken only when the rows are still those that were sorted.
+  if (Rows == before) Rows.Assign(rows);
+  ForgetSortKeys();
 }
 
 void wxMyListView::ColumnFromX(int x) {

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ enum : intptr_t {
   M_Remove = 0x8042647e,
   M_Select = 0x804252d8,
   M_Rename = 0x80000029,
+  M_Sort = 0x80422275,
   M_SetState = 0x800000b4,
   M_GetState = 0x800000b5,
   M_SetDisabled = 0x800000bb,
@@ -796,6 +798,125 @@ TEST_F(Lists, DataViewContextMenuNamesRowColumnAndPoint) {
       EXPECT_NEAR(atoi(Eval("ax").c_str()), c.Point.x, 2);
       EXPECT_NEAR(atoi(Eval("ay").c_str()), c.Point.y, 2);
       EXPECT_EQ(Eval("zoad.Get('l', 'ClickColumn')"), c.ClickColumn);
+    }
+    Run("zoad.FreeApp()");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// n sorted inserts into a list whose CompareItems script counts its calls:
+// a binary search per row costs at most n * (log2 n + 1) comparisons; a
+// list that sorted every row again on each insert would cost n * n log n.
+TEST_F(Lists, SortedInsertsCompareEachRowAboutLogNTimes) {
+  struct Case {
+    const char *Name;
+    const char *Column;
+    const char *Kind;
+  };
+  const Case cases[] = {
+      {"report list", "sortable=\"true\" title=\"A\"", "listview"},
+      {"data view", "sortable=\"true\" title=\"A\" editable=\"true\"", "dataview"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxObject *l = Create(List("notify=\"CompareItems\"", Col(c.Column) + Col()));
+    ASSERT_STREQ(KindName(l), c.Kind);
+    Run(Events());
+    Run("compare = function(a, b) if a < b then return -1 elseif a > b then return 1 else return 0 end end");
+    const int n = 600;
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; i++) keys.push_back("k" + std::to_string(100000 + (i * 7919) % n));
+    for (const std::string &key : keys) Insert(l, {key.c_str(), "v"}, -3);
+    // Whatever the control does with its rows once the loop turns counts too.
+    for (int i = 0; i < 3; i++) wxYield();
+    std::sort(keys.begin(), keys.end());
+    std::string want;
+    for (const std::string &key : keys) want += (want.empty() ? "" : ",") + key;
+    EXPECT_EQ(Rows(l), want);
+    Run("bound = " + std::to_string((int)(n * (std::log2((double)n) + 1))) +
+        "\nassert(compared > 0 and compared <= bound, 'comparisons: ' .. compared .. ', bound ' .. bound)");
+    Run("zoad.FreeApp()");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Rows that come in one after the other are fitted once, when the event
+// loop turns or a width is read, and each text (or text of the same
+// characters' widths) is measured once, not once per cell.
+TEST_F(Lists, ReportListFitsColumnsOncePerTurnMeasuringEachTextOnce) {
+  wxObject *l = Create(List("forcemode=\"listview\"", Col("title=\"N\"") + Col("title=\"Value\"")));
+  ASSERT_STREQ(KindName(l), "listview");
+  wxMyListView *lv = (wxMyListView *)l;
+  for (int i = 0; i < 3; i++) wxYield();
+  long fits = lv->FitsRun, measured = lv->TextsMeasured;
+  const char *texts[] = {"a", "a much longer first cell", "mid size"};
+  for (int i = 0; i < 300; i++) Insert(l, {texts[i % 3], "x"}, -3);
+  int width = lv->GetColumnWidth(0);
+  EXPECT_EQ(lv->FitsRun - fits, 1) << "one fit for the rows of one turn";
+  EXPECT_LE(lv->TextsMeasured - measured, 6) << "each distinct text once";
+  EXPECT_EQ(width, std::max(lv->TextWidth("N"), lv->TextWidth("a much longer first cell")));
+  // Nothing is left to fit when the loop turns.
+  for (int i = 0; i < 3; i++) wxYield();
+  EXPECT_EQ(lv->FitsRun - fits, 1);
+  Insert(l, {"b", "y"}, -3);
+  for (int i = 0; i < 3; i++) wxYield();
+  EXPECT_EQ(lv->FitsRun - fits, 2) << "the next turn fits the new row";
+  EXPECT_EQ(lv->GetColumnWidth(0), width);
+}
+
+}  // namespace
+
+namespace {
+
+// Sorted inserts between removals, renames and changes of direction and of
+// sort column keep every sorted list in order, on every realisation that
+// sorts by a column.
+TEST_F(Lists, SortedInsertsStayInOrderAmongOtherChanges) {
+  for (const char *mode : {"listview", "dataview"}) {
+    SCOPED_TRACE(mode);
+    wxObject *l = Create(List(std::string("forcemode=\"") + mode + "\"",
+                              Col("sortable=\"true\" title=\"A\"") + Col("sortable=\"true\" title=\"B\"")));
+    ZoadObject *list = FindObjectById("l");
+    auto sortedBy = [&](int column, bool ascending) {
+      std::vector<std::string> cells;
+      for (int r = 0; r < GetListEntryCount(l); r++) cells.push_back(Entry(l, r)[(size_t)column]);
+      std::vector<std::string> want = cells;
+      std::sort(want.begin(), want.end());
+      if (!ascending) std::reverse(want.begin(), want.end());
+      return cells == want;
+    };
+    int column = 0;
+    bool ascending = true;
+    uint32_t seed = 7;
+    for (int step = 0; step < 400; step++) {
+      seed = seed * 1103515245u + 12345u;
+      int what = (int)(seed >> 16) % 20, n = GetListEntryCount(l);
+      std::string a = "a" + std::to_string((seed >> 8) % 97), b = "b" + std::to_string((seed >> 4) % 89);
+      if (what < 13 || n < 3) {
+        Insert(l, {a.c_str(), b.c_str()}, -3);
+      } else if (what < 16) {
+        Call(l, {M_Remove, (intptr_t)((seed >> 12) % (uint32_t)n)});
+      } else if (what < 18) {
+        Rename(l, {a.c_str(), b.c_str()}, (intptr_t)((seed >> 12) % (uint32_t)n));
+        Call(l, {M_Sort});
+      } else if (what < 19) {
+        ascending = !ascending;
+        TagPair set[] = {{TAG_SortOrder, ascending ? 0 : 1}, {TAG_DONE, 0}};
+        SetColumnAttrs(GetColumnChild(list, column), set);
+      } else {
+        column = 1 - column;
+        ListSetAttr(l, TAG_SortColumn, column, nullptr);
+        TagPair set[] = {{TAG_SortOrder, ascending ? 0 : 1}, {TAG_DONE, 0}};
+        SetColumnAttrs(GetColumnChild(list, column), set);
+      }
+      ASSERT_EQ(GetSortColumn(l), column);
+      ASSERT_TRUE(sortedBy(column, ascending)) << "step " << step << ", change " << what;
     }
     Run("zoad.FreeApp()");
   }
