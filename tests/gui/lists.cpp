@@ -219,6 +219,26 @@ TEST_F(Lists, RowsOfTheDefinitionAppearInTheirOrder) {
   }
 }
 
+// SortColumn -1 asks for no sort column: the report list and the data view
+// keep the rows of the definition in their order until a sort column is set.
+TEST_F(Lists, SortColumnMinusOneKeepsTheOrderOfTheDefinition) {
+  const char *lists[] = {"vrules=\"true\"", "forcemode=\"dataview\""};
+  for (const char *attrs : lists) {
+    SCOPED_TRACE(attrs);
+    ASSERT_EQ(TryCreate(List(std::string(attrs) + " sortcolumn=\"-1\"",
+                             "<column sortable=\"true\"><item>b</item><item>c</item><item>a</item></column>")),
+              "");
+    wxObject *l = (wxObject *)FindObjectById("l")->BackendObject;
+    EXPECT_EQ(GetSortColumn(l), -1);
+    EXPECT_EQ(Rows(l), "b,c,a");
+    EXPECT_EQ(Insert(l, {"0"}, -3), 3) << "a row at the bottom stays there";
+    EXPECT_EQ(ListSetAttr(l, TAG_SortColumn, 0, nullptr), 1);
+    EXPECT_EQ(GetSortColumn(l), 0);
+    EXPECT_EQ(Rows(l), "0,a,b,c");
+    Run("zoad.FreeApp()");
+  }
+}
+
 TEST_F(Lists, DefaultSizeGivesWayToAWeightAndToAGivenSide) {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "t");
   TagPair plain[] = {{TAG_DONE, 0}};
