@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "../../backend/wxmethods.h"
@@ -153,6 +154,41 @@ TEST_F(DoMethod, PagesJoinAndLeaveAPageViewAndTheLastOneNotifies) {
   Run("zoad.DoMethod('pv', 'Remove', 'p1')\ncorvantis.pump(4)\n"
       "assert(#events == 1 and events[1] == 'pv', #events)\ncorvantis.handler('Velkara', nil)");
   EXPECT_EQ(book->GetPageCount(), 0u);
+}
+
+// A style method on a range that reaches past the text, or ends at -1,
+// styles every character from its start on; a range that starts past the
+// text styles nothing.
+TEST_F(DoMethod, TextStylesReachToTheEndOfTheText) {
+  struct Case {
+    const char *call;
+    const char *styled;  // per character: '1' where the style is on
+  } cases[] = {
+      {"'SetBold', 2, -1, 1", "001111"},      {"'SetBold', 1, 99, 1", "011111"},
+      {"'SetItalic', 3, -1, 1", "000111"},    {"'SetUnderline', 0, 7, 1", "111111"},
+      {"'SetColor', 4, -1, 0xff0000", "000011"}, {"'SetBold', 1, 3, 1", "011000"},
+      {"'SetBold', 6, -1, 1", "000000"},      {"'SetBold', 9, -1, 1", "000000"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.call);
+    Run("zoad.CreateApp([[<application><window id='w'><vgroup><texteditor id='ed'/></vgroup></window>"
+        "</application>]])\nzoad.Set('ed', 'Text', 'abcdef')\nzoad.DoMethod('ed', " +
+        std::string(c.call) + ")");
+    wxTextCtrl *text = Widget<wxTextCtrl>("ed");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetLastPosition(), 6);
+    std::string styled;
+    for (long p = 0; p < 6; p++) {
+      wxTextAttr attr;
+      text->GetStyle(p, attr);
+      wxColour colour = attr.GetTextColour();
+      bool on = attr.GetFontWeight() == wxFONTWEIGHT_BOLD || attr.GetFontStyle() == wxFONTSTYLE_ITALIC ||
+                attr.GetFontUnderlined() || (colour.IsOk() && colour.Red() == 255 && colour.Green() == 0);
+      styled += on ? '1' : '0';
+    }
+    EXPECT_EQ(styled, c.styled);
+    Run("zoad.FreeApp()");
+  }
 }
 
 // Closes the dialog through its close box once its modal level runs.
