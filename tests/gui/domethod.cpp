@@ -191,6 +191,38 @@ TEST_F(DoMethod, TextStylesReachToTheEndOfTheText) {
   }
 }
 
+// Removing the selected page, in every page mode, notifies nothing while
+// other pages remain: the page the book selects instead is no user's choice.
+TEST_F(DoMethod, RemovingTheSelectedPageNotifiesNothing) {
+  for (const char *mode : {"Tabs", "List", "Choice", "None"}) {
+    SCOPED_TRACE(mode);
+    Run(std::string("zoad.CreateApp([[<application><window id='w'><vgroup>"
+                    "<pageview id='pv' notify='Active' active='1' mode='") +
+        mode +
+        "'><vgroup id='p1' title='One'><button>x</button></vgroup>"
+        "<vgroup id='p2' title='Two'><button>y</button></vgroup>"
+        "<vgroup id='p3' title='Three'><button>z</button></vgroup></pageview>"
+        "</vgroup></window></application>]])\n"
+        "events = {}\n"
+        "corvantis.handler('Velkara', function(msg) events[#events + 1] = msg.id end)");
+    wxBookCtrlBase *book = Widget<wxBookCtrlBase>("pv");
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->GetSelection(), 1);
+    Run("corvantis.pump(4)\nevents = {}");
+    Run("zoad.DoMethod('pv', 'Remove', 'p2')\ncorvantis.pump(4)\nassert(#events == 0, #events)");
+    EXPECT_EQ(book->GetPageCount(), 2u);
+    EXPECT_NE(book->GetSelection(), wxNOT_FOUND);
+    // The page selected instead is removed in turn, then the last one.
+    Run("events = {}\nzoad.DoMethod('pv', 'Remove', zoad.DoMethod('pv', 'GetPageID', 'Active'))\n"
+        "corvantis.pump(4)\nassert(#events == 0, #events)");
+    Run("events = {}\nzoad.DoMethod('pv', 'Remove', zoad.DoMethod('pv', 'GetPageID', 'Active'))\n"
+        "corvantis.pump(4)\nassert(#events == 1 and events[1] == 'pv', #events)\n"
+        "corvantis.handler('Velkara', nil)");
+    EXPECT_EQ(book->GetPageCount(), 0u);
+    Run("zoad.FreeApp()");
+  }
+}
+
 // Closes the dialog through its close box once its modal level runs.
 class Closer : public wxTimer {
  public:
