@@ -61,13 +61,7 @@ void AddPage(wxBookCtrlBase *book, wxObject *member, int position, bool select, 
       GetImageIndex(nullptr, nullptr, book, (wxBitmap *)entry->Bitmap, &imageIndex, nullptr, -1);
   }
   const char *title = (const char *)GetTagValue(TAG_Group_Title, pageTags, 0);
-  char *label = (char *)(title ? title : DefaultPageTitle);
-  if (!LabelFromHost(&label, bookTags)) {
-    Fail(error, HOSTERR_NOMEM);
-    return;
-  }
-  wxString text = HostStringToWx(label);
-  HostFree(label);
+  wxString text = HostLabelToWx(title ? title : DefaultPageTitle, bookTags);
 
   // A page must be a child of its book.
   if (page->GetParent() != book) page->Reparent(book);
