@@ -339,15 +339,13 @@ bool SetMenuItemAttr(Setter &s, wxMenuItem *item, uint32_t tag, intptr_t data) {
 }
 
 void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
+  // The bar's own position of the menu: menus added by a method are not
+  // where the object tree would place them.
+  int position = MenuBarPosition(menu);
+  if (position < 0) return;
   ZoadObject *rec = s.Rec();
-  ZoadObject *parent = rec ? rec->Parent : nullptr;
-  wxMenuBar *bar = parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxMenuBar) : nullptr;
-  if (!bar || menu->GetMenuBar() != bar) return;
-  size_t position = 0;
-  for (ZoadObject *k = parent->FirstChild; k && k != rec; k = k->Next) position++;
-  if (position >= bar->GetMenuCount()) return;
-  wxString label = HostLabelToWx((const char *)data, rec->CreationTags);
-  bar->SetMenuLabel(position, label.empty() ? wxString(" ") : label);
+  wxString label = HostLabelToWx((const char *)data, rec ? rec->CreationTags : nullptr);
+  menu->GetMenuBar()->SetMenuLabel((size_t)position, label.empty() ? wxString(" ") : label);
 }
 
 // ---------------------------------------------------------------- groups and pages

@@ -137,6 +137,34 @@ TEST_F(DoMethod, MenuItemsAndMenusJoinAndLeaveMenusAndMenuBars) {
   Run("zoad.FreeObject('ni')\nzoad.FreeObject('m2')");
 }
 
+// A menu's Title names the menu where the bar shows it, also after menus
+// were added by a method: Set and Get agree, and no other menu changes.
+TEST_F(DoMethod, AMenuTitleFollowsTheMenusPlaceInTheBar) {
+  Run("zoad.CreateApp([[<application><menubar id='mb'><menu id='m1' title='One'><item>I1</item></menu>"
+      "<menu id='m3' title='Three'><item>I3</item></menu></menubar>"
+      "<window id='w' menubar='mb'><vgroup><button>x</button></vgroup></window></application>]])\n"
+      "zoad.CreateObject('<menu id=\"m0\" title=\"Zero\"><item>I0</item></menu>')\n"
+      "zoad.CreateObject('<menu id=\"m2\" title=\"Two\"><item>I2</item></menu>')\n"
+      "zoad.DoMethod('mb', 'Prepend', 'm0')\n"
+      "zoad.DoMethod('mb', 'Insert', 'm2', 'm1')");
+  wxMenuBar *bar = Widget<wxMenuBar>("mb");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuCount(), 4u);
+  struct Case {
+    const char *id, *title;
+    size_t position;
+  } cases[] = {{"m3", "Drei", 3}, {"m1", "Eins", 1}, {"m0", "Null", 0}, {"m2", "Zwei", 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    Run(std::string("zoad.Set('") + c.id + "', 'Title', '" + c.title + "')");
+    EXPECT_EQ(Eval(std::string("zoad.Get('") + c.id + "', 'Title')"), c.title);
+    EXPECT_EQ(bar->GetMenu(c.position), Widget<wxMenu>(c.id));
+    EXPECT_EQ(bar->GetMenuLabelText(c.position), c.title);
+  }
+  const char *shown[] = {"Null", "Eins", "Zwei", "Drei"};
+  for (size_t i = 0; i < 4; i++) EXPECT_EQ(bar->GetMenuLabelText(i), shown[i]) << i;
+}
+
 TEST_F(DoMethod, PagesJoinAndLeaveAPageViewAndTheLastOneNotifies) {
   Run("zoad.CreateApp([[<application><window id='w'><vgroup>"
       "<pageview id='pv' notify='Active'><vgroup id='p1' title='One'><button>x</button></vgroup></pageview>"
