@@ -497,6 +497,9 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
       c.Data->SetValue(values[l], (unsigned)store, l);
       c.Model->SetIconValue(item, (int)l, iconValues[l]);
     }
+    // A changed cell is only redrawn; a changed row is measured again, so
+    // that the columns fitted to their cells take the new texts in.
+    c.Model->RowChanged((unsigned)store);
     if (HasSorting(c)) c.Model->SortRows();
     RefreshWidthsUnlessFrozen(c);
   } else {

@@ -365,6 +365,38 @@ TEST_F(Lists, ReportListColumnsFitTheirWidestCellOrTitle) {
   fits("a row renamed wider");
 }
 
+// A data-view column without a width fits its cells again after Rename.
+TEST_F(Lists, DataViewColumnsFitARenamedRow) {
+  wxObject *l = Create(List("forcemode=\"dataview\" notify=\"ValueChange\"", Col("title=\"N\"") + Col("title=\"V\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
+  NotifyRecord *changes = FindNotification(FindObjectById("l"), TAG_ValueChange);
+  ASSERT_NE(changes, nullptr);
+  ASSERT_EQ(ListWireNotify(dv, changes, 1), 1);
+  wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(dv));
+  ASSERT_NE(frame, nullptr);
+  frame->SetSize(900, 400);
+  frame->Show();
+  Insert(l, {"a", "x"}, -3);
+  Insert(l, {"b", "y"}, -3);
+  auto settle = [] {
+    for (int i = 0; i < 20; i++) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+  };
+  settle();
+  int before = dv->GetColumn(0)->GetWidth();
+  const char *wide = "a renamed first cell much wider than the column was";
+  size_t queued = host->QueuedNotifications();
+  Rename(l, {wide, "x"}, 0);
+  settle();
+  EXPECT_EQ(host->QueuedNotifications(), queued) << "a renamed row is no user's edit";
+  int text = dv->GetTextExtent(wide).x;
+  EXPECT_GT(dv->GetColumn(0)->GetWidth(), before);
+  EXPECT_GE(dv->GetColumn(0)->GetWidth(), text) << "the renamed text is not cut off";
+}
+
 TEST_F(Lists, ReportListKeepsTheActiveEntryWhenARowGoesInBeforeIt) {
   wxObject *l = Create(List("vrules=\"true\"", Col()));
   Insert(l, {"a"}, -3);
