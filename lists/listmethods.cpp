@@ -271,7 +271,6 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     wxString text = HostStringToWx(entries ? entries[0] : nullptr);
     if (c.Box->IsSorted()) p = c.Box->Append(text);
     else c.Box->Insert(text, (unsigned)p);
-    if (active >= p && !c.Box->IsSorted()) active++;
   } else if (c.Data) {
     bool sorted = HasSorting(c);
     wxVector<wxVariant> values;
@@ -287,7 +286,6 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
       int column = (int)col->GetModelColumn();
       p = FindSortedPosition(c.Model, (int)store, column, col->IsSortOrderAscending());
     }
-    if (active >= p) active++;
     RefreshWidthsUnlessFrozen(c);
   } else {
     std::vector<wxString> texts;
@@ -302,6 +300,8 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     c.View->RefreshItems(p, count);
     RefreshWidthsUnlessFrozen(c);
   }
+  // The list box and the data view move their selection with the entry: a
+  // row inserted before it gives the entry a new number, which is reported.
   if (GetListActiveRow(c.Control) != active) FireActive(c);
   return p;
 }

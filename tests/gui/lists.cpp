@@ -718,6 +718,39 @@ TEST_F(Lists, ReportListSelectionNotifiesUnlessSetWithNoNotify) {
       "assert(events[2] == 'Listview/TitleClick', events[2])");
 }
 
+// A row inserted before the active entry moves it down one row: every
+// realisation reports the entry's new row as Active, once.
+TEST_F(Lists, InsertBeforeTheActiveEntryReportsItsNewRow) {
+  struct Case {
+    const char *Attrs;
+    const char *Events;
+  } cases[] = {
+      {"", "Active=2"}, {"forcemode=\"dataview\"", "Active=2"}, {"vrules=\"true\"", "Active=2"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Attrs);
+    wxObject *l = Create(List(std::string(c.Attrs) + " notify=\"Active\"", Col()));
+    Wire(FindObjectById("l"), TAG_Listview_Active);
+    Insert(l, {"a"}, -3);
+    Insert(l, {"b"}, -3);
+    Insert(l, {"c"}, -3);
+    ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
+    Run("corvantis.pump(4)\nseen = {}\nhandlerSet = nil\n"
+        "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '=' .. "
+        "tostring(msg.triggervalue) end)");
+    EXPECT_EQ(Insert(l, {"new"}, 0), 0);
+    EXPECT_EQ(GetListActiveRow(l), 2);
+    EXPECT_EQ(Entry(l, -1)[0], "b");
+    Run("corvantis.pump(4)");
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), c.Events);
+    // A row inserted after the active entry changes nothing.
+    Run("seen = {}");
+    Insert(l, {"last"}, -3);
+    Run("corvantis.pump(4)");
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), "");
+    Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
+  }
+}
+
 TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   wxObject *l = Create(List("notify=\"ValueChange;Active\"", Col() + Col() + Col("checkbox=\"true\"")));
   ASSERT_STREQ(KindName(l), "dataview");
