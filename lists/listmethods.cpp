@@ -383,6 +383,11 @@ void Remove(ListContext &c, intptr_t pos) {
   int count = GetListEntryCount(c.Control);
   int position = ResolvePosition(c, pos);
   if (position < 0) return;
+  // The data view's own selection events of the removal are not reported:
+  // Remove reports the active row itself, once.
+  NotifyRecord *quiet = c.Data && c.Object ? FindNotification(c.Object, TAG_Listview_Active) : nullptr;
+  intptr_t wasDisabled = quiet ? quiet->Disabled : 0;
+  if (quiet) quiet->Disabled = 1;
   if (c.Box) {
     c.Box->Delete((unsigned)position);
   } else if (c.Data) {
@@ -391,27 +396,29 @@ void Remove(ListContext &c, intptr_t pos) {
       store = SortedToStoreRow(c.Control, position);
       c.Model->RemovePosition(position);
     }
-    if (store < 0) return;
+    if (store < 0) {
+      if (quiet) quiet->Disabled = wasDisabled;
+      return;
+    }
     c.Model->ForgetIconValues(c.Model->GetItem((unsigned)store));
     c.Model->DeleteItem((unsigned)store);
   } else {
     c.View->RemoveRow(position);
   }
   bool plain = c.Box || c.Data;
+  bool fire = false;
   if (count == 1) {
-    if (active != -1) FireActive(c);
+    fire = active != -1;
   } else if (position == active) {
     bool last = position == count - 1;
-    if (plain || last) {
-      SelectListRow(c.Control, last ? position - 1 : position);
-      if (plain) FireActive(c);
-    } else {
-      FireActive(c);
-    }
+    if (plain || last) SelectListRow(c.Control, last ? position - 1 : position);
+    fire = plain || !last;
   } else if (position < active) {
     SelectListRow(c.Control, active - 1);
-    if (plain) FireActive(c);
+    fire = plain;
   }
+  if (quiet) quiet->Disabled = wasDisabled;
+  if (fire) FireActive(c);
 }
 
 void SelectRowState(ListContext &c, int row, bool on) {

@@ -751,6 +751,72 @@ TEST_F(Lists, InsertBeforeTheActiveEntryReportsItsNewRow) {
   }
 }
 
+// One user action or one Remove that changes the active row reports Active
+// once on every realisation: a right click on a row, and the removal of the
+// active row in the middle and at the end.
+TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
+  for (const char *attrs : {"", "vrules=\"true\"", "forcemode=\"dataview\""}) {
+    SCOPED_TRACE(attrs);
+    wxObject *l = Create(List(std::string(attrs) + " notify=\"Active\"", Col()));
+    Wire(FindObjectById("l"), TAG_Listview_Active);
+    for (const char *t : {"a", "b", "c", "d"}) Insert(l, {t}, -3);
+    wxWindow *w = (wxWindow *)l;
+    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(w));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(400, 300);
+    frame->Show();
+    auto settle = [] {
+      for (int i = 0; i < 20; i++) {
+        wxYield();
+        wxMilliSleep(5);
+      }
+    };
+    settle();
+    Run("handlerSet = nil\nseen = {}\n"
+        "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '=' .. "
+        "tostring(msg.triggervalue) end)");
+    // What reached the script since the last look.
+    auto seen = [&] {
+      settle();
+      Run("corvantis.pump(4)");
+      std::string s = Eval("table.concat(seen, ',')");
+      Run("seen = {}");
+      return s;
+    };
+    ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
+    seen();
+
+    // A right click on row 0 (the top row; a list box has no row rectangles).
+    wxPoint p(10, 8);
+    if (wxMyListView *lv = dynamic_cast<wxMyListView *>(l)) {
+      wxRect r;
+      ASSERT_TRUE(lv->GetItemRect(0, r));
+      p = wxPoint(10, r.y + r.height / 2);
+    } else if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l)) {
+      wxRect r = dv->GetItemRect(dv->RowToItem(0));
+      p = wxPoint(10, r.y + r.height / 2);
+    }
+    wxUIActionSimulator sim;
+    sim.MouseMove(w->ClientToScreen(p));
+    settle();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(seen(), "Active=0") << "a right click";
+    EXPECT_EQ(GetListActiveRow(l), 0);
+
+    // Removing the active row: the next row becomes active; at the end,
+    // the row before it.
+    ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
+    seen();
+    Call(l, {M_Remove, 1});
+    EXPECT_EQ(seen(), "Active=1") << "the active row removed from the middle";
+    ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
+    seen();
+    Call(l, {M_Remove, 2});
+    EXPECT_EQ(seen(), "Active=1") << "the active last row removed";
+    Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
+  }
+}
+
 TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   wxObject *l = Create(List("notify=\"ValueChange;Active\"", Col() + Col() + Col("checkbox=\"true\"")));
   ASSERT_STREQ(KindName(l), "dataview");
