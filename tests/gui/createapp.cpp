@@ -21,6 +21,7 @@
 #include <wx/splitter.h>
 
 #include "../../backend/wxbackend.h"
+#include "../../backend/wxsizer.h"
 #include "scripttest.h"
 #include "velkara/object.h"
 #include "velkara/realise.h"
@@ -219,11 +220,19 @@ TEST_F(CreateApp, ARowOfButtonsGetsOneSizeUnlessOneIsSized) {
                  "<hgroup><button id=\"f1\">A</button><button id=\"f2\" weight=\"50\">A much longer label</button></hgroup>"
                  "<hgroup><button id=\"x1\" fixwidth=\"true\">A</button><button id=\"x2\">A much longer label</button></hgroup>")));
   wxSize s1 = Widget<wxButton>("s1")->GetMinSize(), s2 = Widget<wxButton>("s2")->GetMinSize();
-  wxSize f1 = Widget<wxButton>("f1")->GetBestSize(), f2 = Widget<wxButton>("f2")->GetBestSize();
   EXPECT_EQ(Widget<wxButton>("s1")->GetSize().x, Widget<wxButton>("s2")->GetSize().x)
       << s1.x << " " << s2.x;
-  EXPECT_LT(f1.x, f2.x);
   EXPECT_LT(Widget<wxButton>("x1")->GetSize().x, Widget<wxButton>("x2")->GetSize().x);
+  // Only the first row's sizer gives its members one size.
+  struct Case {
+    const char *id;
+    bool sameSize;
+  } cases[] = {{"s1", true}, {"f1", false}, {"x1", false}};
+  for (const Case &c : cases) {
+    wxMyBoxSizer *row = dynamic_cast<wxMyBoxSizer *>(Widget<wxButton>(c.id)->GetContainingSizer());
+    ASSERT_NE(row, nullptr) << c.id;
+    EXPECT_EQ(row->IsSameSize(), c.sameSize) << c.id;
+  }
 }
 
 TEST_F(CreateApp, RadioRunsOfMenuItemsExcludeEachOtherAndOneIsChecked) {

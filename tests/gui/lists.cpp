@@ -248,7 +248,11 @@ TEST_F(Lists, DefaultSizeGivesWayToAWeightAndToAGivenSide) {
   wxWindow *c = (wxWindow *)CreateListview(frame, wxSize(40, -1), plain);
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(a->GetSize(), wxSize(300, 100)) << "the default at scale 1";
-  EXPECT_NE(b->GetSize(), a->GetSize());
+  // A size given at creation is also the control's minimum; wxDefaultSize
+  // leaves the minimum open on both sides.
+  EXPECT_EQ(a->GetMinSize(), wxSize(300, 100));
+  EXPECT_EQ(b->GetMinSize(), wxDefaultSize) << "a weight: no default size";
+  EXPECT_EQ(c->GetMinSize(), wxSize(40, -1));
   EXPECT_EQ(c->GetSize().x, 40);
   EXPECT_NE(c->GetSize().y, 100) << "a given width alone keeps the default height";
   frame->Destroy();
