@@ -678,6 +678,28 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
   }
 }
 
+// A column put in front of a report list's sort column moves the sort
+// column with it: the list keeps sorting by the same column's texts.
+TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
+  wxObject *l = Create(List("vrules=\"true\"", Col("title=\"A\"") + Col("sortable=\"true\" title=\"S\"")));
+  ASSERT_STREQ(KindName(l), "listview");
+  ZoadObject *list = FindObjectById("l");
+  ASSERT_EQ(ListSetAttr(l, TAG_SortColumn, 1, nullptr), 1);
+  Insert(l, {"x", "b"}, -3);
+  Insert(l, {"y", "a"}, -3);
+  ASSERT_EQ(GetSortColumn(l), 1);
+  ZoadObject *col = NewFrontColumn(list, TAG_Sortable);
+  Call(l, {0x80000277, 0, (intptr_t)col, 4, (intptr_t)list});
+  EXPECT_EQ(GetSortColumn(l), 2);
+  Insert(l, {"z", "w", "0"}, -3);
+  std::vector<std::string> top = Entry(l, 0);
+  ASSERT_EQ(top.size(), 3u);
+  EXPECT_EQ(top[2], "0") << "sorted by the texts of the column that was sorted before";
+  DropFrontColumn(list);
+  Call(l, {0x80000278, 0, 0, 4, (intptr_t)list});
+  EXPECT_EQ(GetSortColumn(l), 1);
+}
+
 }  // namespace
 
 namespace {
