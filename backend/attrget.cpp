@@ -34,6 +34,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxbackend.h"
+#include "wxmenus.h"
 #include "wxmyscroll.h"
 #include "wxsizer.h"
 
@@ -178,13 +179,12 @@ intptr_t ReadMenu(Getter &g, wxMenu *menu, uint32_t tag) {
   }
   if (tag != TAG_Menu_Title) return 0;
   // A menu of a menu bar has its title in the bar.
-  if (wxMenuBar *bar = menu->GetMenuBar())
-    for (size_t i = 0; i < bar->GetMenuCount(); i++)
-      if (bar->GetMenu(i) == menu) {
-        wxString label = bar->GetMenuLabel(i);
-        if (label == " ") label.clear();
-        return g.Store(label, 1);
-      }
+  int position = MenuBarPosition(menu);
+  if (position >= 0) {
+    wxString label = menu->GetMenuBar()->GetMenuLabel((size_t)position);
+    if (label == " ") label.clear();
+    return g.Store(label, 1);
+  }
   return g.Store(menu->GetTitle(), 1);
 }
 

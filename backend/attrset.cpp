@@ -86,15 +86,6 @@ int ScaledSize(intptr_t value) {
   return v < 0 ? 0 : v;
 }
 
-// A host label as a wx label ('_' mnemonics to '&', '&' doubled); the text
-// as it is when memory runs out.
-wxString Label(const char *text, TagPair *tags) {
-  char *label = (char *)text;
-  if (!text || !LabelFromHost(&label, tags)) return HostStringToWx(text);
-  wxString result = HostStringToWx(label);
-  HostFree(label);
-  return result;
-}
 
 wxString Text(intptr_t data) { return HostStringToWx((const char *)data); }
 
@@ -320,7 +311,7 @@ bool SetMenuItemAttr(Setter &s, wxMenuItem *item, uint32_t tag, intptr_t data) {
     case TAG_Menuitem_Title: {
       // The shortcut after the TAB stays with the item.
       wxString old = item->GetItemLabel();
-      wxString label = Label((const char *)data, s.CreationTags());
+      wxString label = HostLabelToWx((const char *)data, s.CreationTags());
       int tab = old.Find('\t');
       if (tab != wxNOT_FOUND) label += old.Mid((size_t)tab);
       if (label.empty()) label = " ";
@@ -348,15 +339,13 @@ bool SetMenuItemAttr(Setter &s, wxMenuItem *item, uint32_t tag, intptr_t data) {
 }
 
 void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
+  // The bar's own position of the menu: menus added by a method are not
+  // where the object tree would place them.
+  int position = MenuBarPosition(menu);
+  if (position < 0) return;
   ZoadObject *rec = s.Rec();
-  ZoadObject *parent = rec ? rec->Parent : nullptr;
-  wxMenuBar *bar = parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxMenuBar) : nullptr;
-  if (!bar || menu->GetMenuBar() != bar) return;
-  size_t position = 0;
-  for (ZoadObject *k = parent->FirstChild; k && k != rec; k = k->Next) position++;
-  if (position >= bar->GetMenuCount()) return;
-  wxString label = Label((const char *)data, rec->CreationTags);
-  bar->SetMenuLabel(position, label.empty() ? wxString(" ") : label);
+  wxString label = HostLabelToWx((const char *)data, rec ? rec->CreationTags : nullptr);
+  menu->GetMenuBar()->SetMenuLabel((size_t)position, label.empty() ? wxString(" ") : label);
 }
 
 // ---------------------------------------------------------------- groups and pages
@@ -524,7 +513,7 @@ void SetLabelText(Setter &s, intptr_t data) {
     if (ZoadObject *rec = s.Rec())
       if (TagPair *pair = FindOrAddObjectTag(TAG_HyperlinkLabelSet, rec, 1)) pair->Data = 1;
   } else if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) {
-    label->SetLabel(Label((const char *)data, s.CreationTags()));
+    label->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
   } else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
     text->SetValue(Text(data));
   }
@@ -764,7 +753,7 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
     case TAG_Button_Text:
       if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton))
         static_cast<wxWindow *>(wxDynamicCast(o, wxWindow))
-            ->SetLabel(Label((const char *)data, s.CreationTags()));
+            ->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
       return;
     case TAG_Button_Selected: {
       bool old, now = data != 0;

@@ -162,13 +162,7 @@ wxObject *CreateToolbarWidget(const FactoryInputs &in) {
     t.Bitmap = (const wxBitmap *)images[r.Image]->Data;
     if (!t.Bitmap || !t.Bitmap->IsOk()) return nullptr;
     // Mnemonic marks always become wx's, whatever NoAutoKey says.
-    char *label = (char *)r.Label;
-    if (!LabelFromHost(&label, nullptr)) {
-      FactoryError = HOSTERR_NOMEM;
-      return nullptr;
-    }
-    t.Label = HostStringToWx(label);
-    HostFree(label);
+    t.Label = HostLabelToWx(r.Label, nullptr);
     t.Tip = Text(r.Tooltip);
     t.Help = Text(r.Help);
     t.Kind = (r.Flags & TOOLBAR_BUTTON_TOGGLE) ? wxITEM_CHECK

@@ -43,21 +43,6 @@ enum {
 
 namespace {
 
-// A host label turned into a wx label ('_' mnemonic to '&', '&' doubled;
-// NoAutoKey in tags keeps '_'). ok is false when memory ran out.
-wxString ConvertLabel(const char *text, TagPair *tags, bool &ok) {
-  char *label = (char *)text;
-  if (!LabelFromHost(&label, tags)) {
-    ok = false;
-    FactoryError = HOSTERR_NOMEM;
-    return wxString();
-  }
-  wxString result = HostStringToWx(label);
-  HostFree(label);
-  ok = true;
-  return result;
-}
-
 // A NULL-terminated host string array as wx strings (no label conversion).
 wxArrayString StringArray(char **strings) {
   wxArrayString result;
@@ -208,9 +193,7 @@ wxFont FontFromSpec(const char *spec) {
 
 static wxObject *CreateButton(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
-  bool ok;
-  wxString label = ConvertLabel((const char *)GetTagValue(TAG_Button_Text, tags, 0), tags, ok);
-  if (!ok) return nullptr;
+  wxString label = HostLabelToWx((const char *)GetTagValue(TAG_Button_Text, tags, 0), tags);
   wxBitmap *bitmap = nullptr;
   intptr_t icon = GetTagValue(TAG_Button_Icon, tags, -1);
   if (icon != -1) {
@@ -239,9 +222,7 @@ static wxObject *CreateButton(const FactoryInputs &in) {
 
 static wxObject *CreateCheckmark(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
-  bool ok;
-  wxString label = ConvertLabel((const char *)GetTagValue(TAG_CheckboxLabel, tags, 0), tags, ok);
-  if (!ok) return nullptr;
+  wxString label = HostLabelToWx((const char *)GetTagValue(TAG_CheckboxLabel, tags, 0), tags);
   long style = TagValueOrZero(tags, TAG_Right) ? wxALIGN_RIGHT : 0;
   wxCheckBox *box = new wxCheckBox(in.Parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
                                    style, wxDefaultValidator, "check");
@@ -267,9 +248,7 @@ static wxObject *CreateRadio(const FactoryInputs &in) {
   wxArrayString choices;
   if (char **entries = (char **)GetTagValue(TAG_RadioEntries, tags, 0)) {
     for (char **s = entries; *s; s++) {
-      bool ok;
-      wxString label = ConvertLabel(*s, tags, ok);
-      if (!ok) return nullptr;
+      wxString label = HostLabelToWx(*s, tags);
       choices.Add(label);
     }
   }
@@ -286,9 +265,7 @@ static wxObject *CreateRadio(const FactoryInputs &in) {
 
 static wxObject *CreateLabel(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
-  bool ok;
-  wxString label = ConvertLabel((const char *)GetTagValue(TAG_Label_Text, tags, 0), tags, ok);
-  if (!ok) return nullptr;
+  wxString label = HostLabelToWx((const char *)GetTagValue(TAG_Label_Text, tags, 0), tags);
   return new wxStaticText(in.Parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
                           wxST_NO_AUTORESIZE | AlignStyle(GetTagValue(TAG_Label_Align, tags, 2)),
                           "staticText");
@@ -305,9 +282,7 @@ static wxObject *CreateText(const FactoryInputs &in) {
     return new wxTextCtrl(in.Parent, wxID_ANY, value, wxDefaultPosition, size,
                           wxTE_READONLY | align, wxDefaultValidator, "text");
   }
-  bool ok;
-  wxString label = ConvertLabel(text, tags, ok);
-  if (!ok) return nullptr;
+  wxString label = HostLabelToWx(text, tags);
   return new wxStaticText(in.Parent, wxID_ANY, label, wxDefaultPosition, size,
                           wxST_NO_AUTORESIZE | align, "staticText");
 }

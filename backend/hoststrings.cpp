@@ -68,6 +68,14 @@ char *LabelFromHost(char **text, TagPair *tags) {
   return copy;
 }
 
+wxString HostLabelToWx(const char *text, TagPair *tags) {
+  char *label = (char *)(text ? text : "");
+  if (!LabelFromHost(&label, tags)) return HostStringToWx(text);
+  wxString result = HostStringToWx(label);
+  HostFree(label);
+  return result;
+}
+
 // Buffer for string results of widgets that have no object record.
 static char *SharedStringBuffer;
 static size_t SharedStringCapacity;

@@ -157,6 +157,14 @@ wxMenuBar *CreateMenustripWidget(TagPair *tags) {
   return bar;
 }
 
+int MenuBarPosition(wxMenu *menu) {
+  wxMenuBar *bar = menu ? menu->GetMenuBar() : nullptr;
+  if (bar)
+    for (size_t i = 0; i < bar->GetMenuCount(); i++)
+      if (bar->GetMenu(i) == menu) return (int)i;
+  return -1;
+}
+
 int FindMenuItemPosition(wxMenu *menu, wxMenuItem *item, wxMenu **owner) {
   if (!menu || !item) return -1;
   size_t count = menu->GetMenuItemCount();

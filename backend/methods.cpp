@@ -264,13 +264,7 @@ intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
   ZoadObject *record = FindObjectByWidget(menu);
   TagPair *tags = record ? record->CreationTags : nullptr;
   char *title = (char *)GetTagValue(TAG_Menu_Title, tags, 0);
-  char *converted = title ? title : (char *)"";
-  if (!LabelFromHost(&converted, tags)) {
-    Fail(error, HOSTERR_NOMEM);
-    return 0;
-  }
-  wxString label = HostStringToWx(converted);
-  HostFree(converted);
+  wxString label = HostLabelToWx(title, tags);
   if (position >= count) bar->Append(menu, label);
   else bar->Insert(position, menu, label);
   return 0;

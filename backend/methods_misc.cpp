@@ -61,13 +61,7 @@ void AddPage(wxBookCtrlBase *book, wxObject *member, int position, bool select, 
       GetImageIndex(nullptr, nullptr, book, (wxBitmap *)entry->Bitmap, &imageIndex, nullptr, -1);
   }
   const char *title = (const char *)GetTagValue(TAG_Group_Title, pageTags, 0);
-  char *label = (char *)(title ? title : DefaultPageTitle);
-  if (!LabelFromHost(&label, bookTags)) {
-    Fail(error, HOSTERR_NOMEM);
-    return;
-  }
-  wxString text = HostStringToWx(label);
-  HostFree(label);
+  wxString text = HostLabelToWx(title ? title : DefaultPageTitle, bookTags);
 
   // A page must be a child of its book.
   if (page->GetParent() != book) page->Reparent(book);
@@ -97,7 +91,13 @@ intptr_t PageMethod(wxObject *target, const intptr_t *message, int *error) {
       wxWindow *page = KindCast<wxWindow>((wxObject *)message[1]);
       int index = page ? book->FindPage(page) : wxNOT_FOUND;
       if (index == wxNOT_FOUND) return 0;
+      // Removing the selected page makes the book select another one: that
+      // is no change the user made, so its page-changed event is dropped.
+      ZoadObject *record = FindObjectByWidget(book);
+      NotifyRecord *active = record ? FindNotification(record, TAG_Pageview_Active) : nullptr;
+      if (active) active->OneShot = 1;
       book->RemovePage((size_t)index);
+      if (active) active->OneShot = 0;
       page->Show(false);
       if (book->GetPageCount() == 0) FireNotify(book, TAG_Pageview_Active, nullptr);
       return 0;

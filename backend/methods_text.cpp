@@ -61,12 +61,6 @@ void ClearEditor(wxTextCtrl *control) {
   if (changed) changed->OneShot = 0;
 }
 
-// A [start, end) range inside the text, or false.
-bool ValidRange(wxTextCtrl *control, long start, long end) {
-  long last = control->GetLastPosition();
-  return start >= 0 && end >= start && end <= last;
-}
-
 intptr_t GetText(wxTextCtrl *control, long start, long end, int *error) {
   wxString text = GetStyledText(control, start, end, StyledOf(control, TAG_Texteditor_Styled));
   const char *stored = StoreHostString(control, text, 0);
@@ -130,12 +124,10 @@ intptr_t TextMethod(wxObject *target, const intptr_t *message, int *error) {
       return 0;
     }
     case MID_EditorStyle:
-    case MID_EditorColor: {
-      long start = (long)(int)message[1], end = (long)(int)message[2];
-      // A range outside the text has no characters to style.
-      if (ValidRange(control, start, end)) ApplyTextStyle(control, message, 0);
+    case MID_EditorColor:
+      // An end of -1 or past the text styles every character from the start on.
+      ApplyTextStyle(control, message, 0);
       return 0;
-    }
     case MID_EditorGetSelection: {
       long a = 0, b = 0;
       control->GetSelection(&a, &b);

@@ -134,7 +134,11 @@ void OnScrollDragNotify(wxScrollEvent &event) {
   }
 }
 
-void OnBookCtrlNotify(wxBookCtrlEvent &event) { PostNotify(NotifyRecordOf(event)); }
+void OnBookCtrlNotify(wxBookCtrlEvent &event) {
+  NotifyRecord *r = NotifyRecordOf(event);
+  // A page removed by the script selects another one quietly.
+  if (r && !r->OneShot) PostNotify(r);
+}
 void OnFileDirPickerNotify(wxFileDirPickerEvent &event) { PostNotify(NotifyRecordOf(event)); }
 void OnFontPickerNotify(wxFontPickerEvent &event) { PostNotify(NotifyRecordOf(event)); }
 void OnColourPickerNotify(wxColourPickerEvent &event) { PostNotify(NotifyRecordOf(event)); }

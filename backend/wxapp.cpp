@@ -189,8 +189,8 @@ int RunMainLoop(void) {
   delete SleepDisabler;
   SleepDisabler = nullptr;
   BackendShutDown = 1;
-  // Timers the host still holds never fire again: nothing is left to run them.
-  for (wxCorvantisTimer *timer : LiveTimers) timer->Stop();
+  // Timers the host still holds keep running: a requester or modal dialog
+  // opened after the main loop delivers them in its own loop.
 
   // Destroy only schedules top-level windows for deletion, so the list stays
   // as it is during the walk.
@@ -225,7 +225,7 @@ wxCorvantisTimer::wxCorvantisTimer(void *hostTimer) : wxTimer(), HostTimer(hostT
 wxCorvantisTimer::~wxCorvantisTimer() { LiveTimers.erase(this); }
 
 void wxCorvantisTimer::Notify() {
-  if (BackendShutDown || WxState != WX_RUNNING) return;
+  if (WxState != WX_RUNNING) return;
   // The host may free this timer inside the call: nothing of it is used after.
   int rc = SignalTimer(HostTimer, this);
   if (rc) RaiseHostError(rc);
@@ -234,9 +234,9 @@ void wxCorvantisTimer::Notify() {
 void *CreateHostTimer(void *hostTimer, int ms, int oneShot) {
   if (WxState != WX_RUNNING) return nullptr;
   wxCorvantisTimer *timer = new wxCorvantisTimer(hostTimer);
-  // After shut-down, or with a negative interval, the timer exists but never
-  // fires, as after a failed Start.
-  if (!BackendShutDown && ms >= 0) timer->Start(ms, oneShot ? wxTIMER_ONE_SHOT : wxTIMER_CONTINUOUS);
+  // With a negative interval the timer exists but never fires, as after a
+  // failed Start.
+  if (ms >= 0) timer->Start(ms, oneShot ? wxTIMER_ONE_SHOT : wxTIMER_CONTINUOUS);
   return timer;
 }
 

@@ -103,6 +103,9 @@ wxCharBuffer WxStringToHost(const wxString &text);
 // and that the caller frees with HostFree. NoAutoKey in tags keeps '_'.
 // NULL when out of memory; *text is then unchanged.
 char *LabelFromHost(char **text, TagPair *tags);
+// A host label as a wx label (LabelFromHost's conversion); the plain text
+// when the converted copy cannot be made.
+wxString HostLabelToWx(const char *text, TagPair *tags);
 // Stores text in the host string buffer of the object realised by widget and
 // returns it; with mnemonic, wx mnemonics are turned back into host ones.
 // A widget without a record uses one buffer shared by all such widgets.

@@ -47,6 +47,8 @@ wxMenu *BuildMenu(TagPair *tags);
 // Position of item in menu or, recursively, in one of its submenus; *owner
 // becomes the menu that holds it. -1 when the item is nowhere in the tree
 // (*owner is then left alone).
+// The position of menu in the menu bar that shows it; -1 when no bar shows it.
+int MenuBarPosition(wxMenu *menu);
 int FindMenuItemPosition(wxMenu *menu, wxMenuItem *item, wxMenu **owner);
 
 // The wx key code of an accelerator key text: a one-character text is its own

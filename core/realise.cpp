@@ -498,13 +498,13 @@ int PrepareToolbar(ZoadObject *o) {
       if (TagData(b, TAG_ToolbarButton_Selected, 0)) r.Flags |= TOOLBAR_BUTTON_SELECTED;
     } else if (radio && !previousRadio) {
       // A new run: its members, their masks, and the one that starts
-      // selected (the first Selected member, else the first).
+      // selected (the first Selected member after the first, else the first).
       uint32_t all = 0;
       int k = i;
       ZoadObject *chosen = NULL;
       for (ZoadObject *m = b; IsRadioButton(m); m = m->Next, k++) {
         all |= PositionBit(k);
-        if (!chosen && TagData(m, TAG_ToolbarButton_Selected, 0)) chosen = m;
+        if (!chosen && m != b && TagData(m, TAG_ToolbarButton_Selected, 0)) chosen = m;
       }
       if (!chosen) chosen = b;
       k = i;

@@ -278,6 +278,7 @@ void wxCorvantis::HandleDisplayCommand(int code, void *record) {
       SizeMoveDisplay(s->Width, s->Height, 0);
       return;
     }
+    // Pacing and pointer commands draw nothing: no repaint.
     case CV_DRAW_WAIT: {
       if (replay) return;
       CvTime now;
@@ -287,7 +288,7 @@ void wxCorvantis::HandleDisplayCommand(int code, void *record) {
       if (elapsed.Seconds == 0 && elapsed.Micros <= 16665)
         DisplaySleep((int)((16666 - elapsed.Micros) / 1000));
       ReadClock(&LastFrameTime);
-      break;
+      return;
     }
     case CV_DRAW_SETPOINTER: {
       if (!record) return;
@@ -295,18 +296,18 @@ void wxCorvantis::HandleDisplayCommand(int code, void *record) {
       SetCanvasPointer(this, p->Type, p->Cursor);
       PointerType = p->Type;
       PointerCursor = p->Cursor;
-      break;
+      return;
     }
     case CV_DRAW_SHOWPOINTER:
       if (!record) return;
       ShowCanvasPointer(this, PointerType, PointerCursor,
                         static_cast<const CvShowRecord *>(record)->Show);
-      break;
+      return;
     case CV_DRAW_MOVEPOINTER:
       if (!record) return;
       WarpPointer(static_cast<const CvPointRecord *>(record)->X,
                   static_cast<const CvPointRecord *>(record)->Y);
-      break;
+      return;
     default:
       break;
   }

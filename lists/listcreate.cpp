@@ -92,8 +92,9 @@ wxObject *CreateListview(wxWindow *parent, const wxSize &given, TagPair *tags) {
 
   int sortColumn = -1;
   if (f.Count > 0 && f.Sortable) {
+    // -1 asks for no sort column: the rows keep the order they come in.
     sortColumn = (int)GetTagValue(TAG_SortColumn, tags, f.FirstSortable);
-    if (sortColumn < 0 || sortColumn >= f.Count) sortColumn = f.FirstSortable;
+    if (sortColumn != -1 && (sortColumn < 0 || sortColumn >= f.Count)) sortColumn = f.FirstSortable;
   }
 
   wxSize size = given;

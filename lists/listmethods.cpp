@@ -280,7 +280,6 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     // Appending spares the box the search for the place of the new row.
     if (c.Box->IsSorted() || p == count) p = c.Box->Append(text);
     else c.Box->Insert(text, (unsigned)p);
-    if (active >= p && !c.Box->IsSorted()) active++;
   } else if (c.Data) {
     wxVector<wxVariant> values;
     std::vector<int> iconValues;
@@ -299,7 +298,6 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
       if (active != -1) ShiftDataViewSelection(c.Data, p);
       c.Data->Refresh();
     }
-    if (active >= p) active++;
     RefreshWidthsUnlessFrozen(c);
   } else {
     std::vector<wxString> texts;
@@ -314,6 +312,8 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
     c.View->RefreshItems(p, count);
     RefreshWidthsUnlessFrozen(c);
   }
+  // The list box and the data view move their selection with the entry: a
+  // row inserted before it gives the entry a new number, which is reported.
   // A new row is never selected by coming in: with no active row before
   // there is none after.
   if (active != -1 && GetListActiveRow(c.Control) != active) FireActive(c);
@@ -400,6 +400,11 @@ void Remove(ListContext &c, intptr_t pos) {
   int count = GetListEntryCount(c.Control);
   int position = ResolvePosition(c, pos);
   if (position < 0) return;
+  // The data view's own selection events of the removal are not reported:
+  // Remove reports the active row itself, once.
+  NotifyRecord *quiet = c.Data && c.Object ? FindNotification(c.Object, TAG_Listview_Active) : nullptr;
+  intptr_t wasDisabled = quiet ? quiet->Disabled : 0;
+  if (quiet) quiet->Disabled = 1;
   if (c.Box) {
     c.Box->Delete((unsigned)position);
   } else if (c.Data) {
@@ -408,27 +413,29 @@ void Remove(ListContext &c, intptr_t pos) {
       store = SortedToStoreRow(c.Control, position);
       c.Model->RemovePosition(position);
     }
-    if (store < 0) return;
+    if (store < 0) {
+      if (quiet) quiet->Disabled = wasDisabled;
+      return;
+    }
     c.Model->ForgetIconValues(c.Model->GetItem((unsigned)store));
     c.Model->RemoveRow((unsigned)store, (unsigned)position);
   } else {
     c.View->RemoveRow(position);
   }
   bool plain = c.Box || c.Data;
+  bool fire = false;
   if (count == 1) {
-    if (active != -1) FireActive(c);
+    fire = active != -1;
   } else if (position == active) {
     bool last = position == count - 1;
-    if (plain || last) {
-      SelectListRow(c.Control, last ? position - 1 : position);
-      if (plain) FireActive(c);
-    } else {
-      FireActive(c);
-    }
+    if (plain || last) SelectListRow(c.Control, last ? position - 1 : position);
+    fire = plain || !last;
   } else if (position < active) {
     SelectListRow(c.Control, active - 1);
-    if (plain) FireActive(c);
+    fire = plain;
   }
+  if (quiet) quiet->Disabled = wasDisabled;
+  if (fire) FireActive(c);
 }
 
 void SelectRowState(ListContext &c, int row, bool on) {
@@ -514,6 +521,9 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
       c.Model->SetCell((unsigned)store, l, values[l]);
       c.Model->SetIconValue(item, (int)l, iconValues[l]);
     }
+    // A changed cell is only redrawn; a changed row is measured again, so
+    // that the columns fitted to their cells take the new texts in.
+    c.Model->ItemChanged(item);
     if (HasSorting(c)) ReorderDataView(c.Data, c.Model);
     RefreshWidthsUnlessFrozen(c);
   } else {

@@ -3,6 +3,7 @@
 // lists (selection, activation, header clicks, cell changes, editing,
 // context menus).
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "../backend/wxbackend.h"
 #include "../backend/wxfactory.h"
@@ -86,6 +87,23 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
   int store = item.IsOk() ? (int)dv->GetStore()->GetRow(item) : -1;
   int row = store < 0 ? -1 : StoreToSortedRow(dv, store);
   bool post = true;
+  if (tag == TAG_Listview_Active && type == wxEVT_DATAVIEW_SELECTION_CHANGED) {
+    // One action may change the selection in steps (a right click clears
+    // it, then selects the row under the pointer; a removed row takes its
+    // selection along): the steps report Active once, when they are over.
+    post = false;
+    if (!r->Disabled && !r->Word8) {
+      r->Word8 = 1;
+      wxWeakRef<wxDataViewListCtrl> control(dv);
+      dv->CallAfter([control] {
+        ZoadObject *owner = control ? FindObjectByWidget(control.get()) : nullptr;
+        NotifyRecord *active = owner ? FindNotification(owner, TAG_Listview_Active) : nullptr;
+        if (!active) return;
+        active->Word8 = 0;
+        PostNotify(active);
+      });
+    }
+  }
   switch (tag) {
     case TAG_StartEditing: {
       post = false;

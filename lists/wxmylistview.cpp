@@ -262,9 +262,10 @@ void wxMyListView::RemoveColumnCells(int column) {
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
   if (c < Fits.size()) Fits.erase(Fits.begin() + c);
   ForgetSortKeys();
-  // The sort column stays a column that exists.
+  // A sort column after the removed one moves with it; the sort column
+  // stays a column that exists.
+  if (SortColumn > column) SortColumn--;
   if (SortColumn >= (int)Ascending.size()) SortColumn = -1;
-  else if (SortColumn > column) SortColumn--;
 }
 
 int wxMyListView::MeasureText(wxDC &dc, const wxString &text) {

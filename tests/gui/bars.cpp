@@ -161,6 +161,27 @@ TEST_F(Bars, RadioRunsStartWithTheirChosenButtonPressed) {
   EXPECT_FALSE(bar->GetToolState(1));
 }
 
+// Which member of a run of three starts pressed: a Selected member after
+// the first wins over the first, whether or not the first is Selected too.
+TEST_F(Bars, ALaterSelectedMemberOfARunWinsOverTheFirst) {
+  struct Case {
+    const char *selected;  // '1' where the member is Selected
+    int pressed;
+  } cases[] = {{"000", 0}, {"100", 0}, {"010", 1}, {"110", 1}, {"101", 2}, {"011", 1}, {"111", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.selected);
+    std::string buttons;
+    for (int i = 0; i < 3; i++)
+      buttons += std::string("<button icon=\"1\" type=\"radio\"") +
+                 (c.selected[i] == '1' ? " selected=\"true\"" : "") + ">R</button>";
+    Create(App(Win("<toolbar id=\"tb\">" + buttons + "</toolbar><button>x</button>")));
+    wxToolBar *bar = Widget<wxToolBar>("tb");
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(bar->GetToolState(i), i == c.pressed) << "button " << i;
+    Run("zoad.FreeApp()");
+  }
+}
+
 TEST_F(Bars, ViewModeAndDirectionChooseTheStyle) {
   struct Case {
     const char *attrs;

@@ -6,15 +6,22 @@
 #include <lua.hpp>
 
 #include <string.h>
+#include <functional>
 #include <string>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/bookctrl.h>
 #include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/splitter.h>
 
 #include "../../backend/wxbackend.h"
+#include "../../backend/wxsizer.h"
 #include "scripttest.h"
 #include "velkara/object.h"
 #include "velkara/realise.h"
@@ -28,6 +35,102 @@ std::string Win(const std::string &attrs, const std::string &inner) {
   return "<window " + attrs + "><vgroup>" + inner + "</vgroup></window>";
 }
 std::string App(const std::string &body) { return "<application>" + body + "</application>"; }
+
+// A label whose converted copy cannot be allocated is shown as the script
+// gave it: the object is made all the same. Each allocation of the call
+// fails in turn; the runs where the label conversion's fails must succeed
+// and show the plain text.
+TEST_F(CreateApp, ALabelThatCannotBeConvertedIsShownAsItIs) {
+  const std::string menubar = "<menubar id='mb'><menu title='M'><item>i</item></menu></menubar>";
+  struct Case {
+    const char *Name;
+    std::string Xml;   // the application
+    std::string Call;  // the call whose allocations fail; "" for CreateApp itself
+    std::function<wxString()> Label;
+    const char *Plain;  // what Label reads when the label was not converted
+  };
+  auto label = [](const char *id) {
+    return [id] {
+      wxWindow *w = Widget<wxWindow>(id);
+      return w ? w->GetLabel() : wxString("?");
+    };
+  };
+  auto menuLabel = [](size_t position) {
+    return [position] {
+      wxFrame *frame = Widget<wxFrame>("w");
+      wxMenuBar *bar = frame ? frame->GetMenuBar() : nullptr;
+      return bar && position < bar->GetMenuCount() ? bar->GetMenuLabel(position) : wxString("?");
+    };
+  };
+  const std::string added = "zoad.CreateObject([[<menu id='m2' title='_A&amp;x'><item>j</item></menu>]])\n";
+  const Case cases[] = {
+      {"button", App(Win("id='w'", "<button id='o'>_A&amp;x</button>")), "", label("o"), "_A&x"},
+      {"label", App(Win("id='w'", "<label id='o'>_A&amp;x</label>")), "", label("o"), "_A&x"},
+      {"check box", App(Win("id='w'", "<checkbox id='o'>_A&amp;x</checkbox>")), "", label("o"), "_A&x"},
+      {"text", App(Win("id='w'", "<text id='o'>_A&amp;x</text>")), "",
+       [] {
+         wxWindow *w = Widget<wxWindow>("o");
+         wxTextCtrl *t = dynamic_cast<wxTextCtrl *>(w);
+         return t ? t->GetValue() : w ? w->GetLabel() : wxString("?");
+       },
+       "_A&x"},
+      {"radio", App(Win("id='w'", "<radio id='o'><item>_A&amp;x</item></radio>")), "",
+       [] {
+         wxRadioBox *r = Widget<wxRadioBox>("o");
+         return r ? r->GetString(0) : wxString("?");
+       },
+       // GTK drops the '&' of a radio label that has no mnemonic mark.
+       "_Ax"},
+      {"tool-bar button", App(Win("id='w'", "<toolbar id='o'><button icon='1'>_A&amp;x</button></toolbar><button>b</button>")),
+       "",
+       [] {
+         wxToolBar *bar = Widget<wxToolBar>("o");
+         const wxToolBarToolBase *tool = bar ? bar->GetToolByPos(0) : nullptr;
+         return tool ? tool->GetLabel() : wxString("?");
+       },
+       "_A&x"},
+      {"menu appended", App(menubar + Win("id='w' menubar='mb'", "<button>b</button>")),
+       added + "zoad.DoMethod('mb', 'Append', 'm2')", menuLabel(1), "_A&x"},
+      {"menu prepended", App(menubar + Win("id='w' menubar='mb'", "<button>b</button>")),
+       added + "zoad.DoMethod('mb', 'Prepend', 'm2')", menuLabel(0), "_A&x"},
+  };
+  Run("corvantis.brush(1, 4, 4, 0xFF123456)");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string call = c.Call.empty() ? "zoad.CreateApp([[" + c.Xml + "]])" : c.Call;
+    int conversions = 0;
+    bool plain = false;
+    for (long n = 1;; n++) {
+      if (!c.Call.empty()) Create(c.Xml);
+      long before = host->Allocations().made;
+      host->FailAllocation(n, false);
+      lua_State *L = host->Lua();
+      bool ok = luaL_dostring(L, call.c_str()) == 0;
+      host->FailAllocation(0, false);
+      std::string error = ok ? "" : lua_tostring(L, -1);
+      lua_settop(L, 0);
+      bool failedOne = host->Allocations().failedAt > before;
+      std::string shown = ok ? c.Label().ToStdString() : "";
+      if (!failedOne) {
+        // Every allocation of the call has failed once; this run is clean.
+        EXPECT_TRUE(ok) << error;
+        EXPECT_NE(shown, c.Plain) << "the clean run converts the label";
+        Run("zoad.FreeApp()");
+        break;
+      }
+      // Other labels (menu items, the window's button) are converted in
+      // the same call: one of the conversions' failures shows this one.
+      if (strcmp(host->Allocations().failedLabel, "labelconv") == 0) {
+        conversions++;
+        EXPECT_TRUE(ok) << "allocation " << n << ": " << error;
+        if (shown == c.Plain) plain = true;
+      }
+      Run("zoad.FreeApp()");
+    }
+    EXPECT_TRUE(plain) << "no run showed the plain label";
+    EXPECT_GT(conversions, 0) << "the label was never converted";
+  }
+}
 
 TEST_F(CreateApp, AWindowIsRealisedAfterTheParentItNamesWhateverTheOrder) {
   // b names a, which names c and comes later in the list.
@@ -117,11 +220,19 @@ TEST_F(CreateApp, ARowOfButtonsGetsOneSizeUnlessOneIsSized) {
                  "<hgroup><button id=\"f1\">A</button><button id=\"f2\" weight=\"50\">A much longer label</button></hgroup>"
                  "<hgroup><button id=\"x1\" fixwidth=\"true\">A</button><button id=\"x2\">A much longer label</button></hgroup>")));
   wxSize s1 = Widget<wxButton>("s1")->GetMinSize(), s2 = Widget<wxButton>("s2")->GetMinSize();
-  wxSize f1 = Widget<wxButton>("f1")->GetBestSize(), f2 = Widget<wxButton>("f2")->GetBestSize();
   EXPECT_EQ(Widget<wxButton>("s1")->GetSize().x, Widget<wxButton>("s2")->GetSize().x)
       << s1.x << " " << s2.x;
-  EXPECT_LT(f1.x, f2.x);
   EXPECT_LT(Widget<wxButton>("x1")->GetSize().x, Widget<wxButton>("x2")->GetSize().x);
+  // Only the first row's sizer gives its members one size.
+  struct Case {
+    const char *id;
+    bool sameSize;
+  } cases[] = {{"s1", true}, {"f1", false}, {"x1", false}};
+  for (const Case &c : cases) {
+    wxMyBoxSizer *row = dynamic_cast<wxMyBoxSizer *>(Widget<wxButton>(c.id)->GetContainingSizer());
+    ASSERT_NE(row, nullptr) << c.id;
+    EXPECT_EQ(row->IsSameSize(), c.sameSize) << c.id;
+  }
 }
 
 TEST_F(CreateApp, RadioRunsOfMenuItemsExcludeEachOtherAndOneIsChecked) {

@@ -781,6 +781,35 @@ TEST_F(CallbackDisplay, FramePacingAndResizeCommands) {
   EXPECT_EQ(canvas->GetClientSize(), wxSize(60, 50));
 }
 
+// Drawing commands and unknown codes repaint the canvas; the resize, frame
+// wait and pointer commands draw nothing and do not.
+TEST_F(CallbackDisplay, OnlyDrawingCommandsRepaint) {
+  host.SetFixedClock(true, 50, 0);
+  std::vector<uint32_t> pixels(4, 0xff00ff00);
+  CvBlitRecord blit = {pixels.data(), 0, 2, 2, 2, 10, nullptr, 0, 0, 0, 0, 0, 2, 2, 0};
+  CvFillRecord fill = {0, 0, 5, 5, 0x00ff00};
+  CvLineRecord line = {0, 5, 10, 5, 0xff0000};
+  CvPixelRecord px = {7, 8, 0x123456};
+  CvSizeRecord same = {40, 30};
+  CvPointerRecord pointer = {CV_POINTER_BUSY, nullptr};
+  CvShowRecord show = {1};
+  CvPointRecord point = {3, 4};
+  struct Case {
+    int code;
+    void *record;
+    bool repaints;
+  } cases[] = {{CV_DRAW_BLIT, &blit, true},        {CV_DRAW_FILL, &fill, true},
+               {CV_DRAW_LINE, &line, true},        {CV_DRAW_PIXEL, &px, true},
+               {CV_DRAW_RESIZE, &same, false},     {CV_DRAW_WAIT, nullptr, false},
+               {CV_DRAW_SETPOINTER, &pointer, false}, {CV_DRAW_SHOWPOINTER, &show, false},
+               {CV_DRAW_MOVEPOINTER, &point, false},  {9, nullptr, true}};
+  for (const Case &c : cases) {
+    canvas->SkipNextHostRefresh = false;
+    canvas->HandleDisplayCommand(c.code, c.record);
+    EXPECT_EQ(canvas->SkipNextHostRefresh, c.repaints) << "command " << c.code;
+  }
+}
+
 TEST_F(CallbackDisplay, AScaleOfZeroCountsAsOne) {
   hd->Scale = 0;
   ASSERT_EQ(canvas->ReattachDisplay(3), 1);

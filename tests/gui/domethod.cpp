@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "../../backend/wxmethods.h"
@@ -136,6 +137,34 @@ TEST_F(DoMethod, MenuItemsAndMenusJoinAndLeaveMenusAndMenuBars) {
   Run("zoad.FreeObject('ni')\nzoad.FreeObject('m2')");
 }
 
+// A menu's Title names the menu where the bar shows it, also after menus
+// were added by a method: Set and Get agree, and no other menu changes.
+TEST_F(DoMethod, AMenuTitleFollowsTheMenusPlaceInTheBar) {
+  Run("zoad.CreateApp([[<application><menubar id='mb'><menu id='m1' title='One'><item>I1</item></menu>"
+      "<menu id='m3' title='Three'><item>I3</item></menu></menubar>"
+      "<window id='w' menubar='mb'><vgroup><button>x</button></vgroup></window></application>]])\n"
+      "zoad.CreateObject('<menu id=\"m0\" title=\"Zero\"><item>I0</item></menu>')\n"
+      "zoad.CreateObject('<menu id=\"m2\" title=\"Two\"><item>I2</item></menu>')\n"
+      "zoad.DoMethod('mb', 'Prepend', 'm0')\n"
+      "zoad.DoMethod('mb', 'Insert', 'm2', 'm1')");
+  wxMenuBar *bar = Widget<wxMenuBar>("mb");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuCount(), 4u);
+  struct Case {
+    const char *id, *title;
+    size_t position;
+  } cases[] = {{"m3", "Drei", 3}, {"m1", "Eins", 1}, {"m0", "Null", 0}, {"m2", "Zwei", 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    Run(std::string("zoad.Set('") + c.id + "', 'Title', '" + c.title + "')");
+    EXPECT_EQ(Eval(std::string("zoad.Get('") + c.id + "', 'Title')"), c.title);
+    EXPECT_EQ(bar->GetMenu(c.position), Widget<wxMenu>(c.id));
+    EXPECT_EQ(bar->GetMenuLabelText(c.position), c.title);
+  }
+  const char *shown[] = {"Null", "Eins", "Zwei", "Drei"};
+  for (size_t i = 0; i < 4; i++) EXPECT_EQ(bar->GetMenuLabelText(i), shown[i]) << i;
+}
+
 TEST_F(DoMethod, PagesJoinAndLeaveAPageViewAndTheLastOneNotifies) {
   Run("zoad.CreateApp([[<application><window id='w'><vgroup>"
       "<pageview id='pv' notify='Active'><vgroup id='p1' title='One'><button>x</button></vgroup></pageview>"
@@ -153,6 +182,73 @@ TEST_F(DoMethod, PagesJoinAndLeaveAPageViewAndTheLastOneNotifies) {
   Run("zoad.DoMethod('pv', 'Remove', 'p1')\ncorvantis.pump(4)\n"
       "assert(#events == 1 and events[1] == 'pv', #events)\ncorvantis.handler('Velkara', nil)");
   EXPECT_EQ(book->GetPageCount(), 0u);
+}
+
+// A style method on a range that reaches past the text, or ends at -1,
+// styles every character from its start on; a range that starts past the
+// text styles nothing.
+TEST_F(DoMethod, TextStylesReachToTheEndOfTheText) {
+  struct Case {
+    const char *call;
+    const char *styled;  // per character: '1' where the style is on
+  } cases[] = {
+      {"'SetBold', 2, -1, 1", "001111"},      {"'SetBold', 1, 99, 1", "011111"},
+      {"'SetItalic', 3, -1, 1", "000111"},    {"'SetUnderline', 0, 7, 1", "111111"},
+      {"'SetColor', 4, -1, 0xff0000", "000011"}, {"'SetBold', 1, 3, 1", "011000"},
+      {"'SetBold', 6, -1, 1", "000000"},      {"'SetBold', 9, -1, 1", "000000"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.call);
+    Run("zoad.CreateApp([[<application><window id='w'><vgroup><texteditor id='ed'/></vgroup></window>"
+        "</application>]])\nzoad.Set('ed', 'Text', 'abcdef')\nzoad.DoMethod('ed', " +
+        std::string(c.call) + ")");
+    wxTextCtrl *text = Widget<wxTextCtrl>("ed");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetLastPosition(), 6);
+    std::string styled;
+    for (long p = 0; p < 6; p++) {
+      wxTextAttr attr;
+      text->GetStyle(p, attr);
+      wxColour colour = attr.GetTextColour();
+      bool on = attr.GetFontWeight() == wxFONTWEIGHT_BOLD || attr.GetFontStyle() == wxFONTSTYLE_ITALIC ||
+                attr.GetFontUnderlined() || (colour.IsOk() && colour.Red() == 255 && colour.Green() == 0);
+      styled += on ? '1' : '0';
+    }
+    EXPECT_EQ(styled, c.styled);
+    Run("zoad.FreeApp()");
+  }
+}
+
+// Removing the selected page, in every page mode, notifies nothing while
+// other pages remain: the page the book selects instead is no user's choice.
+TEST_F(DoMethod, RemovingTheSelectedPageNotifiesNothing) {
+  for (const char *mode : {"Tabs", "List", "Choice", "None"}) {
+    SCOPED_TRACE(mode);
+    Run(std::string("zoad.CreateApp([[<application><window id='w'><vgroup>"
+                    "<pageview id='pv' notify='Active' active='1' mode='") +
+        mode +
+        "'><vgroup id='p1' title='One'><button>x</button></vgroup>"
+        "<vgroup id='p2' title='Two'><button>y</button></vgroup>"
+        "<vgroup id='p3' title='Three'><button>z</button></vgroup></pageview>"
+        "</vgroup></window></application>]])\n"
+        "events = {}\n"
+        "corvantis.handler('Velkara', function(msg) events[#events + 1] = msg.id end)");
+    wxBookCtrlBase *book = Widget<wxBookCtrlBase>("pv");
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->GetSelection(), 1);
+    Run("corvantis.pump(4)\nevents = {}");
+    Run("zoad.DoMethod('pv', 'Remove', 'p2')\ncorvantis.pump(4)\nassert(#events == 0, #events)");
+    EXPECT_EQ(book->GetPageCount(), 2u);
+    EXPECT_NE(book->GetSelection(), wxNOT_FOUND);
+    // The page selected instead is removed in turn, then the last one.
+    Run("events = {}\nzoad.DoMethod('pv', 'Remove', zoad.DoMethod('pv', 'GetPageID', 'Active'))\n"
+        "corvantis.pump(4)\nassert(#events == 0, #events)");
+    Run("events = {}\nzoad.DoMethod('pv', 'Remove', zoad.DoMethod('pv', 'GetPageID', 'Active'))\n"
+        "corvantis.pump(4)\nassert(#events == 1 and events[1] == 'pv', #events)\n"
+        "corvantis.handler('Velkara', nil)");
+    EXPECT_EQ(book->GetPageCount(), 0u);
+    Run("zoad.FreeApp()");
+  }
 }
 
 // Closes the dialog through its close box once its modal level runs.

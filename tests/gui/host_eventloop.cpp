@@ -38,8 +38,12 @@ cvhost::Host *HostLoop::host = nullptr;
 
 TEST_F(HostLoop, AppIconsOfTheScriptUpTo255PixelsReachThePlugin) {
   // A 16x16 icon whose first row is red and the rest blue shows that rows
-  // go in order; the sizes above 255 are left out.
-  Run("local px = {}\n"
+  // go in order; the sizes above 255 are left out. Lists given before the
+  // last one, and the list cleared in between, are not taken.
+  Run("corvantis.appicons{{w = 32, h = 32, pixels = 0xFF00FF00}}\n"
+      "corvantis.appicons(nil)\n"
+      "corvantis.appicons{{w = 48, h = 48, pixels = 0xFF00FF00}}\n"
+      "local px = {}\n"
       "for i = 1, 16 * 16 do px[i] = i <= 16 and 0xFFFF0000 or 0xFF0000FF end\n"
       "corvantis.appicons{{w = 256, h = 16, pixels = 0xFF00FF00},\n"
       "                   {w = 16, h = 256, pixels = 0xFF00FF00},\n"
@@ -54,6 +58,8 @@ TEST_F(HostLoop, AppIconsOfTheScriptUpTo255PixelsReachThePlugin) {
   ASSERT_TRUE(small.IsOk());
   EXPECT_FALSE(AppIconBundle->GetIconOfExactSize(wxSize(256, 16)).IsOk());
   EXPECT_FALSE(AppIconBundle->GetIconOfExactSize(wxSize(16, 256)).IsOk());
+  EXPECT_FALSE(AppIconBundle->GetIconOfExactSize(wxSize(32, 32)).IsOk()) << "a replaced list";
+  EXPECT_FALSE(AppIconBundle->GetIconOfExactSize(wxSize(48, 48)).IsOk()) << "a replaced list";
   wxBitmap bitmap;
   bitmap.CopyFromIcon(small);
   wxImage image = bitmap.ConvertToImage();

@@ -221,6 +221,26 @@ TEST_F(Lists, RowsOfTheDefinitionAppearInTheirOrder) {
   }
 }
 
+// SortColumn -1 asks for no sort column: the report list and the data view
+// keep the rows of the definition in their order until a sort column is set.
+TEST_F(Lists, SortColumnMinusOneKeepsTheOrderOfTheDefinition) {
+  const char *lists[] = {"vrules=\"true\"", "forcemode=\"dataview\""};
+  for (const char *attrs : lists) {
+    SCOPED_TRACE(attrs);
+    ASSERT_EQ(TryCreate(List(std::string(attrs) + " sortcolumn=\"-1\"",
+                             "<column sortable=\"true\"><item>b</item><item>c</item><item>a</item></column>")),
+              "");
+    wxObject *l = (wxObject *)FindObjectById("l")->BackendObject;
+    EXPECT_EQ(GetSortColumn(l), -1);
+    EXPECT_EQ(Rows(l), "b,c,a");
+    EXPECT_EQ(Insert(l, {"0"}, -3), 3) << "a row at the bottom stays there";
+    EXPECT_EQ(ListSetAttr(l, TAG_SortColumn, 0, nullptr), 1);
+    EXPECT_EQ(GetSortColumn(l), 0);
+    EXPECT_EQ(Rows(l), "0,a,b,c");
+    Run("zoad.FreeApp()");
+  }
+}
+
 TEST_F(Lists, DefaultSizeGivesWayToAWeightAndToAGivenSide) {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "t");
   TagPair plain[] = {{TAG_DONE, 0}};
@@ -230,7 +250,11 @@ TEST_F(Lists, DefaultSizeGivesWayToAWeightAndToAGivenSide) {
   wxWindow *c = (wxWindow *)CreateListview(frame, wxSize(40, -1), plain);
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(a->GetSize(), wxSize(300, 100)) << "the default at scale 1";
-  EXPECT_NE(b->GetSize(), a->GetSize());
+  // A size given at creation is also the control's minimum; wxDefaultSize
+  // leaves the minimum open on both sides.
+  EXPECT_EQ(a->GetMinSize(), wxSize(300, 100));
+  EXPECT_EQ(b->GetMinSize(), wxDefaultSize) << "a weight: no default size";
+  EXPECT_EQ(c->GetMinSize(), wxSize(40, -1));
   EXPECT_EQ(c->GetSize().x, 40);
   EXPECT_NE(c->GetSize().y, 100) << "a given width alone keeps the default height";
   frame->Destroy();
@@ -345,6 +369,38 @@ TEST_F(Lists, ReportListColumnsFitTheirWidestCellOrTitle) {
   Rename(l, {"a renamed cell that is the widest of all", "v"}, 0);
   Insert(l, {"e", "u"}, -3);
   fits("a row renamed wider");
+}
+
+// A data-view column without a width fits its cells again after Rename.
+TEST_F(Lists, DataViewColumnsFitARenamedRow) {
+  wxObject *l = Create(List("forcemode=\"dataview\" notify=\"ValueChange\"", Col("title=\"N\"") + Col("title=\"V\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
+  NotifyRecord *changes = FindNotification(FindObjectById("l"), TAG_ValueChange);
+  ASSERT_NE(changes, nullptr);
+  ASSERT_EQ(ListWireNotify(dv, changes, 1), 1);
+  wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(dv));
+  ASSERT_NE(frame, nullptr);
+  frame->SetSize(900, 400);
+  frame->Show();
+  Insert(l, {"a", "x"}, -3);
+  Insert(l, {"b", "y"}, -3);
+  auto settle = [] {
+    for (int i = 0; i < 20; i++) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+  };
+  settle();
+  int before = dv->GetColumn(0)->GetWidth();
+  const char *wide = "a renamed first cell much wider than the column was";
+  size_t queued = host->QueuedNotifications();
+  Rename(l, {wide, "x"}, 0);
+  settle();
+  EXPECT_EQ(host->QueuedNotifications(), queued) << "a renamed row is no user's edit";
+  int text = dv->GetTextExtent(wide).x;
+  EXPECT_GT(dv->GetColumn(0)->GetWidth(), before);
+  EXPECT_GE(dv->GetColumn(0)->GetWidth(), text) << "the renamed text is not cut off";
 }
 
 TEST_F(Lists, ReportListKeepsTheActiveEntryWhenARowGoesInBeforeIt) {
@@ -624,6 +680,28 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
   }
 }
 
+// A column put in front of a report list's sort column moves the sort
+// column with it: the list keeps sorting by the same column's texts.
+TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
+  wxObject *l = Create(List("vrules=\"true\"", Col("title=\"A\"") + Col("sortable=\"true\" title=\"S\"")));
+  ASSERT_STREQ(KindName(l), "listview");
+  ZoadObject *list = FindObjectById("l");
+  ASSERT_EQ(ListSetAttr(l, TAG_SortColumn, 1, nullptr), 1);
+  Insert(l, {"x", "b"}, -3);
+  Insert(l, {"y", "a"}, -3);
+  ASSERT_EQ(GetSortColumn(l), 1);
+  ZoadObject *col = NewFrontColumn(list, TAG_Sortable);
+  Call(l, {0x80000277, 0, (intptr_t)col, 4, (intptr_t)list});
+  EXPECT_EQ(GetSortColumn(l), 2);
+  Insert(l, {"z", "w", "0"}, -3);
+  std::vector<std::string> top = Entry(l, 0);
+  ASSERT_EQ(top.size(), 3u);
+  EXPECT_EQ(top[2], "0") << "sorted by the texts of the column that was sorted before";
+  DropFrontColumn(list);
+  Call(l, {0x80000278, 0, 0, 4, (intptr_t)list});
+  EXPECT_EQ(GetSortColumn(l), 1);
+}
+
 }  // namespace
 
 namespace {
@@ -666,6 +744,105 @@ TEST_F(Lists, ReportListSelectionNotifiesUnlessSetWithNoNotify) {
       "assert(#events == 2, 'events: ' .. table.concat(events, ', '))\n"
       "assert(events[1] == 'Listview/Active', events[1])\n"
       "assert(events[2] == 'Listview/TitleClick', events[2])");
+}
+
+// A row inserted before the active entry moves it down one row: every
+// realisation reports the entry's new row as Active, once.
+TEST_F(Lists, InsertBeforeTheActiveEntryReportsItsNewRow) {
+  struct Case {
+    const char *Attrs;
+    const char *Events;
+  } cases[] = {
+      {"", "Active=2"}, {"forcemode=\"dataview\"", "Active=2"}, {"vrules=\"true\"", "Active=2"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Attrs);
+    wxObject *l = Create(List(std::string(c.Attrs) + " notify=\"Active\"", Col()));
+    Wire(FindObjectById("l"), TAG_Listview_Active);
+    Insert(l, {"a"}, -3);
+    Insert(l, {"b"}, -3);
+    Insert(l, {"c"}, -3);
+    ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
+    Run("corvantis.pump(4)\nseen = {}\nhandlerSet = nil\n"
+        "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '=' .. "
+        "tostring(msg.triggervalue) end)");
+    EXPECT_EQ(Insert(l, {"new"}, 0), 0);
+    EXPECT_EQ(GetListActiveRow(l), 2);
+    EXPECT_EQ(Entry(l, -1)[0], "b");
+    Run("corvantis.pump(4)");
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), c.Events);
+    // A row inserted after the active entry changes nothing.
+    Run("seen = {}");
+    Insert(l, {"last"}, -3);
+    Run("corvantis.pump(4)");
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), "");
+    Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
+  }
+}
+
+// One user action or one Remove that changes the active row reports Active
+// once on every realisation: a right click on a row, and the removal of the
+// active row in the middle and at the end.
+TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
+  for (const char *attrs : {"", "vrules=\"true\"", "forcemode=\"dataview\""}) {
+    SCOPED_TRACE(attrs);
+    wxObject *l = Create(List(std::string(attrs) + " notify=\"Active\"", Col()));
+    Wire(FindObjectById("l"), TAG_Listview_Active);
+    for (const char *t : {"a", "b", "c", "d"}) Insert(l, {t}, -3);
+    wxWindow *w = (wxWindow *)l;
+    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(w));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(400, 300);
+    frame->Show();
+    auto settle = [] {
+      for (int i = 0; i < 20; i++) {
+        wxYield();
+        wxMilliSleep(5);
+      }
+    };
+    settle();
+    Run("handlerSet = nil\nseen = {}\n"
+        "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '=' .. "
+        "tostring(msg.triggervalue) end)");
+    // What reached the script since the last look.
+    auto seen = [&] {
+      settle();
+      Run("corvantis.pump(4)");
+      std::string s = Eval("table.concat(seen, ',')");
+      Run("seen = {}");
+      return s;
+    };
+    ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
+    seen();
+
+    // A right click on row 0 (the top row; a list box has no row rectangles).
+    wxPoint p(10, 8);
+    if (wxMyListView *lv = dynamic_cast<wxMyListView *>(l)) {
+      wxRect r;
+      ASSERT_TRUE(lv->GetItemRect(0, r));
+      p = wxPoint(10, r.y + r.height / 2);
+    } else if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l)) {
+      wxRect r = dv->GetItemRect(dv->RowToItem(0));
+      p = wxPoint(10, r.y + r.height / 2);
+    }
+    wxUIActionSimulator sim;
+    sim.MouseMove(w->ClientToScreen(p));
+    settle();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(seen(), "Active=0") << "a right click";
+    EXPECT_EQ(GetListActiveRow(l), 0);
+
+    // Removing the active row: the next row becomes active; at the end,
+    // the row before it.
+    ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
+    seen();
+    Call(l, {M_Remove, 1});
+    EXPECT_EQ(seen(), "Active=1") << "the active row removed from the middle";
+    ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
+    seen();
+    Call(l, {M_Remove, 2});
+    EXPECT_EQ(seen(), "Active=1") << "the active last row removed";
+    Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
+  }
 }
 
 TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {

@@ -1,6 +1,6 @@
 // The life of the main loop: closing a frame ends it with 1003, shut-down
 // destroys every top-level window and forgets them in their records, timers
-// stop, and after StopWx nothing calls into wxWidgets any more. The main loop
+// keep running for the loops opened later, and after StopWx nothing calls into wxWidgets any more. The main loop
 // runs once per process, so one test walks the whole life in order.
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(MainLoopLife, CloseShutDownAndCleanUp) {
 
   // Shut down: disabler and tray icon gone, windows destroyed (the
   // application's exit handler deletes what was scheduled), their records
-  // forgotten, timers stopped.
+  // forgotten; the host's timers still run.
   EXPECT_EQ(BackendShutDown, 1);
   EXPECT_EQ(SleepDisabler, nullptr);
   EXPECT_EQ(TrayIcon, nullptr);
@@ -75,19 +75,41 @@ TEST(MainLoopLife, CloseShutDownAndCleanUp) {
   EXPECT_EQ(records[1].BackendObject, nullptr);
   EXPECT_EQ(records[2].BackendObject, nullptr);
   EXPECT_EQ(records[3].BackendObject, &notAWindow);
-  EXPECT_FALSE(static_cast<wxCorvantisTimer *>(forgotten)->IsRunning());
-  EXPECT_FALSE(static_cast<wxCorvantisTimer *>(freedLate)->IsRunning());
+  EXPECT_TRUE(static_cast<wxCorvantisTimer *>(forgotten)->IsRunning());
+  EXPECT_TRUE(static_cast<wxCorvantisTimer *>(freedLate)->IsRunning());
 
   // The loop runs once: a second call returns at once.
   EXPECT_EQ(RunMainLoop(), HOSTERR_WINDOW_CLOSED);
-  // A timer made after shut-down exists but never fires.
+  // A timer made after shut-down runs as well.
   void *late = CreateHostTimer(&TimerTags[2], 5, 0);
   ASSERT_NE(late, nullptr);
-  EXPECT_FALSE(static_cast<wxCorvantisTimer *>(late)->IsRunning());
-  DeleteHostTimer(late);
+  EXPECT_TRUE(static_cast<wxCorvantisTimer *>(late)->IsRunning());
   // An error raised now has no loop to end and shows nothing.
   RaiseHostError(fakeloop::HostErrorCode("late failure"));
-  EXPECT_EQ(fakeloop::Host().Signals.size(), signalsAtShutDown);
+  EXPECT_EQ(fakeloop::Host().Signals.size(), signalsAtShutDown) << "no loop runs: nothing fires";
+
+  // A modal dialog's loop after the main loop delivers the timers: it ends
+  // once each of the three has signalled the host.
+  auto fired = [&](void *tag) {
+    for (size_t i = signalsAtShutDown; i < fakeloop::Host().Signals.size(); i++)
+      if (fakeloop::Host().Signals[i].HostTimer == tag) return true;
+    return false;
+  };
+  wxDialog *late_dialog = new wxDialog(nullptr, wxID_ANY, "after the loop");
+  wxTimer watch;
+  int polls = 0;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+    bool all = fired(&TimerTags[0]) && fired(&TimerTags[1]) && fired(&TimerTags[2]);
+    if ((all || ++polls > 400) && late_dialog->IsModal()) late_dialog->EndModal(wxID_OK);
+  });
+  watch.Start(5);
+  late_dialog->ShowModal();
+  watch.Stop();
+  late_dialog->Destroy();
+  EXPECT_TRUE(fired(&TimerTags[0]));
+  EXPECT_TRUE(fired(&TimerTags[1]));
+  EXPECT_TRUE(fired(&TimerTags[2]));
+  DeleteHostTimer(late);
 
   WindowList = nullptr;
   // FreeLibrary: wxWidgets is cleaned up; timers still held by the host were

@@ -811,6 +811,21 @@ TEST_F(Requesters, AboutBoxCloseBoxEndsItsLevel) {
   EXPECT_EQ(hook->Shown, 1);
 }
 
+// A script error raised while the box is open ends the box and is the
+// method's error, as for a requester: it is not lost.
+TEST_F(Requesters, AboutBoxPassesOnAnErrorRaisedWhileItIsOpen) {
+  MainLoopRunning = 1;  // as inside WaitEvents: errors end loops, no error box
+  hook->Answer = [&](wxDialog *) -> int {
+    Run("corvantis.timer(5, function() error('boom behind the about box') end)");
+    return wxID_NONE;
+  };
+  int error = AboutVelkara(host->Lua());
+  MainLoopRunning = 0;
+  EXPECT_NE(host->ErrorText(error).find("boom behind the about box"), std::string::npos) << error;
+  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(hook->Shown, 1);
+}
+
 TEST_F(Requesters, AboutBoxLogoFailuresLeaveNothingBehind) {
   FreeAboutImage();
   lua_State *L = host->Lua();

@@ -12,6 +12,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/statbmp.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -32,7 +34,7 @@ class SetGet : public ScriptTest {
   // An application whose main window holds windowBody in its root group.
   static void Create(const std::string &windowBody) {
     ScriptTest::Create(
-        "<application><menubar id=\"mb\"><menu id=\"file\" title=\"File\">"
+        "<application id=\"app\"><menubar id=\"mb\"><menu id=\"file\" title=\"File\">"
         "<item id=\"open\" shortcut=\"Ctrl+O\">_Open</item></menu></menubar>"
         "<window id=\"main\" menubar=\"mb\"><vgroup id=\"root\">" +
         windowBody + "</vgroup></window></application>");
@@ -70,6 +72,68 @@ TEST_F(SetGet, HidingAGroupMemberLeavesOneGapBetweenTheShownOnes) {
     EXPECT_EQ(ShownGaps(root), s.gaps) << s.id << " hide " << s.hide;
     Run(std::string("assert(zoad.Get('") + s.id + "', 'Hide') == " + std::to_string(s.hide) + ")");
   }
+}
+
+// What Set changes shows in the widgets, and Get reads the widgets, not only
+// what Set stored: visibility, the application's sleep, an image's brush, a
+// named font size, the splitter's sash and the focused object.
+TEST_F(SetGet, SetChangesTheWidgetsAndGetReadsThem) {
+  Run("corvantis.brush(21, 4, 3, 0xFF112233)\ncorvantis.brush(22, 6, 5, 0xFF00FF00)");
+  Create("<button id=\"ok\">OK</button><image id=\"img\" brush=\"21\"/>"
+         "<hsplitter id=\"sp\"><button>L</button><button>R</button></hsplitter>"
+         "<textentry id=\"te\">x</textentry>");
+  wxFrame *main = Widget<wxFrame>("main");
+  wxButton *ok = Widget<wxButton>("ok");
+  ASSERT_TRUE(main && ok);
+  main->SetSize(500, 400);
+  main->Show();
+  main->Layout();
+
+  // Hide: the button leaves and comes back; Get follows it.
+  Run("zoad.Set('ok', 'Hide', 1)");
+  EXPECT_FALSE(ok->IsShown());
+  Run("zoad.Set('ok', 'Hide', 0)");
+  EXPECT_TRUE(ok->IsShown());
+
+  // Sleep: the application's windows take no input while it sleeps.
+  Run("zoad.Set('app', 'Sleep', 1)");
+  EXPECT_FALSE(main->IsEnabled());
+  Run("zoad.Set('app', 'Sleep', 0)");
+  EXPECT_TRUE(main->IsEnabled());
+
+  // Brush: the image shows the new brush's pixels.
+  wxStaticBitmap *img = Widget<wxStaticBitmap>("img");
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->GetBitmap().GetSize(), wxSize(4, 3));
+  Run("zoad.Set('img', 'Brush', 22)");
+  EXPECT_EQ(img->GetBitmap().GetSize(), wxSize(6, 5));
+
+  // A named font size: Big is larger than Normal, and Get reads it back.
+  Run("zoad.Set('ok', 'FontSize', 'Normal')");
+  int normal = ok->GetFont().GetPointSize();
+  Run("zoad.Set('ok', 'FontSize', 'Big')");
+  EXPECT_GT(ok->GetFont().GetPointSize(), normal);
+  EXPECT_EQ(Eval("zoad.Get('ok', 'FontSize')"), std::to_string(ok->GetFont().GetPointSize()));
+
+  // The splitter's sash goes where it is told.
+  wxSplitterWindow *sp = Widget<wxSplitterWindow>("sp");
+  ASSERT_NE(sp, nullptr);
+  ASSERT_GT(sp->GetSize().x, 160);
+  Run("zoad.Set('sp', 'Position', 80)");
+  EXPECT_EQ(sp->GetSashPosition(), 80);
+  EXPECT_EQ(Eval("zoad.Get('sp', 'Position')"), "80");
+
+  // The active object: Set gives the entry the focus, and Get names it once
+  // the focus has arrived.
+  main->Raise();
+  Run("zoad.Set('main', 'ActiveObject', 'te')");
+  wxWindow *te = Widget<wxWindow>("te");
+  for (int i = 0; i < 100 && wxWindow::FindFocus() != te; i++) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+  ASSERT_EQ(wxWindow::FindFocus(), te) << "the entry never got the focus";
+  EXPECT_EQ(Eval("zoad.Get('main', 'ActiveObject')"), "te");
 }
 
 TEST_F(SetGet, AMenuItemKeepsItsShortcutUnderANewTitle) {

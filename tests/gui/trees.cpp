@@ -573,7 +573,12 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     Call(t, {M_Remove, (intptr_t)a});
     EXPECT_EQ(Events(), "") << "neither the current entry nor one of its parents";
     Call(t, {M_Remove, (intptr_t)b});
-    EXPECT_NE(Events().find("Active"), std::string::npos) << "the current entry went with its parent";
+    // Once on both realisations: the data view's own selection change is
+    // not reported beside the Remove's.
+    std::string removed = Events();
+    size_t first = removed.find("Active");
+    EXPECT_NE(first, std::string::npos) << "the current entry went with its parent";
+    EXPECT_EQ(removed.find("Active", first + 1), std::string::npos) << "reported once: " << removed;
     GetWidgetAttr(TAG_Treeview_Active, t, &active);
     EXPECT_EQ(active, 0);
     Call(t, {M_Remove, 0});

@@ -1,5 +1,7 @@
 -- Application icons: the list a script gives is checked before the host
--- keeps it; the plug-in takes the icons when it starts.
+-- keeps it; lists replaced and cleared, and the one the plug-in takes when
+-- it starts, are given back (the host ends with 3 on a block left). The
+-- icons the plug-in makes of the list: tests/gui/host_eventloop.cpp.
 local cases = {
   {{1}, "icon 1: a table {w=, h=, pixels=} expected"},
   {{{w = 0, h = 4, pixels = 0}}, "icon 1: w and h must be whole numbers from 1 to 1024"},

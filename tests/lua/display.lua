@@ -34,7 +34,7 @@ corvantis.onidle(function()
 end)
 local ok2, msg = pcall(corvantis.wait)
 assert(frames == 5, "the idle function ran until it raised")
-assert(not ok2 or msg, tostring(msg))
+assert(not ok2 and tostring(msg):find("five frames", 1, true), "the idle error ends the wait: " .. tostring(msg))
 for _, e in ipairs(events) do
   assert(e.display == d, "events carry their display")
   assert(type(e.kind) == "number")

@@ -104,7 +104,11 @@ assert(zoad.DoMethod("pv", "GetPageID", "0") == "p1", "a number given as text")
 assert(select("#", zoad.DoMethod("t", "Redraw")) == 0)
 local ok, err
 -- HTML view methods; Search takes its flags as a flag set
-zoad.DoMethod("h", "GoBack")
+-- GoBack with no history answers nothing and stays on the page.
+local url = zoad.Get("h", "URL")
+assert(zoad.Get("h", "CanGoBack") == 0, "a new view has no history")
+assert(select("#", zoad.DoMethod("h", "GoBack")) == 0)
+assert(zoad.Get("h", "URL") == url, "GoBack left " .. tostring(url) .. " for " .. tostring(zoad.Get("h", "URL")))
 assert(zoad.DoMethod("h", "Search", "absent", "CaseSensitive;Backwards") == 0)
 ok, err = pcall(zoad.DoMethod, "h", "Search", "x", "CaseSensitive;Sideways")
 assert(not ok and err:find('Unknown value "Sideways" for this tag!', 1, true), err)

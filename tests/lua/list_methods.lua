@@ -87,9 +87,18 @@ for _, kind in ipairs(kinds) do
   zoad.DoMethod("l", "Remove", "Last")
   zoad.DoMethod("l", "Remove", "First")
   assert(zoad.Get("l", "Entries") == 4, name .. ": two removed")
-  zoad.DoMethod("l", "Jump", "Bottom")
+  -- Jump only scrolls: rows, selection and answer stay as they were.
+  zoad.DoMethod("l", "Exchange", 0, 3)
+  local kept = rows("l")
+  assert(select(1, zoad.DoMethod("l", "GetEntry", 0)) == "y", name .. ": out of order " .. kept)
+  zoad.DoMethod("l", "Select", 2, "On")
+  assert(select("#", zoad.DoMethod("l", "Jump", "Bottom")) == 0, name .. ": Jump answers nothing")
+  assert(rows("l") == kept, name .. ": Jump keeps the rows")
+  assert(zoad.Get("l", "Active") == 2, name .. ": Jump keeps the active row")
+  zoad.DoMethod("l", "Select", "All", "Off")
+  -- These lists have no sortable column: Sort leaves the order alone.
   zoad.DoMethod("l", "Sort")
-  assert(zoad.Get("l", "Entries") == 4, name .. ": sorting keeps the rows")
+  assert(rows("l") == kept, name .. ": Sort without a sort column keeps the order " .. rows("l"))
 
   -- Column ids.
   assert(zoad.DoMethod("l", "GetColumnID", "First") == "c0", name .. ": first column id")
@@ -170,8 +179,10 @@ assert(zoad.DoMethod("d", "GetState", 1, 0) == 1, "SetState")
 assert(select(1, zoad.DoMethod("d", "GetEntry", 1)) == "On", "check box cell as On")
 zoad.DoMethod("d", "SetDisabled", 0, 0, 1)
 assert(zoad.DoMethod("d", "GetDisabled", 0, 0) == 1 and zoad.DoMethod("d", "GetDisabled", 1, 0) == 0, "disabled")
+-- There is no column 40: disabling it changes none of the columns there are.
 zoad.DoMethod("d", "SetDisabled", 0, 40, 1)
-assert(zoad.DoMethod("d", "GetDisabled", 0, 40) == 0, "no column 40")
+assert(zoad.DoMethod("d", "GetDisabled", 0, 0) == 1 and zoad.DoMethod("d", "GetDisabled", 0, 1) == 0,
+       "no column 40")
 zoad.FreeApp()
 assert(corvantis.allocations().total == base, "check boxes: blocks left after FreeApp")
 

@@ -61,6 +61,26 @@ for _, c in ipairs({{"b", "Pressed", 0}, {"b", "pressed", 1}, {"cb", "Selected",
   assert(select("#", zoad.Notify(unpack(c))) == 0)
 end
 
+-- Switched off, a change of the script's own reaches no handler; switched
+-- on again, it does: the check box's Selected and the slider's Level.
+local function messages(f)
+  got = {}
+  f()
+  for _ = 1, 5 do corvantis.pump(4) end
+  local names = {}
+  for _, msg in ipairs(got) do names[#names + 1] = msg.id .. "." .. msg.attribute end
+  return table.concat(names, ",")
+end
+for _, c in ipairs({{"cb", "Selected", 1, 0}, {"s", "Level", 30, 40}}) do
+  local id, attribute = c[1], c[2]
+  zoad.Notify(id, attribute, 0)
+  local off = messages(function() zoad.Set(id, attribute, c[3]) end)
+  assert(off == "", id .. ": switched off, got " .. off)
+  zoad.Notify(id, attribute, 1)
+  local on = messages(function() zoad.Set(id, attribute, c[4]) end)
+  assert(on == id .. "." .. attribute, id .. ": switched on, got " .. on)
+end
+
 -- Every record, binding and message is given back.
 zoad.FreeApp()
 corvantis.handler("Velkara", nil)

@@ -203,21 +203,18 @@ check("sl", "Level", 20)
 -- Font name and size.
 zoad.Set("ok", "FontName", "Monospace")
 check("ok", "FontName", "Monospace")
+zoad.Set("ok", "FontSize", "Normal")
+local normal = zoad.Get("ok", "FontSize")
 zoad.Set("ok", "FontSize", "Big")
-assert(zoad.Get("ok", "FontSize") > 0)
+assert(zoad.Get("ok", "FontSize") > normal, "Big is larger than Normal")
 
 -- Positions and sizes read back as numbers inside the window.
 assert(zoad.Get("ok", "Width") > 0 and zoad.Get("ok", "Height") > 0)
 assert(zoad.Get("ok", "Left") >= 0 and zoad.Get("ok", "Top") >= 0)
 assert(zoad.Get("main", "Width") > 0 and zoad.Get("main", "Height") > 0)
 
--- The splitter's sash moves where it is told to (within the panes' limits).
-zoad.Set("sp", "Position", 40)
-assert(zoad.Get("sp", "Position") > 0)
-
--- An image takes another brush.
-corvantis.brush(8, 2, 2, 0xFF00FF00)
-zoad.Set("img", "Brush", 8)
+-- The splitter's sash, an image's brush, Sleep, Hide and the active object
+-- as the widgets show them: tests/gui/setget.cpp.
 
 -- Context menus: a menu, then none.
 check("ok", "ContextMenu", "(none)")
@@ -226,11 +223,6 @@ check("ok", "ContextMenu", "ctx")
 zoad.Set("ok", "ContextMenu", "(none)")
 check("ok", "ContextMenu", "(none)")
 zoad.Set("ok", "ContextMenu", "ctx")
-
--- The active object: a Get names the focused widget's id.
-zoad.Set("main", "ActiveObject", "te")
-local focused = zoad.Get("main", "ActiveObject")
-assert(focused == "te" or focused == "", "ActiveObject " .. tostring(focused))
 
 -- Application Sleep: setting the value it has applies nothing; 1 then 0.
 zoad.Set("app", "Sleep", 0)

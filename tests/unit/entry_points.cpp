@@ -150,8 +150,22 @@ TEST_F(EntryPoints, ClosePluginRemovesOnlyFrom81) {
 }
 
 TEST_F(EntryPoints, ClosePluginWithoutRootDoesNothing) {
-  ClosePlugin();  // must not touch a host that is not there
-  SUCCEED();
+  // Loaded by a host that registered the handler and callbacks, then loaded
+  // again without a root: the handles of the first load are not the second
+  // host's, and no host may be called through them.
+  cvhost::Host h;
+  h.SetInterfaceVersion(8, 1);
+  CvPluginInfo info = Info(10, 0);
+  ASSERT_EQ(InitPlugin(&info, h.Root()), 1);
+  ASSERT_EQ(h.LiveEventHandlers(), 1);
+  CvPluginInfo again = Info(10, 0);
+  ASSERT_EQ(InitPlugin(&again, nullptr), 1);
+  ClosePlugin();
+  EXPECT_EQ(h.removeHandlerCalls, 0);
+  EXPECT_EQ(h.unregisterCallbackCalls, 0);
+  EXPECT_EQ(h.LiveEventHandlers(), 1);
+  EXPECT_EQ(host.removeHandlerCalls, 0);
+  EXPECT_EQ(host.unregisterCallbackCalls, 0);
 }
 
 TEST_F(EntryPoints, GetExtensions) {

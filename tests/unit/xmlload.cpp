@@ -583,6 +583,13 @@ TEST_F(XmlLoad, ApplicationTitle) {
   host.SetAppInfo("", "1.0", "", "", "");
   w = ParseAndFind(WindowWith(""), "x");
   EXPECT_EQ(PairText(w, TAG_Window_Title), "Velkara");
+  FreeAll();
+  // The host's title is plain text: backslashes stay as they are, and an
+  // unknown escape is no error.
+  host.SetAppInfo("C:\\new \\q", "1.0", "", "", "");
+  w = ParseAndFind(WindowWith(""), "x");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(PairText(w, TAG_Window_Title), "C:\\new \\q");
 }
 
 TEST_F(XmlLoad, NotificationsTheLoaderAdds) {

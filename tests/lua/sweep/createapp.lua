@@ -91,7 +91,7 @@ local runs, oom, survived = 0, 0, {}
 -- Allocations whose failure is not an error: what they serve is left out
 -- and the run goes on. Any other allocation that fails must fail the run.
 local tolerated = {
-  labelconv = "a menu title shows without label conversion",
+  labelconv = "the object is made with its plain label",
   lvi = "an image-list registry entry: the image is not shown",
   miindex = "the image cache's index: lookups walk the list",
 }
@@ -102,6 +102,9 @@ local function check(what, n, expected, ok, err)
   runs = runs + 1
   local got = outcome(ok, err)
   if got == OOM then
+    -- A label that cannot be converted is used as it is: never a failure.
+    local label = corvantis.failedalloc()
+    assert(label ~= "labelconv", string.format("%s, allocation %d (%s) failing: %s", what, n, label, got))
     oom = oom + 1
     return
   end
