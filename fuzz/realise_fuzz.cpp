@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/log.h>
@@ -27,6 +30,10 @@
 #include "cvhost.h"
 #include "velkara/classes.h"
 #include "velkara/object.h"
+
+// GLib's loop, which wxWidgets runs on (declared here: the system has no
+// GLib development headers).
+extern "C" int g_main_context_iteration(void *context, int mayBlock);
 
 namespace {
 
@@ -59,13 +66,15 @@ bool IsWaiting(const char *name) {
 
 void CollectId(ZoadObject *obj, void *context) { ((std::vector<std::string> *)context)->push_back(obj->Id); }
 
-// The attribute or method names the object's class takes: its own rows,
-// the common ones and those of its super classes.
-std::vector<const char *> NamesOf(const ZoadObject *obj, bool methods) {
+// The names the object's class takes: its own rows, the common ones and
+// those of its super classes; attributes with one of the flags (FlagS for
+// Set, FlagG for Get, FlagN for Notify), or methods when flags is 0.
+std::vector<const char *> NamesOf(const ZoadObject *obj, uint32_t flags) {
+  bool methods = flags == 0;
   std::vector<const char *> names;
   auto addAttributes = [&](const AttributeRow *r) {
     for (; r && r->Tag; r++)
-      if (r->Name) names.push_back(r->Name);
+      if (r->Name && (r->Flags & flags)) names.push_back(r->Name);
   };
   auto addMethods = [&](const MethodRow *r) {
     for (; r && r->Id; r++)
@@ -83,18 +92,30 @@ std::vector<const char *> NamesOf(const ZoadObject *obj, bool methods) {
   return names;
 }
 
-// Any name of any class, now and then.
+// Any attribute or method name of any class, now and then.
 const char *AnyName(bool methods) {
   int cls = In.Byte() % CLASS_COUNT;
   ZoadObject probe = {};
   probe.ClassIndex = cls;
-  std::vector<const char *> names = NamesOf(&probe, methods);
+  std::vector<const char *> names = NamesOf(&probe, methods ? 0 : ~0u);
   return names.empty() ? "Class" : names[In.Byte() % names.size()];
+}
+
+// The ids of the records there are now.
+std::vector<std::string> Ids() {
+  std::vector<std::string> ids;
+  ForEachIdentifiedObject(CollectId, &ids);
+  return ids;
 }
 
 void PushValue(lua_State *L) {
   uint8_t kind = In.Byte();
-  switch (kind % 12) {
+  switch (kind % 13) {
+    case 8: {
+      std::vector<std::string> ids = Ids();
+      lua_pushstring(L, ids.empty() ? "" : ids[In.Byte() % ids.size()].c_str());
+      break;
+    }
     case 0: lua_pushnumber(L, (int8_t)In.Byte()); break;
     case 1: lua_pushnumber(L, (double)(int32_t)(In.Byte() << 24 | In.Byte() << 16 | In.Byte() << 8 | In.Byte())); break;
     case 2: lua_pushboolean(L, In.Byte() & 1); break;
@@ -172,6 +193,47 @@ void Idle() {
   }
 }
 
+// The web processes WebKit started for this process's html views that are
+// still running.
+int WebProcesses() {
+  DIR *proc = opendir("/proc");
+  if (!proc) return 0;
+  int n = 0;
+  const long self = (long)getpid();
+  while (struct dirent *e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    char path[300], line[512];
+    snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+    FILE *f = fopen(path, "r");
+    if (!f) continue;
+    size_t got = fread(line, 1, sizeof line - 1, f);
+    fclose(f);
+    line[got] = 0;
+    // pid (comm) state ppid ...
+    const char *close = strrchr(line, ')');
+    long ppid = 0;
+    char state = 0;
+    if (close && sscanf(close + 1, " %c %ld", &state, &ppid) == 2 && ppid == self && state != 'Z' &&
+        strstr(line, "(WebKitWebProces"))
+      n++;
+  }
+  closedir(proc);
+  return n;
+}
+
+// Each html view gets a web process of its own, which holds a connection to
+// the X server until it has wound down; inputs with html views in quick
+// succession would run the server out of clients. Waits (a few seconds at
+// most) until only a few are left, running GLib's loop so that WebKit can
+// end them.
+void WaitForWebProcesses() {
+  for (int i = 0; i < 500 && WebProcesses() >= 16; i++) {
+    while (g_main_context_iteration(nullptr, 0)) {
+    }
+    usleep(10000);
+  }
+}
+
 // One call; false when the input has run out.
 bool RunCall(lua_State *L) {
   if (!In.Size || In.Left <= 0) return false;
@@ -181,13 +243,13 @@ bool RunCall(lua_State *L) {
     // A few calls end the sequence of a handler.
     return false;
   }
-  std::vector<std::string> ids;
-  ForEachIdentifiedObject(CollectId, &ids);
+  std::vector<std::string> ids = Ids();
   if (ids.empty()) return false;
   std::string id = ids[In.Byte() % ids.size()];
   ZoadObject *obj = FindObjectById(id.c_str());
   bool methods = op % 8 == 4 || op % 8 == 5;
-  std::vector<const char *> names = NamesOf(obj, methods);
+  const uint32_t flags[8] = {FlagS, FlagS, FlagS, FlagG, 0, 0, FlagN, FlagG};
+  std::vector<const char *> names = NamesOf(obj, flags[op % 8]);
   const char *name = (In.Byte() & 7) == 0 || names.empty() ? AnyName(methods) : names[In.Byte() % names.size()];
   switch (op % 8) {
     case 0:
@@ -286,6 +348,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   In.Left = 64;
 
   Idle();
+  WaitForWebProcesses();
   long baseline = TheHost->Allocations().live;
   size_t windows = wxTopLevelWindows.GetCount();
 
