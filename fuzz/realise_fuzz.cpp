@@ -8,9 +8,10 @@
 // assertion aborts.
 //
 // Input: the XML definition up to the first NUL byte, then the calls: each
-// is a byte choosing the command and the bytes that choose its object (one
-// of the records with an id), its attribute or method (mostly one the
-// object's class has), and its values.
+// is a byte choosing the command (Set, Get, DoMethod, Notify, a pass of the
+// event loop, FreeObject, FreeDialog, FreeApp) and the bytes that choose
+// its object (one of the records with an id), its attribute or method
+// (mostly one the object's class has), and its values.
 #include <lua.hpp>
 #include <stdio.h>
 #include <stdlib.h>
@@ -223,11 +224,11 @@ int WebProcesses() {
 
 // Each html view gets a web process of its own, which holds a connection to
 // the X server until it has wound down; inputs with html views in quick
-// succession would run the server out of clients. Waits (a few seconds at
+// succession would run the server out of clients. Waits (two seconds at
 // most) until only a few are left, running GLib's loop so that WebKit can
 // end them.
 void WaitForWebProcesses() {
-  for (int i = 0; i < 500 && WebProcesses() >= 16; i++) {
+  for (int i = 0; i < 200 && WebProcesses() >= 16; i++) {
     while (g_main_context_iteration(nullptr, 0)) {
     }
     usleep(10000);
@@ -288,7 +289,28 @@ bool RunCall(lua_State *L) {
       });
       break;
     default:
-      Pump(L);
+      // Mostly a pass of the event loop; now and then an object, a dialog
+      // or the whole application is freed (also from inside a handler).
+      switch (In.Byte() % 8) {
+        case 5:
+          Call(L, "FreeObject", [&](lua_State *L) {
+            lua_pushstring(L, id.c_str());
+            return 1;
+          });
+          break;
+        case 6:
+          Call(L, "FreeDialog", [&](lua_State *L) {
+            lua_pushstring(L, id.c_str());
+            return 1;
+          });
+          break;
+        case 7:
+          Call(L, "FreeApp", [](lua_State *) { return 0; });
+          break;
+        default:
+          Pump(L);
+          break;
+      }
       break;
   }
   return true;

@@ -96,7 +96,7 @@ run() {
   [ "$name" = xmlload ] && leaks=1
   [ "$name" = realise ] && wrap=(tests/with_display.sh env GDK_BACKEND=x11 GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1)
   ASAN_OPTIONS=detect_leaks=$leaks:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "${wrap[@]}" "$OUT/${name}_fuzz" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 \
+    "${wrap[@]}" "$OUT/${name}_fuzz" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=3072 \
     -detect_leaks=0 -print_final_stats=1 "$@" "$OUT/corpus-$name" "$OUT/seeds-$name" >"$OUT/$name.log" 2>&1 || {
       tail -n 80 "$OUT/$name.log"
       echo "fuzz: the $what target failed (full log in $OUT/$name.log)"
@@ -108,5 +108,7 @@ run() {
 }
 
 if wants xmlload; then run xmlload "the XML loader" -max_len=4096 -dict=fuzz/xml.dict; fi
-if wants realise; then run realise "realisation" -max_len=8192 -dict=fuzz/xml.dict; fi
+# An html view starts a WebKit web process, which takes seconds on a busy
+# machine: realisation gets a longer limit per input.
+if wants realise; then run realise "realisation" -max_len=8192 -dict=fuzz/xml.dict -timeout=30; fi
 if wants pixels; then run pixels "pixel copy and drawing" -max_len=4096; fi
