@@ -338,11 +338,10 @@ void RunOrDie(lua_State *L, const char *code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  // wx persistence writes under HOME. (tools/fuzz.sh sets GDK_BACKEND,
+  // GTK_OVERLAY_SCROLLING and NO_AT_BRIDGE as for the GUI tests.)
   char home[] = "/tmp/velkara-fuzz-home-XXXXXX";
   if (mkdtemp(home)) setenv("HOME", home, 1);
-  setenv("GDK_BACKEND", "x11", 0);
-  setenv("NO_AT_BRIDGE", "1", 0);
-  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   wxSetAssertHandler(AbortOnAssert);
   TheHost = new cvhost::Host;
   TheHost->pluginFromSelf = true;
