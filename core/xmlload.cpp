@@ -105,14 +105,18 @@ uint32_t ItemsTagOf(int cls) {
 // ---- id index
 
 size_t IdHash(const char *id) {
-  size_t h = 2166136261u;
+  uint64_t h = 14695981039346656037ull;
   for (const unsigned char *p = (const unsigned char *)id; *p; p++) {
     unsigned char c = *p;
     if (c >= 0x80) continue;
     if (c >= 'A' && c <= 'Z') c = (unsigned char)(c - 'A' + 'a');
-    h = (h ^ c) * 16777619u;
+    h = (h ^ c) * 1099511628211ull;
   }
-  return h;
+  // Mixes the high bits into the low ones, which pick the slot.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return (size_t)h;
 }
 
 // The slot holding id, or the empty slot where it belongs.
@@ -140,8 +144,16 @@ int ResizeIdIndex(IdIndex *index, size_t wanted) {
   const char **slots = (const char **)HostAllocClear(capacity * sizeof(char *), "idindex");
   if (!slots) return 0;
   IdIndex bigger = {slots, capacity, 0, index->Checks};
-  for (size_t i = 0; i < index->Capacity; i++)
-    if (index->Slots[i]) *IdSlot(&bigger, index->Slots[i]) = index->Slots[i], bigger.Count++;
+  // The ids are distinct already: each goes to the first free slot of its
+  // chain without being compared.
+  for (size_t i = 0; i < index->Capacity; i++) {
+    const char *id = index->Slots[i];
+    if (!id) continue;
+    size_t j = IdHash(id) & (capacity - 1);
+    while (slots[j]) j = (j + 1) & (capacity - 1);
+    slots[j] = id;
+    bigger.Count++;
+  }
   HostFree(index->Slots);
   *index = bigger;
   return 1;
