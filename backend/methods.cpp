@@ -338,8 +338,9 @@ intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error) {
     }
     return result;
   }
-  // EndModal: only a dialog whose modal level runs can end it.
-  if (dialog->IsModal()) dialog->EndModal((int)message[1]);
+  // EndModal: only a dialog whose modal level runs can end it; a level
+  // below the innermost one ends once the levels above it have returned.
+  if (dialog->IsModal()) EndModalLevel(dialog, (int)message[1]);
   return 0;
 }
 

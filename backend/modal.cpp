@@ -24,6 +24,35 @@ static int NestingError() {
 
 static int InternalModalCode() { return RegisteredErrors[MSG_Internal]; }
 
+// The level innermost first that RunModal opened for dialog, 0 for none.
+static int LevelOf(wxDialog *dialog) {
+  for (int level = ModalStack.Depth; level > 0; level--)
+    if (!ModalStack.Native[level] && ModalStack.Window[level] == dialog) return level;
+  return 0;
+}
+
+// A level has returned: the one below it is innermost again, and an end
+// asked for it meanwhile takes effect now.
+static void PopModalLevel() {
+  if (ModalStack.Depth > 0) ModalStack.Depth--;
+  int level = ModalStack.Depth;
+  if (level <= 0 || !ModalStack.EndPending[level]) return;
+  ModalStack.EndPending[level] = 0;
+  wxDialog *dialog = ModalStack.Window[level];
+  if (!ModalStack.Native[level] && dialog && dialog->IsModal()) dialog->EndModal(ModalStack.PendingResult[level]);
+}
+
+int EndModalLevel(wxDialog *dialog, int result) {
+  int level = LevelOf(dialog);
+  if (level && level < ModalStack.Depth) {
+    ModalStack.EndPending[level] = 1;
+    ModalStack.PendingResult[level] = result;
+  } else if (dialog->IsModal()) {
+    dialog->EndModal(result);
+  }
+  return level;
+}
+
 int RunModal(wxDialog *dialog, int place) {
   ModalErrorSlot = 0;
   if (ModalStack.Depth >= MODAL_MAX_DEPTH) {
@@ -33,11 +62,12 @@ int RunModal(wxDialog *dialog, int place) {
   int level = ++ModalStack.Depth;
   ModalStack.Native[level] = 0;
   ModalStack.Ended[level] = 0;
+  ModalStack.EndPending[level] = 0;
   if (place && PlaceTopLevel) PlaceTopLevel(dialog);
   ModalStack.Window[level] = dialog;
   int result = dialog->ShowModal();
   if (ModalStack.Ended[level] && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
-  ModalStack.Depth--;
+  PopModalLevel();
   return result;
 }
 
@@ -45,12 +75,11 @@ int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
   if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingError();
   ModalStack.Native[++ModalStack.Depth] = 1;
+  ModalStack.EndPending[ModalStack.Depth] = 0;
   return 0;
 }
 
-void PopRequesterLevel(void) {
-  if (ModalStack.Depth > 0) ModalStack.Depth--;
-}
+void PopRequesterLevel(void) { PopModalLevel(); }
 
 void OnFrameClose(wxCloseEvent &event) {
   MainLoopExitCode = HOSTERR_WINDOW_CLOSED;
@@ -61,8 +90,9 @@ void OnDialogClose(wxCloseEvent &event) {
   wxDialog *dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
   if (!dialog) return;
   if (dialog->IsModal()) {
-    dialog->EndModal(0);
-    if (ModalStack.Depth > 0) ModalStack.Ended[ModalStack.Depth] = 1;
+    int level = EndModalLevel(dialog, 0);
+    if (!level) level = ModalStack.Depth;
+    if (level > 0) ModalStack.Ended[level] = 1;
   } else {
     dialog->Show(false);
   }

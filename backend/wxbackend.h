@@ -76,8 +76,18 @@ struct ModalStackRecord {
   wxDialog *Window[MODAL_LEVEL_SLOTS];
   intptr_t Native[MODAL_LEVEL_SLOTS];
   unsigned char Ended[MODAL_LEVEL_SLOTS];
+  // An end asked for while a deeper level ran, with its result: applied
+  // once every level above has returned.
+  unsigned char EndPending[MODAL_LEVEL_SLOTS];
+  int PendingResult[MODAL_LEVEL_SLOTS];
 };
 extern ModalStackRecord ModalStack;
+
+// Ends the modal level that dialog runs with result: at once when it is the
+// innermost level, else once the levels above it have returned (a modal
+// loop can only be left from inside itself). Returns the dialog's level, 0
+// when no RunModal level shows it (a modal dialog then ends at once).
+int EndModalLevel(wxDialog *dialog, int result);
 
 // Shows dialog modally on a new level (placed first when place is non-zero)
 // and returns the result of its ShowModal. With no level left the dialog is

@@ -108,14 +108,30 @@ ZoadObject *SearchObject(ZoadObject *obj, const Match &match) {
 
 }  // namespace
 
-ZoadObject *FindObjectById(const char *id) {
-  if (!id) return NULL;
-  auto match = [id](ZoadObject *o) { return o->Id && HostStrCaseCmp(o->Id, id) == 0; };
+namespace {
+
+// The records FindObjectById looks at, in its order, until match takes one.
+template <typename Match>
+ZoadObject *SearchById(const Match &match) {
   if (ApplicationObject && match(ApplicationObject)) return ApplicationObject;
   for (DetachedNode *n = DetachedList; n; n = n->Next)
     if (n->Object)
       if (ZoadObject *hit = SearchObject(n->Object, match)) return hit;
   return SearchSiblings(WindowList, match);
+}
+
+}  // namespace
+
+ZoadObject *FindObjectById(const char *id) {
+  if (!id) return NULL;
+  return SearchById([id](ZoadObject *o) { return o->Id && HostStrCaseCmp(o->Id, id) == 0; });
+}
+
+void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void *context) {
+  SearchById([visit, context](ZoadObject *o) {
+    if (o->Id) visit(o, context);
+    return false;
+  });
 }
 
 ZoadObject *FindObjectByWidget(void *widget) {

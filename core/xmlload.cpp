@@ -19,9 +19,27 @@ int ElementDepth;
 namespace {
 
 
+// The ids in use while a parse runs, for the check that every "id" is new:
+// an open-addressing hash set of the records' own id strings. A parse walks
+// the object tree for its first few ids as before; from then on it builds
+// the set once and adds each new id, so that a definition with n ids costs
+// n lookups and not n walks. Ids the host's case-insensitive comparison
+// calls equal hash equally: the hash folds ASCII letters and leaves out
+// bytes of 0x80 and above, and the host's comparison decides between
+// candidates.
+struct IdIndex {
+  const char **Slots;  // NULL or a record's Id
+  size_t Capacity;     // a power of two; 0 while there is no set
+  size_t Count;
+  int Checks;          // ids checked by this parse
+};
+
+enum { ID_INDEX_AFTER = 8 };
+
 struct ParseState {
   XML_Parser Parser;
   int Error;  // code of the first handler that failed, 0 none
+  IdIndex Ids;
 };
 
 ParseState *RunningParse;  // the parse in progress, NULL outside ParseGuiXml
@@ -84,6 +102,96 @@ uint32_t ItemsTagOf(int cls) {
   }
 }
 
+// ---- id index
+
+size_t IdHash(const char *id) {
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char *p = (const unsigned char *)id; *p; p++) {
+    unsigned char c = *p;
+    if (c >= 0x80) continue;
+    if (c >= 'A' && c <= 'Z') c = (unsigned char)(c - 'A' + 'a');
+    h = (h ^ c) * 1099511628211ull;
+  }
+  // Mixes the high bits into the low ones, which pick the slot.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return (size_t)h;
+}
+
+// The slot holding id, or the empty slot where it belongs.
+const char **IdSlot(IdIndex *index, const char *id) {
+  size_t mask = index->Capacity - 1;
+  for (size_t i = IdHash(id) & mask;; i = (i + 1) & mask) {
+    const char **slot = &index->Slots[i];
+    if (!*slot || HostStrCaseCmp(*slot, id) == 0) return slot;
+  }
+}
+
+void DropIdIndex(IdIndex *index) {
+  HostFree(index->Slots);
+  index->Slots = NULL;
+  index->Capacity = index->Count = 0;
+}
+
+// Makes the set room for at least wanted ids at half load; 0 without memory.
+int ResizeIdIndex(IdIndex *index, size_t wanted) {
+  size_t capacity = 64;
+  while (capacity < 2 * wanted) {
+    if (capacity > ((size_t)-1) / sizeof(char *) / 4) return 0;
+    capacity *= 2;
+  }
+  const char **slots = (const char **)HostAllocClear(capacity * sizeof(char *), "idindex");
+  if (!slots) return 0;
+  IdIndex bigger = {slots, capacity, 0, index->Checks};
+  // The ids are distinct already: each goes to the first free slot of its
+  // chain without being compared.
+  for (size_t i = 0; i < index->Capacity; i++) {
+    const char *id = index->Slots[i];
+    if (!id) continue;
+    size_t j = IdHash(id) & (capacity - 1);
+    while (slots[j]) j = (j + 1) & (capacity - 1);
+    slots[j] = id;
+    bigger.Count++;
+  }
+  HostFree(index->Slots);
+  *index = bigger;
+  return 1;
+}
+
+// Adds id to a set that has room for one more.
+void PutIndexedId(IdIndex *index, const char *id) {
+  const char **slot = IdSlot(index, id);
+  if (!*slot) *slot = id, index->Count++;
+}
+
+void IndexObjectId(ZoadObject *obj, void *context) { PutIndexedId((IdIndex *)context, obj->Id); }
+
+void CountObjectId(ZoadObject *, void *context) { ++*(size_t *)context; }
+
+// 0 when id is free, else the message of a used id or out of memory.
+int CheckIdFree(const char *id) {
+  IdIndex *index = RunningParse ? &RunningParse->Ids : NULL;
+  if (index && !index->Capacity && ++index->Checks > ID_INDEX_AFTER) {
+    size_t count = 0;
+    ForEachIdentifiedObject(CountObjectId, &count);
+    if (!ResizeIdIndex(index, count + 16)) return HOSTERR_NOMEM;
+    ForEachIdentifiedObject(IndexObjectId, index);
+  }
+  bool used = index && index->Capacity ? *IdSlot(index, id) != NULL : FindObjectById(id) != NULL;
+  return used ? FailWithString(MSG_IdUsed, id) : 0;
+}
+
+// obj has just got its id: 0, or out of memory.
+int RememberId(ZoadObject *obj) {
+  IdIndex *index = RunningParse ? &RunningParse->Ids : NULL;
+  if (!index || !index->Capacity) return 0;
+  if (2 * (index->Count + 1) > index->Capacity && !ResizeIdIndex(index, index->Count + 1))
+    return HOSTERR_NOMEM;
+  PutIndexedId(index, obj->Id);
+  return 0;
+}
+
 // ---- element text
 
 // Appends character data to obj's text, folding runs of blanks.
@@ -93,6 +201,9 @@ int FoldText(ZoadObject *obj, const char *data, size_t length) {
   if (used + length + 1 > capacity) {
     size_t grow = length + 1 > 64 ? length + 1 : 64;
     size_t newCapacity = capacity + grow;
+    // At least doubling: text delivered in many small pieces (one per
+    // character reference) is copied a bounded number of times overall.
+    if (newCapacity < 2 * capacity && 2 * capacity <= (size_t)INT_MAX) newCapacity = 2 * capacity;
     if (newCapacity > INT_MAX) return HOSTERR_NOMEM;
     char *buffer = (char *)HostAlloc(newCapacity, "newbuf");
     if (!buffer) return HOSTERR_NOMEM;
@@ -744,8 +855,9 @@ int BuildCreationTags(ZoadObject *obj, const char **attrs, AttributeRow *table, 
     const char *name = attrs[2 * a], *value = attrs[2 * a + 1];
     int err = 0;
     if (!strcasecmp(name, "id")) {
-      if (FindObjectById(value)) return FailWithString(MSG_IdUsed, value);
+      if (int used = CheckIdFree(value)) return used;
       err = CopyAttribute(&obj->Id, value, "zoid");
+      if (!err) err = RememberId(obj);
     } else if (!strcasecmp(name, "userdata")) {
       err = CopyAttribute(&obj->UserDataString, value, "zoud");
     } else if (!strcasecmp(name, "notifydata")) {
@@ -774,7 +886,7 @@ int ParseGuiXml(const char *text) {
   if (length > (size_t)INT_MAX) return HOSTERR_NOMEM;
   XML_Parser parser = XML_ParserCreate(NULL);
   if (!parser) return ErrorCode(MSG_XmlParserCreate);
-  ParseState state = {parser, 0};
+  ParseState state = {parser, 0, {NULL, 0, 0, 0}};
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, XmlStartElement, XmlEndElement);
   XML_SetCharacterDataHandler(parser, XmlCharacterData);
@@ -791,6 +903,9 @@ int ParseGuiXml(const char *text) {
     // image messages carry their image number instead.
     result = state.Error;
   }
+  DropIdIndex(&state.Ids);
+  // A parse run inside another added records the outer set does not hold.
+  if (outer) DropIdIndex(&outer->Ids);
   RunningParse = outer;
   XML_ParserFree(parser);
   return result;

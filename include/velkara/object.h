@@ -80,6 +80,8 @@ extern DetachedNode *DetachedList;
 int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject **out,
                        int textFlag, const char *id);
 ZoadObject *FindObjectById(const char *id);
+// Calls visit for every record with an id that FindObjectById can find.
+void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void *context);
 ZoadObject *FindObjectByWidget(void *widget);
 // Clears every record's pointers to widget, a backend window that is being
 // destroyed: a window takes its child windows with it, and records of

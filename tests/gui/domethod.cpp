@@ -12,11 +12,13 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "../../backend/wxbackend.h"
 #include "../../backend/wxmethods.h"
 #include "scripttest.h"
 #include "velkara/object.h"
@@ -272,6 +274,108 @@ TEST_F(DoMethod, ADialogClosedThroughItsCloseBoxIsFreedWhenShowModalReturns) {
   closer.StartOnce(20);
   Run("assert(zoad.DoMethod('d', 'ShowModal') == 0)\n"
       "assert(zoad.HaveObject('d') == 0, 'the dialog is freed')");
+}
+
+// Ends the active modal loop when the script's last modal level has ended
+// but its ShowModal has not returned after many further passes of its loop,
+// so that a level that never returns fails the test instead of hanging it.
+class StuckLevelBreaker : public wxTimer {
+ public:
+  explicit StuckLevelBreaker(lua_State *L) : L(L) {}
+  void Notify() override {
+    lua_getglobal(L, "outer_ended");
+    bool ended = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (ended && ++passes > 200) {
+      Broke = true;
+      Stop();
+      if (wxEventLoopBase *loop = wxEventLoopBase::GetActive()) loop->Exit(-1);
+    }
+  }
+  lua_State *L;
+  int passes = 0;
+  bool Broke = false;
+};
+
+struct NestedModalCase {
+  const char *name;
+  const char *script;  // runs with the dialogs a, b and c made; notes what returned
+  const char *order;
+};
+
+TEST_F(DoMethod, NestedModalLevelsReturnInTheOrderTheyUnwind) {
+  const NestedModalCase cases[] = {
+      {"the outer level ended from the inner one",
+       "corvantis.timer(20, function()\n"
+       "  corvantis.timer(20, function()\n"
+       "    zoad.DoMethod('a', 'EndModal', 5, 1)\n"
+       "    zoad.DoMethod('b', 'EndModal', 6, 1)\n"
+       "    outer_ended = true\n"
+       "  end)\n"
+       "  note('b' .. zoad.DoMethod('b', 'ShowModal'))\n"
+       "end)\n"
+       "note('a' .. zoad.DoMethod('a', 'ShowModal'))\n",
+       "b6 a5"},
+      {"the outer level ended from the innermost, the middle one later",
+       "corvantis.timer(20, function()\n"
+       "  corvantis.timer(20, function()\n"
+       "    corvantis.timer(20, function()\n"
+       "      zoad.DoMethod('a', 'EndModal', 1, 1)\n"
+       "      zoad.DoMethod('c', 'EndModal', 3, 1)\n"
+       "    end)\n"
+       "    note('c' .. zoad.DoMethod('c', 'ShowModal'))\n"
+       "    corvantis.timer(20, function()\n"
+       "      zoad.DoMethod('b', 'EndModal', 2, 1)\n"
+       "      outer_ended = true\n"
+       "    end)\n"
+       "  end)\n"
+       "  note('b' .. zoad.DoMethod('b', 'ShowModal'))\n"
+       "end)\n"
+       "note('a' .. zoad.DoMethod('a', 'ShowModal'))\n",
+       "c3 b2 a1"},
+      {"the outer level ended again from its own level: the first end holds",
+       "corvantis.timer(20, function()\n"
+       "  corvantis.timer(20, function()\n"
+       "    zoad.DoMethod('a', 'EndModal', 5, 1)\n"
+       "    zoad.DoMethod('b', 'EndModal', 6, 1)\n"
+       "  end)\n"
+       "  note('b' .. zoad.DoMethod('b', 'ShowModal'))\n"
+       "  zoad.DoMethod('a', 'EndModal', 9, 1)\n"
+       "  outer_ended = true\n"
+       "end)\n"
+       "note('a' .. zoad.DoMethod('a', 'ShowModal'))\n",
+       "b6 a5"},
+      {"the outer level ended from the inner one and freed",
+       "corvantis.timer(20, function()\n"
+       "  corvantis.timer(20, function()\n"
+       "    zoad.DoMethod('a', 'EndModal', 4)\n"
+       "    zoad.DoMethod('b', 'EndModal', 6, 1)\n"
+       "    outer_ended = true\n"
+       "  end)\n"
+       "  note('b' .. zoad.DoMethod('b', 'ShowModal'))\n"
+       "end)\n"
+       "note('a' .. zoad.DoMethod('a', 'ShowModal'))\n"
+       "note('have a ' .. zoad.HaveObject('a'))\n",
+       "b6 a4 have a 0"},
+  };
+  for (const NestedModalCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Run("zoad.CreateApp([[<application><window id='w'><vgroup><button>x</button></vgroup></window>"
+        "</application>]])\n"
+        "for _, id in ipairs({'a', 'b', 'c'}) do\n"
+        "  zoad.CreateDialog('<dialog id=\"' .. id .. '\"><vgroup><button>' .. id .. '</button></vgroup></dialog>', 'w')\n"
+        "end\n"
+        "order, outer_ended = {}, false\n"
+        "function note(s) order[#order + 1] = s end");
+    StuckLevelBreaker breaker(host->Lua());
+    breaker.Start(10);
+    Run(c.script);
+    breaker.Stop();
+    EXPECT_FALSE(breaker.Broke) << "a ShowModal did not return once its level had ended";
+    EXPECT_EQ(Eval("table.concat(order, ' ')"), c.order);
+    EXPECT_EQ(ModalStack.Depth, 0);
+    Run("zoad.FreeApp()");
+  }
 }
 
 TEST_F(DoMethod, HelpPagesStayInsideTheHelpFolder) {

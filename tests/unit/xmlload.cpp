@@ -690,3 +690,130 @@ TEST_F(XmlLoad, ListModeEscapes) {
 }
 
 }  // namespace
+
+// ---- growth of the loader's work with its input
+
+// While it lives, counts the host's case-insensitive comparisons and the
+// bytes the plug-in asks the host for.
+class WorkCounter {
+ public:
+  WorkCounter() {
+    Compares = 0;
+    Bytes = 0;
+    savedCompare = HostApi->String->StrCaseCmp;
+    savedAlloc = HostApi->System->Alloc;
+    realCompare = savedCompare;
+    realAlloc = savedAlloc;
+    HostApi->String->StrCaseCmp = Compare;
+    HostApi->System->Alloc = Alloc;
+  }
+  ~WorkCounter() {
+    HostApi->String->StrCaseCmp = savedCompare;
+    HostApi->System->Alloc = savedAlloc;
+  }
+  static inline long Compares = 0, Bytes = 0;
+
+ private:
+  static int Compare(const char *a, const char *b) {
+    Compares++;
+    return realCompare(a, b);
+  }
+  static void *Alloc(size_t size, const char *label, int clear) {
+    Bytes += (long)size;
+    return realAlloc(size, label, clear);
+  }
+  static inline int (*realCompare)(const char *, const char *) = nullptr;
+  static inline void *(*realAlloc)(size_t, const char *, int) = nullptr;
+  int (*savedCompare)(const char *, const char *);
+  void *(*savedAlloc)(size_t, const char *, int);
+};
+
+// n buttons with the ids b0 .. b(n-1), each on a line of its own.
+std::string IdButtons(int n) {
+  std::string body;
+  for (int i = 0; i < n; i++) body += "<button id=\"b" + std::to_string(i) + "\">x</button>\n";
+  return body;
+}
+
+TEST_F(XmlLoad, IdCheckWorkGrowsWithTheNumberOfIds) {
+  long compares[2];
+  const int sizes[2] = {500, 2000};
+  for (int k = 0; k < 2; k++) {
+    {
+      WorkCounter counter;
+      ASSERT_EQ(Parse(InGroup(IdButtons(sizes[k]))), 0);
+      compares[k] = WorkCounter::Compares;
+    }
+    EXPECT_NE(FindObjectById("b0"), nullptr);
+    EXPECT_NE(FindObjectById(("B" + std::to_string(sizes[k] - 1)).c_str()), nullptr);
+    FreeAll();
+  }
+  // Four times the ids: about four times the comparisons (a walk over every
+  // earlier id per id would make it sixteen).
+  EXPECT_LT(compares[1], 8 * compares[0]) << compares[0] << " " << compares[1];
+}
+
+struct DuplicateCase {
+  const char *name;
+  std::string before;  // parsed first as an application, "" for none
+  std::string xml;     // parsed as a dynamic object when before is given
+  const char *message;
+};
+
+TEST_F(XmlLoad, DuplicateIdsInLargeDefinitions) {
+  const std::string app = "<application>\n<window id=\"w\">\n<vgroup>\n";
+  const std::string end = "</vgroup>\n</window>\n</application>\n";
+  const DuplicateCase cases[] = {
+      {"same case, early id again", "", InGroup(IdButtons(40) + "<button id=\"b3\"/>\n"),
+       "ID \"b3\" already used by this application!"},
+      {"other case", "", InGroup(IdButtons(40) + "<button id=\"B39\"/>\n"),
+       "ID \"B39\" already used by this application!"},
+      {"first duplicate of two", "",
+       InGroup(IdButtons(20) + "<button id=\"x\"/>\n<button id=\"b17\"/>\n<button id=\"X\"/>\n"),
+       "ID \"b17\" already used by this application!"},
+      {"the window's id", "", app + IdButtons(30) + "<button id=\"W\"/>\n" + end,
+       "ID \"W\" already used by this application!"},
+      {"duplicate before the index is built", "", InGroup("<button id=\"a\"/><button id=\"a\"/>"),
+       "ID \"a\" already used by this application!"},
+      {"dynamic object naming an application id", InGroup(IdButtons(30)),
+       "<vgroup id=\"n\">" + IdButtons(0) + "<button id=\"n1\"/><button id=\"n2\"/><button id=\"n3\"/>"
+       "<button id=\"n4\"/><button id=\"n5\"/><button id=\"n6\"/><button id=\"n7\"/><button id=\"n8\"/>"
+       "<button id=\"n9\"/><button id=\"B12\"/></vgroup>",
+       "ID \"B12\" already used by this application!"},
+      {"dynamic object repeating its own id", InGroup(IdButtons(30)),
+       "<vgroup id=\"n\"><button id=\"n1\"/><button id=\"n2\"/><button id=\"n3\"/><button id=\"n4\"/>"
+       "<button id=\"n5\"/><button id=\"n6\"/><button id=\"n7\"/><button id=\"n8\"/><button id=\"n9\"/>"
+       "<button id=\"N2\"/></vgroup>",
+       "ID \"N2\" already used by this application!"},
+  };
+  for (const DuplicateCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.before.empty()) ASSERT_EQ(Parse(c.before), 0);
+    int rc = Parse(c.xml, c.before.empty() ? KindRoot : KindDynamicRoot);
+    ASSERT_NE(rc, 0);
+    EXPECT_EQ(host.ErrorText(rc), c.message);
+    FreeAll();
+    EXPECT_EQ(host.Allocations().live, baseline) << LiveLabels();
+  }
+}
+
+TEST_F(XmlLoad, TextInManyPiecesCostsLinearWork) {
+  long bytes[2];
+  const int sizes[2] = {2000, 8000};
+  for (int k = 0; k < 2; k++) {
+    std::string refs;
+    for (int i = 0; i < sizes[k]; i++) refs += "&#65;";
+    ZoadObject *t;
+    {
+      WorkCounter counter;
+      t = ParseAndFind(InGroup("<textview id=\"t\">" + refs + "</textview>\n"), "t");
+      bytes[k] = WorkCounter::Bytes;
+    }
+    EXPECT_EQ(PairText(t, TAG_Textview_Text), std::string(sizes[k], 'A'));
+    FreeAll();
+  }
+  // Each character reference arrives as a piece of its own; four times the
+  // pieces must cost about four times the memory (regrowing by a fixed step
+  // copies the text so far again and again: sixteen times).
+  EXPECT_LT(bytes[1], 8 * bytes[0]) << bytes[0] << " " << bytes[1];
+}
