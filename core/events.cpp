@@ -268,6 +268,9 @@ namespace {
 
 enum : uintptr_t { SyncCallTag = CV_TAG_SYNCCALL };
 
+// Synchronous script calls in progress (they may nest).
+int SyncCallDepth = 0;
+
 // A script number as an int: truncated toward zero, limited to the int
 // range; NaN gives 0.
 int NumberToInt(double v) {
@@ -323,7 +326,9 @@ int RunCall(ScriptCall *call, NotifyRecord *record, int results) {
   }
   FillEventMessage(vm, EventHandlerHandle, record);
   HostSetTag(SyncCallTag, 1);
+  SyncCallDepth++;
   int rc = V->CallProtected(vm, 1, results, 0);
+  SyncCallDepth--;
   HostSetTag(SyncCallTag, 0);
   if (rc) V->SetTop(vm, call->Base);
   return rc;
@@ -413,3 +418,5 @@ int CallActionCallback(NotifyRecord *record, int *out) {
   if (int rc = RunCall(&call, record, 1)) return rc;
   return TakeResult(&call, true, out);
 }
+
+int SynchronousCallRunning(void) { return SyncCallDepth > 0; }

@@ -27,6 +27,9 @@ int CallListCallback(int row, int column, const char *item, NotifyRecord *record
 // Context menu: *out = the result, nil gives 1; 1 when the handler is no
 // function.
 int CallActionCallback(NotifyRecord *record, int *out);
+// Non-zero while one of the synchronous script calls above runs: the
+// backend code that made the call is still on the stack.
+int SynchronousCallRunning(void);
 
 // Width or SortOrder of a list column object into *value: 1 when answered,
 // 0 for other tags (provided by the list columns).
