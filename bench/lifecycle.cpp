@@ -1,12 +1,16 @@
 // Memory that a CreateApp/FreeApp round leaves behind: the demo definition
 // (examples/demo.xml) made and freed by zoad.CreateApp and zoad.FreeApp,
 // against the same window made and destroyed by plain wxWidgets code, in the
-// same process. Between rounds the GUI gets what an idle event loop would
-// give it (pending GTK events, one idle pass), so that only what never comes
-// back is counted. After warm-up rounds on both sides, blocks of rounds are
-// interleaved; each block's growth of the heap in use (malloc's count of
-// allocated bytes) and of the resident set, divided by its rounds, is one
-// sample. Prints min/median/max bytes per round for both sides.
+// same process. Two ways:
+//   idle:  between rounds the GUI gets what an idle event loop would give it
+//          (pending GTK events, idle passes), so only what never comes back
+//          is counted;
+//   busy:  rounds run from a repeating 20 ms timer inside a running event
+//          loop that they keep busy, so that it never reaches idle time.
+// After warm-up rounds on both sides, blocks of rounds are interleaved; each
+// block's growth of the heap in use (malloc's count of allocated bytes) and
+// of the resident set, divided by its rounds, is one sample. Prints
+// min/median/max bytes per round for both sides.
 //
 // Run under an X server (xvfb-run) from a Release build.
 #include <lua.hpp>
@@ -17,6 +21,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
@@ -30,6 +35,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +62,9 @@ long ResidentBytes() {
   }
   return resident * sysconf(_SC_PAGESIZE);
 }
+
+lua_State *L;
+std::string DemoXml;
 
 // What an idle event loop gives the GUI between rounds.
 void Settle() {
@@ -189,16 +198,14 @@ wxFrame *PlainDemo() {
 
 struct Side {
   const char *Name;
-  bool (*Round)();
+  bool (*Round)(bool settle);
   std::vector<double> Heap, Resident;
 };
 
-lua_State *L;
-std::string DemoXml;
-
-// One round of ours: CreateApp, then FreeApp; both sides end with no
-// top-level window left.
-bool OurRound() {
+// One round of ours: CreateApp, then FreeApp. Each side checks that its
+// round made one window and, once settled, left none.
+bool OurRound(bool settle) {
+  size_t before = wxTopLevelWindows.GetCount();
   lua_getglobal(L, "zoad");
   lua_getfield(L, -1, "CreateApp");
   lua_pushlstring(L, DemoXml.data(), DemoXml.size());
@@ -207,35 +214,75 @@ bool OurRound() {
     return false;
   }
   lua_pop(L, 1);
-  bool made = wxTopLevelWindows.GetCount() == 1;
+  bool made = wxTopLevelWindows.GetCount() == before + 1;
   if (luaL_dostring(L, "zoad.FreeApp()")) {
     fprintf(stderr, "FreeApp: %s\n", lua_tostring(L, -1));
     return false;
   }
-  Settle();
-  return made && wxTopLevelWindows.GetCount() == 0;
+  if (settle) Settle();
+  return made && (!settle || wxTopLevelWindows.GetCount() == 0);
 }
 
-bool PlainRound() {
+bool PlainRound(bool settle) {
+  size_t before = wxTopLevelWindows.GetCount();
   wxFrame *frame = PlainDemo();
-  bool made = wxTopLevelWindows.GetCount() == 1 && frame->GetChildren().GetCount() == 1;
+  bool made = wxTopLevelWindows.GetCount() == before + 1 && frame->GetChildren().GetCount() == 1;
   frame->Destroy();
-  Settle();
-  return made && wxTopLevelWindows.GetCount() == 0;
+  if (settle) Settle();
+  return made && (!settle || wxTopLevelWindows.GetCount() == 0);
 }
 
-bool RunBlock(Side &side, int rounds, bool record) {
-  Settle();
-  long heap = HeapInUse(), resident = ResidentBytes();
-  for (int i = 0; i < rounds; i++)
-    if (!side.Round()) {
-      fprintf(stderr, "%s: round %d did not make and free one window\n", side.Name, i);
-      return false;
+// Rounds from a repeating timer until the count is done.
+class BusyRounds : public wxTimer {
+ public:
+  BusyRounds(Side &side, int rounds, wxEventLoopBase &loop) : side_(side), left_(rounds), loop_(loop) {}
+  void Notify() override {
+    if (!side_.Round(false)) Ok = false;
+    if (--left_ <= 0 || !Ok) {
+      Stop();
+      loop_.Exit();
     }
+  }
+  bool Ok = true;
+
+ private:
+  Side &side_;
+  int left_;
+  wxEventLoopBase &loop_;
+};
+
+// One block of rounds; busy runs them in an event loop of their own. The
+// growth is taken when the block ends (for busy: while the loop would still
+// be running), then the GUI settles for the next block.
+bool RunBlock(Side &side, int rounds, bool busy, bool record) {
+  Settle();
+  // The script's garbage (the definition text pushed every round) is not
+  // what a round leaves behind: both ends of a block are measured collected.
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  long heap = HeapInUse(), resident = ResidentBytes();
+  bool ok = true;
+  if (busy) {
+    wxGUIEventLoop loop;
+    BusyRounds timer(side, rounds, loop);
+    timer.Start(20);
+    loop.Run();
+    ok = timer.Ok;
+  } else {
+    for (int i = 0; i < rounds && ok; i++) ok = side.Round(true);
+  }
+  if (!ok) {
+    fprintf(stderr, "%s: a round did not make and free one window\n", side.Name);
+    return false;
+  }
+  // A busy loop is measured as it stands: what it has not freed yet is
+  // what it keeps while it runs on.
+  if (!busy) Settle();
+  lua_gc(L, LUA_GCCOLLECT, 0);
   if (record) {
     side.Heap.push_back((double)(HeapInUse() - heap) / rounds);
     side.Resident.push_back((double)(ResidentBytes() - resident) / rounds);
   }
+  Settle();
   return true;
 }
 
@@ -268,18 +315,20 @@ int main() {
   }
   DemoXml = text.utf8_str().data();
 
-  Side ours{"ours", OurRound, {}, {}}, plain{"plain wx", PlainRound, {}, {}};
-  if (!RunBlock(ours, kWarmUp, false) || !RunBlock(plain, kWarmUp, false)) return 1;
-  for (int b = 0; b < kBlocks; b++)
-    if (!RunBlock(ours, kRoundsPerBlock, true) || !RunBlock(plain, kRoundsPerBlock, true)) return 1;
-
-  printf("examples/demo.xml, %d blocks of %d rounds after %d warm-up rounds; bytes per round\n",
-         kBlocks, kRoundsPerBlock, kWarmUp);
-  for (Side *s : {&ours, &plain}) {
-    printf("%s\n", s->Name);
-    Print("heap", s->Heap);
-    Print("resident", s->Resident);
+  for (bool busy : {false, true}) {
+    Side ours{"ours", OurRound, {}, {}}, plain{"plain wx", PlainRound, {}, {}};
+    if (!RunBlock(ours, kWarmUp, busy, false) || !RunBlock(plain, kWarmUp, busy, false)) return 1;
+    for (int b = 0; b < kBlocks; b++)
+      if (!RunBlock(ours, kRoundsPerBlock, busy, true) || !RunBlock(plain, kRoundsPerBlock, busy, true))
+        return 1;
+    printf("%s: examples/demo.xml, %d blocks of %d rounds after %d warm-up rounds; bytes per round\n",
+           busy ? "busy event loop (20 ms timer)" : "idle between rounds", kBlocks, kRoundsPerBlock, kWarmUp);
+    for (Side *side : {&ours, &plain}) {
+      printf("%s\n", side->Name);
+      Print("heap", side->Heap);
+      Print("resident", side->Resident);
+    }
+    printf("heap growth ours - plain wx: %.0f bytes per round\n\n", Median(ours.Heap) - Median(plain.Heap));
   }
-  printf("heap growth ours - plain wx: %.0f bytes per round\n", Median(ours.Heap) - Median(plain.Heap));
   return 0;
 }
