@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 #include <wx/windowid.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "velkara/classes.h"
@@ -205,7 +206,13 @@ void DestroyWxObject(void *object) {
   if (IsTreeControl(object)) ReleaseTreeEntries(object);
   if (wxTopLevelWindow *top = wxDynamicCast(o, wxTopLevelWindow)) {
     top->Destroy();
-    if (wxTheApp && wxTheApp->IsScheduledForDestruction(top)) ScheduledWindows.emplace_back(top);
+    if (wxTheApp && wxTheApp->IsScheduledForDestruction(top)) {
+      // Windows that an idle pass deleted meanwhile leave empty references.
+      ScheduledWindows.erase(std::remove_if(ScheduledWindows.begin(), ScheduledWindows.end(),
+                                            [](const wxWeakRef<wxTopLevelWindow> &w) { return !w; }),
+                             ScheduledWindows.end());
+      ScheduledWindows.emplace_back(top);
+    }
   } else if (wxDynamicCast(o, wxMenuBar) || wxDynamicCast(o, wxMenu) ||
              wxDynamicCast(o, wxMenuItem) || wxDynamicCast(o, wxSizerItem) ||
              wxDynamicCast(o, wxAcceleratorTable)) {
