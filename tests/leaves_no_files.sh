@@ -9,7 +9,9 @@ shift
 tmp=$(mktemp -d)
 rc=0
 for program in "$@"; do
-  if ! TMPDIR=$tmp "$with_display" "$program" >"$tmp.log" 2>&1; then
+  # with_display.sh gives the program a temporary folder of its own, which
+  # it removes; the program's own clean-up is what is checked here.
+  if ! "$with_display" env TMPDIR="$tmp" "$program" >"$tmp.log" 2>&1; then
     echo "$program failed:" >&2
     tail -20 "$tmp.log" >&2
     rc=1
