@@ -269,7 +269,7 @@ namespace {
 enum : uintptr_t { SyncCallTag = CV_TAG_SYNCCALL };
 
 // Synchronous script calls in progress (they may nest).
-int SyncCallDepth = 0;
+int SyncCallsRunning = 0;
 
 // A script number as an int: truncated toward zero, limited to the int
 // range; NaN gives 0.
@@ -326,9 +326,9 @@ int RunCall(ScriptCall *call, NotifyRecord *record, int results) {
   }
   FillEventMessage(vm, EventHandlerHandle, record);
   HostSetTag(SyncCallTag, 1);
-  SyncCallDepth++;
+  SyncCallsRunning++;
   int rc = V->CallProtected(vm, 1, results, 0);
-  SyncCallDepth--;
+  SyncCallsRunning--;
   HostSetTag(SyncCallTag, 0);
   if (rc) V->SetTop(vm, call->Base);
   return rc;
@@ -419,4 +419,4 @@ int CallActionCallback(NotifyRecord *record, int *out) {
   return TakeResult(&call, true, out);
 }
 
-int SynchronousCallRunning(void) { return SyncCallDepth > 0; }
+int SynchronousCallRunning(void) { return SyncCallsRunning > 0; }
