@@ -222,21 +222,10 @@ struct Wiring {
   ZoadObject *Object;  // the user data's object
 };
 
-// Binds (or unbinds) one event of the record through user data slot. An
-// empty slot unbinds nothing: wx would take a NULL user data for "any" and
-// remove another record's binding.
 template <typename Tag, typename Event>
 void Wire(const Wiring &w, wxEvtHandler *source, const Tag &type, void (*handler)(Event &), int id,
           int slot) {
-  if (!source) return;
-  if (w.Install) {
-    wxMyUserData *data = NewNotifyUserData(w.Record, w.Object, slot);
-    if (data) source->Bind(type, handler, id, id, data);
-  } else if (slot >= 0 && slot < 8 && w.Record->UserData[slot]) {
-    // wx deletes the user data with the binding.
-    source->Unbind(type, handler, id, id, (wxObject *)w.Record->UserData[slot]);
-    w.Record->UserData[slot] = nullptr;
-  }
+  WireNotify(w.Install, w.Record, w.Object, source, type, handler, id, slot);
 }
 
 // The command id of an accelerator item: the id at its position in its
@@ -464,6 +453,25 @@ wxMyUserData *NewNotifyUserData(NotifyRecord *record, ZoadObject *object, int sl
   wxMyUserData *data = new wxMyUserData(record, object);
   record->UserData[slot] = data;
   return data;
+}
+
+void UnbindNotifySlot(NotifyRecord *record, int slot) {
+  if (!record || slot < 0 || slot > 7 || !record->UserData[slot]) return;
+  wxMyUserData *data = (wxMyUserData *)record->UserData[slot];
+  record->UserData[slot] = nullptr;
+  // wx deletes the user data, and with it this function, with the binding.
+  std::function<void()> unbind = std::move(data->Unbind);
+  if (unbind) unbind();
+}
+
+wxMyUserData::~wxMyUserData() {
+  NotifyRecord *record = Slot >= 0 && Slot < 8 ? (NotifyRecord *)Record : nullptr;
+  if (record && record->UserData[Slot] == this) record->UserData[Slot] = nullptr;
+}
+
+void ReleaseNotifyBindings(NotifyRecord *record) {
+  if (!record) return;
+  for (int slot = 0; slot < 8; slot++) UnbindNotifySlot(record, slot);
 }
 
 void NotifyMessage(wxObject *target, const intptr_t *message, bool install) {

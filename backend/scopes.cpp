@@ -7,7 +7,11 @@
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
 #include <wx/statbox.h>
+#include <wx/weakref.h>
 #include <wx/windowid.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "velkara/classes.h"
 #include "velkara/errors.h"
@@ -186,6 +190,14 @@ void EndChange(ZoadObject *parent, ZoadObject *newObject) {
 
 // ---------------------------------------------------------------- destruction
 
+namespace {
+
+// Top-level windows destroyed by DestroyWxObject: wx only schedules them for
+// deletion at its next idle time.
+std::vector<wxWeakRef<wxTopLevelWindow>> ScheduledWindows;
+
+}  // namespace
+
 void DestroyWxObject(void *object) {
   if (BackendShutDown || !object) return;
   wxObject *o = (wxObject *)object;
@@ -194,12 +206,31 @@ void DestroyWxObject(void *object) {
   if (IsTreeControl(object)) ReleaseTreeEntries(object);
   if (wxTopLevelWindow *top = wxDynamicCast(o, wxTopLevelWindow)) {
     top->Destroy();
+    if (wxTheApp && wxTheApp->IsScheduledForDestruction(top)) {
+      // Windows that an idle pass deleted meanwhile leave empty references.
+      ScheduledWindows.erase(std::remove_if(ScheduledWindows.begin(), ScheduledWindows.end(),
+                                            [](const wxWeakRef<wxTopLevelWindow> &w) { return !w; }),
+                             ScheduledWindows.end());
+      ScheduledWindows.emplace_back(top);
+    }
   } else if (wxDynamicCast(o, wxMenuBar) || wxDynamicCast(o, wxMenu) ||
              wxDynamicCast(o, wxMenuItem) || wxDynamicCast(o, wxSizerItem) ||
              wxDynamicCast(o, wxAcceleratorTable)) {
     delete o;
   } else if (wxSizer *sizer = wxDynamicCast(o, wxSizer)) {
     if (!wxDynamicCast(sizer, wxMyStaticBoxSizer) && !sizer->GetContainingWindow()) delete sizer;
+  }
+}
+
+void DeleteDestroyedWindows(void) {
+  std::vector<wxWeakRef<wxTopLevelWindow>> windows;
+  windows.swap(ScheduledWindows);
+  // A window deleted with its parent leaves its reference empty.
+  for (wxWeakRef<wxTopLevelWindow> &ref : windows) {
+    wxTopLevelWindow *window = ref.get();
+    if (!window || !wxTheApp || !wxTheApp->IsScheduledForDestruction(window)) continue;
+    wxPendingDelete.DeleteObject(window);
+    delete window;
   }
 }
 

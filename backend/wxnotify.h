@@ -2,7 +2,10 @@
 // script: the user data of run-time bindings and the one routine through
 // which a notification record is handed to the host.
 #pragma once
+#include <wx/event.h>
 #include <wx/object.h>
+
+#include <functional>
 
 #include "corvantis_host.h"
 #include "velkara/object.h"
@@ -12,12 +15,20 @@
 class wxMyUserData : public wxObject {
  public:
   wxMyUserData(void *record, ZoadObject *object) : Record(record), Object(object) {}
+  // A notification binding's user data leaves its record's slot when the
+  // binding goes, also when wx removes it with the source's event handler.
+  ~wxMyUserData() override;
 
   // The NotifyRecord of the binding (for a dialog's default close handler:
   // the dialog).
   void *Record;
   // The watched object, or NULL where the binding does not need it.
   ZoadObject *Object;
+  // For a notification binding: the record's slot that holds this user data
+  // (-1 for other bindings), and how to remove the binding from the source
+  // it was made on, wherever the object has moved since.
+  int Slot = -1;
+  std::function<void()> Unbind;
 };
 
 // Hands the record to the host for delivery. A disabled record is dropped
@@ -39,6 +50,29 @@ void PostNotify(NotifyRecord *record);
 // A new user data for a binding of record, stored in the record's slot
 // (0-7). A slot outside 0-7 complains on standard output and gives NULL.
 wxMyUserData *NewNotifyUserData(NotifyRecord *record, ZoadObject *object, int slot);
+// Removes the binding of the record's slot, from the source it was made on.
+void UnbindNotifySlot(NotifyRecord *record, int slot);
+
+// Binds (install) or unbinds one event of record through its user data slot.
+// A record is bound at most once: a slot that holds a binding already is left
+// as it is, and unbinding removes the binding where it was made. An empty
+// slot unbinds nothing: wx would take a NULL user data for "any" and remove
+// another record's binding.
+template <typename Tag, typename Event>
+void WireNotify(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source,
+                const Tag &type, void (*handler)(Event &), int id, int slot) {
+  if (!source || !record) return;
+  if (!install) {
+    UnbindNotifySlot(record, slot);
+    return;
+  }
+  if (slot >= 0 && slot < 8 && record->UserData[slot]) return;
+  wxMyUserData *data = NewNotifyUserData(record, object, slot);
+  if (!data) return;
+  data->Slot = slot;
+  data->Unbind = [source, type, handler, id, data] { source->Unbind(type, handler, id, id, data); };
+  source->Bind(type, handler, id, id, data);
+}
 // A Notify (install) or KillNotify message for target: binds or unbinds the
 // events that report the record's attribute.
 void NotifyMessage(wxObject *target, const intptr_t *message, bool install);

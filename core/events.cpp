@@ -268,6 +268,8 @@ namespace {
 
 enum : uintptr_t { SyncCallTag = CV_TAG_SYNCCALL };
 
+// Synchronous script calls in progress (they may nest).
+
 // A script number as an int: truncated toward zero, limited to the int
 // range; NaN gives 0.
 int NumberToInt(double v) {
@@ -461,3 +463,4 @@ int CallActionCallback(NotifyRecord *record, int *out) {
   if (int rc = RunCall(&call, record, 1)) return rc;
   return TakeResult(&call, true, out);
 }
+

@@ -3,6 +3,7 @@
 #include "velkara/object.h"
 #include <string.h>
 #include "velkara/backend.h"
+#include "velkara/events.h"
 #include "velkara/purefuncs.h"
 
 ZoadObject *ApplicationObject;
@@ -22,7 +23,6 @@ struct FreeingRecords {
 
 const uintptr_t TagContextMenu = 0x8042b704;
 const uintptr_t TagAppContextMenu = 0x80000267;
-const uintptr_t TagDefaultObject = 0x804294d7;
 const uintptr_t TagBackground = 0x8042545b;
 const uintptr_t TagColor = 0x800000af;
 const uintptr_t TagColumnIcon = 0x8000006b;
@@ -246,6 +246,10 @@ int OwnsWxObject(const ZoadObject *obj) {
 
 void FreeNotifyRecord(NotifyRecord *rec) {
   if (!rec) return;
+  // Its bindings go first: a binding left on a widget that outlives the
+  // record (a plain control stays with its window until the window goes)
+  // would hand the freed record to the next event.
+  ReleaseNotifyBindings(rec);
   // The host may still hold the record in its queue of pending events: take
   // it out before the memory goes, so that it is never delivered afterwards.
   WithdrawNotification(rec);
@@ -256,10 +260,14 @@ void FreeNotifyRecord(NotifyRecord *rec) {
 
 namespace {
 
-// Frees the data of the string and colour pairs of a creation list. Names of
-// menus and of the default object were replaced by objects when the owner
-// was realised: those are only cleared then.
-void FreeTagValues(ZoadObject *obj, bool realised) {
+// Frees the data of the string and colour pairs of a creation list. The name
+// of a context menu was replaced by the menu's backend object when the owner
+// was realised (or by Set): that pair is only cleared then. Whether it was
+// replaced is the record's own mark, not whether its backend object still
+// exists: ending the main loop destroys windows and forgets them in their
+// records before FreeApp comes. A default object's name is always a string
+// here: realisation takes it out of the list, and Set never keeps one.
+void FreeTagValues(ZoadObject *obj) {
   AttributeRow *tables[3];
   int ntables = ClassTablesToSearch(obj->ClassIndex, tables);
   for (TagPair *p = obj->CreationTags; p && p->Tag != TAG_DONE; p++) {
@@ -268,8 +276,7 @@ void FreeTagValues(ZoadObject *obj, bool realised) {
     AttributeRow *row = NULL;
     for (int t = 0; t < ntables && !row; t++) row = FindRowByTag(tables[t], (uint32_t)tag);
     if (!row || (row->Type != TypeString && row->Type != TypeColour)) continue;
-    if (realised && (p->Tag == TagContextMenu || p->Tag == TagAppContextMenu ||
-                     p->Tag == TagDefaultObject)) {
+    if (obj->ContextMenuResolved && (p->Tag == TagContextMenu || p->Tag == TagAppContextMenu)) {
       p->Data = 0;
       continue;
     }
@@ -301,13 +308,12 @@ void FreeSiblings(ScriptVM vm, ZoadObject *first, int destroy) {
 }  // namespace
 
 void FreeCreationTagValues(ZoadObject *obj) {
-  if (obj) FreeTagValues(obj, obj->BackendObject != NULL);
+  if (obj) FreeTagValues(obj);
 }
 
 void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
   if (!obj) return;
   FreeingRecords freeing;
-  bool realised = obj->BackendObject != NULL;
 
   // 1. notification records
   for (NotifyRecord *r = obj->Notifications, *next; r; r = next) {
@@ -356,7 +362,7 @@ void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
   obj->HostStringBuffer = NULL;
 
   // 6. creation tags
-  FreeTagValues(obj, realised);
+  FreeTagValues(obj);
   HostFree(obj->CreationTags);
   obj->CreationTags = NULL;
 }
@@ -391,7 +397,8 @@ void ReleaseRefsOfSiblings(ZoadObject *first) {
 }
 
 void ReleaseRefsOf(ZoadObject *obj) {
-  if (obj->BackendObject) {
+  // Only a resolved pair is a reference; before realisation it is a name.
+  if (obj->ContextMenuResolved) {
     TagPair *pair = FindTag(TagContextMenu, obj->CreationTags);
     if (pair && pair->Data) {
       ZoadObject *menu = FindObjectByWidget((void *)pair->Data);
@@ -439,6 +446,10 @@ void FreeApplication(ScriptVM vm, int destroy) {
   ResetElementStack();
   ApplicationObject = NULL;
   WindowList = NULL;
+  // Destroyed top-level windows would wait for an idle pass of an event loop
+  // that may never run again. Not while a synchronous script call runs: the
+  // code that made the call may still be working on one of them.
+  if (destroy && SyncCallDepth() == 0) DeleteDestroyedWindows();
 }
 
 namespace {

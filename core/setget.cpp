@@ -487,6 +487,7 @@ int ApplyContextMenu(ZoadObject *o, void *menuBackend) {
     if (ZoadObject *old = FindObjectByWidget((void *)pair->Data))
       if (old->ClassIndex == ClassMenu && old->UseCount > 0) old->UseCount--;
   pair->Data = (intptr_t)menuBackend;
+  o->ContextMenuResolved = 1;
   NotifyRecord *record = FindNotification(o, TAG_InternalContextMenu);
   if (!menuBackend) {
     if (record) record->Disabled = 1;

@@ -53,12 +53,7 @@ int ColumnUnderMouse(wxDataViewCtrl *dv) { return ColumnAt(dv, dv->ScreenToClien
 template <typename Tag, typename Event>
 void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source, const Tag &type,
           void (*handler)(Event &), int slot) {
-  if (install) {
-    if (wxMyUserData *data = NewNotifyUserData(record, object, slot))
-      source->Bind(type, handler, wxID_ANY, wxID_ANY, data);
-  } else {
-    source->Unbind(type, handler, wxID_ANY, wxID_ANY, (wxObject *)record->UserData[slot]);
-  }
+  WireNotify(install, record, object, source, type, handler, wxID_ANY, slot);
 }
 
 }  // namespace

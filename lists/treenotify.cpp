@@ -180,13 +180,7 @@ namespace {
 template <typename Tag, typename Event>
 void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *source, const Tag &type,
           void (*handler)(Event &)) {
-  if (install) {
-    if (wxMyUserData *data = NewNotifyUserData(record, object, 0))
-      source->Bind(type, handler, wxID_ANY, wxID_ANY, data);
-  } else if (record->UserData[0]) {
-    source->Unbind(type, handler, wxID_ANY, wxID_ANY, (wxObject *)record->UserData[0]);
-    record->UserData[0] = nullptr;
-  }
+  WireNotify(install, record, object, source, type, handler, wxID_ANY, 0);
 }
 
 }  // namespace

@@ -18,7 +18,11 @@ if [ ! -s "$tmp/display" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n1 "$tmp/display")"
-"$@"
+# The program's temporary files go into this run's folder, which goes with
+# it: a program that is killed, or ends without its exit handlers, cannot
+# leave anything in the machine's temporary folder.
+mkdir "$tmp/tmp"
+TMPDIR="$tmp/tmp" "$@"
 rc=$?
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null

@@ -115,6 +115,13 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error);
 int FireNotify(void *widget, uint32_t tag, TagPair *tags);
 // Fires the object's notification on tag, if it has one. 0 or the host's error.
 int NotifyAttr(struct ZoadObject *object, uint32_t tag);
+// Removes every event binding of a notification record, from the sources
+// they were made on; called before the record is freed, so that no binding
+// is left pointing at it.
+void ReleaseNotifyBindings(struct NotifyRecord *record);
+// Deletes now the top-level windows that DestroyWxObject only scheduled for
+// deletion: without an event loop running afterwards nothing else would.
+void DeleteDestroyedWindows(void);
 // Applies a Set tag list to a list column object; non-zero when the object
 // is a column and the list was handled, 0 otherwise.
 int SetColumnAttrs(struct ZoadObject *object, TagPair *tags);

@@ -27,7 +27,6 @@ int CallListCallback(int row, int column, const char *item, NotifyRecord *record
 // Context menu: *out = the result, nil gives 1; 1 when the handler is no
 // function.
 int CallActionCallback(NotifyRecord *record, int *out);
-
 // The synchronous calls in progress. A widget that asked one waits in the
 // middle of its own work for the answer; meanwhile the commands that would
 // free it fail with "Cannot free object while it is still attached!", and

@@ -46,6 +46,11 @@ struct ZoadObject {
   int NotificationsInstalled;
   int CatalogId;
   int UseCount;
+  // 1 once the ContextMenu pair (the application's too) holds a menu's
+  // backend object instead of the name the loader copied there: from then on
+  // the pair's data is not the record's to free, whatever happens to the
+  // record's own backend object.
+  int ContextMenuResolved;
 };
 
 enum { PARENT_STACK_SIZE = 64, OBJECT_TEXT_INITIAL = 64 };

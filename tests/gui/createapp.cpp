@@ -8,6 +8,7 @@
 #include <string.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/splitter.h>
+#include <wx/weakref.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxsizer.h"
@@ -315,6 +317,38 @@ TEST_F(CreateApp, AMethodMessageOfMoreThan31WordsIsNeverSent) {
   DoMethodWords(button, 31, (intptr_t)0x800000ac, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// FreeApp, a CreateApp that replaces an application and a CreateApp that
+// fails delete their top-level windows before they return: destroyed windows
+// only wait for an idle pass of an event loop, which may never run again
+// (and which a loop kept busy by timers never reaches), and every round
+// would leave a whole window behind.
+TEST_F(CreateApp, FreeingAnApplicationDeletesItsWindowsWithoutAnIdlePass) {
+  const std::string app =
+      App("<menubar id='bar'><menu title='M'><item id='i'>I</item></menu></menubar>" +
+          Win("id='main' open='true' menubar='bar'", "<button>B</button>") +
+          Win("id='second' open='true'", "<label>L</label>"));
+  struct Case {
+    const char *What;
+    std::function<void()> Free;
+  } cases[] = {
+      {"FreeApp", [] { Run("zoad.FreeApp()"); }},
+      {"CreateApp of another", [&] { Create(App(Win("id='other'", "<button>x</button>"))); }},
+      {"failing CreateApp",
+       [] { EXPECT_NE(Eval("select(2, pcall(zoad.CreateApp, '<application><window/></application>'))"), "nil"); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    Run("zoad.FreeApp()");
+    Create(app);
+    Run("zoad.CreateDialog([[<dialog id='dlg' open='true'><vgroup><button>d</button></vgroup></dialog>]])");
+    std::vector<wxWeakRef<wxWindow>> windows = {Widget<wxWindow>("main"), Widget<wxWindow>("second"),
+                                                Widget<wxWindow>("dlg")};
+    for (wxWeakRef<wxWindow> &w : windows) ASSERT_TRUE(w);
+    c.Free();
+    for (size_t i = 0; i < windows.size(); i++) EXPECT_FALSE(windows[i]) << "window " << i << " is left";
+  }
 }
 
 }  // namespace

@@ -407,10 +407,11 @@ TEST_F(DoMethod, HelpPagesStayInsideTheHelpFolder) {
   std::string longHelp(HELP_PATH_SIZE - 4, 'd');
   EXPECT_EQ(BuildHelpPath(longHelp.c_str(), "intro", path), 0);
   // The index file is used when it exists.
-  std::string dir = testing::TempDir() + "helpdir";
-  ASSERT_EQ(system(("mkdir -p " + dir + " && touch " + dir + "/findex.html").c_str()), 0);
-  ASSERT_EQ(BuildHelpPath(dir.c_str(), ":index", path), 1);
+  std::string dir = MakeTempFolder("velkara-help", false);
+  ASSERT_EQ(system(("touch " + dir + "/findex.html").c_str()), 0);
+  EXPECT_EQ(BuildHelpPath(dir.c_str(), ":index", path), 1);
   EXPECT_EQ(std::string(path), dir + "/findex.html");
+  RemoveFolderTree(dir);
 }
 
 TEST_F(DoMethod, ShowHelpOpensAFileUrlOfThePage) {

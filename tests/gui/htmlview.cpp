@@ -31,8 +31,7 @@ std::string Utf8(const wxString &s) { return std::string(s.utf8_str()); }
 class TempCwd {
  public:
   TempCwd() {
-    char pattern[] = "/tmp/velkara-html-XXXXXX";
-    path_ = mkdtemp(pattern) ? pattern : "";
+    path_ = MakeTempFolder("velkara-html", false);
     saved_ = wxFileName::GetCwd();
     wxSetWorkingDirectory(path_);
   }

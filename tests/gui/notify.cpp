@@ -8,12 +8,14 @@
 #include <lua.hpp>
 
 #include <string.h>
+#include <strings.h>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -23,6 +25,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxnotify.h"
@@ -510,11 +513,14 @@ TEST_F(Notify, TheEditorStatesArePolledAtIdleTimeAndReportedOncePerChange) {
 }
 
 TEST_F(Notify, EventsOfAWindowWaitingForItsDestructionAreDropped) {
-  Create(App("<button>B</button>", "id=\"w\" open=\"true\" notify=\"SizeChange; Activate\""));
-  wxFrame *frame = Widget<wxFrame>("w");
+  Create(App("<button>B</button>"));
+  Run("zoad.CreateDialog([[<dialog id='d' open='true' notify='SizeChange'>"
+      "<vgroup><button>x</button></vgroup></dialog>]])");
+  wxDialog *frame = Widget<wxDialog>("d");
+  ASSERT_NE(frame, nullptr);
   Messages();
-  Run("zoad.FreeApp()");
-  // The records are gone while the frame waits for the next idle time.
+  Run("zoad.FreeDialog('d')");
+  // The records are gone while the dialog waits for the next idle time.
   ASSERT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
   wxActivateEvent activate(wxEVT_ACTIVATE, false, frame->GetId());
   Send(frame, activate);
@@ -622,6 +628,108 @@ TEST_F(Notify, DroppedNamesBecomeATableAndTheListIsFreedOnceReported) {
   EXPECT_EQ(Eval("m.triggervalue[0] .. m.triggervalue[1] .. tostring(m.triggervalue[2])"), "abnil");
   EXPECT_EQ(r->DroppedFiles, nullptr);
   EXPECT_EQ(TheHost->Allocations().live, before);
+}
+
+// A detached object with a notification, attached and removed in every
+// order, then freed: its record is bound at most once (one message per
+// event) and unbound wholly (no message once removed, and after FreeObject
+// no binding is left that would hand the freed record to the next event).
+TEST_F(Notify, ADetachedRecordIsBoundAtMostOnceAndUnboundWhollyInAnyOrder) {
+  // How one kind of object is made, attached and made to send its event.
+  struct Kind {
+    const char *Name;
+    const char *Xml;         // CreateObject fragment of the object "obj"
+    const char *Parent;      // CreateObject's parent argument, "" for none
+    const char *Container;   // what it is appended to
+    const char *Watched;     // the object whose notification is switched on
+    const char *Attribute;
+    bool BindsWhileDetached;  // menu items wait until they are in a menu
+    // The event source, taken while the object exists, and its event.
+    std::function<wxEvtHandler *()> Source;
+    std::function<void(wxEvtHandler *)> Fire;
+  };
+  auto command = [](wxEventType type) {
+    return [type](wxEvtHandler *h) { Command(static_cast<wxWindow *>(h), type); };
+  };
+  auto window = [](const char *id) { return [id] { return (wxEvtHandler *)Widget<wxWindow>(id); }; };
+  int itemId = 0;
+  const Kind kinds[] = {
+      {"button", "<button id='obj'>B</button>", "g", "g", "obj", "Pressed", true, window("obj"),
+       command(wxEVT_BUTTON)},
+      {"check box", "<checkbox id='obj'>C</checkbox>", "g", "g", "obj", "Selected", true,
+       window("obj"), command(wxEVT_CHECKBOX)},
+      {"scroll bar", "<scrollbar id='obj' range='100'/>", "g", "g", "obj", "Level", true,
+       window("obj"), [](wxEvtHandler *h) { Scroll(static_cast<wxWindow *>(h), wxEVT_SCROLL_THUMBTRACK); }},
+      {"combo box popup", "<combobox id='obj'><item>one</item></combobox>", "g", "g", "obj", "Popup",
+       true, window("obj"), command(wxEVT_COMBOBOX_DROPDOWN)},
+      {"button in a group", "<hgroup id='obj' frame='true'><button id='inner'>I</button></hgroup>", "g",
+       "g", "inner", "Pressed", true, window("inner"), command(wxEVT_BUTTON)},
+      {"menu item", "<menuitem id='obj'>Item</menuitem>", "", "m", "obj", "Selected", false,
+       [&itemId] {
+         itemId = Widget<wxMenuItem>("obj")->GetId();
+         return (wxEvtHandler *)Widget<wxMenuItem>("keep")->GetMenu();
+       },
+       [&itemId](wxEvtHandler *h) { static_cast<wxMenu *>(h)->SendEvent(itemId); }},
+  };
+  // N Notify, A Append, R Remove, F FreeObject (refused while attached).
+  const char *orders[] = {"NARF", "ANRF", "NAFRF", "ARNF", "NF", "NARARF", "ANRNARF", "NNARNARF"};
+
+  for (const Kind &k : kinds) {
+    for (const char *order : orders) {
+      SCOPED_TRACE(std::string(k.Name) + " " + order);
+      Create("<application><menu id='m' title='M'><item id='keep'>Keep</item></menu>"
+             "<window id='w'><vgroup><hgroup id='g' frame='true'><button>b</button></hgroup>"
+             "</vgroup></window></application>");
+      Run(std::string("zoad.CreateObject([[") + k.Xml + "]]" +
+          (*k.Parent ? std::string(", '") + k.Parent + "'" : "") + ")");
+      wxEvtHandler *source = k.Source();
+      ASSERT_NE(source, nullptr);
+      wxWeakRef<wxEvtHandler> alive(source);
+      // Some records come with the object (a button's Pressed); a detached
+      // object's records wait for it to be attached.
+      bool record = false, bound = false, attached = false, freed = false;
+      for (NotifyRecord *r = Object(k.Watched)->Notifications; r; r = r->Next)
+        if (r->Row && r->Row->Name && strcasecmp(r->Row->Name, k.Attribute) == 0) record = true;
+      std::string expect = std::string(k.Attribute) + "|" + k.Watched + "|";
+      for (const char *step = order; *step; step++) {
+        SCOPED_TRACE(std::string("after ") + std::string(order, step - order + 1));
+        switch (*step) {
+          case 'N':
+            Run(std::string("zoad.Notify('") + k.Watched + "', '" + k.Attribute + "', 1)");
+            if (!record) bound = attached || k.BindsWhileDetached;
+            record = true;
+            break;
+          case 'A':
+            Run(std::string("zoad.DoMethod('") + k.Container + "', 'Append', 'obj')");
+            attached = true;
+            bound = record;
+            break;
+          case 'R':
+            Run(std::string("zoad.DoMethod('") + k.Container + "', 'Remove', 'obj')");
+            attached = bound = false;
+            break;
+          case 'F':
+            if (attached) {
+              EXPECT_NE(Fails("zoad.FreeObject('obj')"), "");
+              break;
+            }
+            Run("zoad.FreeObject('obj')");
+            freed = true;
+            record = bound = false;
+            break;
+        }
+        if (!alive) continue;  // gone with the object: no event to send
+        k.Fire(source);
+        std::vector<std::string> got = Messages();
+        ASSERT_EQ(got.size(), record && bound ? 1u : 0u) << Joined(got);
+        if (!got.empty()) {
+          EXPECT_EQ(got[0].substr(0, expect.size()), expect);
+        }
+      }
+      EXPECT_TRUE(freed);
+      Run("zoad.FreeApp()");
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,7 +69,7 @@ void NativeResponse(wxDialog *dialog, int response) {
   ASSERT_NE(respond, nullptr);
   respond(dialog->GetHandle(), response);
 }
-enum { GTK_ACCEPT = -3, GTK_OK = -5 };
+enum { GTK_ACCEPT = -3, GTK_OK = -5, GTK_CANCEL = -6 };
 
 class Requesters : public ::testing::Test {
  protected:
@@ -333,23 +334,22 @@ TEST_F(Requesters, FileWildcardsThatDoNotFitAreRefusedAndMasksNeedMemory) {
 struct TempFolder {
   std::string Path;
   TempFolder() {
-    char tmpl[] = "/tmp/velkara-req-XXXXXX";
-    Path = mkdtemp(tmpl);
+    Path = MakeTempFolder("velkara-req", false);
     for (const char *name : {"a.txt", "b.txt"}) {
       FILE *f = fopen((Path + "/" + name).c_str(), "w");
       fputs("x", f);
       fclose(f);
     }
   }
-  ~TempFolder() {
-    unlink((Path + "/a.txt").c_str());
-    unlink((Path + "/b.txt").c_str());
-    rmdir(Path.c_str());
-  }
+  ~TempFolder() { RemoveFolderTree(Path); }
 };
 
 // Lets a native file dialog run, selects the files (with none given: every
-// file of its folder) once its chooser shows them, and accepts.
+// file of its folder) once its chooser shows them, and accepts. Every name
+// must be in the folder the chooser opened in: selecting a name elsewhere
+// makes the chooser change folders, and until it has, it shows the folder it
+// was in. When the chooser never holds the wanted names the test fails and
+// the dialog is cancelled.
 int ChooseFiles(wxDialog *d, const std::vector<std::string> &files, size_t expected = 0) {
   if (!expected) expected = files.size();
   static void (*selectAll)(void *) = (void (*)(void *))dlsym(RTLD_DEFAULT, "gtk_file_chooser_select_all");
@@ -388,7 +388,8 @@ int ChooseFiles(wxDialog *d, const std::vector<std::string> &files, size_t expec
     bool ready = files.empty() ? n == expected : names == wanted;
     if (ready || ++*tries > 500) {
       poll->Stop();
-      NativeResponse(d, GTK_ACCEPT);
+      if (!ready) ADD_FAILURE() << "the file chooser never held the wanted names";
+      NativeResponse(d, ready ? GTK_ACCEPT : GTK_CANCEL);
       d->CallAfter([=] {
         delete poll;
         delete tries;
@@ -463,18 +464,20 @@ TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
 
 TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
   TempFolder folder;
+  std::string sub = folder.Path + "/sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
   wxString shownPath;
   hook->Answer = [&](wxDialog *d) -> int {
     wxDirDialog *dd = As<wxDirDialog>(d);
     if (!dd) return wxID_CANCEL;
     shownPath = dd->GetPath();
-    return ChooseFiles(d, {folder.Path});
+    return ChooseFiles(d, {sub});
   };
   CvTag tags[] = {{2, (intptr_t)folder.Path.c_str()}, {0, 0}};
   char *result = nullptr;
   ASSERT_EQ(PathRequest(nullptr, "Folder", 0, &result, tags), 0);
   ASSERT_NE(result, nullptr);
-  EXPECT_STREQ(result, folder.Path.c_str());
+  EXPECT_STREQ(result, sub.c_str());
   FreeRequest(nullptr, result);
 
   hook->Answer = [&](wxDialog *) -> int { return wxID_CANCEL; };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../backend/wxsizer.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ class WxEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        if (mkdtemp(home_))
-            setenv("HOME", home_, 1);
+        home_ = MakeTempFolder("velkara-sizers", true);
+        if (!home_.empty())
+            setenv("HOME", home_.c_str(), 1);
         wxSetAssertHandler(FailOnAssert);
         wxApp::SetInstance(new wxApp);
         int argc = 0;
@@ -48,11 +50,10 @@ public:
     {
         wxTheApp->OnExit();
         wxEntryCleanup();
-        rmdir(home_);  // left alone if something was written there
     }
 
 private:
-    char home_[32] = "/tmp/velkara-sizers-XXXXXX";
+    std::string home_;
 };
 
 const ::testing::Environment *const wxEnv =

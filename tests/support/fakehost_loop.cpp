@@ -9,6 +9,7 @@
 #include <wx/debug.h>
 #include <wx/log.h>
 
+#include "testsupport.h"
 #include "velkara/backend.h"
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
@@ -184,8 +185,8 @@ void InstallTestGuards() {
   if (done) return;
   done = true;
   wxSetAssertHandler(FailingAssertHandler);
-  char folder[] = "/tmp/velkara-home-XXXXXX";
-  if (mkdtemp(folder)) setenv("HOME", folder, 1);
+  std::string home = MakeTempFolder("velkara-home", true);
+  if (!home.empty()) setenv("HOME", home.c_str(), 1);
 }
 
 void StartBackendForTests(CvContext context) {

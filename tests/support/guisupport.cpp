@@ -20,8 +20,8 @@ void PrepareGuiTestEnvironment() {
   static bool done = false;
   if (done) return;
   done = true;
-  char tmpl[] = "/tmp/velkara-home-XXXXXX";
-  if (mkdtemp(tmpl)) setenv("HOME", tmpl, 1);
+  std::string home = MakeTempFolder("velkara-home", true);
+  if (!home.empty()) setenv("HOME", home.c_str(), 1);
   setenv("GDK_BACKEND", "x11", 0);
   setenv("NO_AT_BRIDGE", "1", 0);
   setenv("GTK_OVERLAY_SCROLLING", "0", 0);

@@ -6,6 +6,18 @@
 // running InitPlugin); returns the host for convenience.
 cvhost::Host &UseHost(cvhost::Host &host);
 
+#include <string>
+
+// A new folder "<prefix>-XXXXXX" in the temporary folder ($TMPDIR, else
+// /tmp). With removeAtExit it goes, with everything written into it, when the
+// program exits.
+std::string MakeTempFolder(const char *prefix, bool removeAtExit);
+// Removes a folder and everything in it.
+void RemoveFolderTree(const std::string &path);
+// Removes now the folders that would go at exit (for a process that ends
+// with _exit).
+void RemoveTempFolders();
+
 // Puts the plug-in's entry-point state back as it is at load: no host root,
 // no registered messages, not required. BackendStarted is left alone: once
 // wxWidgets runs in a test program it stays running.

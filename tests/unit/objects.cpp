@@ -374,13 +374,14 @@ TEST_F(ObjectsTest, BuildAndFreeAWholeApplication) {
   // HelpFile (a string) and the application's ContextMenu, realised: its data
   // is now the menu's backend object, which must not be freed.
   app->CreationTags = Tags({{0x804293f4, Str("help.guide")}, {0x80000267, (intptr_t)Wx(10)}});
+  app->ContextMenuResolved = 1;
 
   ZoadObject *win = Make(ClassWindow, &WindowList, "Main");
   win->BackendObject = Wx(1);
   win->ParentStack = (void **)HostAllocClear(PARENT_STACK_SIZE * sizeof(void *), "panelcache");
   win->HostStringBuffer = (char *)HostAllocClear(32, "stringbuffer");
   win->CreationTags = Tags({{0x8042ad3d, Str("Title")},
-                            {0x804294d7, (intptr_t)Wx(11)},   // DefaultObject, realised
+                            {0x804294d7, Str("ok")},   // DefaultObject: always a name
                             {0x80000066, (intptr_t)Wx(12)},   // menu bar object, a number row
                             {TAG_IGNORE, (intptr_t)Wx(13)}});
   NotifyRecord *close = Watch(win, "CloseRequest");
@@ -398,6 +399,7 @@ TEST_F(ObjectsTest, BuildAndFreeAWholeApplication) {
   button->UserDataRef = 18;
   button->CreationTags = Tags({{0x8000006a, Str("OK")}, {0x80428fe3, Str("tip")},
                                {0x80421d1f, 50}, {0x8042b704, (intptr_t)Wx(10)}});
+  button->ContextMenuResolved = 1;
   Watch(button, "Pressed");
   ZoadObject *choice = Make(ClassChoice, &group->FirstChild);
   choice->BackendObject = Wx(4);
@@ -485,11 +487,13 @@ TEST_F(ObjectsTest, DisposeReleasesContextMenuReferencesAndOnlyItsOwnTree) {
   ZoadObject *b1 = Make(ClassButton, &group->FirstChild);
   b1->BackendObject = Wx(2);
   b1->CreationTags = Tags({{0x8042b704, (intptr_t)Wx(10)}});
+  b1->ContextMenuResolved = 1;
   ZoadObject *inner = Make(ClassHGroup, &group->FirstChild);
   inner->BackendObject = Wx(3);
   ZoadObject *b2 = Make(ClassButton, &inner->FirstChild);
   b2->BackendObject = Wx(4);
   b2->CreationTags = Tags({{0x8042b704, (intptr_t)Wx(10)}});
+  b2->ContextMenuResolved = 1;
   ZoadObject *b3 = Make(ClassButton, &inner->FirstChild);  // not realised: its id is no reference
   b3->CreationTags = Tags({{0x8042b704, Str("ctx")}});
   ZoadObject *other = MakeDetached(ClassButton, "other");
