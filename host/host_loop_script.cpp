@@ -72,11 +72,12 @@ int ApiWait(lua_State *L) {
   Host *host = HostOf(L);
   NeedLoop(L, "wait");
   int rc = host->Wait();
-  bool raise = false, quit = false;
+  bool raise = false, quit = false, own = false;
   int value = 0;
   {
     std::string text;
     if (host->Outcome(rc, &quit, &value, &text)) {
+      // A handler's script error keeps the position it was raised at.
       if (!quit) {
         lua_pushstring(L, text.c_str());
         raise = true;
@@ -84,9 +85,10 @@ int ApiWait(lua_State *L) {
     } else if (rc != 0 && rc != ERR_WINDOW_CLOSED && rc == host->RaisedCode()) {
       // Another error the host let end the loop: its text as it was then.
       lua_pushstring(L, host->RaisedText().c_str());
-      raise = true;
+      raise = own = true;
     }
   }
+  if (own) return RaiseAtCaller(L);
   if (raise) return lua_error(L);
   lua_pushnumber(L, quit ? value : rc);
   return 1;
@@ -109,13 +111,19 @@ int ApiPump(lua_State *L) {
   if (!m->HandleEvents) return luaL_error(L, "corvantis.pump: the plug-in cannot handle events");
   int rc = host->Pump(flags);
   if (rc == 0) return 0;
-  bool quit = false;
+  bool quit = false, own = false;
   int value = 0;
   {
     std::string text;
-    if (!host->Outcome(rc, &quit, &value, &text)) text = host->ErrorText(rc);
+    // A handler's script error keeps the position it was raised at; the
+    // system's own errors get the position of this call.
+    if (!host->Outcome(rc, &quit, &value, &text)) {
+      text = host->ErrorText(rc);
+      own = true;
+    }
     if (!quit) lua_pushstring(L, text.c_str());
   }
+  if (own) return RaiseAtCaller(L);
   if (!quit) return lua_error(L);
   lua_pushnumber(L, value);
   return 1;
@@ -253,7 +261,7 @@ int ApiAppIcons(lua_State *L) {
     if (ok) host->SetAppIcons(std::move(icons));
     else lua_pushstring(L, error.c_str());
   }
-  if (!ok) return lua_error(L);
+  if (!ok) return RaiseAtCaller(L);
   return 0;
 }
 
