@@ -177,6 +177,7 @@ int BuildApplication(CvVM vm, const char *xml) {
   if (int rc = ResolveMenuReference(TAG_Application_ContextMenu, ApplicationObject->CreationTags,
                                     &menuPair))
     return rc;
+  if (menuPair) ApplicationObject->MenuResolved = 1;
   if (int rc = CreateApplicationObject()) {
     // The pair holds the menu's backend object now, not a string the record
     // could free, and the application that would have used it never came.

@@ -242,8 +242,11 @@ namespace {
 
 // Frees the data of the string and colour pairs of a creation list. Names of
 // menus and of the default object were replaced by objects when the owner
-// was realised: those are only cleared then.
+// was realised: those are only cleared then. A context menu's pair says so
+// itself (MenuResolved): the owner's window may be destroyed by now, and its
+// BackendObject cleared with it.
 void FreeTagValues(ZoadObject *obj, bool realised) {
+  realised = realised || obj->MenuResolved;
   AttributeRow *tables[3];
   int ntables = ClassTablesToSearch(obj->ClassIndex, tables);
   for (TagPair *p = obj->CreationTags; p && p->Tag != TAG_DONE; p++) {

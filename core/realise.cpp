@@ -740,6 +740,7 @@ int RealiseWidget(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
   if (TagPair *self = FindTag(TAG_WIDGET_SELF, o->CreationTags)) self->Data = (intptr_t)o;
   TagPair *menuPair = NULL;
   if (int rc = ResolveMenuReference(TAG_ContextMenu, o->CreationTags, &menuPair)) return rc;
+  if (menuPair) o->MenuResolved = 1;
   void *menu = menuPair ? (void *)menuPair->Data : NULL;
   int rc = RealiseWidgetBody(vm, w, o);
   if (rc && !o->BackendObject && menu) {

@@ -46,6 +46,10 @@ struct ZoadObject {
   int NotificationsInstalled;
   int CatalogId;
   int UseCount;
+  // 1 once the ContextMenu pair of the creation tags holds the menu's
+  // backend object in place of its id string (the record frees no string
+  // then, even after its window is gone and BackendObject was cleared).
+  int MenuResolved;
 };
 
 enum { PARENT_STACK_SIZE = 64, OBJECT_TEXT_INITIAL = 64 };
