@@ -1,30 +1,6 @@
 // The event-loop part of the script API: wait, quit, pump, sleep, timers,
-// posted calls, error passing and application icons.
-//
-//   corvantis.wait()              runs the plug-in's main loop; returns its exit
-//                                 code (1003 after a frame was closed, or at once
-//                                 when the loop has run before), the value given
-//                                 to quit(), or raises the message of the script
-//                                 error that ended the loop
-//   corvantis.quit([code])        inside a handler: ends the running loop; the
-//                                 wait() running returns code (default 0)
-//   corvantis.pump([flags])       dispatches pending host events (the plug-in's
-//                                 HandleEvents: without flag 0x4 or 0x8 at most
-//                                 once per 10 ms); returns nothing, or the value
-//                                 a handler gave quit(); raises a handler's error
-//   corvantis.sleep(ms)           the plug-in's Sleep
-//   corvantis.timer(ms, fn [, repeat])  starts a timer calling fn(handle) once,
-//                                 or every ms with repeat; returns the handle
-//   corvantis.stoptimer(handle)   stops and frees a timer (also from its own fn);
-//                                 true when it was running
-//   corvantis.post(fn)            queues a call of fn() for the next dispatch
-//   corvantis.passerrors(bool)    errors raised in callbacks are let pass
-//                                 (dropped) instead of ending loops; returns the
-//                                 previous setting
-//   corvantis.appicons{{w=, h=, pixels=}, ...}  the application's icons, taken
-//                                 when the plug-in starts its toolkit; pixels is
-//                                 an array of w*h ARGB numbers row by row, or one
-//                                 ARGB number for a solid icon; nil: no icons
+// posted calls, error passing and application icons. What each function
+// does for a script is described in docs/host.md.
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>

@@ -1,6 +1,7 @@
 // Writes docs/reference.md, the element reference, from the class table and
-// its attribute, value and method tables, so that the reference says what the
-// code does. Run it through `cmake --build build --target reference`; the
+// its attribute, value and method tables, and the list of the plug-in's error
+// messages from its message table, so that the reference says what the code
+// does. Run it through `cmake --build build --target reference`; the
 // test `reference_fresh` fails when the committed file differs from its output.
 //
 //   velkara_reference [OUTPUT]     (standard output without OUTPUT)
@@ -11,6 +12,7 @@
 #include <vector>
 #include "velkara/classes.h"
 #include "velkara/tables.h"
+#include "velkara/errors.h"
 
 namespace {
 
@@ -90,6 +92,7 @@ std::string AttributeValues(const AttributeRow &r) {
 
 std::string AttributeDefault(const AttributeRow &r) {
   if (r.Type == TypeString && r.Extra) return "\"" + std::string((const char *)r.Extra) + "\"";
+  if (r.Type == TypeString) return "";
   if (r.Flags & FlagA) return Number(r.DefaultNumber);
   return "";
 }
@@ -311,6 +314,12 @@ int main(int argc, char **argv) {
       fprintf(out, "\n");
     }
   }
+  fprintf(out, "<a id=\"errors\"></a>\n\n## Error messages of the plug-in\n\n"
+               "Every message the plug-in can raise, as it raises it; `%%s` and `%%d` stand for\n"
+               "the name, id, line or number filled in. See `errors.md` for how a script sees\n"
+               "them and for the host's own messages.\n\n");
+  for (int i = 1; i < MSG_COUNT; i++)
+    if (i != MSG_Internal && ErrorMessageTexts[i]) fprintf(out, "- `%s`\n", ErrorMessageTexts[i]);
   if (out != stdout && fclose(out) != 0) {
     perror(argv[1]);
     return 1;
