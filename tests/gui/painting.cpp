@@ -314,3 +314,28 @@ TEST_F(Painting, WithAutoScaleTheCanvasShowsTheScriptAnUnscaledView) {
 }
 
 }  // namespace
+
+// FreeApp frees the records at once, while the windows go at the next idle
+// time: a paint that comes in between calls no script for the freed group
+// or canvas (it read the freed records before).
+TEST_F(Painting, NoPaintCallReachesTheScriptAfterFreeApp) {
+  Create(App("<vgroup id=\"g\" notify=\"Paint\"><rectangle/></vgroup>"
+             "<scrollcanvas id=\"sc\" notify=\"Paint\" virtwidth=\"300\" virtheight=\"300\"/>"));
+  wxMyPanel *panel = Panel("g");
+  wxMyScrolledCanvas *canvas = Widget<wxMyScrolledCanvas>("sc");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  panel->SetSize(80, 60);
+  canvas->SetSize(80, 60);
+  Repaint(panel);
+  Repaint(canvas);
+  double before = Number("#paints");
+  ASSERT_GE(before, 2) << "both painted while alive";
+  Run("zoad.FreeApp()");
+  for (wxWindow *w : {(wxWindow *)panel, (wxWindow *)canvas}) {
+    w->Refresh();
+    w->Update();
+  }
+  EXPECT_EQ(Number("#paints"), before);
+  PumpEvents();
+}
