@@ -48,15 +48,17 @@
 
 NotifyRecord *ContextMenuSource = nullptr;
 
+bool AwaitsDestruction(wxWindow *window) {
+  if (!window) return false;
+  wxWindow *top = wxGetTopLevelParent(window);
+  return window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top));
+}
+
 NotifyRecord *NotifyRecordOf(wxEvent &event, ZoadObject **object) {
   if (object) *object = nullptr;
   wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
   if (!data || !data->Record) return nullptr;
-  if (wxWindow *window = dynamic_cast<wxWindow *>(event.GetEventObject())) {
-    wxWindow *top = wxGetTopLevelParent(window);
-    if (window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
-      return nullptr;
-  }
+  if (AwaitsDestruction(dynamic_cast<wxWindow *>(event.GetEventObject()))) return nullptr;
   if (object) *object = data->Object;
   return (NotifyRecord *)data->Record;
 }
@@ -404,11 +406,7 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
 // realises; after a synchronous script call the script may have freed both.
 bool RecordStillLive(void *widget, ZoadObject *object, NotifyRecord *record) {
   if (!widget) return false;
-  if (wxWindow *window = dynamic_cast<wxWindow *>((wxObject *)widget)) {
-    wxWindow *top = wxGetTopLevelParent(window);
-    if (window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
-      return false;
-  }
+  if (AwaitsDestruction(dynamic_cast<wxWindow *>((wxObject *)widget))) return false;
   if (FindObjectByWidget(widget) != object) return false;
   for (NotifyRecord *r = object->Notifications; r; r = r->Next)
     if (r == record) return true;

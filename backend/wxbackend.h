@@ -124,6 +124,10 @@ char *StoreHostString(void *widget, const wxString &text, int mnemonic);
 // False for a window that must not be given a tool tip: a status bar that
 // shows its fields' texts as tips (and NULL).
 bool TakesToolTip(wxWindow *window);
+// True for a window being deleted or inside a top-level window that waits
+// for its destruction at the next idle time (FreeApp and FreeObject destroy
+// windows that way): the records it was made for may be freed already.
+bool AwaitsDestruction(wxWindow *window);
 // Point sizes above this are no font: the size stays as it was (the text
 // engine keeps sizes in a fixed-point int that larger ones overflow).
 enum { FONT_SIZE_MAX = 1000 };

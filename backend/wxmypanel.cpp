@@ -10,6 +10,7 @@
 
 #include "../display/pixels.h"
 #include "velkara/backend.h"
+#include "wxbackend.h"
 #include "velkara/events.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tags.h"
@@ -136,6 +137,9 @@ void wxMyPanel::OnPaint(wxPaintEvent &event) {
   // The update region can reach past the client area; the script is only
   // told about the part inside its image.
   wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
+  // A window that FreeApp or FreeObject destroys goes at the next idle
+  // time; its record may be freed already, and there is nothing to draw.
+  if (AwaitsDestruction(this)) return;
   if (!EnsureRenderedBackground(&Background, Vm, client.GetWidth(), client.GetHeight())) return;
   // The notification may have been removed since the panel was made.
   if (NotifyRecord *paint = Group ? FindNotification(Group, (uint32_t)kTagPaint) : nullptr) {

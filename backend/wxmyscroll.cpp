@@ -10,6 +10,7 @@
 #include "velkara/events.h"
 #include "velkara/plugin.h"
 #include "velkara/xmlload.h"
+#include "wxbackend.h"
 #include "wxfactory.h"
 
 // ---------------------------------------------------------------- helpers
@@ -203,6 +204,9 @@ void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
   // The update region can reach past the client area; the script is only
   // told about the part inside the window.
   wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
+  // A window that FreeApp or FreeObject destroys goes at the next idle
+  // time; its record may be freed already, and there is nothing to draw.
+  if (AwaitsDestruction(this)) return;
   if (!EnsureRenderedBackground(&Background, Vm, vw, vh)) return;
 
   int vx = 0, vy = 0, ux = 0, uy = 0;

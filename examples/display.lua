@@ -1,6 +1,9 @@
 -- A display that animates a few shapes and a brush, follows the mouse,
 -- reacts to keys (arrows move the brush, space pauses) and ends when its
 -- window is closed.
+--
+--   ./run examples/display.lua      close the window to end it
+--   ./run examples/display.lua 3    ends by itself after three seconds
 corvantis.require("velkara")
 
 local W, H = 320, 240
@@ -50,5 +53,9 @@ corvantis.onidle(function()
   return true
 end)
 
+local seconds = tonumber(arg and arg[1])
+if seconds then
+  corvantis.timer(math.floor(seconds * 1000), function() corvantis.quit(0) end)
+end
 print("wait ended with " .. corvantis.wait())
 d:close()

@@ -420,6 +420,11 @@ class Host {
   std::unordered_set<CvIconNode *> iconLists_;
 };
 
+// Raises the message at the top of the stack as Lua's own library functions
+// raise theirs: the calling script's "file:line: " goes in front (nothing when
+// the caller is not a script function, as under pcall(f, ...)).
+int RaiseAtCaller(lua_State *L);
+
 // Adds the event-loop functions of the script API to the table at the top of
 // the stack (host_loop_script.cpp).
 void AddLoopScriptApi(lua_State *L, Host *host);

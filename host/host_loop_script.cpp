@@ -1,30 +1,6 @@
 // The event-loop part of the script API: wait, quit, pump, sleep, timers,
-// posted calls, error passing and application icons.
-//
-//   corvantis.wait()              runs the plug-in's main loop; returns its exit
-//                                 code (1003 after a frame was closed, or at once
-//                                 when the loop has run before), the value given
-//                                 to quit(), or raises the message of the script
-//                                 error that ended the loop
-//   corvantis.quit([code])        inside a handler: ends the running loop; the
-//                                 wait() running returns code (default 0)
-//   corvantis.pump([flags])       dispatches pending host events (the plug-in's
-//                                 HandleEvents: without flag 0x4 or 0x8 at most
-//                                 once per 10 ms); returns nothing, or the value
-//                                 a handler gave quit(); raises a handler's error
-//   corvantis.sleep(ms)           the plug-in's Sleep
-//   corvantis.timer(ms, fn [, repeat])  starts a timer calling fn(handle) once,
-//                                 or every ms with repeat; returns the handle
-//   corvantis.stoptimer(handle)   stops and frees a timer (also from its own fn);
-//                                 true when it was running
-//   corvantis.post(fn)            queues a call of fn() for the next dispatch
-//   corvantis.passerrors(bool)    errors raised in callbacks are let pass
-//                                 (dropped) instead of ending loops; returns the
-//                                 previous setting
-//   corvantis.appicons{{w=, h=, pixels=}, ...}  the application's icons, taken
-//                                 when the plug-in starts its toolkit; pixels is
-//                                 an array of w*h ARGB numbers row by row, or one
-//                                 ARGB number for a solid icon; nil: no icons
+// posted calls, error passing and application icons. What each function
+// does for a script is described in docs/host.md.
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
@@ -72,11 +48,12 @@ int ApiWait(lua_State *L) {
   Host *host = HostOf(L);
   NeedLoop(L, "wait");
   int rc = host->Wait();
-  bool raise = false, quit = false;
+  bool raise = false, quit = false, own = false;
   int value = 0;
   {
     std::string text;
     if (host->Outcome(rc, &quit, &value, &text)) {
+      // A handler's script error keeps the position it was raised at.
       if (!quit) {
         lua_pushstring(L, text.c_str());
         raise = true;
@@ -84,9 +61,10 @@ int ApiWait(lua_State *L) {
     } else if (rc != 0 && rc != ERR_WINDOW_CLOSED && rc == host->RaisedCode()) {
       // Another error the host let end the loop: its text as it was then.
       lua_pushstring(L, host->RaisedText().c_str());
-      raise = true;
+      raise = own = true;
     }
   }
+  if (own) return RaiseAtCaller(L);
   if (raise) return lua_error(L);
   lua_pushnumber(L, quit ? value : rc);
   return 1;
@@ -109,13 +87,19 @@ int ApiPump(lua_State *L) {
   if (!m->HandleEvents) return luaL_error(L, "corvantis.pump: the plug-in cannot handle events");
   int rc = host->Pump(flags);
   if (rc == 0) return 0;
-  bool quit = false;
+  bool quit = false, own = false;
   int value = 0;
   {
     std::string text;
-    if (!host->Outcome(rc, &quit, &value, &text)) text = host->ErrorText(rc);
+    // A handler's script error keeps the position it was raised at; the
+    // system's own errors get the position of this call.
+    if (!host->Outcome(rc, &quit, &value, &text)) {
+      text = host->ErrorText(rc);
+      own = true;
+    }
     if (!quit) lua_pushstring(L, text.c_str());
   }
+  if (own) return RaiseAtCaller(L);
   if (!quit) return lua_error(L);
   lua_pushnumber(L, value);
   return 1;
@@ -253,7 +237,7 @@ int ApiAppIcons(lua_State *L) {
     if (ok) host->SetAppIcons(std::move(icons));
     else lua_pushstring(L, error.c_str());
   }
-  if (!ok) return lua_error(L);
+  if (!ok) return RaiseAtCaller(L);
   return 0;
 }
 

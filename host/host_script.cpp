@@ -14,8 +14,8 @@ Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1
 
 // Lua raises errors with longjmp, which must not cross C++ objects: every
 // function below builds its message inside a scope, pushes it, and raises
-// only after the scope has ended.
-int RaisePushed(lua_State *L) { return lua_error(L); }
+// only after the scope has ended, with the script's position in front.
+int RaisePushed(lua_State *L) { return RaiseAtCaller(L); }
 
 // ---- plug-in commands: upvalues host, module, command index
 int CallCommand(lua_State *L) {
@@ -378,6 +378,13 @@ int ApiIconInfo(lua_State *L) {
 }
 
 }  // namespace
+
+int RaiseAtCaller(lua_State *L) {
+  luaL_where(L, 1);
+  lua_insert(L, -2);
+  lua_concat(L, 2);
+  return lua_error(L);
+}
 
 Host::~Host() {
   UnloadPlugins();

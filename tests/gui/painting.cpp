@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 
 #include "../../backend/wxmypanel.h"
@@ -314,3 +316,35 @@ TEST_F(Painting, WithAutoScaleTheCanvasShowsTheScriptAnUnscaledView) {
 }
 
 }  // namespace
+
+// FreeDialog frees the records at once, while the dialog's windows go at the
+// next idle time: a paint that comes in between calls no script for the freed
+// group or canvas (it read the freed records before).
+TEST_F(Painting, NoPaintCallReachesTheScriptAfterItsDialogWasFreed) {
+  Create(App("<button>B</button>"));
+  Run("zoad.CreateDialog([[<dialog id='d'><vgroup>"
+      "<vgroup id='g' notify='Paint'><rectangle/></vgroup>"
+      "<scrollcanvas id='sc' notify='Paint' virtwidth='300' virtheight='300'/>"
+      "</vgroup></dialog>]]) zoad.Set('d', 'Open', true)");
+  PumpEvents();
+  wxMyPanel *panel = Panel("g");
+  wxMyScrolledCanvas *canvas = Widget<wxMyScrolledCanvas>("sc");
+  wxDialog *dialog = Widget<wxDialog>("d");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  panel->SetSize(80, 60);
+  canvas->SetSize(80, 60);
+  Repaint(panel);
+  Repaint(canvas);
+  double before = Number("#paints");
+  ASSERT_GE(before, 2) << "both painted while alive";
+  Run("zoad.FreeDialog('d')");
+  ASSERT_TRUE(wxTheApp->IsScheduledForDestruction(dialog));
+  for (wxWindow *w : {(wxWindow *)panel, (wxWindow *)canvas}) {
+    w->Refresh();
+    w->Update();
+  }
+  EXPECT_EQ(Number("#paints"), before);
+  PumpEvents();
+}

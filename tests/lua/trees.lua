@@ -4,6 +4,7 @@
 -- their exact messages, inserts with every allocation failing in turn, and
 -- no block left behind by FreeApp.
 corvantis.require("velkara")
+local errors = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/errors.lua")
 
 corvantis.icon(1, 4, 4, 0xFF00FF00)
 corvantis.icon(2, 2, 2, 0x7F0000FF)
@@ -139,7 +140,7 @@ for _, mode in ipairs({"", 'forcemode="dataview"'}) do
       corvantis.failalloc(nil)
       if ok then break end
       failures = failures + 1
-      assert(err == "Out of memory!", name .. ", " .. what .. ", allocation " .. n .. ": " .. tostring(err))
+      assert(errors.message(err) == "Out of memory!", name .. ", " .. what .. ", allocation " .. n .. ": " .. tostring(err))
       assert(corvantis.allocations().total == before, name .. ", " .. what .. ": allocation " .. n .. " left blocks")
       assert(children("Root") .. "/" .. children(entry("Root", 1).uid) == shape,
              name .. ", " .. what .. ": allocation " .. n .. " changed the tree")

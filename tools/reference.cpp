@@ -1,0 +1,328 @@
+// Writes docs/reference.md, the element reference, from the class table and
+// its attribute, value and method tables, and the list of the plug-in's error
+// messages from its message table, so that the reference says what the code
+// does. Run it through `cmake --build build --target reference`; the
+// test `reference_fresh` fails when the committed file differs from its output.
+//
+//   velkara_reference [OUTPUT]     (standard output without OUTPUT)
+#include <stdio.h>
+#include <string.h>
+#include <ctype.h>
+#include <string>
+#include <vector>
+#include "velkara/classes.h"
+#include "velkara/tables.h"
+#include "velkara/errors.h"
+
+namespace {
+
+std::string Lower(const char *s) {
+  std::string out = s ? s : "";
+  for (char &c : out) c = (char)tolower((unsigned char)c);
+  return out;
+}
+
+std::string Hex(uint32_t v) {
+  char buf[16];
+  snprintf(buf, sizeof buf, "0x%08x", v);
+  return buf;
+}
+
+std::string Number(intptr_t v) { return std::to_string((long long)v); }
+
+// Table cells must not break the Markdown table.
+std::string Cell(const std::string &s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '|') out += "\\|";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Values(const ValueTable *t, bool stringValues = false) {
+  std::string out;
+  for (; t && t->Name; t++) {
+    if (!out.empty()) out += ", ";
+    out += "`" + std::string(t->Name) + "`";
+    if (stringValues) out += " (\"" + std::string((const char *)t->Value) + "\")";
+    else out += " (" + Number(t->Value) + ")";
+  }
+  return out;
+}
+
+std::string Forms(const FormTable *t) {
+  std::string out;
+  for (; t && t->Name; t++) {
+    if (!out.empty()) out += ", ";
+    out += "`" + std::string(t->Name);
+    if (t->Converter) out += ":n` (" + Number(t->Converter(0)) + " - n)";
+    else out += "` (" + Number(t->Value) + ")";
+  }
+  return out;
+}
+
+const char *TypeWord(uint32_t type) {
+  switch (type) {
+    case TypeNumber: return "number";
+    case TypeString: return "string";
+    case TypeBoolean: return "boolean";
+    case TypeName: return "name";
+    case TypeColour: return "colour";
+    case TypeNumberOrName: return "number or name";
+    case TypeInvertedBoolean: return "boolean";
+    case TypeNumberOrForm: return "number or form";
+    case TypeFlagSet: return "names joined by `;`";
+    case TypeObjectId: return "object id";
+    case TypePointer: return "entry (uid)";
+  }
+  return "?";
+}
+
+// The named values an attribute accepts.
+std::string AttributeValues(const AttributeRow &r) {
+  switch (r.Type) {
+    case TypeName: case TypeNumberOrName: case TypeFlagSet:
+      return Values((const ValueTable *)r.Extra);
+    case TypeNumberOrForm:
+      return Forms((const FormTable *)r.Extra);
+  }
+  return "";
+}
+
+std::string AttributeDefault(const AttributeRow &r) {
+  if (r.Type == TypeString && r.Extra) return "\"" + std::string((const char *)r.Extra) + "\"";
+  if (r.Type == TypeString) return "";
+  if (r.Flags & FlagA) return Number(r.DefaultNumber);
+  return "";
+}
+
+std::string Applies(const AttributeRow &r) {
+  std::string out;
+  auto add = [&](uint32_t flag, const char *word) {
+    if (!(r.Flags & flag)) return;
+    if (!out.empty()) out += ", ";
+    out += word;
+  };
+  add(FlagX, "creation");
+  add(FlagS, "Set");
+  add(FlagG, "Get");
+  add(FlagN, "Notify");
+  return out;
+}
+
+std::string Notes(const AttributeRow &r) {
+  std::string out;
+  auto add = [&](const std::string &note) {
+    if (!out.empty()) out += "; ";
+    out += note;
+  };
+  if (r.Flags & FlagR) add("required");
+  if (r.Flags & FlagL) add("one line");
+  if (r.Flags & FlagO) add("this class only, not its subclasses");
+  if (r.Flags & FlagI) add("image number that must exist");
+  if (r.Flags & FlagNum) add("Get gives a number");
+  if (r.Type == TypeInvertedBoolean) add("stored inverted");
+  if (r.Flags & FlagA) add("always passed at creation");
+  return out;
+}
+
+void AttributeTable(FILE *out, const AttributeRow *rows) {
+  std::vector<const AttributeRow *> unnamed;
+  bool header = false;
+  for (const AttributeRow *r = rows; r && r->Tag; r++) {
+    if (!r->Name) {
+      unnamed.push_back(r);
+      continue;
+    }
+    if (!header) {
+      fprintf(out, "| Attribute | Tag | Type | Default | Values | Applies to | Notes |\n");
+      fprintf(out, "|---|---|---|---|---|---|---|\n");
+      header = true;
+    }
+    fprintf(out, "| `%s` | %s | %s | %s | %s | %s | %s |\n", r->Name, Hex(r->Tag).c_str(),
+            TypeWord(r->Type), Cell(AttributeDefault(*r)).c_str(), Cell(AttributeValues(*r)).c_str(),
+            Applies(*r).c_str(), Cell(Notes(*r)).c_str());
+  }
+  if (!header) fprintf(out, "No attributes of its own.\n");
+  if (!unnamed.empty()) {
+    fprintf(out, "\nPassed at creation without a name (scripts cannot give them):");
+    for (size_t i = 0; i < unnamed.size(); i++)
+      fprintf(out, "%s %s = %s", i ? "," : "", Hex(unnamed[i]->Tag).c_str(),
+              unnamed[i]->Type == TypeString ? "(text)" : Number(unnamed[i]->DefaultNumber).c_str());
+    fprintf(out, ".\n");
+  }
+}
+
+// One method argument slot as the script gives it; "" for a slot that takes
+// no script argument.
+std::string Argument(const MethodArg &a, bool *result) {
+  uint32_t t = a.Type;
+  if (t & 0x20) {
+    if (t & (0x400 | 0x100)) *result = true;
+    return "";
+  }
+  bool optional = (t & 0x80000) != 0;
+  uint32_t base = t & ~(uint32_t)0x80000;
+  std::string s;
+  switch (base) {
+    case 0x1: s = "number"; break;
+    case 0x800000: s = "number (unsigned)"; break;
+    case 0x2: s = "string"; break;
+    case 0x40000: s = "new id (string)"; break;
+    case 0x8: s = "name: " + Values((const ValueTable *)a.Extra); break;
+    case 0x80: s = "number or name: " + Values((const ValueTable *)a.Extra); break;
+    case 0x1000000: s = "name: " + Values((const ValueTable *)a.Extra, true); break;
+    case 0x2000: s = "names joined by `;`: " + Values((const ValueTable *)a.Extra); break;
+    case 0x40: s = "object id"; break;
+    case 0x20000: s = "object id (attached or detached)"; break;
+    case 0x10000: s = "entry uid, or name: " + Values((const ValueTable *)a.Extra); break;
+    case 0x8000: s = "entry id, or name: " + Values((const ValueTable *)a.Extra); break;
+    case 0x4000: s = "node id, or name: " + Values((const ValueTable *)a.Extra); break;
+    case 0x200: s = "the entry's cells (per column: icon number if the column shows icons, then text)"; break;
+    case 0x2000000: s = "table of column attributes (keys in lower case)"; break;
+    default: s = "value"; break;
+  }
+  // The extra word of a number slot is its default; of other slots a table.
+  if (optional) s += base == 0x1 ? " (optional, default " + Number(a.Extra) + ")" : " (optional)";
+  return s;
+}
+
+void MethodTable(FILE *out, const MethodRow *rows) {
+  fprintf(out, "| Method | Id | Arguments after id and method name |\n|---|---|---|\n");
+  for (const MethodRow *m = rows; m && m->Id; m++) {
+    std::string args;
+    bool result = false;
+    int n = 0;
+    for (int i = 0; i < METHOD_ARG_SLOTS && m->Args[i].Type; i++) {
+      std::string a = Argument(m->Args[i], &result);
+      if (a.empty()) continue;
+      args += (n ? "<br>" : "") + std::to_string(n + 1) + ". " + a;
+      n++;
+    }
+    if (!n) args = "none";
+    if (result) args += "<br>(answers with a value)";
+    fprintf(out, "| `%s` | %s | %s |\n", m->Name, Hex(m->Id).c_str(), Cell(args).c_str());
+  }
+}
+
+std::string Anchor(int cls) { return "class-" + std::to_string(cls); }
+
+std::string ElementLink(int cls) {
+  return "[`<" + Lower(ClassTable[cls].ElementName) + ">` (" + ClassTable[cls].ClassName + ")](#" + Anchor(cls) +
+         ")";
+}
+
+std::string Parents(int cls) {
+  uint32_t mask = ClassTable[cls].ParentMask;
+  std::string out;
+  auto add = [&](const std::string &s) { out += (out.empty() ? "" : ", ") + s; };
+  if (mask & KindRoot) add("the top of the XML given to `zoad.CreateApp`");
+  for (int p = 0; p < CLASS_COUNT; p++)
+    if (ClassTable[p].Kind & mask) add(ElementLink(p));
+  if (mask & KindDynamicRoot) add("the top of the XML given to `zoad.CreateObject` or `zoad.CreateDialog`");
+  return out;
+}
+
+// The classes whose tables serve the same rows, for "shared with".
+std::string Sharing(int cls) {
+  std::string out;
+  for (int c = 0; c < CLASS_COUNT; c++)
+    if (c != cls && ClassTable[c].Attributes && ClassTable[c].Attributes == ClassTable[cls].Attributes &&
+        ClassTable[cls].Attributes != EmptyAttributes)
+      out += (out.empty() ? "" : ", ") + ElementLink(c);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  LinkClassTables();
+  FILE *out = stdout;
+  if (argc > 1) {
+    out = fopen(argv[1], "w");
+    if (!out) {
+      perror(argv[1]);
+      return 1;
+    }
+  }
+  fprintf(out,
+          "# Element reference\n\n"
+          "Generated by `tools/reference.cpp` from the class, attribute, value and method tables\n"
+          "of the plug-in; refresh it with `cmake --build build --target reference`. Do not\n"
+          "edit it by hand.\n\n"
+          "Every element of the XML given to `zoad.CreateApp`, `zoad.CreateObject` and\n"
+          "`zoad.CreateDialog` is one class below. Element, attribute, method and value names\n"
+          "are compared without regard to case. For each attribute:\n\n"
+          "- **Applies to**: *creation* (an XML attribute of the element), *Set* (`zoad.Set`),\n"
+          "  *Get* (`zoad.Get`), *Notify* (`zoad.Notify` may watch it, see `notifications.md`).\n"
+          "- **Type**: how the value is written. A *boolean* is `true`, `false`, `yes`, `no`, `on`,\n"
+          "  `off` or a number in XML, a boolean or a number to Set, and comes back from Get as\n"
+          "  1 or 0 (see `values.md`). A *name* is one of the values listed; *number or name*\n"
+          "  takes either; *names joined by `;`* takes several names (`Bold;Italic`); *number or\n"
+          "  form* takes a number or one of the forms listed. A *colour* is `#RRGGBB` in XML and\n"
+          "  the number 0xRRGGBB to Set and from Get; an *object id* is the id of another element.\n"
+          "- **Default**: the value passed when the attribute is not given, where the class\n"
+          "  passes one; otherwise the widget's own default applies.\n\n"
+          "Every element also takes these XML attributes: `id` (the name scripts use for it),\n"
+          "`notify` (attributes to watch from the start, names joined by `;`), `userdata` and\n"
+          "`notifydata` (texts handed back in notification messages, see `notifications.md`) and\n"
+          "`i18n` (a catalog number for the element's text).\n\n"
+          "Attributes are looked up in the class's own table first, then in the common table\n"
+          "(for the classes that say so), then in the table of the class it extends.\n"
+          "Method arguments follow the object id and the method name in\n"
+          "`zoad.DoMethod(id, method, ...)`; see `commands.md` for what each method answers.\n\n");
+
+  fprintf(out, "## Classes\n\n| Element | Class | Class in messages | Sits in |\n|---|---|---|---|\n");
+  for (int c = 0; c < CLASS_COUNT; c++) {
+    std::string parents;
+    for (int p = 0; p < CLASS_COUNT; p++)
+      if (ClassTable[p].Kind & ClassTable[c].ParentMask)
+        parents += (parents.empty() ? "" : ", ") + ("`<" + Lower(ClassTable[p].ElementName) + ">`");
+    fprintf(out, "| [`<%s>`](#%s) | %s | %s | %s |\n", Lower(ClassTable[c].ElementName).c_str(),
+            Anchor(c).c_str(), ClassTable[c].ClassName, ScriptClassName(c),
+            parents.empty() ? "(top)" : parents.c_str());
+  }
+  fprintf(out, "\n");
+
+  fprintf(out, "<a id=\"common\"></a>\n\n## Common attributes and methods\n\n"
+               "The classes that say \"common table\" below also take these.\n\n");
+  AttributeTable(out, CommonAttributes);
+  fprintf(out, "\n");
+  MethodTable(out, CommonMethods);
+  fprintf(out, "\n");
+
+  for (int c = 0; c < CLASS_COUNT; c++) {
+    const ZoadClass &k = ClassTable[c];
+    fprintf(out, "<a id=\"%s\"></a>\n\n## `<%s>` (%s)\n\n", Anchor(c).c_str(), Lower(k.ElementName).c_str(),
+            k.ClassName);
+    fprintf(out, "- Class number %d; named \"%s\" in notification messages.\n", c, ScriptClassName(c));
+    fprintf(out, "- Sits in: %s.\n", Parents(c).c_str());
+    if (CanHaveChildren(NULL, c)) fprintf(out, "- Holds child elements.\n");
+    else if (c == ClassMenuitem) fprintf(out, "- Holds `<item>` children when it is a submenu.\n");
+    if (k.TextFlag) fprintf(out, "- The element's text is its label or contents.\n");
+    if (UsesCommonTables(c)) fprintf(out, "- Also takes the [common attributes and methods](#common).\n");
+    if (k.Super) fprintf(out, "- Extends %s and takes its attributes and methods too.\n", ElementLink(k.Super).c_str());
+    std::string shared = Sharing(c);
+    if (!shared.empty()) fprintf(out, "- Same attribute table as %s.\n", shared.c_str());
+    fprintf(out, "\n");
+    if (k.Attributes) AttributeTable(out, k.Attributes);
+    else fprintf(out, "No attributes.\n");
+    fprintf(out, "\n");
+    if (k.Methods) {
+      MethodTable(out, k.Methods);
+      fprintf(out, "\n");
+    }
+  }
+  fprintf(out, "<a id=\"errors\"></a>\n\n## Error messages of the plug-in\n\n"
+               "Every message the plug-in can raise, as it raises it; `%%s` and `%%d` stand for\n"
+               "the name, id, line or number filled in. See `errors.md` for how a script sees\n"
+               "them and for the host's own messages.\n\n");
+  for (int i = 1; i < MSG_COUNT; i++)
+    if (i != MSG_Internal && ErrorMessageTexts[i]) fprintf(out, "- `%s`\n", ErrorMessageTexts[i]);
+  if (out != stdout && fclose(out) != 0) {
+    perror(argv[1]);
+    return 1;
+  }
+  return 0;
+}
