@@ -27,7 +27,3 @@ int CallListCallback(int row, int column, const char *item, NotifyRecord *record
 // Context menu: *out = the result, nil gives 1; 1 when the handler is no
 // function.
 int CallActionCallback(NotifyRecord *record, int *out);
-
-// Width or SortOrder of a list column object into *value: 1 when answered,
-// 0 for other tags (provided by the list columns).
-int GetColumnAttr(ZoadObject *column, uint32_t tag, int *value);
