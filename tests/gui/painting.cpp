@@ -142,18 +142,23 @@ TEST_F(Painting, AFailedRenderOrMissingPixelsLeaveOnePaintUndrawn) {
   ASSERT_NE(panel->Background.Bitmap, nullptr);
   EXPECT_EQ(PixelAt(panel->Background.Bitmap, 3, 3), 0xff0000u);
 
-  // The pixels are missing once: the image is kept and asked for again.
+  // The pixels are missing: the image is kept and asked for again. Every
+  // request fails until the first repaint is over, however many paints
+  // the window system sends for it.
   Run("corvantis.handler('Velkara', function(msg)\n"
       "  if msg.attribute == 'Paint' then corvantis.fillrect(msg.brush, 0, 0, 10, 10, 0x00ff00) end\n"
       "end)");
   calls = cvhost::Rendering().Calls;
   long asked = cvhost::Rendering().PixelRequests;
-  cvhost::Rendering().NoPixelsNext = 1;
+  cvhost::Rendering().NoPixelsNext = 1000000;
   Repaint(panel);
+  EXPECT_GE(cvhost::Rendering().PixelRequests, asked + 1);
   EXPECT_EQ(PixelAt(panel->Background.Bitmap, 3, 3), 0xff0000u) << "nothing was copied";
+  cvhost::Rendering().NoPixelsNext = 0;
+  asked = cvhost::Rendering().PixelRequests;
   Repaint(panel);
   EXPECT_EQ(cvhost::Rendering().Calls, calls) << "the same image";
-  EXPECT_GE(cvhost::Rendering().PixelRequests, asked + 2);
+  EXPECT_GE(cvhost::Rendering().PixelRequests, asked + 1);
   EXPECT_EQ(PixelAt(panel->Background.Bitmap, 3, 3), 0x00ff00u);
 }
 
@@ -224,6 +229,32 @@ TEST_F(Painting, AScrollBarWithoutVisibleFollowsItsTargetsHeight) {
   ASSERT_NE(own, nullptr);
   RecalcScrollBar(own);
   EXPECT_EQ(own->ThumbSteps, own->GetClientSize().y);
+}
+
+TEST_F(Painting, APaintBetweenFreeAppAndTheWindowsDeletionLeavesTheFreedRecordsAlone) {
+  Create(App("<vgroup id=\"g\" notify=\"Paint\"><rectangle/></vgroup>"
+             "<scrollcanvas id=\"sc\" notify=\"Paint\" virtwidth=\"100\" virtheight=\"80\"/>"));
+  wxWindow *frame = Widget<wxWindow>("w");
+  wxWindow *windows[] = {Panel("g"), Widget<wxWindow>("sc")};
+  ASSERT_TRUE(frame && windows[0] && windows[1]);
+  Run("zoad.FreeApp()");
+  // FreeApp frees the records at once, but wxWidgets deletes the frame only
+  // at idle time, and the last frame is not even hidden before: its windows
+  // still get paint events. The frame is kept from deletion until both
+  // windows have been painted once more.
+  ASSERT_TRUE(wxPendingDelete.Member(frame));
+  wxPendingDelete.DeleteObject(frame);
+  double paints = Number("#paints");
+  long asked = cvhost::Rendering().PixelRequests;
+  for (wxWindow *w : windows) w->Refresh();
+  for (int round = 0; round < 3000 && cvhost::Rendering().PixelRequests < asked + 2; round++) {
+    PumpEvents(1);
+    wxMilliSleep(10);
+  }
+  EXPECT_GE(cvhost::Rendering().PixelRequests, asked + 2) << "both windows were painted";
+  EXPECT_EQ(Number("#paints"), paints) << "no paint message for a freed object";
+  frame->Destroy();
+  PumpEvents();
 }
 
 TEST_F(Painting, ScrollBarStepsFollowEntriesVisibleAndStepSize) {
