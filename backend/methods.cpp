@@ -363,7 +363,7 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
       return 0;
     case MethodToolNotify:
     case MethodToolKillNotify:
-      ToolNotifyMessage(object, message, message[0] == MethodToolNotify);
+      ToolNotifyMessage(object, message, id == MethodToolNotify);
       return 0;
     case MID_GroupAppend:
     case MID_GroupRemove:

@@ -97,6 +97,11 @@ bool CopyRenderedBackground(RenderedBackground *bg) {
   return true;
 }
 
+ZoadObject *LiveRecordOf(ZoadObject *record, const wxWindow *window) {
+  if (!record || !IsLiveObject(record)) return nullptr;
+  return record->BackendObject == window || record->ContainerWindow == window ? record : nullptr;
+}
+
 // ---------------------------------------------------------------- panel
 
 wxIMPLEMENT_CLASS(wxMyPanel, wxPanel);
@@ -142,7 +147,8 @@ void wxMyPanel::OnPaint(wxPaintEvent &event) {
   if (AwaitsDestruction(this)) return;
   if (!EnsureRenderedBackground(&Background, Vm, client.GetWidth(), client.GetHeight())) return;
   // The notification may have been removed since the panel was made.
-  if (NotifyRecord *paint = Group ? FindNotification(Group, (uint32_t)kTagPaint) : nullptr) {
+  ZoadObject *group = LiveRecordOf(Group, this);
+  if (NotifyRecord *paint = group ? FindNotification(group, (uint32_t)kTagPaint) : nullptr) {
     int rc = CallPaintCallback(Vm, &Background.Ref, paint, 0, 0, -1, -1, Background.Width,
                                Background.Height, update.x, update.y, update.width,
                                update.height);

@@ -213,7 +213,8 @@ void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
   GetViewStart(&vx, &vy);
   GetScrollPixelsPerUnit(&ux, &uy);
   int px = vx * ux, py = vy * uy;
-  if (NotifyRecord *paint = Canvas ? FindNotification(Canvas, (uint32_t)kTagCanvasPaint) : nullptr) {
+  ZoadObject *canvas = LiveRecordOf(Canvas, this);
+  if (NotifyRecord *paint = canvas ? FindNotification(canvas, (uint32_t)kTagCanvasPaint) : nullptr) {
     wxSize virt = GetVirtualSize();
     int sx = px, sy = py, virtW = virt.GetWidth(), virtH = virt.GetHeight();
     if (AutoScale && ScaleFactor != 1.0) {

@@ -84,7 +84,7 @@ void SetItemField(CvVM vm, const NotifyRecord *r) {
 intptr_t ReadTrigger(const NotifyRecord *r, ZoadObject *o) {
   uint32_t tag = r->Row->Tag;
   if (o && !o->BackendObject && tag == TAG_SortOrder) {
-    int order = 0;
+    intptr_t order = 0;
     return GetColumnAttr(o, TAG_SortOrder, &order) ? order : 0;
   }
   if (!o || !o->BackendObject || o->ClassIndex == ClassAcceleratorItem) return 0;

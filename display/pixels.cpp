@@ -64,10 +64,16 @@ inline uint32_t ToRGBA(uint32_t s) {
 }
 
 // One row without a mask. The channel offsets are constants here so that
-// the compiler vectorises the loop; an AVX2 clone is picked at load time
-// where the processor has it.
+// the compiler vectorises the loop; on x86 an AVX2 clone is picked at load
+// time where the processor has it, elsewhere the plain loop is the only one.
+#if defined(__x86_64__) || defined(__i386__)
+#define VELKARA_ROW_CLONES __attribute__((target_clones("default", "avx2")))
+#else
+#define VELKARA_ROW_CLONES
+#endif
+
 template <int R, int G, int B, int A, bool CopyAlpha>
-__attribute__((target_clones("default", "avx2"))) void CopyRow32(const uint32_t *src, uint8_t *dst, int64_t width) {
+VELKARA_ROW_CLONES void CopyRow32(const uint32_t *src, uint8_t *dst, int64_t width) {
   uint32_t *out = (uint32_t *)dst;
   for (int64_t j = 0; j < width; j++) {
     uint32_t p = ToRGBA<R, G, B, A>(LoadWord(src + j));
@@ -76,7 +82,7 @@ __attribute__((target_clones("default", "avx2"))) void CopyRow32(const uint32_t 
 }
 
 template <int R, int G, int B>
-__attribute__((target_clones("default", "avx2"))) void CopyRow24(const uint32_t *src, uint8_t *dst, int64_t width) {
+VELKARA_ROW_CLONES void CopyRow24(const uint32_t *src, uint8_t *dst, int64_t width) {
   for (int64_t j = 0; j < width; j++) {
     uint32_t s = LoadWord(src + j);
     dst[0] = (uint8_t)(s >> (8 * R));
@@ -222,6 +228,37 @@ void FillBitmapRect(const FillRecord *rect, wxBitmap *bitmap) {
   });
 }
 
+// q = floor((a * b + c) / m), r = the remainder, for a product wider than 64
+// bits (m < 2^62, a quotient that fits 64 bits): b's bits are taken from the
+// top, doubling and adding a in the quotient-remainder form, so no word wider
+// than 64 bits is needed on any target.
+static void MulAddDivMod(uint64_t a, uint64_t b, uint64_t c, uint64_t m, uint64_t *q,
+                         uint64_t *r) {
+  const uint64_t aq = a / m, ar = a % m;
+  uint64_t qq = 0, rr = 0;
+  auto carry = [&]() {
+    if (rr >= m) {
+      rr -= m;
+      qq++;
+    }
+  };
+  for (int bit = 63; bit >= 0; bit--) {
+    qq *= 2;
+    rr *= 2;
+    carry();
+    if (b >> bit & 1) {
+      qq += aq;
+      rr += ar;
+      carry();
+    }
+  }
+  qq += c / m;
+  rr += c % m;
+  carry();
+  *q = qq;
+  *r = rr;
+}
+
 // Bresenham along the major axis a (the minor axis is b). Step k from the
 // start (a0, b0) lies at a0 + k, b0 + step * n(k) with
 // n(k) = floor((2 db k + da) / (2 da)): the closed form of the error walk
@@ -236,9 +273,12 @@ static void WalkLine(int64_t a0, int64_t b0, int64_t da, int64_t db, int64_t ste
   if (kFirst > kLast) return;
   int64_t n = 0, e = 2 * db - da;
   if (da > 0 && kFirst > 0) {
-    __int128 num = (__int128)2 * db * kFirst + da;
-    n = (int64_t)(num / (2 * (__int128)da));
-    e = (int64_t)((__int128)2 * db * (kFirst + 1) - da - (__int128)2 * da * n);
+    // n = floor((2 db k + da) / (2 da)); the walk's error at step k + 1 is
+    // 2 db (k + 1) - da - 2 da n = rem + 2 db - 2 da. 2 db k reaches 2^64.
+    uint64_t q = 0, rem = 0;
+    MulAddDivMod(2 * (uint64_t)db, (uint64_t)kFirst, (uint64_t)da, 2 * (uint64_t)da, &q, &rem);
+    n = (int64_t)q;
+    e = (int64_t)rem + 2 * db - 2 * da;
   }
   int64_t b = b0 + step * n;
   for (int64_t k = kFirst; k <= kLast; k++) {

@@ -2,6 +2,9 @@
 // string compare, clock and host tags.
 #include "cvhost.h"
 #include "host_display.h"
+#include <stddef.h>
+#include <stdint.h>
+#include <algorithm>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,8 +23,13 @@ struct BlockHeader {
   uint64_t magic;
   const char *label;
   size_t size;
-  uint64_t pad;  // keeps the payload 16-byte aligned
+  uint64_t pad;  // keeps the payload aligned as malloc's own blocks are
 };
+static_assert(sizeof(BlockHeader) % alignof(max_align_t) == 0, "payload alignment");
+// Larger requests are refused (NULL, as when memory runs out): above 2^40
+// bytes the sanitizers' allocator aborts instead of returning NULL, and on a
+// 32-bit target the header must still fit in front without the sum wrapping.
+const uint64_t kMaxBlock = std::min<uint64_t>((uint64_t)1 << 40, SIZE_MAX - sizeof(BlockHeader));
 const uint64_t kLiveMagic = 0x434f5256414c4c43ull;  // "CORVALLC"
 const uint64_t kDeadMagic = 0x44454144424c4f43ull;
 
@@ -180,7 +188,7 @@ void *Host::Alloc(size_t size, const char *label, int clear) {
     stats_.failedAt = stats_.made;
     return nullptr;
   }
-  if (size > ((size_t)1 << 40)) return nullptr;
+  if ((uint64_t)size > kMaxBlock) return nullptr;
   BlockHeader *h = (BlockHeader *)malloc(sizeof(BlockHeader) + (size ? size : 1));
   if (!h) return nullptr;
   h->magic = kLiveMagic;

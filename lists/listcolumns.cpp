@@ -159,13 +159,6 @@ int GetColumnAttr(ZoadObject *column, uint32_t tag, intptr_t *value) {
   return 0;
 }
 
-int GetColumnAttr(ZoadObject *column, uint32_t tag, int *value) {
-  intptr_t v = 0;
-  if (!value || !GetColumnAttr(column, tag, &v)) return 0;
-  *value = (int)v;
-  return 1;
-}
-
 int SetColumnAttrs(ZoadObject *column, TagPair *tags) {
   if (!column || column->ClassIndex != ClassListviewColumn) return 0;
   ZoadObject *list = column->Parent;

@@ -3,7 +3,8 @@
 set -eu
 lib=$1
 expected=$2
-actual=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -v -E '^(__bss_start|_edata|_end|_init|_fini)$' | sort)
+nm=${3:-nm}   # the target's nm in a cross build
+actual=$("$nm" -D --defined-only "$lib" | awk '{print $3}' | grep -v -E '^(__bss_start|_edata|_end|_init|_fini)$' | sort)
 want=$(grep -v '^#' "$expected" | sort)
 if [ "$actual" != "$want" ]; then
   echo "exports differ (< expected, > actual):"

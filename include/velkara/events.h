@@ -43,6 +43,3 @@ int SyncCallBusy(const ZoadObject *obj);
 // so: its rows, columns and order stay as they are until the call returns.
 int SyncCallFreezes(const ZoadObject *obj);
 
-// Width or SortOrder of a list column object into *value: 1 when answered,
-// 0 for other tags (provided by the list columns).
-int GetColumnAttr(ZoadObject *column, uint32_t tag, int *value);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <limits.h>
+#include <stdint.h>
 #include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -398,8 +401,12 @@ TEST_F(Bars, ButtonStateMessages) {
   EXPECT_EQ(Send(notify, 2, TAG_ToolbarButtonDisabledState, 0), 0);
   EXPECT_TRUE(bar->GetToolEnabled(2));
 
-  // Numbers that name no button, and other sub-ids, leave everything alone.
-  for (intptr_t number : {(intptr_t)1, (intptr_t)-1, (intptr_t)3, (intptr_t)1 << 40}) {
+  // Numbers that name no button, and other sub-ids, leave everything alone:
+  // also the ends of the word, and where a word is wider than an int, a
+  // number whose low 32 bits name button 0.
+  std::vector<intptr_t> numbers = {1, -1, 3, INTPTR_MAX, INTPTR_MIN};
+  if (INTPTR_MAX > INT_MAX) numbers.push_back((intptr_t)((uintptr_t)UINT_MAX + 1));
+  for (intptr_t number : numbers) {
     SCOPED_TRACE(number);
     EXPECT_EQ(Send(notify, number, TAG_ToolbarButtonSelectedState, 1), 0);
     EXPECT_EQ(Get(number, TAG_ToolbarButtonSelectedState), 77);

@@ -32,7 +32,8 @@
 
 namespace {
 
-enum : intptr_t {
+// Method numbers: unsigned 32-bit words, the first word of a message.
+enum : uint32_t {
   M_Clear = 0x8042ad89,
   M_Exchange = 0x8042468c,
   M_GetEntry = 0x804280ec,
@@ -76,12 +77,14 @@ class Lists : public ScriptTest {
     EXPECT_EQ(error, "");
     ZoadObject *o = FindObjectById("l");
     wxObject *control = o ? (wxObject *)o->BackendObject : nullptr;
-    if (control) Call(control, {M_Clear});
+    if (control) Call(control, M_Clear);
     return control;
   }
 
   // ---- method messages, as the dispatcher hands them over
-  static intptr_t Call(wxObject *control, std::vector<intptr_t> words) {
+  static intptr_t Call(wxObject *control, uint32_t method, std::vector<intptr_t> args = {}) {
+    std::vector<intptr_t> words = {(intptr_t)method};
+    words.insert(words.end(), args.begin(), args.end());
     words.resize(8, 0);
     intptr_t result = 0;
     EXPECT_EQ(ListMethod(control, words.data(), &result), 1);
@@ -91,18 +94,18 @@ class Lists : public ScriptTest {
     std::vector<char *> entries;
     for (const char *t : texts) entries.push_back((char *)t);
     entries.push_back(nullptr);
-    return Call(control, {M_Insert, (intptr_t)entries.data(), position});
+    return Call(control, M_Insert, {(intptr_t)entries.data(), position});
   }
   static void Rename(wxObject *control, std::vector<const char *> texts, intptr_t position) {
     std::vector<char *> entries;
     for (const char *t : texts) entries.push_back((char *)t);
     entries.push_back(nullptr);
-    Call(control, {M_Rename, (intptr_t)entries.data(), position});
+    Call(control, M_Rename, {(intptr_t)entries.data(), position});
   }
   // The entry's words: texts, or numbers where icon values stand.
   static std::vector<std::string> Entry(wxObject *control, intptr_t row, int icons = 0) {
     intptr_t slot = -1;
-    Call(control, {M_GetEntry, row, icons, (intptr_t)&slot});
+    Call(control, M_GetEntry, {row, icons, (intptr_t)&slot});
     std::vector<std::string> out;
     if (!slot) return out;
     intptr_t *array = *(intptr_t **)slot;
@@ -208,7 +211,7 @@ TEST_F(Lists, RowsOfTheDefinitionAppearInTheirOrder) {
     EXPECT_EQ(Entry(l, 0), (std::vector<std::string>{"a", "1"}));
     // Through the dispatcher, as the core sends it.
     intptr_t slot = 0;
-    intptr_t message[8] = {M_GetEntry, 2, 0, (intptr_t)&slot};
+    intptr_t message[8] = {(intptr_t)M_GetEntry, 2, 0, (intptr_t)&slot};
     int error = -1;
     DoWidgetMethod(l, message, &error);
     EXPECT_EQ(error, 0);
@@ -273,35 +276,35 @@ TEST_F(Lists, MethodsActTheSameOnEveryRealisation) {
     EXPECT_EQ(Insert(l, {"a"}, 99), 2) << "beyond the count appends";
     EXPECT_EQ(Insert(l, {"d"}, -1), 0) << "no active row: at the top";
     EXPECT_EQ(Rows(l), "d,b,c,a");
-    Call(l, {M_Remove, 0});
-    Call(l, {M_Exchange, 0, -2});
+    Call(l, M_Remove, {0});
+    Call(l, M_Exchange, {0, -2});
     EXPECT_EQ(Rows(l), "a,c,b");
-    Call(l, {M_Exchange, 1, 1});
-    Call(l, {M_Move, 0, -3});
+    Call(l, M_Exchange, {1, 1});
+    Call(l, M_Move, {0, -3});
     EXPECT_EQ(Rows(l), "c,a,b");
     Rename(l, {"z"}, 2);
     EXPECT_EQ(Rows(l), "c,a,z");
-    Call(l, {M_Remove, 7});
+    Call(l, M_Remove, {7});
     EXPECT_EQ(GetListEntryCount(l), 3) << "out of range removes nothing";
     EXPECT_TRUE(Entry(l, 3).empty());
 
     // Selection: Select On, the active row, GetSelection's walk, Ask.
-    Call(l, {M_Select, 1, 1, 0});
+    Call(l, M_Select, {1, 1, 0});
     EXPECT_EQ(GetListActiveRow(l), 1);
     intptr_t ask = -1;
-    Call(l, {M_Select, 1, 3, (intptr_t)&ask});
+    Call(l, M_Select, {1, 3, (intptr_t)&ask});
     EXPECT_EQ(ask, 1);
     intptr_t word = -1;
-    Call(l, {M_GetSelection, (intptr_t)&word});
+    Call(l, M_GetSelection, {(intptr_t)&word});
     EXPECT_EQ(word, 1);
-    Call(l, {M_GetSelection, (intptr_t)&word});
+    Call(l, M_GetSelection, {(intptr_t)&word});
     EXPECT_EQ(word, -1);
     // Removing the active last row makes the new last row active.
-    Call(l, {M_Select, 2, 1, 0});
-    Call(l, {M_Remove, -1});
+    Call(l, M_Select, {2, 1, 0});
+    Call(l, M_Remove, {-1});
     EXPECT_EQ(GetListActiveRow(l), 1);
     EXPECT_EQ(Rows(l), "c,a");
-    Call(l, {M_Clear});
+    Call(l, M_Clear);
     EXPECT_EQ(GetListEntryCount(l), 0);
     EXPECT_EQ(GetListActiveRow(l), -1);
     Run("zoad.FreeApp()");
@@ -363,7 +366,7 @@ TEST_F(Lists, ReportListColumnsFitTheirWidestCellOrTitle) {
   fits("a narrow row under the narrow title");
 
   // Without its widest row a column narrows at the next row that comes in.
-  Call(l, {M_Remove, 2});
+  Call(l, M_Remove, {2});
   Insert(l, {"d", "w"}, -3);
   fits("the widest row removed");
   Rename(l, {"a renamed cell that is the widest of all", "v"}, 0);
@@ -407,7 +410,7 @@ TEST_F(Lists, ReportListKeepsTheActiveEntryWhenARowGoesInBeforeIt) {
   wxObject *l = Create(List("vrules=\"true\"", Col()));
   Insert(l, {"a"}, -3);
   Insert(l, {"b"}, -3);
-  Call(l, {M_Select, 1, 1, 0});
+  Call(l, M_Select, {1, 1, 0});
   Insert(l, {"new"}, 0);
   EXPECT_EQ(GetListActiveRow(l), 2);
   EXPECT_EQ(Entry(l, -1)[0], "b");
@@ -428,7 +431,7 @@ TEST_F(Lists, DataViewMapsShownPositionsThroughRowOrder) {
   SelectListRow(l, 0);
   EXPECT_EQ(GetListActiveRow(l), 0);
   EXPECT_EQ(dv->GetSelectedRow(), 2);
-  Call(l, {M_Remove, 1});
+  Call(l, M_Remove, {1});
   EXPECT_EQ(model->RowOrder, (std::vector<int>{1, 0}));
   EXPECT_EQ(Rows(l), "a,c");
   // Renaming a row re-sorts it.
@@ -508,7 +511,7 @@ TEST_F(Lists, DataViewOrdersManyEqualKeysByArrivalInBothDirections) {
     ASSERT_EQ(e.size(), 2u);
     rows.erase(std::find_if(rows.begin(), rows.end(),
                             [&](const std::pair<std::string, int> &row) { return std::to_string(row.second) == e[1]; }));
-    Call(l, {M_Remove, position});
+    Call(l, M_Remove, {position});
   }
   for (int i = 0; i < 20; i++) add(keys[(i * 7) % 8]);
   expect(true, "removed, then more inserted");
@@ -525,18 +528,18 @@ TEST_F(Lists, DataViewCheckBoxCellsAndDisabledBits) {
   ASSERT_STREQ(KindName(l), "dataview");
   Insert(l, {"a", "on"}, -3);
   Insert(l, {"b", "off"}, -3);
-  EXPECT_EQ(Call(l, {M_GetState, 0, 1}), 1);
-  EXPECT_EQ(Call(l, {M_GetState, 1, 1}), 0);
-  Call(l, {M_SetState, 1, 1, 1});
+  EXPECT_EQ(Call(l, M_GetState, {0, 1}), 1);
+  EXPECT_EQ(Call(l, M_GetState, {1, 1}), 0);
+  Call(l, M_SetState, {1, 1, 1});
   EXPECT_EQ(Entry(l, 1), (std::vector<std::string>{"b", "On"}));
-  EXPECT_EQ(Call(l, {M_GetState, 0, 0}), 0) << "not a check box column";
-  Call(l, {M_SetDisabled, 0, 1, 1});
-  EXPECT_EQ(Call(l, {M_GetDisabled, 0, 1}), 1);
+  EXPECT_EQ(Call(l, M_GetState, {0, 0}), 0) << "not a check box column";
+  Call(l, M_SetDisabled, {0, 1, 1});
+  EXPECT_EQ(Call(l, M_GetDisabled, {0, 1}), 1);
   MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
   EXPECT_FALSE(model->IsEnabled(model->GetItem(0), 1));
   EXPECT_TRUE(model->IsEnabled(model->GetItem(0), 40)) << "columns past 31 are always enabled";
-  Call(l, {M_SetDisabled, 0, 1, 0});
-  EXPECT_EQ(Call(l, {M_GetDisabled, 0, 1}), 0);
+  Call(l, M_SetDisabled, {0, 1, 0});
+  EXPECT_EQ(Call(l, M_GetDisabled, {0, 1}), 0);
 }
 
 TEST_F(Lists, ImagesFromHostPixelsInReportAndDataViewCells) {
@@ -600,8 +603,8 @@ TEST_F(Lists, EmptyListsTakeEveryMethodWithoutHarm) {
   for (const char *attrs : lists) {
     SCOPED_TRACE(attrs);
     wxObject *l = Create(List(attrs, Col("sortable=\"true\"")));
-    for (intptr_t id : {M_Clear, M_Exchange, M_Move, M_Remove, M_Rename, M_Select, M_GetState, M_SetDisabled})
-      for (intptr_t p : {-4, -3, -2, -1, 0, 1}) Call(l, {id, p, p, 0});
+    for (uint32_t id : {M_Clear, M_Exchange, M_Move, M_Remove, M_Rename, M_Select, M_GetState, M_SetDisabled})
+      for (intptr_t p : {-4, -3, -2, -1, 0, 1}) Call(l, id, {p, p, 0});
     EXPECT_TRUE(Entry(l, -1).empty());
     intptr_t v = 5;
     ListSetAttr(l, TAG_Listview_Active, -2, nullptr);
@@ -665,7 +668,7 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
     Insert(l, {"a", "b", "c"}, -3);
     Insert(l, {"d", "e", "f"}, -3);
     ZoadObject *col = NewFrontColumn(list, c.Flag);
-    Call(l, {0x80000277, 0, (intptr_t)col, 4, (intptr_t)list});
+    Call(l, 0x80000277, {0, (intptr_t)col, 4, (intptr_t)list});
     EXPECT_EQ(Entry(l, 1), (std::vector<std::string>{c.Default, "d", "e", "f"}));
     if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l)) {
       for (unsigned i = 0; i < dv->GetColumnCount(); i++) EXPECT_EQ(dv->GetColumn(i)->GetModelColumn(), i);
@@ -673,7 +676,7 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
     Insert(l, {"on", "g", "h", "i"}, -3);
     EXPECT_EQ(Entry(l, 2)[1], "g");
     DropFrontColumn(list);
-    Call(l, {0x80000278, 0, 0, 4, (intptr_t)list});
+    Call(l, 0x80000278, {0, 0, 4, (intptr_t)list});
     EXPECT_EQ(Entry(l, 0), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Entry(l, 2), (std::vector<std::string>{"g", "h", "i"}));
     Run("zoad.FreeApp()");
@@ -691,14 +694,14 @@ TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
   Insert(l, {"y", "a"}, -3);
   ASSERT_EQ(GetSortColumn(l), 1);
   ZoadObject *col = NewFrontColumn(list, TAG_Sortable);
-  Call(l, {0x80000277, 0, (intptr_t)col, 4, (intptr_t)list});
+  Call(l, 0x80000277, {0, (intptr_t)col, 4, (intptr_t)list});
   EXPECT_EQ(GetSortColumn(l), 2);
   Insert(l, {"z", "w", "0"}, -3);
   std::vector<std::string> top = Entry(l, 0);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(top[2], "0") << "sorted by the texts of the column that was sorted before";
   DropFrontColumn(list);
-  Call(l, {0x80000278, 0, 0, 4, (intptr_t)list});
+  Call(l, 0x80000278, {0, 0, 4, (intptr_t)list});
   EXPECT_EQ(GetSortColumn(l), 1);
 }
 
@@ -835,11 +838,11 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     // the row before it.
     ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
     seen();
-    Call(l, {M_Remove, 1});
+    Call(l, M_Remove, {1});
     EXPECT_EQ(seen(), "Active=1") << "the active row removed from the middle";
     ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
     seen();
-    Call(l, {M_Remove, 2});
+    Call(l, M_Remove, {2});
     EXPECT_EQ(seen(), "Active=1") << "the active last row removed";
     Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
   }
@@ -855,7 +858,7 @@ TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   size_t queued = host->QueuedNotifications();
   wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
   // A programmatic change is not a user edit.
-  Call(l, {M_SetState, 5, 2, 1});
+  Call(l, M_SetState, {5, 2, 1});
   // The user ticks row 5, column 2.
   dv->GetStore()->SetValueByRow(wxVariant(true), 5, 2);
   wxDataViewEvent changed(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(2), dv->RowToItem(5));
@@ -1078,10 +1081,10 @@ TEST_F(Lists, SortedInsertsStayInOrderAmongOtherChanges) {
       if (what < 13 || n < 3) {
         Insert(l, {a.c_str(), b.c_str()}, -3);
       } else if (what < 16) {
-        Call(l, {M_Remove, (intptr_t)((seed >> 12) % (uint32_t)n)});
+        Call(l, M_Remove, {(intptr_t)((seed >> 12) % (uint32_t)n)});
       } else if (what < 18) {
         Rename(l, {a.c_str(), b.c_str()}, (intptr_t)((seed >> 12) % (uint32_t)n));
-        Call(l, {M_Sort});
+        Call(l, M_Sort);
       } else if (what < 19) {
         ascending = !ascending;
         TagPair set[] = {{TAG_SortOrder, ascending ? 0 : 1}, {TAG_DONE, 0}};

@@ -321,7 +321,7 @@ TEST_F(Notify, AToolBarButtonReportsItsToolAndKillNotifyRemovesOnlyIt) {
   click(1);
   click(0);
   EXPECT_EQ(Joined(Messages()), "Pressed|t1|0, Pressed|t0|0");
-  intptr_t k0[5] = {(intptr_t)0xf76b023a, 0, TAG_ToolbarButton_Pressed, 0, (intptr_t)r0};
+  intptr_t k0[5] = {(intptr_t)0xf76b023a, 0, (intptr_t)TAG_ToolbarButton_Pressed, 0, (intptr_t)r0};
   ToolNotifyMessage(bar, k0, false);
   click(0);
   click(1);

@@ -144,18 +144,23 @@ TEST_F(Painting, AFailedRenderOrMissingPixelsLeaveOnePaintUndrawn) {
   ASSERT_NE(panel->Background.Bitmap, nullptr);
   EXPECT_EQ(PixelAt(panel->Background.Bitmap, 3, 3), 0xff0000u);
 
-  // The pixels are missing once: the image is kept and asked for again.
+  // The pixels are missing: the image is kept and asked for again. Every
+  // request fails until the first repaint is over, however many paints
+  // the window system sends for it.
   Run("corvantis.handler('Velkara', function(msg)\n"
       "  if msg.attribute == 'Paint' then corvantis.fillrect(msg.brush, 0, 0, 10, 10, 0x00ff00) end\n"
       "end)");
   calls = cvhost::Rendering().Calls;
   long asked = cvhost::Rendering().PixelRequests;
-  cvhost::Rendering().NoPixelsNext = 1;
+  cvhost::Rendering().NoPixelsNext = 1000000;
   Repaint(panel);
+  EXPECT_GE(cvhost::Rendering().PixelRequests, asked + 1);
   EXPECT_EQ(PixelAt(panel->Background.Bitmap, 3, 3), 0xff0000u) << "nothing was copied";
+  cvhost::Rendering().NoPixelsNext = 0;
+  asked = cvhost::Rendering().PixelRequests;
   Repaint(panel);
   EXPECT_EQ(cvhost::Rendering().Calls, calls) << "the same image";
-  EXPECT_GE(cvhost::Rendering().PixelRequests, asked + 2);
+  EXPECT_GE(cvhost::Rendering().PixelRequests, asked + 1);
   EXPECT_EQ(PixelAt(panel->Background.Bitmap, 3, 3), 0x00ff00u);
 }
 

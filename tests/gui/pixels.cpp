@@ -411,6 +411,12 @@ TEST(DrawLine, HugeCoordinatesDrawOnlyTheVisiblePart) {
   EXPECT_EQ(DrawnPoints(W, H, {INT_MAX, INT_MAX, INT_MIN + 1, INT_MIN + 1, 1}), diagonal);
   EXPECT_EQ(DrawnPoints(W, H, {INT_MIN, 5, INT_MAX, 5, 1}), row5);
   EXPECT_EQ(DrawnPoints(W, H, {0, INT_MAX, 0, INT_MIN, 1}), column0);
+  // Slope 2 / 3 from x = INT_MIN: the first visible step's error term,
+  // 2 dy k, is above 2^63 and needs more than 64 signed bits.
+  const int m = 1431655765;  // dx = 3m = 2^32 - 1, dy = 2m
+  Points twoThirds;
+  for (int x = 0; x < 10; x++) twoThirds.insert({x, (4 * x + 5) / 6});
+  EXPECT_EQ(DrawnPoints(W, H, {INT_MIN, -m, INT_MAX, m, 1}), twoThirds);
   // Slope 2 / 2e9: the ideal line is y = 1 across the bitmap.
   EXPECT_EQ(DrawnPoints(W, H, {-1000000000, 0, 1000000000, 2, 1}), row1);
   EXPECT_EQ(DrawnPoints(W, H, {INT_MIN, INT_MIN, INT_MIN, INT_MAX, 1}), Points());

@@ -9,6 +9,8 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -435,9 +437,13 @@ TEST(MyFlexGridSizer, GrowableIndicesAreBounded)
     grid->AddGrowableCol(2, 100);                        // beyond the fixed columns
     EXPECT_FALSE(grid->IsColGrowable(2));
     grid->AddGrowableRow(7, 100);                        // kept, but no such row
-    grid->AddGrowableRow((size_t)1 << 40, 100);          // beyond any int
+    // Beyond any int; where size_t is wider than 32 bits, also one whose low
+    // word names row 1.
+    std::vector<size_t> beyond = {(size_t)INT_MAX + 1, SIZE_MAX};
+    if (SIZE_MAX > UINT_MAX) beyond.push_back((size_t)UINT_MAX + 2);
+    for (size_t idx : beyond) grid->AddGrowableRow(idx, 100);
     EXPECT_TRUE(grid->IsRowGrowable(7));
-    EXPECT_FALSE(grid->IsRowGrowable((size_t)1 << 40));
+    for (size_t idx : beyond) EXPECT_FALSE(grid->IsRowGrowable(idx)) << idx;
     grid->SetDimension(wxPoint(0, 0), wxSize(100, 100));
     EXPECT_EQ(grid->GetRowHeights(), (std::vector<int>{10, 10}));
     EXPECT_EQ(grid->GetColWidths(), (std::vector<int>{10, 10}));

@@ -1,5 +1,6 @@
 // The stand-in host's core services as the plug-in uses them.
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <string.h>
 #include "testsupport.h"
 #include "velkara/purefuncs.h"
@@ -40,6 +41,34 @@ TEST(HostCore, InjectedAllocationFailure) {
   void *d = HostAlloc(8, "t");
   EXPECT_NE(d, nullptr);
   HostFree(a), HostFree(c), HostFree(d);
+  EXPECT_EQ(host.Allocations().live, 0);
+}
+
+TEST(HostCore, LargeBlocksAreGivenAndImpossibleOnesRefused) {
+  cvhost::Host host;
+  UseHost(host);
+  // Blocks of many megabytes are ordinary (a big image's pixels): they work
+  // on every target, cleared when asked.
+  const struct {
+    size_t size;
+    int clear;
+  } blocks[] = {{(size_t)1 << 20, 1}, {(size_t)1 << 24, 1}, {(size_t)1 << 24, 0}, {(size_t)1 << 28, 0}};
+  for (auto &b : blocks) {
+    unsigned char *p = (unsigned char *)(b.clear ? HostAllocClear(b.size, "big") : HostAlloc(b.size, "big"));
+    ASSERT_NE(p, nullptr) << b.size << " bytes, clear " << b.clear;
+    if (b.clear) {
+      EXPECT_EQ(p[0] + p[b.size / 2] + p[b.size - 1], 0);
+    }
+    p[0] = p[b.size - 1] = 0xA5;
+    EXPECT_EQ(host.Allocations().liveByLabel.at("big"), 1);
+    HostFree(p);
+  }
+  // Sizes that no address space holds, or that wrap around when the
+  // block's header is added, are refused as when memory runs out.
+  for (size_t size : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - 8, SIZE_MAX - 16, SIZE_MAX - 64}) {
+    EXPECT_EQ(HostAlloc(size, "huge"), nullptr) << size;
+    EXPECT_EQ(HostAllocClear(size, "huge"), nullptr) << size;
+  }
   EXPECT_EQ(host.Allocations().live, 0);
 }
 

@@ -18,7 +18,9 @@
 static std::vector<void *> destroyed;
 static std::vector<intptr_t *> releasedIds;
 extern "C" void __wrap__Z15DestroyWxObjectPv(void *object) { destroyed.push_back(object); }
-extern "C" void __wrap__Z16ReleaseWindowIdsPl(intptr_t *idCache) { releasedIds.push_back(idCache); }
+// ReleaseWindowIds' mangled name depends on what intptr_t is (long or int):
+// the build passes the wrapper's name.
+extern "C" void WRAP_RELEASE_WINDOW_IDS(intptr_t *idCache) { releasedIds.push_back(idCache); }
 
 namespace {
 
