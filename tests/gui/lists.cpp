@@ -1153,13 +1153,17 @@ TEST_F(Lists, SetFirstShowsTheRowAtTheTop) {
     wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent((wxWindow *)l));
     ASSERT_NE(frame, nullptr);
     frame->SetSize(300, 300);
-    frame->Show();
     for (int i = 0; i < 100; i++) {
       char text[8];
       snprintf(text, sizeof text, "r%02d", i);
       Insert(l, {text}, -3);
     }
+    // Set before the window first opens.
+    Run("zoad.Set('l', 'First', 40)");
+    frame->Show();
     settle();
+    EXPECT_EQ(ShownTopRow(l), 40) << "set before the window opened";
+    EXPECT_EQ(Eval("zoad.Get('l', 'First')"), "40");
     // The top row of the last page: where a row near the end stays.
     Run("zoad.DoMethod('l', 'Jump', 'Bottom')");
     settle();
