@@ -123,7 +123,7 @@ int StoreToSortedRow(wxObject *control, int row) {
 
 void EnsureListRowVisible(wxObject *control, int row) {
   if (wxListBox *box = KindCast<wxListBox>(control)) {
-    if (row >= 0 && row < (int)box->GetCount()) box->EnsureVisible(row);
+    if (row >= 0 && row < (int)box->GetCount() && !ShowGtkListRow(box, row)) box->EnsureVisible(row);
     return;
   }
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
@@ -131,7 +131,7 @@ void EnsureListRowVisible(wxObject *control, int row) {
     MyListStoreDerivedModel *model = ListModelOf(dv);
     if (!model || store < 0 || store >= (int)dv->GetStore()->GetItemCount()) return;
     wxDataViewItem item = model->GetItem((unsigned)store);
-    if (item.IsOk()) dv->EnsureVisible(item);
+    if (item.IsOk() && !ShowGtkListRow(dv, row)) dv->EnsureVisible(item);
     return;
   }
   if (wxMyListView *lv = AsListView(control))

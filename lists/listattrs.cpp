@@ -138,10 +138,13 @@ int ListGetAttr(void *control, uint32_t tag, intptr_t *out) {
     case TAG_SortColumn: *out = GetSortColumn(o); return 1;
     case TAG_First:
       if (wxListBox *box = KindCast<wxListBox>(o)) {
-        *out = box->GetTopItem();
+        int row = box->GetTopItem();
+        if (row >= 0 && row + 1 < (int)box->GetCount() && GtkTopRowHidden(box)) row++;
+        *out = row;
       } else if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(o)) {
         wxDataViewItem top = dv->GetTopItem();
         int row = top.IsOk() ? StoreToSortedRow(o, (int)dv->GetStore()->GetRow(top)) : -1;
+        if (row >= 0 && row + 1 < GetListEntryCount(dv) && GtkTopRowHidden(dv)) row++;
         *out = row < 0 ? 0 : row;
       } else if (wxMyListView *lv = KindCast<wxMyListView>(o)) {
         *out = lv->GetTopItem();

@@ -282,6 +282,16 @@ void ResortList(wxObject *control);
 int SortedToStoreRow(wxObject *control, int position);
 int StoreToSortedRow(wxObject *control, int row);
 void EnsureListRowVisible(wxObject *control, int row);
+// Scrolls a list box or data view (GTK tree views) just far enough that the
+// row at shown position row is wholly in sight, using the rows' measured
+// heights; 0 when the control cannot be scrolled that way (not yet realised,
+// no such row).
+int ShowGtkListRow(wxObject *control, int row);
+// 1 when the row GTK names as the first visible one of a list box or data
+// view lies wholly above the view: GTK counts the pixel line where two rows
+// meet to the upper row, so with a row exactly at the top it names the row
+// before it. The row shown first is then the next one.
+int GtkTopRowHidden(wxObject *control);
 void SelectListRow(wxObject *control, int row);
 int GetListActiveRow(wxObject *control);
 // Sorts a sorted data view's rows again; the selected rows stay selected.

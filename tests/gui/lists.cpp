@@ -30,6 +30,17 @@
 #include "velkara/realise.h"
 #include "velkara/tables.h"
 
+// The row a GTK tree view shows at a point of its rows' window, read from
+// the view itself (the list box and the data view are GTK tree views).
+extern "C" {
+struct _GtkTreeView;
+struct _GtkTreePath;
+struct _GtkTreeViewColumn;
+int gtk_tree_view_get_path_at_pos(_GtkTreeView *, int, int, _GtkTreePath **, _GtkTreeViewColumn **, int *, int *);
+int *gtk_tree_path_get_indices(_GtkTreePath *);
+void gtk_tree_path_free(_GtkTreePath *);
+}
+
 namespace {
 
 // Method numbers: unsigned 32-bit words, the first word of a message.
@@ -1103,3 +1114,78 @@ TEST_F(Lists, SortedInsertsStayInOrderAmongOtherChanges) {
 }
 
 }  // namespace
+
+namespace {
+// The row drawn at the top of a list's rows, -1 for none: the row under
+// the second pixel line, since GTK counts the line where two rows meet to
+// the upper one.
+int ShownTopRow(wxObject *control) {
+  _GtkTreeView *view = nullptr;
+  if (wxListBox *box = dynamic_cast<wxListBox *>(control)) view = box->m_treeview;
+  if (wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(control)) view = (_GtkTreeView *)dv->GtkGetTreeView();
+  if (wxListCtrl *lv = dynamic_cast<wxListCtrl *>(control)) {
+    int flags = 0;
+    return (int)lv->HitTest(wxPoint(2, 1), flags);
+  }
+  if (!view) return -1;
+  _GtkTreePath *path = nullptr;
+  if (!gtk_tree_view_get_path_at_pos(view, 2, 1, &path, nullptr, nullptr, nullptr) || !path) return -1;
+  int row = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  return row;
+}
+}  // namespace
+
+// Set First n shows row n at the top of each realisation, or the last page
+// when row n cannot come to the top, and Get First reads the same row back.
+TEST_F(Lists, SetFirstShowsTheRowAtTheTop) {
+  const char *column = "<column><item>x</item></column>";
+  const std::string lists[] = {
+      List("", column) /* list box */, List("vrules=\"true\"", column), List("forcemode=\"dataview\"", column),
+      List("forcemode=\"dataview\"", "<column sortable=\"true\" sortorder=\"descending\"><item>x</item></column>")};
+  auto settle = [] {
+    for (int i = 0; i < 20; i++) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+  };
+  for (const std::string &list : lists) {
+    SCOPED_TRACE(list);
+    wxObject *l = Create(list);
+    ASSERT_TRUE(l);
+    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent((wxWindow *)l));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(300, 300);
+    for (int i = 0; i < 100; i++) {
+      char text[8];
+      snprintf(text, sizeof text, "r%02d", i);
+      Insert(l, {text}, -3);
+    }
+    // Set before the window first opens.
+    Run("zoad.Set('l', 'First', 40)");
+    frame->Show();
+    settle();
+    EXPECT_EQ(ShownTopRow(l), 40) << "set before the window opened";
+    EXPECT_EQ(Eval("zoad.Get('l', 'First')"), "40");
+    // The top row of the last page: where a row near the end stays.
+    Run("zoad.DoMethod('l', 'Jump', 'Bottom')");
+    settle();
+    int lastPage = ShownTopRow(l);
+    ASSERT_GT(lastPage, 40);
+    ASSERT_LT(lastPage, 99);
+    Run("zoad.DoMethod('l', 'Jump', 'Top')");
+    settle();
+    EXPECT_EQ(ShownTopRow(l), 0);
+    // Each step: n, the row shown at the top, the row Get First reads.
+    std::string want, got;
+    for (int n : {40, 0, 99, 40, lastPage, lastPage - 1, 1, 60, 40}) {
+      Run("zoad.Set('l', 'First', " + std::to_string(n) + ")");
+      settle();
+      int top = std::min(n, lastPage);
+      want += " " + std::to_string(n) + ":" + std::to_string(top) + "/" + std::to_string(top);
+      got += " " + std::to_string(n) + ":" + std::to_string(ShownTopRow(l)) + "/" + Eval("zoad.Get('l', 'First')");
+    }
+    EXPECT_EQ(got, want);
+    Run("zoad.FreeApp()");
+  }
+}
