@@ -4,6 +4,7 @@
 // core reports as an error like any failed bitmap.
 #include <stdint.h>
 #include "velkara/backend.h"
+#include "velkara/events.h"
 
 void DestroyWxObject(void *object) {}
 void ReleaseWindowIds(intptr_t *idCache) {}
@@ -13,3 +14,7 @@ void *BitmapFromHost(const uint32_t *pixels, int width, int height) { return nul
 void UnregisterImages(void *imageList, void *bitmap) {}
 void ReplaceImage(void *oldBitmap, void *newBitmap) {}
 uint32_t ImageHandleOf(void *bitmap) { return 0; }
+void ReleaseNotifyBindings(NotifyRecord *record) {}
+void DeleteDestroyedWindows(void) {}
+// The loader makes no script calls: none is ever in progress.
+int SyncCallDepth(void) { return 0; }
