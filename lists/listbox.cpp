@@ -76,7 +76,10 @@ int wxMyListBox::DoInsertItems(const wxArrayStringsAdapter &items, unsigned int 
   int last = wxNOT_FOUND;
   for (unsigned i = 0; i < items.GetCount(); i++) {
     std::string key = ListBoxSortKey(items[i]);
-    unsigned place = Place(key, Keys.size());
+    unsigned place = (unsigned)Keys.LowerBound(key, [this](const std::string &a, const std::string &b) {
+      Comparisons++;
+      return a < b;
+    });
     wxString text = items[i];
     last = wxListBox::DoInsertItems(wxArrayStringsAdapter(1, &text), place, clientData ? clientData + i : nullptr,
                                     type);

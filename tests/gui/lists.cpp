@@ -984,14 +984,13 @@ TEST_F(Lists, SortedListBoxMovesARenamedRowToItsPlace) {
     int Row;
     const char *Text;
     const char *Rows;
-    int Selected;  // the row that is selected with the renamed one
   };
   const Case cases[] = {
-      {1, "i", "b,f,h,i,j", 3},  // down past two rows
-      {3, "a", "a,b,f,h,j", 3},  // up to the top
-      {2, "g", "a,b,g,h,j", 2},  // stays
-      {4, "A", "A,a,b,g,h", 4},  // before the row that sorts equal
-      {0, "z", "a,b,g,h,z", 3},  // from the top to the bottom
+      {1, "i", "b,f,h,i,j"},  // down past two rows
+      {3, "a", "a,b,f,h,j"},  // up to the top
+      {2, "g", "a,b,g,h,j"},  // stays
+      {4, "A", "A,a,b,g,h"},  // before the row that sorts equal
+      {0, "z", "a,b,g,h,z"},  // from the top to the bottom
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Text);
@@ -999,7 +998,7 @@ TEST_F(Lists, SortedListBoxMovesARenamedRowToItsPlace) {
     int other = c.Row == 0 ? 3 : 0;
     Call(l, {M_Select, c.Row, 1});
     Call(l, {M_Select, other, 1});
-    std::string other_text = BoxRows(l)[(size_t)other];
+    std::string otherText = BoxRows(l)[(size_t)other];
     Rename(l, {c.Text}, c.Row);
     EXPECT_EQ(Rows(l), c.Rows);
     wxArrayInt selected;
@@ -1007,10 +1006,9 @@ TEST_F(Lists, SortedListBoxMovesARenamedRowToItsPlace) {
     std::vector<std::string> on;
     for (int r : selected) on.push_back(BoxRows(l)[(size_t)r]);
     std::sort(on.begin(), on.end());
-    std::vector<std::string> want = {c.Text, other_text};
+    std::vector<std::string> want = {c.Text, otherText};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(on, want);
-    (void)c.Selected;
   }
   Run("zoad.FreeApp()");
 }
