@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -29,6 +31,18 @@ static wxMBConv &HostConverter() {
 
 wxString HostStringToWx(const char *text) {
   if (!text) return wxString();
+  // Plain ASCII reads the same in both host encodings and needs no
+  // converter: each byte is its character.
+  const unsigned char *p = (const unsigned char *)text;
+  while (*p && *p < 0x80) p++;
+  if (!*p) {
+    size_t n = (size_t)(p - (const unsigned char *)text);
+    wchar_t small[128];
+    std::vector<wchar_t> large;
+    wchar_t *wide = n <= 128 ? small : (large.resize(n), large.data());
+    for (size_t i = 0; i < n; i++) wide[i] = (wchar_t)(unsigned char)text[i];
+    return wxString(wide, n);
+  }
   // A failed conversion (invalid UTF-8) yields an empty string.
   return wxString(text, HostConverter());
 }

@@ -65,6 +65,22 @@ class ChunkedVector {
     Last = 0;
   }
 
+  // The first index whose element is not less than value, the elements
+  // being in the order of less: a binary search over the first elements of
+  // the chunks, then one within a chunk.
+  template <class Less>
+  size_t LowerBound(const T &value, Less less) const {
+    size_t lo = 0, hi = Chunks.size();
+    while (lo < hi) {
+      size_t mid = lo + (hi - lo) / 2;
+      if (less(Chunks[mid].front(), value)) lo = mid + 1;
+      else hi = mid;
+    }
+    if (lo == 0) return 0;
+    const std::vector<T> &chunk = Chunks[lo - 1];
+    return Starts[lo - 1] + (size_t)(std::lower_bound(chunk.begin(), chunk.end(), value, less) - chunk.begin());
+  }
+
   // The elements in order as one vector, and back.
   std::vector<T> ToVector() const {
     std::vector<T> out;

@@ -27,7 +27,7 @@ int GetListVisibleCount(wxObject *control) {
 }
 
 int GetSortColumn(wxObject *control) {
-  if (wxListBox *box = KindCast<wxListBox>(control)) return box->HasFlag(wxLB_SORT) ? 0 : -1;
+  if (wxListBox *box = KindCast<wxListBox>(control)) return box->IsSorted() ? 0 : -1;
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
     wxDataViewColumn *col = dv->GetSortingColumn();
     return col ? dv->GetColumnPosition(col) : -1;

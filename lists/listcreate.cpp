@@ -144,9 +144,7 @@ wxObject *CreateListview(wxWindow *parent, const wxSize &given, TagPair *tags) {
     control = dv;
   } else {
     long style = multi ? (wxHSCROLL | wxLB_EXTENDED) : wxLB_SINGLE;
-    if (f.Sortable) style |= wxLB_SORT;
-    control = new wxListBox(parent, wxID_ANY, wxDefaultPosition, size, 0, nullptr, style,
-                            wxDefaultValidator, "listBox");
+    control = new wxMyListBox(parent, size, style, f.Sortable);
   }
   if (GetTagValue(TAG_DropTarget, tags, 0) && object)
     control->SetDropTarget(new MyFileDropTarget(object, nullptr));

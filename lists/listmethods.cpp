@@ -263,6 +263,11 @@ intptr_t GetEntry(ListContext &c, intptr_t position, intptr_t icons, intptr_t *s
 }
 
 intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
+  // A row appended to a list box that keeps the order given moves no row and
+  // needs neither the count nor the active row: the box counts its rows
+  // itself when it appends.
+  if (c.Box && position == POS_APPEND && !c.Box->IsSorted())
+    return c.Box->Append(HostStringToWx(entries ? entries[0] : nullptr));
   int count = GetListEntryCount(c.Control);
   // A row that goes below all the rows of a list that keeps its rows in the
   // order given moves no row: the active row stays and need not be asked for.

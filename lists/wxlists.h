@@ -353,3 +353,41 @@ void SafeSort(std::vector<T> &v, Before before) {
   }
   if (from != &v) v.swap(buffer);
 }
+
+// ---------------------------------------------------------------- list box
+
+// The list box. Its sorted form keeps its rows in order itself: the control
+// underneath is unsorted, every row's sort key is kept in row order, and a new
+// row goes where a binary search over those keys puts it, so an insert
+// neither reads rows back from the control nor has the toolkit move rows
+// after it. The keys and the places are those of the toolkit's own sorted
+// list box (case-folded collation keys, a new row before the rows whose key
+// equals its own).
+class wxMyListBox : public wxListBox {
+ public:
+  wxMyListBox(wxWindow *parent, const wxSize &size, long style, bool sorted);
+
+  bool IsSorted() const override { return Sorted; }
+  // A renamed row of a sorted box moves to the place of its new key.
+  void SetString(unsigned int n, const wxString &s) override;
+
+  // Key comparisons made placing rows, for tests.
+  size_t Comparisons = 0;
+
+ protected:
+  int DoInsertItems(const wxArrayStringsAdapter &items, unsigned int pos, void **clientData,
+                    wxClientDataType type) override;
+  void DoDeleteOneItem(unsigned int n) override;
+  void DoClear() override;
+
+ private:
+  // Where a row with this key goes among the rows' keys (the first row whose
+  // key is not smaller), leaving out row skip.
+  unsigned Place(const std::string &key, size_t skip);
+
+  bool Sorted;
+  ChunkedVector<std::string> Keys;  // the sort key of every row, in row order
+};
+
+// The key a sorted list box orders a text by.
+std::string ListBoxSortKey(const wxString &text);

@@ -1189,3 +1189,113 @@ TEST_F(Lists, SetFirstShowsTheRowAtTheTop) {
     Run("zoad.FreeApp()");
   }
 }
+
+namespace {
+
+// The rows of a plain sorted wxListBox that gets the texts appended in this
+// order, and the place each append reported.
+std::vector<std::string> PlainSortedBox(const std::vector<std::string> &texts, std::vector<int> *places) {
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "t");
+  wxListBox *box = new wxListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SORT);
+  for (const std::string &t : texts) {
+    int place = box->Append(wxString::FromUTF8(t.c_str()));
+    if (places) places->push_back(place);
+  }
+  std::vector<std::string> rows;
+  for (unsigned r = 0; r < box->GetCount(); r++) rows.push_back(box->GetString(r).utf8_str().data());
+  frame->Destroy();
+  return rows;
+}
+
+std::vector<std::string> BoxRows(wxObject *l) {
+  wxListBox *box = dynamic_cast<wxListBox *>(l);
+  std::vector<std::string> rows;
+  for (unsigned r = 0; box && r < box->GetCount(); r++) rows.push_back(box->GetString(r).utf8_str().data());
+  return rows;
+}
+
+// A sorted list box puts every row where the toolkit's own sorted list box
+// puts it: case folded, by collation, a row before the rows that sort equal
+// to it; Insert gives the place.
+TEST_F(Lists, SortedListBoxPlacesRowsAsAPlainSortedBox) {
+  const std::vector<std::string> texts = {
+      "beta", "Alpha", "alpha", "ALPHA", "gamma", "", "Beta", "10", "9", "a b", "a-b", "ab", "Zeta",
+      "\xc3\xa9t\xc3\xa9" /* été */, "e\xcc\x81t\xc3\xa9" /* decomposed é */, "ete", "\xef\xac\x81n" /* ﬁn */,
+      "fin", "Fin", "beta", "_x", "x_", "\xc3\x9f" /* ß */, "ss", "alpha", "\xce\xb1" /* α */};
+  wxObject *l = Create(List("", Col("sortable=\"true\"")));
+  ASSERT_STREQ(KindName(l), "listbox");
+  ASSERT_EQ(GetSortColumn(l), 0);
+  std::vector<int> want;
+  std::vector<std::string> rows = PlainSortedBox(texts, &want);
+  std::vector<int> got;
+  for (const std::string &t : texts) got.push_back((int)Insert(l, {t.c_str()}, -3));
+  EXPECT_EQ(BoxRows(l), rows);
+  EXPECT_EQ(got, want);
+  // A position given to Insert does not change where the row goes.
+  Call(l, M_Clear);
+  for (size_t i = 0; i < texts.size(); i++) Insert(l, {texts[i].c_str()}, (intptr_t)(i % 3));
+  EXPECT_EQ(BoxRows(l), rows);
+  Run("zoad.FreeApp()");
+}
+
+// A renamed row of a sorted list box goes to the place of its new text and
+// stays selected; the rows it passes keep their selection.
+TEST_F(Lists, SortedListBoxMovesARenamedRowToItsPlace) {
+  wxObject *l = Create(List("multiselect=\"true\"", Col("sortable=\"true\"")));
+  ASSERT_STREQ(KindName(l), "listbox");
+  wxListBox *box = dynamic_cast<wxListBox *>(l);
+  std::vector<std::string> texts = {"b", "d", "f", "h", "j"};
+  for (const std::string &t : texts) Insert(l, {t.c_str()}, -3);
+  struct Case {
+    int Row;
+    const char *Text;
+    const char *Rows;
+  };
+  const Case cases[] = {
+      {1, "i", "b,f,h,i,j"},  // down past two rows
+      {3, "a", "a,b,f,h,j"},  // up to the top
+      {2, "g", "a,b,g,h,j"},  // stays
+      {4, "A", "A,a,b,g,h"},  // before the row that sorts equal
+      {0, "z", "a,b,g,h,z"},  // from the top to the bottom
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Text);
+    Call(l, M_Select, {-2, 0});
+    int other = c.Row == 0 ? 3 : 0;
+    Call(l, M_Select, {c.Row, 1});
+    Call(l, M_Select, {other, 1});
+    std::string otherText = BoxRows(l)[(size_t)other];
+    Rename(l, {c.Text}, c.Row);
+    EXPECT_EQ(Rows(l), c.Rows);
+    wxArrayInt selected;
+    box->GetSelections(selected);
+    std::vector<std::string> on;
+    for (int r : selected) on.push_back(BoxRows(l)[(size_t)r]);
+    std::sort(on.begin(), on.end());
+    std::vector<std::string> want = {c.Text, otherText};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(on, want);
+  }
+  Run("zoad.FreeApp()");
+}
+
+// n sorted inserts into a list box compare the new row's key with at most
+// log2 n + 1 kept keys each and read no row back from the control.
+TEST_F(Lists, SortedListBoxInsertsCompareEachRowAboutLogNTimes) {
+  wxObject *l = Create(List("", Col("sortable=\"true\"")));
+  wxMyListBox *box = dynamic_cast<wxMyListBox *>(l);
+  ASSERT_TRUE(box);
+  const int n = 3000;
+  std::vector<std::string> texts;
+  for (int i = 0; i < n; i++) texts.push_back("k" + std::to_string(100000 + (i * 7919) % n));
+  size_t before = box->Comparisons;
+  for (const std::string &t : texts) Insert(l, {t.c_str()}, -3);
+  size_t compared = box->Comparisons - before;
+  EXPECT_GT(compared, 0u);
+  EXPECT_LE(compared, (size_t)(n * (std::log2((double)n) + 1)));
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(BoxRows(l), texts);
+  Run("zoad.FreeApp()");
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "../../lists/chunked.h"
@@ -88,6 +90,38 @@ TEST(ChunkedVector, AnInsertMovesOnlyOneChunk) {
     EXPECT_LE(Counted::Moves, limit);
     EXPECT_EQ(chunked[0].Value, n - 1);
     EXPECT_EQ(chunked[(size_t)n - 1].Value, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// LowerBound over elements kept in order finds the place std::lower_bound
+// finds in a vector, with equal elements, at both ends and across chunks,
+// comparing about log2 n times.
+TEST(ChunkedVector, LowerBoundFindsThePlaceOfAVectorsLowerBound) {
+  ChunkedVector<int> chunked;
+  std::vector<int> plain;
+  uint32_t seed = 99;
+  for (int step = 0; step < 5000; step++) {
+    seed = seed * 1103515245u + 12345u;
+    int value = (int)((seed >> 8) % 1500);  // about three of each value
+    long compared = 0;
+    size_t at = chunked.LowerBound(value, [&](int a, int b) {
+      compared++;
+      return a < b;
+    });
+    size_t want = (size_t)(std::lower_bound(plain.begin(), plain.end(), value) - plain.begin());
+    ASSERT_EQ(at, want) << "step " << step;
+    ASSERT_LE(compared, 2 + (long)std::log2((double)plain.size() + 1) + 1);
+    chunked.insert(at, value);
+    plain.insert(plain.begin() + (ptrdiff_t)at, value);
+  }
+  EXPECT_TRUE(chunked == plain);
+  for (int value : {-1, 0, 777, 1499, 1500}) {
+    size_t want = (size_t)(std::lower_bound(plain.begin(), plain.end(), value) - plain.begin());
+    EXPECT_EQ(chunked.LowerBound(value, [](int a, int b) { return a < b; }), want) << value;
   }
 }
 

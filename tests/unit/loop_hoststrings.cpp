@@ -37,6 +37,7 @@ TEST_F(HostStrings, HostToWxInBothModes) {
       {1, "ok\xE9ok", L""},              // one bad byte spoils the string
       {1, "\xE2\x82\xAC", L"\u20AC"},   // euro sign
       {0, "plain", L"plain"},
+      {1, "plain text", L"plain text"},
       {1, "", L""},
   };
   for (const Case &c : cases) {
