@@ -11,7 +11,9 @@
 #include <elf.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <spawn.h>
+#include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -95,6 +97,16 @@ int execve(const char *path, char *const argv[], char *const envp[]) {
       (int (*)(const char *, char *const[], char *const[]))dlsym(RTLD_NEXT, "execve");
   if (!next) return -1;
   if (!NeedsEmulator(path)) return next(path, argv, envp);
+  /* "/proc/self/exe" names the emulated program only inside the emulator:
+     the native emulator is handed the program's own path. */
+  char self[PATH_MAX];
+  if (strcmp(path, "/proc/self/exe") == 0) {
+    ssize_t n = readlink(path, self, sizeof self - 1);
+    if (n > 0) {
+      self[n] = 0;
+      path = self;
+    }
+  }
   char **a = EmulatedArgv(path, argv), **e = EnvironmentWithoutPreload(envp);
   if (a && e) next(EMULATOR_PATH, a, e);
   int error = a && e ? errno : ENOMEM; /* only reached when the exec failed */
@@ -102,4 +114,29 @@ int execve(const char *path, char *const argv[], char *const envp[]) {
   free(e);
   errno = error;
   return -1;
+}
+
+/* The C library's execv and execl reach the kernel without going through
+   execve's public name (GoogleTest's death tests start their child by
+   execv): they are routed through the wrapper above. */
+int execv(const char *path, char *const argv[]) { return execve(path, argv, environ); }
+
+int execl(const char *path, const char *arg, ...) {
+  size_t n = 1;
+  va_list ap;
+  va_start(ap, arg);
+  while (va_arg(ap, const char *)) n++;
+  va_end(ap);
+  char **argv = calloc(n + 1, sizeof *argv);
+  if (!argv) {
+    errno = ENOMEM;
+    return -1;
+  }
+  argv[0] = (char *)arg;
+  va_start(ap, arg);
+  for (size_t i = 1; i < n; i++) argv[i] = va_arg(ap, char *);
+  va_end(ap);
+  int rc = execve(path, argv, environ);
+  free(argv);
+  return rc;
 }
