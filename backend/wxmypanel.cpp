@@ -97,11 +97,6 @@ bool CopyRenderedBackground(RenderedBackground *bg) {
   return true;
 }
 
-ZoadObject *LiveRecordOf(ZoadObject *record, const wxWindow *window) {
-  if (!record || !IsLiveObject(record)) return nullptr;
-  return record->BackendObject == window || record->ContainerWindow == window ? record : nullptr;
-}
-
 // ---------------------------------------------------------------- panel
 
 wxIMPLEMENT_CLASS(wxMyPanel, wxPanel);
@@ -142,13 +137,12 @@ void wxMyPanel::OnPaint(wxPaintEvent &event) {
   // The update region can reach past the client area; the script is only
   // told about the part inside its image.
   wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
-  // A window that FreeApp or FreeObject destroys goes at the next idle
+  // A window that FreeDialog or FreeObject destroys goes at the next idle
   // time; its record may be freed already, and there is nothing to draw.
   if (AwaitsDestruction(this)) return;
   if (!EnsureRenderedBackground(&Background, Vm, client.GetWidth(), client.GetHeight())) return;
   // The notification may have been removed since the panel was made.
-  ZoadObject *group = LiveRecordOf(Group, this);
-  if (NotifyRecord *paint = group ? FindNotification(group, (uint32_t)kTagPaint) : nullptr) {
+  if (NotifyRecord *paint = Group ? FindNotification(Group, (uint32_t)kTagPaint) : nullptr) {
     int rc = CallPaintCallback(Vm, &Background.Ref, paint, 0, 0, -1, -1, Background.Width,
                                Background.Height, update.x, update.y, update.width,
                                update.height);

@@ -29,11 +29,6 @@ bool EnsureRenderedBackground(RenderedBackground *bg, CvVM vm, int w, int h);
 // no pixels for it.
 bool CopyRenderedBackground(RenderedBackground *bg);
 
-// The record a painted window was made for, while that record lives and
-// still names the window; else NULL. The window can outlive its record: a
-// frame is deleted only at idle time, after FreeApp has freed the records.
-ZoadObject *LiveRecordOf(ZoadObject *record, const wxWindow *window);
-
 // A group's container when the group is coloured (Color) or painted (a
 // Paint notification). A coloured one is drawn by wxWidgets; a painted one
 // is drawn on every paint by the script into a host image of the panel's

@@ -204,7 +204,7 @@ void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
   // The update region can reach past the client area; the script is only
   // told about the part inside the window.
   wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
-  // A window that FreeApp or FreeObject destroys goes at the next idle
+  // A window that FreeDialog or FreeObject destroys goes at the next idle
   // time; its record may be freed already, and there is nothing to draw.
   if (AwaitsDestruction(this)) return;
   if (!EnsureRenderedBackground(&Background, Vm, vw, vh)) return;
@@ -213,8 +213,7 @@ void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
   GetViewStart(&vx, &vy);
   GetScrollPixelsPerUnit(&ux, &uy);
   int px = vx * ux, py = vy * uy;
-  ZoadObject *canvas = LiveRecordOf(Canvas, this);
-  if (NotifyRecord *paint = canvas ? FindNotification(canvas, (uint32_t)kTagCanvasPaint) : nullptr) {
+  if (NotifyRecord *paint = Canvas ? FindNotification(Canvas, (uint32_t)kTagCanvasPaint) : nullptr) {
     wxSize virt = GetVirtualSize();
     int sx = px, sy = py, virtW = virt.GetWidth(), virtH = virt.GetHeight();
     if (AutoScale && ScaleFactor != 1.0) {

@@ -148,16 +148,6 @@ ZoadObject *FindObjectByWidget(void *widget) {
   return NULL;
 }
 
-int IsLiveObject(const ZoadObject *obj) {
-  if (!obj) return 0;
-  auto match = [obj](ZoadObject *o) { return o == obj; };
-  if (ApplicationObject == obj) return 1;
-  if (SearchSiblings(WindowList, match)) return 1;
-  for (DetachedNode *n = DetachedList; n; n = n->Next)
-    if (n->Object && SearchObject(n->Object, match)) return 1;
-  return 0;
-}
-
 namespace {
 
 // Every record of the sibling list from first on, with their subtrees.

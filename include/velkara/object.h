@@ -88,10 +88,6 @@ ZoadObject *FindObjectById(const char *id);
 // Calls visit for every record with an id that FindObjectById can find.
 void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void *context);
 ZoadObject *FindObjectByWidget(void *widget);
-// 1 when obj is a record of the live tree (the application, its windows,
-// the detached objects and their subtrees); obj is only compared, never
-// read, so a pointer to a freed record may be asked about.
-int IsLiveObject(const ZoadObject *obj);
 // Clears every record's pointers to widget, a backend window that is being
 // destroyed: a window takes its child windows with it, and records of
 // objects made inside it (a detached button in a freed dialog, say) must not
