@@ -128,6 +128,9 @@ double Ours(lua_State *L, Realisation kind, bool sorted, const std::vector<std::
     intptr_t result;
     ListMethod(control, message, &result);
   }
+  // A list box given many rows in one turn takes them into its view at the
+  // start of the next turn: that work is counted too.
+  if (wxMyListBox *box = dynamic_cast<wxMyListBox *>(control)) box->JoinView();
   Settle();
   auto t1 = std::chrono::steady_clock::now();
   std::vector<std::string> got;

@@ -39,7 +39,10 @@ int gtk_tree_view_get_visible_range(_GtkTreeView *, _GtkTreePath **, _GtkTreePat
 }
 
 static _GtkTreeView *TreeViewOf(wxObject *control) {
-  if (wxListBox *box = KindCast<wxListBox>(control)) return box->m_treeview;
+  if (wxListBox *box = KindCast<wxListBox>(control)) {
+    if (wxMyListBox *mine = dynamic_cast<wxMyListBox *>(box)) mine->JoinView();
+    return box->m_treeview;
+  }
   if (wxDataViewCtrl *dv = KindCast<wxDataViewCtrl>(control)) return (_GtkTreeView *)dv->GtkGetTreeView();
   return nullptr;
 }

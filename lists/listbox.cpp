@@ -6,7 +6,41 @@
 
 #include "wxlists.h"
 
+#ifdef __WXGTK3__
+// The GLib and GTK calls used here, declared here: only their run-time
+// libraries are installed, not their development headers.
+extern "C" {
+struct _GtkTreePath;
+struct _GtkTreeSelection;
+struct _GtkAdjustment;
+unsigned g_idle_add_full(int priority, int (*function)(void *), void *data, void (*notify)(void *));
+int g_source_remove(unsigned id);
+void *g_object_ref(void *);
+unsigned g_signal_handlers_block_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
+unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
+void g_object_unref(void *);
+void gtk_tree_view_set_model(_GtkTreeView *, void *);
+_GtkTreeSelection *gtk_tree_view_get_selection(_GtkTreeView *);
+int gtk_tree_selection_count_selected_rows(_GtkTreeSelection *);
+void gtk_tree_view_get_cursor(_GtkTreeView *, _GtkTreePath **, void **);
+void gtk_tree_path_free(_GtkTreePath *);
+int gtk_tree_view_get_search_column(_GtkTreeView *);
+void gtk_tree_view_set_search_column(_GtkTreeView *, int);
+_GtkAdjustment *gtk_scrollable_get_vadjustment(void *);
+_GtkAdjustment *gtk_scrollable_get_hadjustment(void *);
+double gtk_adjustment_get_value(_GtkAdjustment *);
+double gtk_adjustment_get_lower(_GtkAdjustment *);
+}
+#endif
+
 namespace {
+
+// Insertions of one turn after which the view may be parted from its rows:
+// at least this many, and at least a quarter of the rows there are, so that
+// giving the view its rows back (which costs about as much as a quarter of
+// that many insertions with the view there) never costs more than the
+// insertions it saved.
+const size_t kPartAfter = 256;
 
 typedef char *(*GlibTextFunction)(const char *, intptr_t);
 typedef void (*GlibFree)(void *);
@@ -54,17 +88,217 @@ std::string ListBoxSortKey(const wxString &text) {
   return result;
 }
 
+namespace {
+
+typedef wxMyListBox::Key Key;
+
+uint64_t BigEndianWord(const unsigned char *bytes) {
+  uint64_t word = 0;
+  for (int i = 0; i < 8; i++) word = word << 8 | bytes[i];
+  return word;
+}
+
+Key MakeKey(const std::string &text) {
+  unsigned char head[16] = {0};
+  memcpy(head, text.data(), text.size() < 16 ? text.size() : 16);
+  Key key;
+  key.Head[0] = BigEndianWord(head);
+  key.Head[1] = BigEndianWord(head + 8);
+  key.Long = text.size() > 16 ? new std::string(text) : nullptr;
+  key.Waiting = 0;
+  return key;
+}
+
+void FreeKey(Key &key) {
+  delete key.Long;
+  key.Long = nullptr;
+}
+
+// The order of the keys' bytes. Keys hold no zero byte, so two keys whose
+// first 16 bytes agree and of which only one is longer differ in length only.
+bool KeyLess(const Key &a, const Key &b) {
+  if (a.Head[0] != b.Head[0]) return a.Head[0] < b.Head[0];
+  if (a.Head[1] != b.Head[1]) return a.Head[1] < b.Head[1];
+  if (a.Long && b.Long) return *a.Long < *b.Long;
+  return b.Long != nullptr;
+}
+
+}  // namespace
+
 wxMyListBox::wxMyListBox(wxWindow *parent, const wxSize &size, long style, bool sorted)
     : wxListBox(parent, wxID_ANY, wxDefaultPosition, size, 0, nullptr, style & ~(long)wxLB_SORT,
                 wxDefaultValidator, "listBox"),
       Sorted(sorted) {}
 
-unsigned wxMyListBox::Place(const std::string &key, size_t skip) {
+wxMyListBox::~wxMyListBox() {
+#ifdef __WXGTK3__
+  if (TurnSource) g_source_remove(TurnSource);
+  TurnSource = 0;
+  if (Parted) {
+    // Emptied while parted, the rows go without the view following each.
+    DoClear();
+    JoinView();
+  }
+#endif
+  DropKeys();
+}
+
+void wxMyListBox::DropKeys() {
+  for (Key &key : Keys) FreeKey(key);
+  Keys.clear();
+  Waiting.clear();
+  WaitingCount = 0;
+}
+
+void wxMyListBox::StoreWaitingRows() const {
+  if (!WaitingCount) return;
+  wxMyListBox *self = const_cast<wxMyListBox *>(this);
+  unsigned row = 0;
+  for (Key &key : self->Keys) {
+    if (key.Waiting) {
+      wxString &text = Waiting[key.Waiting - 1];
+      key.Waiting = 0;
+      WaitingCount--;
+      self->wxListBox::DoInsertItems(wxArrayStringsAdapter(1, &text), row, nullptr, wxClientData_None);
+    }
+    row++;
+  }
+  Waiting.clear();
+  WaitingCount = 0;
+}
+
+#ifdef __WXGTK3__
+// Changing the model tells the selection it changed; the box's own handler
+// of that would read the selection of a view without rows, and nothing the
+// user chose changes here.
+void wxMyListBox::SetViewModel(void *model) const {
+  _GtkTreeSelection *selection = gtk_tree_view_get_selection(m_treeview);
+  void *self = const_cast<wxMyListBox *>(this);
+  const int byData = 1 << 4;  // G_SIGNAL_MATCH_DATA
+  g_signal_handlers_block_matched(selection, byData, 0, 0, nullptr, nullptr, self);
+  int search = gtk_tree_view_get_search_column(m_treeview);
+  gtk_tree_view_set_model(m_treeview, model);
+  gtk_tree_view_set_search_column(m_treeview, search);
+  g_signal_handlers_unblock_matched(selection, byData, 0, 0, nullptr, nullptr, self);
+}
+
+int wxMyListBox::EndOfTurn(void *data) {
+  wxMyListBox *box = (wxMyListBox *)data;
+  box->TurnSource = 0;
+  box->TurnInsertions = 0;
+  box->JoinView();
+  return 0;
+}
+
+void wxMyListBox::JoinView() const {
+  if (!Parted) return;
+  StoreWaitingRows();
+  Parted = false;
+  SetViewModel(m_liststore);
+  g_object_unref(m_liststore);
+}
+
+void wxMyListBox::CountInsertion() {
+  if (!TurnSource) TurnSource = g_idle_add_full(-100 /* G_PRIORITY_HIGH */, &EndOfTurn, this, nullptr);
+  // Looked at every kPartAfter insertions of the turn.
+  if (++TurnInsertions % kPartAfter) return;
+  if (Parted || ScrollAsked || TurnInsertions * 4 < GetCount()) return;
+  if (gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(m_treeview)) > 0) return;
+  _GtkTreePath *cursor = nullptr;
+  gtk_tree_view_get_cursor(m_treeview, &cursor, nullptr);
+  if (cursor) {
+    gtk_tree_path_free(cursor);
+    return;
+  }
+  for (_GtkAdjustment *a : {gtk_scrollable_get_vadjustment(m_treeview), gtk_scrollable_get_hadjustment(m_treeview)})
+    if (a && gtk_adjustment_get_value(a) != gtk_adjustment_get_lower(a)) return;
+  // The view holds the only other reference to the rows.
+  g_object_ref(m_liststore);
+  SetViewModel(nullptr);
+  Parted = true;
+  Partings++;
+}
+#else
+int wxMyListBox::EndOfTurn(void *) { return 0; }
+void wxMyListBox::JoinView() const {}
+void wxMyListBox::CountInsertion() {}
+#endif
+
+unsigned int wxMyListBox::GetCount() const { return wxListBox::GetCount() + (unsigned)WaitingCount; }
+
+wxString wxMyListBox::GetString(unsigned int n) const {
+  StoreWaitingRows();
+  return wxListBox::GetString(n);
+}
+
+int wxMyListBox::FindString(const wxString &s, bool caseSensitive) const {
+  StoreWaitingRows();
+  return wxListBox::FindString(s, caseSensitive);
+}
+
+void wxMyListBox::DoSetItemClientData(unsigned int n, void *clientData) {
+  StoreWaitingRows();
+  wxListBox::DoSetItemClientData(n, clientData);
+}
+
+void *wxMyListBox::DoGetItemClientData(unsigned int n) const {
+  StoreWaitingRows();
+  return wxListBox::DoGetItemClientData(n);
+}
+
+bool wxMyListBox::IsSelected(int n) const { return !Parted && wxListBox::IsSelected(n); }
+
+int wxMyListBox::GetSelection() const { return Parted ? wxNOT_FOUND : wxListBox::GetSelection(); }
+
+int wxMyListBox::GetSelections(wxArrayInt &selections) const {
+  if (!Parted) return wxListBox::GetSelections(selections);
+  selections.Empty();
+  return 0;
+}
+
+void wxMyListBox::EnsureVisible(int n) {
+  JoinView();
+  ScrollAsked = true;
+  wxListBox::EnsureVisible(n);
+}
+
+void wxMyListBox::DoSetFirstItem(int n) {
+  JoinView();
+  ScrollAsked = true;
+  wxListBox::DoSetFirstItem(n);
+}
+
+int wxMyListBox::GetTopItem() const {
+  JoinView();
+  return wxListBox::GetTopItem();
+}
+
+int wxMyListBox::GetCountPerPage() const {
+  JoinView();
+  return wxListBox::GetCountPerPage();
+}
+
+int wxMyListBox::DoListHitTest(const wxPoint &point) const {
+  JoinView();
+  return wxListBox::DoListHitTest(point);
+}
+
+wxSize wxMyListBox::DoGetBestSize() const {
+  JoinView();
+  return wxListBox::DoGetBestSize();
+}
+
+void wxMyListBox::DoSetSelection(int n, bool select) {
+  JoinView();
+  wxListBox::DoSetSelection(n, select);
+}
+
+unsigned wxMyListBox::Place(const Key &key, size_t skip) {
   size_t lo = 0, hi = Keys.size() - (skip < Keys.size() ? 1 : 0);
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
     Comparisons++;
-    if (Keys[mid < skip ? mid : mid + 1] < key) lo = mid + 1;
+    if (KeyLess(Keys[mid < skip ? mid : mid + 1], key)) lo = mid + 1;
     else hi = mid;
   }
   return (unsigned)lo;
@@ -72,18 +306,33 @@ unsigned wxMyListBox::Place(const std::string &key, size_t skip) {
 
 int wxMyListBox::DoInsertItems(const wxArrayStringsAdapter &items, unsigned int pos, void **clientData,
                                wxClientDataType type) {
-  if (!Sorted) return wxListBox::DoInsertItems(items, pos, clientData, type);
+  if (!Sorted) {
+    for (unsigned i = 0; i < items.GetCount(); i++) CountInsertion();
+    return wxListBox::DoInsertItems(items, pos, clientData, type);
+  }
   int last = wxNOT_FOUND;
   for (unsigned i = 0; i < items.GetCount(); i++) {
-    std::string key = ListBoxSortKey(items[i]);
-    unsigned place = (unsigned)Keys.LowerBound(key, [this](const std::string &a, const std::string &b) {
+    CountInsertion();
+    Key key = MakeKey(ListBoxSortKey(items[i]));
+    unsigned place = (unsigned)Keys.LowerBound(key, [this](const Key &a, const Key &b) {
       Comparisons++;
-      return a < b;
+      return KeyLess(a, b);
     });
-    wxString text = items[i];
-    last = wxListBox::DoInsertItems(wxArrayStringsAdapter(1, &text), place, clientData ? clientData + i : nullptr,
-                                    type);
-    if (last == wxNOT_FOUND) break;
+    if (Parted && !clientData) {
+      // Waits beside the store until the view takes it back or a row is read.
+      Waiting.push_back(items[i]);
+      key.Waiting = (uint32_t)Waiting.size();
+      WaitingCount++;
+    } else {
+      StoreWaitingRows();
+      wxString text = items[i];
+      last = wxListBox::DoInsertItems(wxArrayStringsAdapter(1, &text), place, clientData ? clientData + i : nullptr,
+                                      type);
+      if (last == wxNOT_FOUND) {
+        FreeKey(key);
+        break;
+      }
+    }
     Keys.insert(place, key);
     last = (int)place;
   }
@@ -91,25 +340,33 @@ int wxMyListBox::DoInsertItems(const wxArrayStringsAdapter &items, unsigned int 
 }
 
 void wxMyListBox::DoDeleteOneItem(unsigned int n) {
+  StoreWaitingRows();
   wxListBox::DoDeleteOneItem(n);
-  if (Sorted) Keys.erase(n);
+  if (Sorted && n < Keys.size()) {
+    FreeKey(Keys[n]);
+    Keys.erase(n);
+  }
 }
 
 void wxMyListBox::DoClear() {
   wxListBox::DoClear();
-  Keys.clear();
+  DropKeys();
+  // A scroll asked for went with the rows.
+  ScrollAsked = false;
 }
 
 void wxMyListBox::SetString(unsigned int n, const wxString &s) {
+  StoreWaitingRows();
   if (!Sorted || n >= Keys.size()) {
     wxListBox::SetString(n, s);
     return;
   }
-  std::string key = ListBoxSortKey(s);
+  Key key = MakeKey(ListBoxSortKey(s));
   unsigned place = Place(key, n);
+  FreeKey(Keys[n]);
   if (place == n) {
     wxListBox::SetString(n, s);
-    Keys[n] = std::move(key);
+    Keys[n] = key;
     return;
   }
   // The rows between the old and the new place move up or down by one; their
@@ -120,9 +377,9 @@ void wxMyListBox::SetString(unsigned int n, const wxString &s) {
     wxListBox::SetString(r, wxListBox::GetString(r + step));
     bool on = IsSelected((int)(r + step));
     if (on != IsSelected((int)r)) wxListBox::SetSelection((int)r, on);
-    Keys[r] = std::move(Keys[r + step]);
+    Keys[r] = Keys[r + step];
   }
   wxListBox::SetString(place, s);
   if (selected != IsSelected((int)place)) wxListBox::SetSelection((int)place, selected);
-  Keys[place] = std::move(key);
+  Keys[place] = key;
 }

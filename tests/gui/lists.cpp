@@ -39,6 +39,10 @@ struct _GtkTreeViewColumn;
 int gtk_tree_view_get_path_at_pos(_GtkTreeView *, int, int, _GtkTreePath **, _GtkTreeViewColumn **, int *, int *);
 int *gtk_tree_path_get_indices(_GtkTreePath *);
 void gtk_tree_path_free(_GtkTreePath *);
+void *gtk_tree_view_get_model(_GtkTreeView *);
+int gtk_tree_model_iter_n_children(void *, void *);
+unsigned g_log_set_handler(const char *, int, void (*)(const char *, int, const char *, void *), void *);
+void g_log_remove_handler(const char *, unsigned);
 }
 
 namespace {
@@ -1296,6 +1300,119 @@ TEST_F(Lists, SortedListBoxInsertsCompareEachRowAboutLogNTimes) {
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(BoxRows(l), texts);
   Run("zoad.FreeApp()");
+}
+
+// Texts for many inserts: upper and lower case, duplicates, and long texts
+// that share their first 16 bytes and differ after them.
+std::vector<std::string> ManyTexts(int n) {
+  std::vector<std::string> texts;
+  char buffer[64];
+  for (int i = 0; i < n; i++) {
+    int k = (int)(((long long)i * 7919) % n);
+    if (i % 7 == 3) k = (int)(((long long)(i - 1) * 7919) % n);  // the text before it again
+    if (k % 5 == 0) snprintf(buffer, sizeof buffer, "a long shared prefix, then %05d", k);
+    else snprintf(buffer, sizeof buffer, k % 3 ? "Item %05d" : "item %05d", k);
+    texts.push_back(buffer);
+  }
+  return texts;
+}
+
+// Many rows inserted in one turn: the list box parts its view from the rows
+// only when the view holds nothing (no selected row, no asked scroll); a
+// read, a removal or a selection between the inserts sees every row in its
+// place; Insert gives each row's place; the rows end up where a plain list
+// box puts them; the next turn gives the view every row; a box freed while
+// rows wait gives back every allocation.
+TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
+  struct Case {
+    const char *Name;
+    bool Sorted;
+    const char *Before;  // "select": row 3 selected first; "first": row 2 asked for at the top
+    bool Parts;
+    bool FreeWhileWaiting;
+  };
+  const Case cases[] = {
+      {"sorted, nothing held", true, "", true, false},
+      {"unsorted, nothing held", false, "", true, false},
+      {"sorted, a row selected", true, "select", false, false},
+      {"unsorted, a row selected", false, "select", false, false},
+      {"sorted, a first row asked for", true, "first", false, false},
+      {"sorted, freed while rows wait", true, "", true, true},
+  };
+  const std::vector<std::string> texts = ManyTexts(1500);
+  // GTK's complaints (criticals and warnings) while the test runs.
+  std::vector<std::string> complaints;
+  unsigned handler = g_log_set_handler(
+      "Gtk", (1 << 3) | (1 << 4),
+      [](const char *, int, const char *message, void *data) {
+        ((std::vector<std::string> *)data)->push_back(message ? message : "");
+      },
+      &complaints);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    long live = host->Allocations().live;
+    wxObject *l = Create(List("multiselect=\"true\"", Col(c.Sorted ? "sortable=\"true\"" : "")));
+    wxMyListBox *box = dynamic_cast<wxMyListBox *>(l);
+    ASSERT_TRUE(box);
+    wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "plain");
+    wxListBox *plain = new wxListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                     wxLB_MULTIPLE | (c.Sorted ? wxLB_SORT : 0));
+    std::vector<std::string> selected;
+    for (int i = 0; i < 10; i++) {
+      std::string t = "pre " + std::to_string(i);
+      Insert(l, {t.c_str()}, -3);
+      plain->Append(wxString::FromUTF8(t.c_str()));
+    }
+    if (!strcmp(c.Before, "select")) {
+      Call(l, M_Select, {3, 1});
+      selected.push_back(BoxRows(l)[3]);
+    }
+    if (!strcmp(c.Before, "first")) Run("zoad.Set('l', 'First', 2)");
+    wxYield();
+    size_t partings = box->Partings;
+    std::vector<int> places, plainPlaces;
+    for (size_t i = 0; i < texts.size(); i++) {
+      if (c.FreeWhileWaiting && i == 700) break;
+      places.push_back((int)Insert(l, {texts[i].c_str()}, -3));
+      plainPlaces.push_back(plain->Append(wxString::FromUTF8(texts[i].c_str())));
+      if (i == 600 && !c.FreeWhileWaiting) {
+        EXPECT_EQ(Entry(l, 0), std::vector<std::string>{plain->GetString(0).utf8_str().data()});
+        Call(l, M_Remove, {5});
+        plain->Delete(5);
+      }
+      if (i == 900) {
+        Call(l, M_Select, {8, 1});
+        selected.push_back(plain->GetString(8).utf8_str().data());
+      }
+    }
+    EXPECT_EQ(box->Partings > partings, c.Parts);
+    if (c.FreeWhileWaiting) {
+      frame->Destroy();
+      Run("zoad.FreeApp()");
+      EXPECT_EQ(host->Allocations().live, live);
+      continue;
+    }
+    EXPECT_EQ(places, plainPlaces);
+    std::vector<std::string> want;
+    for (unsigned r = 0; r < plain->GetCount(); r++) want.push_back(plain->GetString(r).utf8_str().data());
+    EXPECT_EQ(BoxRows(l), want);
+    wxYield();
+    EXPECT_FALSE(box->ViewParted());
+    EXPECT_EQ(gtk_tree_view_get_model(box->m_treeview), (void *)box->m_liststore);
+    EXPECT_EQ(gtk_tree_model_iter_n_children(box->m_liststore, nullptr), (int)want.size());
+    wxArrayInt on;
+    box->GetSelections(on);
+    std::vector<std::string> onTexts;
+    for (int r : on) onTexts.push_back(want[(size_t)r]);
+    std::sort(onTexts.begin(), onTexts.end());
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(onTexts, selected);
+    frame->Destroy();
+    Run("zoad.FreeApp()");
+    EXPECT_EQ(host->Allocations().live, live);
+  }
+  g_log_remove_handler("Gtk", handler);
+  EXPECT_EQ(complaints.size(), 0u) << complaints.front();
 }
 
 }  // namespace
