@@ -1302,15 +1302,17 @@ TEST_F(Lists, SortedListBoxInsertsCompareEachRowAboutLogNTimes) {
   Run("zoad.FreeApp()");
 }
 
-// Texts for many inserts: upper and lower case, duplicates, and long texts
-// that share their first 16 bytes and differ after them.
+// Texts for many inserts: upper and lower case, duplicates, long texts that
+// share their first 16 bytes and differ after them, and those 16 bytes alone.
 std::vector<std::string> ManyTexts(int n) {
   std::vector<std::string> texts;
   char buffer[64];
   for (int i = 0; i < n; i++) {
     int k = (int)(((long long)i * 7919) % n);
     if (i % 7 == 3) k = (int)(((long long)(i - 1) * 7919) % n);  // the text before it again
-    if (k % 5 == 0) snprintf(buffer, sizeof buffer, "a long shared prefix, then %05d", k);
+    if (k % 11 == 1) snprintf(buffer, sizeof buffer, "a long shared pr");  // exactly those 16 bytes
+    else if (k % 11 == 2) snprintf(buffer, sizeof buffer, "a long shared p");
+    else if (k % 5 == 0) snprintf(buffer, sizeof buffer, k % 2 ? "a long shared prefix, then %05d" : "A LONG SHARED PREFIX, THEN %05d", k);
     else snprintf(buffer, sizeof buffer, k % 3 ? "Item %05d" : "item %05d", k);
     texts.push_back(buffer);
   }
