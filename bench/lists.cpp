@@ -15,8 +15,8 @@
 //           also wxDataViewListCtrl::AppendItem, printed as the list ctrl;
 //         - list box: wxListBox::Append, with wxLB_SORT when sorted.
 // Both sides' row count and order are checked after every round. Prints
-// min / median / max of the times and of the ratios ours / wx, and for the
-// sorted cases the growth of the median from 10k to 100k rows.
+// min / median / max of the times and of the ratios ours / wx, and the
+// growth of the median and of the minimum time from 10k to 100k rows.
 //
 // Run under an X server (xvfb-run) from a Release build.
 #include <lua.hpp>
@@ -43,7 +43,11 @@
 
 namespace {
 
+// Rounds per size: at least kRounds, more for the smaller sizes (whose
+// times are short and most disturbed by the rest of the machine), so that
+// each size's median rests on about the same total time.
 const int kRounds = 5;
+int RoundsFor(int rows) { return std::min(25, std::max(kRounds, kRounds * 100000 / (2 * rows))); }
 const int kSizes[] = {10000, 30000, 100000};
 
 enum Realisation { REPORT, DATAVIEW, LISTBOX };
@@ -337,16 +341,17 @@ int main(int argc, char **argv) {
       {"data view", DATAVIEW, false}, {"data view, sorted", DATAVIEW, true},
       {"list box", LISTBOX, false},   {"list box, sorted", LISTBOX, true},
   };
-  printf("rows inserted one by one; times in s and ratios ours / wx, min / median / max of %d rounds\n", kRounds);
-  // Median times of the sorted cases by size, for the growth figures.
-  std::map<std::string, std::map<int, std::pair<double, double>>> medians;
+  printf("rows inserted one by one; times in s and ratios ours / wx, min / median / max of %d to %d rounds\n",
+         RoundsFor(100000), RoundsFor(10000));
+  // Both sides' times by case and size, for the growth figures.
+  std::map<std::string, std::map<int, std::pair<Stats, Stats>>> times;
   for (const Case &c : cases) {
     if (!only.empty() && std::string(c.Name).find(only) == std::string::npos) continue;
     for (int rows : kSizes) {
       if (rows > largest) continue;
       std::vector<std::string> texts = Texts(rows);
       std::vector<double> ours, wx, bare, ratio, bareRatio;
-      for (int round = 0; round < kRounds; round++) {
+      for (int round = 0; round < RoundsFor(rows); round++) {
         // The sides take turns in which goes first.
         double o = 0, w = 0, b = 0;
         auto plain = [&]() {
@@ -383,15 +388,16 @@ int main(int argc, char **argv) {
         Print("wx list ctrl", Summary(bare));
         Print("ratio ours / wx list ctrl", Summary(bareRatio));
       }
-      medians[c.Name][rows] = {so.Median, sw.Median};
+      times[c.Name][rows] = {so, sw};
     }
   }
-  printf("growth of the median time from 10k to 100k rows (n log n: x12.5)\n");
+  printf("growth of the time from 10k to 100k rows, of the median and of the minimum (n log n: x12.5)\n");
   for (const Case &c : cases) {
-    auto &m = medians[c.Name];
+    auto &m = times[c.Name];
     if (!m.count(10000) || !m.count(100000)) continue;
-    printf("  %-22s ours x%5.1f   wx x%5.1f\n", c.Name, m[100000].first / m[10000].first,
-           m[100000].second / m[10000].second);
+    const Stats &o10 = m[10000].first, &o100 = m[100000].first, &w10 = m[10000].second, &w100 = m[100000].second;
+    printf("  %-22s ours x%5.1f (min x%5.1f)   wx x%5.1f (min x%5.1f)\n", c.Name, o100.Median / o10.Median,
+           o100.Min / o10.Min, w100.Median / w10.Median, w100.Min / w10.Min);
   }
   luaL_dostring(L, "zoad.FreeApp()");
   return 0;
