@@ -76,11 +76,12 @@ void SuppressValueChange(ListContext &c) {
 }
 
 void RefreshWidthsUnlessFrozen(ListContext &c) {
-  wxWindow *w = dynamic_cast<wxWindow *>(c.Control);
+  wxWindow *w = c.Data ? c.Data : dynamic_cast<wxWindow *>(c.Control);
   if (!w || w->IsFrozen() || !c.Object) return;
   // The report list fits its columns once for all the rows that come in
   // before the event loop turns again.
   if (c.View) c.View->RequestFit();
+  else if (c.Data) RefreshListColumnWidths(c.Object, c.Data, c.Model);
   else RefreshColumnWidths(c.Object);
 }
 
@@ -95,23 +96,39 @@ const char *Entry(char **entries, int i, bool &ended) {
   return entries[i];
 }
 
-// One data-view row's values from the host strings, one per model column.
+// One data-view row's values from the host strings, one per model column,
+// and the host image numbers of its icon cells: iconValues holds one per
+// column (-1 none) when a cell has one, and stays empty when none has.
 void BuildRowValues(ListContext &c, char **entries, wxVector<wxVariant> &values,
                     std::vector<int> &iconValues) {
   size_t columns = c.Model->m_cols.size();
   values.resize(columns);
-  iconValues.assign(columns, -1);
+  iconValues.clear();
   bool ended = false;
+  ZoadObject *col = c.Object ? c.Object->FirstChild : nullptr;
   for (size_t i = 0; i < columns; i++) {
-    ZoadObject *col = GetColumnChild(c.Object, (int)i);
-    TagPair *tags = col ? col->CreationTags : nullptr;
-    MakeListCellValue(&values[i], tags, Entry(entries, (int)i, ended), &iconValues[i]);
+    if (!IsColumnObject(col)) col = nullptr;
+    const char *text = Entry(entries, (int)i, ended);
+    int value = -1;
+    if (col) MakeListCellValue(&values[i], ListColumnKind(col->CreationTags), text, &value);
     // The store's column type decides when a record is missing.
-    if (!col && c.Model->m_cols[i] == "bool") values[i] = wxVariant(false);
+    else if (c.Model->m_cols[i] == "bool") values[i] = wxVariant(false);
+    else MakeListCellValue(&values[i], LIST_CELL_TEXT, text, nullptr);
+    if (value != -1) {
+      if (iconValues.empty()) iconValues.assign(columns, -1);
+      iconValues[i] = value;
+    }
+    if (col) col = col->Next;
   }
 }
 
+// The host image number of column column among a row's from BuildRowValues.
+int IconValueAt(const std::vector<int> &iconValues, size_t column) {
+  return column < iconValues.size() ? iconValues[column] : -1;
+}
+
 void StoreIconValues(ListContext &c, unsigned row, const std::vector<int> &iconValues) {
+  if (iconValues.empty()) return;
   wxDataViewItem item = c.Model->GetItem(row);
   for (size_t i = 0; i < iconValues.size(); i++)
     if (iconValues[i] != -1) c.Model->SetIconValue(item, (int)i, iconValues[i]);
@@ -524,7 +541,7 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
     for (unsigned l = 0; l < values.size(); l++) {
       SuppressValueChange(c);
       c.Model->SetCell((unsigned)store, l, values[l]);
-      c.Model->SetIconValue(item, (int)l, iconValues[l]);
+      c.Model->SetIconValue(item, (int)l, IconValueAt(iconValues, l));
     }
     // A changed cell is only redrawn; a changed row is measured again, so
     // that the columns fitted to their cells take the new texts in.
@@ -581,6 +598,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
 }
 
 void InsertColumn(ListContext &c, intptr_t n, ZoadObject *column) {
+  ForgetColumnFits();
   if (c.Box || !column) return;
   if (c.Object && !column->Parent) column->Parent = c.Object;
   int titles = c.Object ? GetTagValue(TAG_ListTitles, c.Object->CreationTags, 0) != 0 : 0;
@@ -588,6 +606,8 @@ void InsertColumn(ListContext &c, intptr_t n, ZoadObject *column) {
 }
 
 void RemoveColumn(ListContext &c, intptr_t n) {
+  // The column records were renumbered already, whatever happens here.
+  ForgetColumnFits();
   if (c.Box) return;
   if (c.Data) {
     unsigned count = c.Data->GetColumnCount();

@@ -343,13 +343,29 @@ void MyListStoreDerivedModel::ForgetIconValues(const wxDataViewItem &item) {
   IconValues.erase(SerialOfItem(item));
 }
 
-void MakeListCellValue(wxVariant *out, TagPair *columnTags, const char *text, int *value) {
+int ListColumnKind(TagPair *columnTags) {
+  // The first pair of each tag counts; a check box column is one whatever
+  // its Icon pair says.
+  TagPair *checkbox = nullptr, *icon = nullptr;
+  TagPair *cursor = columnTags;
+  while (TagPair *p = NextTag(&cursor)) {
+    if (p->Tag == TAG_Checkbox && !checkbox) {
+      checkbox = p;
+      if (p->Data) return LIST_CELL_CHECKBOX;
+    } else if (p->Tag == TAG_ListviewColumn_Icon && !icon) {
+      icon = p;
+    }
+  }
+  return icon && icon->Data ? LIST_CELL_ICON : LIST_CELL_TEXT;
+}
+
+void MakeListCellValue(wxVariant *out, int kind, const char *text, int *value) {
   if (value) *value = -1;
-  if (GetTagValue(TAG_Checkbox, columnTags, 0)) {
+  if (kind == LIST_CELL_CHECKBOX) {
     *out = wxVariant((bool)(text && IsTrueString(text)));
     return;
   }
-  if (!GetTagValue(TAG_ListviewColumn_Icon, columnTags, 0)) {
+  if (kind != LIST_CELL_ICON) {
     *out = wxVariant(HostStringToWx(text));
     return;
   }

@@ -581,6 +581,11 @@ TEST_F(Lists, ImagesFromHostPixelsInReportAndDataViewCells) {
       it << v;
       EXPECT_TRUE(it.GetBitmapBundle().IsOk());
     }
+    // A renamed row takes the image numbers of its new texts, none as well.
+    Rename(l, {"renamed", "x"}, 0);
+    Rename(l, {text, "y"}, 1);
+    EXPECT_EQ(Entry(l, 0, 1), (std::vector<std::string>{"#-1", "renamed", "x"}));
+    EXPECT_EQ(Entry(l, 1, 1), (std::vector<std::string>{"#7", "Name", "y"}));
     Run("zoad.FreeApp()");
   }
   UnregisterImages(nullptr, bitmap);
@@ -696,6 +701,35 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
     EXPECT_EQ(Entry(l, 2), (std::vector<std::string>{"g", "h", "i"}));
     Run("zoad.FreeApp()");
   }
+}
+
+// The data view's columns are walked to fit them at a new row only when a
+// column may have lost its fit since the last walk: given a width, inserted
+// or removed.
+TEST_F(Lists, DataViewWalksItsColumnsAgainOnlyAfterAColumnChanged) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col("title=\"N\"") + Col("title=\"V\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
+  ZoadObject *list = FindObjectById("l");
+  // The walks made by n more rows.
+  auto walks = [&](int n) {
+    long before = model->ColumnWalks;
+    for (int i = 0; i < n; i++) Insert(l, {"a", "b", "c"}, -3);
+    return model->ColumnWalks - before;
+  };
+  walks(1);
+  EXPECT_EQ(walks(100), 0);
+  TagPair width[] = {{TAG_ListviewColumn_Width, 20}, {TAG_DONE, 0}};
+  SetColumnAttrs(GetColumnChild(list, 0), width);
+  EXPECT_EQ(walks(1), 1) << "a column given a width";
+  EXPECT_EQ(walks(10), 0);
+  ZoadObject *col = NewFrontColumn(list, TAG_Sortable);
+  Call(l, 0x80000277, {0, (intptr_t)col, 3, (intptr_t)list});
+  EXPECT_EQ(walks(1), 1) << "a column inserted";
+  DropFrontColumn(list);
+  Call(l, 0x80000278, {0, 0, 3, (intptr_t)list});
+  EXPECT_EQ(walks(1), 1) << "a column removed";
+  EXPECT_EQ(walks(10), 0);
 }
 
 // A column put in front of a report list's sort column moves the sort
