@@ -81,10 +81,15 @@ uintptr_t MyListStoreDerivedModel::SerialOfItem(const wxDataViewItem &item) cons
 void MyListStoreDerivedModel::AddRow(unsigned store, wxVector<wxVariant> &values) {
   Line *line = new Line;
   line->m_values.swap(values);
+  // A wxVector makes room for 16 values at the least: the row keeps room
+  // for its own values only.
+  if (line->m_values.capacity() > line->m_values.size()) line->m_values.shrink_to_fit();
   line->Serial = NextSerial++;
   if (store > m_data.size()) store = (unsigned)m_data.size();
   m_data.insert(m_data.begin() + store, line);
-  if (SortKeys.size() + 1 == m_data.size()) SortKeys.insert(SortKeys.begin() + store, SortKey());
+  // No keys made reads as every key still to be made: the keys are kept
+  // row by row only once some were made.
+  if (!SortKeys.empty() && SortKeys.size() + 1 == m_data.size()) SortKeys.insert(SortKeys.begin() + store, SortKey());
   else SortKeys.clear();
 }
 

@@ -732,6 +732,23 @@ TEST_F(Lists, DataViewWalksItsColumnsAgainOnlyAfterAColumnChanged) {
   EXPECT_EQ(walks(10), 0);
 }
 
+// A data-view row keeps room for its own values only, whether it came in by
+// Insert or by Move (a wxVector makes room for 16 at the least).
+TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col() + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
+  for (const char *t : {"a", "b", "c", "d"}) Insert(l, {t, "x", "y"}, -3);
+  Insert(l, {"e"}, 1);
+  Call(l, M_Move, {0, 3});
+  ASSERT_EQ(model->m_data.size(), 5u);
+  for (size_t r = 0; r < model->m_data.size(); r++) {
+    EXPECT_EQ(model->m_data[r]->m_values.size(), 3u) << "row " << r;
+    EXPECT_EQ(model->m_data[r]->m_values.capacity(), 3u) << "row " << r;
+  }
+  EXPECT_EQ(Rows(l), "e,b,c,a,d");
+}
+
 // A column put in front of a report list's sort column moves the sort
 // column with it: the list keeps sorting by the same column's texts.
 TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
