@@ -49,10 +49,17 @@ struct ListContext {
   ZoadObject *Object;
 };
 
+// GetListEntryCount of the control, whose kind the context knows already.
+int EntryCount(ListContext &c) {
+  if (c.Box) return (int)c.Box->GetCount();
+  if (c.Data) return (int)c.Data->GetStore()->GetItemCount();
+  return c.View->GetItemCount();
+}
+
 // Shared position rule: -2 the last row, -1 the active row; then in range or
 // -1 (do nothing).
 int ResolvePosition(ListContext &c, intptr_t position) {
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (position == POS_LAST) position = count - 1;
   else if (position == POS_ACTIVE) position = GetListActiveRow(c.Control);
   return position >= 0 && position < count ? (int)position : -1;
@@ -60,7 +67,7 @@ int ResolvePosition(ListContext &c, intptr_t position) {
 
 // The second position of Exchange and Move, relative to the first.
 int ResolveSecond(ListContext &c, int first, intptr_t position) {
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (position == POS_PREVIOUS) position = first - 1;
   else if (position == POS_NEXT) position = first + 1;
   else if (position == POS_LAST) position = count - 1;
@@ -200,7 +207,7 @@ void Exchange(ListContext &c, intptr_t pa, intptr_t pb) {
 intptr_t GetEntry(ListContext &c, intptr_t position, intptr_t icons, intptr_t *slot) {
   if (!slot) return 0;
   *slot = 0;
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (position == POS_ACTIVE) position = GetListActiveRow(c.Control);
   if (position < 0 || position >= count || !c.Object) return 0;
   int row = (int)position;
@@ -285,7 +292,7 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
   // itself when it appends.
   if (c.Box && position == POS_APPEND && !c.Box->IsSorted())
     return c.Box->Append(HostStringToWx(entries ? entries[0] : nullptr));
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   // A row that goes below all the rows of a list that keeps its rows in the
   // order given moves no row: the active row stays and need not be asked for.
   bool sorted = c.Box ? c.Box->IsSorted() : c.Data ? HasSorting(c) : c.View->SortColumn >= 0;
@@ -419,7 +426,7 @@ void GetSelection(ListContext &c, intptr_t *word) {
 
 void Remove(ListContext &c, intptr_t pos) {
   int active = GetListActiveRow(c.Control);
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   int position = ResolvePosition(c, pos);
   if (position < 0) return;
   // The data view's own selection events of the removal are not reported:
@@ -511,7 +518,7 @@ void Select(ListContext &c, intptr_t position, intptr_t mode, intptr_t *slot) {
     return;
   }
   if (position == POS_ACTIVE) position = GetListActiveRow(c.Control);
-  if (position < 0 || position >= GetListEntryCount(c.Control)) return;
+  if (position < 0 || position >= EntryCount(c)) return;
   int row = (int)position;
   switch (mode) {
     case SELECT_ON: SelectRowState(c, row, true); break;
@@ -525,7 +532,7 @@ void Select(ListContext &c, intptr_t position, intptr_t mode, intptr_t *slot) {
 }
 
 void Rename(ListContext &c, char **entries, intptr_t pos) {
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (pos == POS_ACTIVE) pos = GetListActiveRow(c.Control);
   if (pos < 0 || pos >= count) return;
   int position = (int)pos;
@@ -560,7 +567,7 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
 
 intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, intptr_t arg) {
   if (!c.Data) return 0;
-  if (row < 0 || row >= GetListEntryCount(c.Control)) return 0;
+  if (row < 0 || row >= EntryCount(c)) return 0;
   ZoadObject *col = GetColumnChild(c.Object, (int)column);
   if (!col || column < 0 || column >= (intptr_t)c.Model->m_cols.size()) return 0;
   if (id != M_Edit && !GetTagValue(TAG_Checkbox, col->CreationTags, 0)) return 0;
