@@ -371,7 +371,11 @@ void MakeListCellValue(wxVariant *out, int kind, const char *text, int *value) {
     return;
   }
   if (kind != LIST_CELL_ICON) {
-    *out = wxVariant(HostStringToWx(text));
+    // The variant takes a copy: the text is converted into a string kept
+    // for the purpose, which needs no memory of its own for every cell.
+    static wxString converted;
+    HostStringToWx(text, converted);
+    *out = wxVariant(converted);
     return;
   }
   const char *rest = text ? text : "";
