@@ -376,6 +376,8 @@ void MakeListCellValue(wxVariant *out, int kind, const char *text, int *value) {
     static wxString converted;
     HostStringToWx(text, converted);
     *out = wxVariant(converted);
+    // A long text does not keep its memory taken for good.
+    if (converted.length() > 4096) wxString().swap(converted);
     return;
   }
   const char *rest = text ? text : "";

@@ -749,6 +749,17 @@ TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
   EXPECT_EQ(Rows(l), "e,b,c,a,d");
 }
 
+// Data-view cells hold their own texts, long and short, one after the other.
+TEST_F(Lists, DataViewCellsHoldTheirTextsWhateverCameBefore) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  std::string longer(5000, 'x'), longest(9000, 'y');
+  std::vector<std::vector<std::string>> rows = {
+      {longer, "a"}, {"b", longest}, {"c", ""}, {longest, longer}, {"", "d"}};
+  for (const auto &r : rows) Insert(l, {r[0].c_str(), r[1].c_str()}, -3);
+  for (size_t i = 0; i < rows.size(); i++) EXPECT_EQ(Entry(l, (intptr_t)i), rows[i]) << "row " << i;
+}
+
 // A column put in front of a report list's sort column moves the sort
 // column with it: the list keeps sorting by the same column's texts.
 TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
