@@ -29,8 +29,11 @@ static wxMBConv &HostConverter() {
   return *LatinConverter;
 }
 
-wxString HostStringToWx(const char *text) {
-  if (!text) return wxString();
+void HostStringToWx(const char *text, wxString &out) {
+  if (!text) {
+    out.clear();
+    return;
+  }
   // Plain ASCII reads the same in both host encodings and needs no
   // converter: each byte is its character.
   const unsigned char *p = (const unsigned char *)text;
@@ -41,10 +44,17 @@ wxString HostStringToWx(const char *text) {
     std::vector<wchar_t> large;
     wchar_t *wide = n <= 128 ? small : (large.resize(n), large.data());
     for (size_t i = 0; i < n; i++) wide[i] = (wchar_t)(unsigned char)text[i];
-    return wxString(wide, n);
+    out.assign(wide, n);
+    return;
   }
   // A failed conversion (invalid UTF-8) yields an empty string.
-  return wxString(text, HostConverter());
+  out = wxString(text, HostConverter());
+}
+
+wxString HostStringToWx(const char *text) {
+  wxString out;
+  HostStringToWx(text, out);
+  return out;
 }
 
 wxString HostBytesToWx(const char *bytes, size_t length) {

@@ -103,6 +103,9 @@ void OnDialogClose(wxCloseEvent &event);
 // A host string as a wx string; NULL and text invalid in the current mode
 // give an empty string.
 wxString HostStringToWx(const char *text);
+// The same into out, which keeps its memory: a string that takes text after
+// text needs new memory only for a text longer than all before.
+void HostStringToWx(const char *text, wxString &out);
 // The same for length bytes that need not end with a NUL.
 wxString HostBytesToWx(const char *bytes, size_t length);
 // A wx string in the host's encoding, in a buffer that owns its bytes; a

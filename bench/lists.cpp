@@ -328,7 +328,9 @@ int main(int argc, char **argv) {
     return 1;
   }
   // Optional arguments: the largest size, and a word the names of the cases
-  // to run must contain (for a quick run).
+  // to run must contain (for a quick run); a word starting with '=' is the
+  // whole name of the one case to run, timed against its first wx side
+  // only.
   int largest = argc > 1 ? atoi(argv[1]) : 100000;
   std::string only = argc > 2 ? argv[2] : "";
   struct Case {
@@ -346,7 +348,8 @@ int main(int argc, char **argv) {
   // Both sides' times by case and size, for the growth figures.
   std::map<std::string, std::map<int, std::pair<Stats, Stats>>> times;
   for (const Case &c : cases) {
-    if (!only.empty() && std::string(c.Name).find(only) == std::string::npos) continue;
+    bool exact = !only.empty() && only[0] == '=';
+    if (exact ? only.substr(1) != c.Name : std::string(c.Name).find(only) == std::string::npos) continue;
     for (int rows : kSizes) {
       if (rows > largest) continue;
       std::vector<std::string> texts = Texts(rows);
@@ -366,8 +369,8 @@ int main(int argc, char **argv) {
           o = Ours(L, c.Kind, c.Sorted, texts);
           plain();
         }
-        if (c.Kind == REPORT) b = PlainReport(c.Sorted, false, texts);
-        if (c.Kind == DATAVIEW && !c.Sorted) b = PlainDataViewListCtrl(texts);
+        if (c.Kind == REPORT && !exact) b = PlainReport(c.Sorted, false, texts);
+        if (c.Kind == DATAVIEW && !c.Sorted && !exact) b = PlainDataViewListCtrl(texts);
         ours.push_back(o);
         wx.push_back(w);
         ratio.push_back(o / w);
@@ -381,7 +384,7 @@ int main(int argc, char **argv) {
       Print("ours", so);
       Print("wx", sw);
       Print("ratio ours / wx", Summary(ratio));
-      if (c.Kind == REPORT) {
+      if (c.Kind == REPORT && !bare.empty()) {
         Print("wx bare list (no fitting)", Summary(bare));
         Print("ratio ours / bare list", Summary(bareRatio));
       } else if (!bare.empty()) {

@@ -21,6 +21,7 @@ class wxMyDataViewColumn : public wxDataViewColumn {
       : wxDataViewColumn(title, renderer, model, width, align, flags) {}
   void SetWidth(int width) override {
     Autosized = width == wxCOL_WIDTH_AUTOSIZE;
+    if (!Autosized) ForgetColumnFits();
     wxDataViewColumn::SetWidth(width);
   }
   // Whether the column was last given the autosize width: the control then
@@ -34,10 +35,6 @@ class wxMyDataViewColumn : public wxDataViewColumn {
     if (IsSortable()) SetSortable(true);
   }
 };
-
-bool IsColumnObject(const ZoadObject *o) {
-  return o && (o->ClassIndex == ClassListviewColumn || o->ClassIndex == ClassTreeColumn);
-}
 
 wxString ColumnTitle(ZoadObject *column, int titles) {
   if (TagPair *t = FindTag(TAG_ListviewColumn_Title, column->CreationTags))
@@ -53,7 +50,40 @@ int Scaled(intptr_t value) {
 
 bool HasWidth(ZoadObject *column) { return FindTag(TAG_ListviewColumn_Width, column->CreationTags) != nullptr; }
 
+// Counts the changes that can give a column fit something to do: a column
+// given a width of its own, a column inserted or removed. Data views whose
+// columns were all fitted at the count seen now need no new fit.
+uint64_t ColumnChanges = 1;
+
+// Gives every column without a width the autosize width unless it has it;
+// true when a second call with nothing changed in between would do nothing.
+bool FitColumns(ZoadObject *object, wxMyListView *lv, wxDataViewCtrl *dv) {
+  int k = 0;
+  bool settled = true;
+  std::vector<int> fit;
+  for (ZoadObject *c = object->FirstChild; IsColumnObject(c); c = c->Next, k++) {
+    if (HasWidth(c)) continue;
+    if (lv) {
+      if (k < lv->GetColumnCount()) fit.push_back(k);
+    } else if (k < (int)dv->GetColumnCount()) {
+      wxDataViewColumn *col = dv->GetColumn((unsigned)k);
+      wxMyDataViewColumn *own = dynamic_cast<wxMyDataViewColumn *>(col);
+      if (!own || !own->Autosized) col->SetWidth(wxCOL_WIDTH_AUTOSIZE);
+      // Only an own column keeps in mind that it was autosized.
+      if (!own) settled = false;
+    }
+  }
+  if (lv && !fit.empty()) lv->AutoSizeColumns(fit);
+  return settled && !lv;
+}
+
 }  // namespace
+
+bool IsColumnObject(const ZoadObject *o) {
+  return o && (o->ClassIndex == ClassListviewColumn || o->ClassIndex == ClassTreeColumn);
+}
+
+void ForgetColumnFits() { ColumnChanges++; }
 
 void RefreshColumnNumbers(wxDataViewCtrl *dv) {
   unsigned n = dv->GetColumnCount();
@@ -62,6 +92,7 @@ void RefreshColumnNumbers(wxDataViewCtrl *dv) {
 }
 
 void AddListColumn(wxObject *control, int position, ZoadObject *column, int titles) {
+  ForgetColumnFits();
   if (!column) return;
   TagPair *tags = column->CreationTags;
   int checkbox = GetTagValue(TAG_Checkbox, tags, 0) != 0;
@@ -121,19 +152,19 @@ void RefreshColumnWidths(ZoadObject *object) {
   wxMyListView *lv = KindCast<wxMyListView>(control);
   wxDataViewCtrl *dv = lv ? nullptr : KindCast<wxDataViewCtrl>(control);
   if (!lv && !dv) return;
-  int k = 0;
-  std::vector<int> fit;
-  for (ZoadObject *c = object->FirstChild; IsColumnObject(c); c = c->Next, k++) {
-    if (HasWidth(c)) continue;
-    if (lv) {
-      if (k < lv->GetColumnCount()) fit.push_back(k);
-    } else if (k < (int)dv->GetColumnCount()) {
-      wxDataViewColumn *col = dv->GetColumn((unsigned)k);
-      wxMyDataViewColumn *own = dynamic_cast<wxMyDataViewColumn *>(col);
-      if (!own || !own->Autosized) col->SetWidth(wxCOL_WIDTH_AUTOSIZE);
-    }
+  FitColumns(object, lv, dv);
+}
+
+void RefreshListColumnWidths(ZoadObject *object, wxDataViewListCtrl *dv, MyListStoreDerivedModel *model) {
+  if (!object || object->BackendObject != (void *)(wxObject *)dv || !model) {
+    RefreshColumnWidths(object);
+    return;
   }
-  if (lv && !fit.empty()) lv->AutoSizeColumns(fit);
+  if (model->ColumnsFittedAt == ColumnChanges) return;
+  uint64_t changes = ColumnChanges;
+  model->ColumnWalks++;
+  bool settled = FitColumns(object, nullptr, dv);
+  model->ColumnsFittedAt = settled && changes == ColumnChanges ? changes : 0;
 }
 
 int GetColumnAttr(ZoadObject *column, uint32_t tag, intptr_t *value) {

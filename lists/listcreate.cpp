@@ -23,10 +23,6 @@ struct ColumnFeatures {
   int FirstSortable = -1;
 };
 
-bool IsColumnObject(const ZoadObject *o) {
-  return o && (o->ClassIndex == ClassListviewColumn || o->ClassIndex == ClassTreeColumn);
-}
-
 ColumnFeatures CollectFeatures(ZoadObject *object) {
   ColumnFeatures f;
   if (!object) return f;

@@ -49,10 +49,17 @@ struct ListContext {
   ZoadObject *Object;
 };
 
+// GetListEntryCount of the control, whose kind the context knows already.
+int EntryCount(ListContext &c) {
+  if (c.Box) return (int)c.Box->GetCount();
+  if (c.Data) return (int)c.Data->GetStore()->GetItemCount();
+  return c.View->GetItemCount();
+}
+
 // Shared position rule: -2 the last row, -1 the active row; then in range or
 // -1 (do nothing).
 int ResolvePosition(ListContext &c, intptr_t position) {
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (position == POS_LAST) position = count - 1;
   else if (position == POS_ACTIVE) position = GetListActiveRow(c.Control);
   return position >= 0 && position < count ? (int)position : -1;
@@ -60,7 +67,7 @@ int ResolvePosition(ListContext &c, intptr_t position) {
 
 // The second position of Exchange and Move, relative to the first.
 int ResolveSecond(ListContext &c, int first, intptr_t position) {
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (position == POS_PREVIOUS) position = first - 1;
   else if (position == POS_NEXT) position = first + 1;
   else if (position == POS_LAST) position = count - 1;
@@ -76,11 +83,12 @@ void SuppressValueChange(ListContext &c) {
 }
 
 void RefreshWidthsUnlessFrozen(ListContext &c) {
-  wxWindow *w = dynamic_cast<wxWindow *>(c.Control);
+  wxWindow *w = c.Data ? c.Data : dynamic_cast<wxWindow *>(c.Control);
   if (!w || w->IsFrozen() || !c.Object) return;
   // The report list fits its columns once for all the rows that come in
   // before the event loop turns again.
   if (c.View) c.View->RequestFit();
+  else if (c.Data) RefreshListColumnWidths(c.Object, c.Data, c.Model);
   else RefreshColumnWidths(c.Object);
 }
 
@@ -95,23 +103,39 @@ const char *Entry(char **entries, int i, bool &ended) {
   return entries[i];
 }
 
-// One data-view row's values from the host strings, one per model column.
+// One data-view row's values from the host strings, one per model column,
+// and the host image numbers of its icon cells: iconValues holds one per
+// column (-1 none) when a cell has one, and stays empty when none has.
 void BuildRowValues(ListContext &c, char **entries, wxVector<wxVariant> &values,
                     std::vector<int> &iconValues) {
   size_t columns = c.Model->m_cols.size();
   values.resize(columns);
-  iconValues.assign(columns, -1);
+  iconValues.clear();
   bool ended = false;
+  ZoadObject *col = c.Object ? c.Object->FirstChild : nullptr;
   for (size_t i = 0; i < columns; i++) {
-    ZoadObject *col = GetColumnChild(c.Object, (int)i);
-    TagPair *tags = col ? col->CreationTags : nullptr;
-    MakeListCellValue(&values[i], tags, Entry(entries, (int)i, ended), &iconValues[i]);
+    if (!IsColumnObject(col)) col = nullptr;
+    const char *text = Entry(entries, (int)i, ended);
+    int value = -1;
+    if (col) MakeListCellValue(&values[i], ListColumnKind(col->CreationTags), text, &value);
     // The store's column type decides when a record is missing.
-    if (!col && c.Model->m_cols[i] == "bool") values[i] = wxVariant(false);
+    else if (c.Model->m_cols[i] == "bool") values[i] = wxVariant(false);
+    else MakeListCellValue(&values[i], LIST_CELL_TEXT, text, nullptr);
+    if (value != -1) {
+      if (iconValues.empty()) iconValues.assign(columns, -1);
+      iconValues[i] = value;
+    }
+    if (col) col = col->Next;
   }
 }
 
+// The host image number of column column among a row's from BuildRowValues.
+int IconValueAt(const std::vector<int> &iconValues, size_t column) {
+  return column < iconValues.size() ? iconValues[column] : -1;
+}
+
 void StoreIconValues(ListContext &c, unsigned row, const std::vector<int> &iconValues) {
+  if (iconValues.empty()) return;
   wxDataViewItem item = c.Model->GetItem(row);
   for (size_t i = 0; i < iconValues.size(); i++)
     if (iconValues[i] != -1) c.Model->SetIconValue(item, (int)i, iconValues[i]);
@@ -183,7 +207,7 @@ void Exchange(ListContext &c, intptr_t pa, intptr_t pb) {
 intptr_t GetEntry(ListContext &c, intptr_t position, intptr_t icons, intptr_t *slot) {
   if (!slot) return 0;
   *slot = 0;
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (position == POS_ACTIVE) position = GetListActiveRow(c.Control);
   if (position < 0 || position >= count || !c.Object) return 0;
   int row = (int)position;
@@ -268,7 +292,7 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
   // itself when it appends.
   if (c.Box && position == POS_APPEND && !c.Box->IsSorted())
     return c.Box->Append(HostStringToWx(entries ? entries[0] : nullptr));
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   // A row that goes below all the rows of a list that keeps its rows in the
   // order given moves no row: the active row stays and need not be asked for.
   bool sorted = c.Box ? c.Box->IsSorted() : c.Data ? HasSorting(c) : c.View->SortColumn >= 0;
@@ -402,7 +426,7 @@ void GetSelection(ListContext &c, intptr_t *word) {
 
 void Remove(ListContext &c, intptr_t pos) {
   int active = GetListActiveRow(c.Control);
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   int position = ResolvePosition(c, pos);
   if (position < 0) return;
   // The data view's own selection events of the removal are not reported:
@@ -494,7 +518,7 @@ void Select(ListContext &c, intptr_t position, intptr_t mode, intptr_t *slot) {
     return;
   }
   if (position == POS_ACTIVE) position = GetListActiveRow(c.Control);
-  if (position < 0 || position >= GetListEntryCount(c.Control)) return;
+  if (position < 0 || position >= EntryCount(c)) return;
   int row = (int)position;
   switch (mode) {
     case SELECT_ON: SelectRowState(c, row, true); break;
@@ -508,7 +532,7 @@ void Select(ListContext &c, intptr_t position, intptr_t mode, intptr_t *slot) {
 }
 
 void Rename(ListContext &c, char **entries, intptr_t pos) {
-  int count = GetListEntryCount(c.Control);
+  int count = EntryCount(c);
   if (pos == POS_ACTIVE) pos = GetListActiveRow(c.Control);
   if (pos < 0 || pos >= count) return;
   int position = (int)pos;
@@ -524,7 +548,7 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
     for (unsigned l = 0; l < values.size(); l++) {
       SuppressValueChange(c);
       c.Model->SetCell((unsigned)store, l, values[l]);
-      c.Model->SetIconValue(item, (int)l, iconValues[l]);
+      c.Model->SetIconValue(item, (int)l, IconValueAt(iconValues, l));
     }
     // A changed cell is only redrawn; a changed row is measured again, so
     // that the columns fitted to their cells take the new texts in.
@@ -543,7 +567,7 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
 
 intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, intptr_t arg) {
   if (!c.Data) return 0;
-  if (row < 0 || row >= GetListEntryCount(c.Control)) return 0;
+  if (row < 0 || row >= EntryCount(c)) return 0;
   ZoadObject *col = GetColumnChild(c.Object, (int)column);
   if (!col || column < 0 || column >= (intptr_t)c.Model->m_cols.size()) return 0;
   if (id != M_Edit && !GetTagValue(TAG_Checkbox, col->CreationTags, 0)) return 0;
@@ -581,6 +605,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
 }
 
 void InsertColumn(ListContext &c, intptr_t n, ZoadObject *column) {
+  ForgetColumnFits();
   if (c.Box || !column) return;
   if (c.Object && !column->Parent) column->Parent = c.Object;
   int titles = c.Object ? GetTagValue(TAG_ListTitles, c.Object->CreationTags, 0) != 0 : 0;
@@ -588,6 +613,8 @@ void InsertColumn(ListContext &c, intptr_t n, ZoadObject *column) {
 }
 
 void RemoveColumn(ListContext &c, intptr_t n) {
+  // The column records were renumbered already, whatever happens here.
+  ForgetColumnFits();
   if (c.Box) return;
   if (c.Data) {
     unsigned count = c.Data->GetColumnCount();

@@ -81,10 +81,15 @@ uintptr_t MyListStoreDerivedModel::SerialOfItem(const wxDataViewItem &item) cons
 void MyListStoreDerivedModel::AddRow(unsigned store, wxVector<wxVariant> &values) {
   Line *line = new Line;
   line->m_values.swap(values);
+  // A wxVector makes room for 16 values at the least: the row keeps room
+  // for its own values only.
+  if (line->m_values.capacity() > line->m_values.size()) line->m_values.shrink_to_fit();
   line->Serial = NextSerial++;
   if (store > m_data.size()) store = (unsigned)m_data.size();
   m_data.insert(m_data.begin() + store, line);
-  if (SortKeys.size() + 1 == m_data.size()) SortKeys.insert(SortKeys.begin() + store, SortKey());
+  // No keys made reads as every key still to be made: the keys are kept
+  // row by row only once some were made.
+  if (!SortKeys.empty() && SortKeys.size() + 1 == m_data.size()) SortKeys.insert(SortKeys.begin() + store, SortKey());
   else SortKeys.clear();
 }
 
@@ -343,14 +348,36 @@ void MyListStoreDerivedModel::ForgetIconValues(const wxDataViewItem &item) {
   IconValues.erase(SerialOfItem(item));
 }
 
-void MakeListCellValue(wxVariant *out, TagPair *columnTags, const char *text, int *value) {
+int ListColumnKind(TagPair *columnTags) {
+  // The first pair of each tag counts; a check box column is one whatever
+  // its Icon pair says.
+  TagPair *checkbox = nullptr, *icon = nullptr;
+  TagPair *cursor = columnTags;
+  while (TagPair *p = NextTag(&cursor)) {
+    if (p->Tag == TAG_Checkbox && !checkbox) {
+      checkbox = p;
+      if (p->Data) return LIST_CELL_CHECKBOX;
+    } else if (p->Tag == TAG_ListviewColumn_Icon && !icon) {
+      icon = p;
+    }
+  }
+  return icon && icon->Data ? LIST_CELL_ICON : LIST_CELL_TEXT;
+}
+
+void MakeListCellValue(wxVariant *out, int kind, const char *text, int *value) {
   if (value) *value = -1;
-  if (GetTagValue(TAG_Checkbox, columnTags, 0)) {
+  if (kind == LIST_CELL_CHECKBOX) {
     *out = wxVariant((bool)(text && IsTrueString(text)));
     return;
   }
-  if (!GetTagValue(TAG_ListviewColumn_Icon, columnTags, 0)) {
-    *out = wxVariant(HostStringToWx(text));
+  if (kind != LIST_CELL_ICON) {
+    // The variant takes a copy: the text is converted into a string kept
+    // for the purpose, which needs no memory of its own for every cell.
+    static wxString converted;
+    HostStringToWx(text, converted);
+    *out = wxVariant(converted);
+    // A long text does not keep its memory taken for good.
+    if (converted.length() > 4096) wxString().swap(converted);
     return;
   }
   const char *rest = text ? text : "";

@@ -231,6 +231,11 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   int CurrentSortColumn;
   ChunkedVector<int> RowOrder;
   std::vector<int> AscendingFlags;
+  // The count of column changes at which every column was last found
+  // fitted, 0 none (see RefreshListColumnWidths).
+  uint64_t ColumnsFittedAt = 0;
+  // The walks over the columns made to fit them, for tests.
+  long ColumnWalks = 0;
 
  private:
   // A store line with the serial number of its row.
@@ -267,9 +272,14 @@ int CompareValues(const wxVariant &value1, const wxVariant &value2, uintptr_t id
 // Enters a new store row into RowOrder; returns its shown position.
 int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int ascending);
 
-// The variant of one cell of a data-view list column from its host text.
-// value receives the host image number of an icon cell (-1 none).
-void MakeListCellValue(wxVariant *out, TagPair *columnTags, const char *text, int *value);
+// What the cells of a data-view list column hold, from the column's tags.
+enum { LIST_CELL_TEXT, LIST_CELL_CHECKBOX, LIST_CELL_ICON };
+int ListColumnKind(TagPair *columnTags);
+
+// The variant of one cell of a data-view list column of kind kind (above)
+// from its host text. value receives the host image number of an icon cell
+// (-1 none).
+void MakeListCellValue(wxVariant *out, int kind, const char *text, int *value);
 
 // ---------------------------------------------------------------- adapters
 
@@ -316,6 +326,16 @@ void AddListColumn(wxObject *control, int position, ZoadObject *column, int titl
 
 // Gives every column of a data view the model column of its position.
 void RefreshColumnNumbers(wxDataViewCtrl *control);
+
+// Whether o is the record of a list or tree column.
+bool IsColumnObject(const ZoadObject *o);
+
+// RefreshColumnWidths for a list's data view: it walks the columns only when
+// one may have lost its fit since the last walk that left them all fitted.
+void RefreshListColumnWidths(ZoadObject *object, wxDataViewListCtrl *dv, MyListStoreDerivedModel *model);
+// Tells the data views that their columns have to be fitted again: a column
+// was inserted, removed or given a width.
+void ForgetColumnFits();
 
 // Quiet of a list or tree control: freezes it, or thaws a frozen one and,
 // with fitColumns, fits its columns to what arrived meanwhile.

@@ -581,6 +581,11 @@ TEST_F(Lists, ImagesFromHostPixelsInReportAndDataViewCells) {
       it << v;
       EXPECT_TRUE(it.GetBitmapBundle().IsOk());
     }
+    // A renamed row takes the image numbers of its new texts, none as well.
+    Rename(l, {"renamed", "x"}, 0);
+    Rename(l, {text, "y"}, 1);
+    EXPECT_EQ(Entry(l, 0, 1), (std::vector<std::string>{"#-1", "renamed", "x"}));
+    EXPECT_EQ(Entry(l, 1, 1), (std::vector<std::string>{"#7", "Name", "y"}));
     Run("zoad.FreeApp()");
   }
   UnregisterImages(nullptr, bitmap);
@@ -696,6 +701,63 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
     EXPECT_EQ(Entry(l, 2), (std::vector<std::string>{"g", "h", "i"}));
     Run("zoad.FreeApp()");
   }
+}
+
+// The data view's columns are walked to fit them at a new row only when a
+// column may have lost its fit since the last walk: given a width, inserted
+// or removed.
+TEST_F(Lists, DataViewWalksItsColumnsAgainOnlyAfterAColumnChanged) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col("title=\"N\"") + Col("title=\"V\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
+  ZoadObject *list = FindObjectById("l");
+  // The walks made by n more rows.
+  auto walks = [&](int n) {
+    long before = model->ColumnWalks;
+    for (int i = 0; i < n; i++) Insert(l, {"a", "b", "c"}, -3);
+    return model->ColumnWalks - before;
+  };
+  walks(1);
+  EXPECT_EQ(walks(100), 0);
+  TagPair width[] = {{TAG_ListviewColumn_Width, 20}, {TAG_DONE, 0}};
+  SetColumnAttrs(GetColumnChild(list, 0), width);
+  EXPECT_EQ(walks(1), 1) << "a column given a width";
+  EXPECT_EQ(walks(10), 0);
+  ZoadObject *col = NewFrontColumn(list, TAG_Sortable);
+  Call(l, 0x80000277, {0, (intptr_t)col, 3, (intptr_t)list});
+  EXPECT_EQ(walks(1), 1) << "a column inserted";
+  DropFrontColumn(list);
+  Call(l, 0x80000278, {0, 0, 3, (intptr_t)list});
+  EXPECT_EQ(walks(1), 1) << "a column removed";
+  EXPECT_EQ(walks(10), 0);
+}
+
+// A data-view row keeps room for its own values only, whether it came in by
+// Insert or by Move (a wxVector makes room for 16 at the least).
+TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col() + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
+  for (const char *t : {"a", "b", "c", "d"}) Insert(l, {t, "x", "y"}, -3);
+  Insert(l, {"e"}, 1);
+  Call(l, M_Move, {0, 3});
+  ASSERT_EQ(model->m_data.size(), 5u);
+  for (size_t r = 0; r < model->m_data.size(); r++) {
+    EXPECT_EQ(model->m_data[r]->m_values.size(), 3u) << "row " << r;
+    EXPECT_EQ(model->m_data[r]->m_values.capacity(), 3u) << "row " << r;
+  }
+  EXPECT_EQ(Rows(l), "e,b,c,a,d");
+}
+
+// Data-view cells hold their own texts, long and short, one after the other.
+TEST_F(Lists, DataViewCellsHoldTheirTextsWhateverCameBefore) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col()));
+  ASSERT_STREQ(KindName(l), "dataview");
+  std::string longer(5000, 'x'), longest(9000, 'y');
+  std::vector<std::vector<std::string>> rows = {
+      {longer, "a"}, {"b", longest}, {"c", ""}, {longest, longer}, {"", "d"}};
+  for (const auto &r : rows) Insert(l, {r[0].c_str(), r[1].c_str()}, -3);
+  for (size_t i = 0; i < rows.size(); i++) EXPECT_EQ(Entry(l, (intptr_t)i), rows[i]) << "row " << i;
 }
 
 // A column put in front of a report list's sort column moves the sort

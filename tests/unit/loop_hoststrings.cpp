@@ -44,6 +44,16 @@ TEST_F(HostStrings, HostToWxInBothModes) {
     HostStringMode = c.mode;
     EXPECT_EQ(Wide(HostStringToWx(c.bytes)), c.expected) << "mode " << c.mode << " bytes " << c.bytes;
   }
+  // The same into one string that takes text after text: it holds the last
+  // text alone, whatever it held before.
+  wxString reused = "a text longer than any of the cases";
+  for (const Case &c : cases) {
+    HostStringMode = c.mode;
+    HostStringToWx(c.bytes, reused);
+    EXPECT_EQ(Wide(reused), c.expected) << "mode " << c.mode << " bytes " << c.bytes;
+  }
+  HostStringToWx(nullptr, reused);
+  EXPECT_TRUE(reused.empty());
   HostStringMode = 1;
   EXPECT_TRUE(HostStringToWx(nullptr).empty());
   HostStringMode = 0;
