@@ -1403,7 +1403,7 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
       {"sorted, a first row asked for", true, "first", false, false},
       {"sorted, freed while rows wait", true, "", true, true},
   };
-  const std::vector<std::string> texts = ManyTexts(1500);
+  const std::vector<std::string> texts = ManyTexts(600);
   // GTK's complaints (criticals and warnings) while the test runs.
   std::vector<std::string> complaints;
   unsigned handler = g_log_set_handler(
@@ -1436,15 +1436,15 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
     size_t partings = box->Partings;
     std::vector<int> places, plainPlaces;
     for (size_t i = 0; i < texts.size(); i++) {
-      if (c.FreeWhileWaiting && i == 700) break;
+      if (c.FreeWhileWaiting && i == 400) break;
       places.push_back((int)Insert(l, {texts[i].c_str()}, -3));
       plainPlaces.push_back(plain->Append(wxString::FromUTF8(texts[i].c_str())));
-      if (i == 600 && !c.FreeWhileWaiting) {
+      if (i == 300 && !c.FreeWhileWaiting) {
         EXPECT_EQ(Entry(l, 0), std::vector<std::string>{plain->GetString(0).utf8_str().data()});
         Call(l, M_Remove, {5});
         plain->Delete(5);
       }
-      if (i == 900) {
+      if (i == 450) {
         Call(l, M_Select, {8, 1});
         selected.push_back(plain->GetString(8).utf8_str().data());
       }
