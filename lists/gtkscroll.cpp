@@ -10,33 +10,10 @@
 #include <wx/listbox.h>
 
 #include "../backend/wxfactory.h"
+#include "gtkcalls.h"
 #include "wxlists.h"
 
 #ifdef __WXGTK3__
-// The few GTK calls needed, declared here: only GTK's run-time library is
-// installed, not its development headers.
-extern "C" {
-struct _GtkWidget;
-struct _GtkTreeView;
-struct _GtkTreePath;
-struct _GtkTreeViewColumn;
-struct _GtkAdjustment;
-struct GtkRowRect {
-  int x, y, width, height;
-};
-int gtk_widget_get_realized(_GtkWidget *);
-void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
-_GtkTreePath *gtk_tree_path_new_from_indicesv(int *, size_t);
-void gtk_tree_path_free(_GtkTreePath *);
-void gtk_tree_view_get_background_area(_GtkTreeView *, _GtkTreePath *, _GtkTreeViewColumn *, GtkRowRect *);
-_GtkAdjustment *gtk_scrollable_get_vadjustment(void *);
-double gtk_adjustment_get_value(_GtkAdjustment *);
-double gtk_adjustment_get_page_size(_GtkAdjustment *);
-double gtk_adjustment_get_upper(_GtkAdjustment *);
-double gtk_adjustment_get_lower(_GtkAdjustment *);
-void gtk_adjustment_set_value(_GtkAdjustment *, double);
-int gtk_tree_view_get_visible_range(_GtkTreeView *, _GtkTreePath **, _GtkTreePath **);
-}
 
 static _GtkTreeView *TreeViewOf(wxObject *control) {
   if (wxListBox *box = KindCast<wxListBox>(control)) {

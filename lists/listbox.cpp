@@ -4,34 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "gtkcalls.h"
 #include "wxlists.h"
-
-#ifdef __WXGTK3__
-// The GLib and GTK calls used here, declared here: only their run-time
-// libraries are installed, not their development headers.
-extern "C" {
-struct _GtkTreePath;
-struct _GtkTreeSelection;
-struct _GtkAdjustment;
-unsigned g_idle_add_full(int priority, int (*function)(void *), void *data, void (*notify)(void *));
-int g_source_remove(unsigned id);
-void *g_object_ref(void *);
-unsigned g_signal_handlers_block_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
-unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
-void g_object_unref(void *);
-void gtk_tree_view_set_model(_GtkTreeView *, void *);
-_GtkTreeSelection *gtk_tree_view_get_selection(_GtkTreeView *);
-int gtk_tree_selection_count_selected_rows(_GtkTreeSelection *);
-void gtk_tree_view_get_cursor(_GtkTreeView *, _GtkTreePath **, void **);
-void gtk_tree_path_free(_GtkTreePath *);
-int gtk_tree_view_get_search_column(_GtkTreeView *);
-void gtk_tree_view_set_search_column(_GtkTreeView *, int);
-_GtkAdjustment *gtk_scrollable_get_vadjustment(void *);
-_GtkAdjustment *gtk_scrollable_get_hadjustment(void *);
-double gtk_adjustment_get_value(_GtkAdjustment *);
-double gtk_adjustment_get_lower(_GtkAdjustment *);
-}
-#endif
 
 namespace {
 
@@ -147,24 +121,24 @@ void wxMyListBox::DropKeys() {
   for (Key &key : Keys) FreeKey(key);
   Keys.clear();
   Waiting.clear();
-  WaitingCount = 0;
 }
 
 void wxMyListBox::StoreWaitingRows() const {
-  if (!WaitingCount) return;
+  if (Waiting.empty()) return;
+  // Taken out first: every row before the one going in is in the store, so
+  // the store's own count never stands below the place a row goes to.
+  std::vector<wxString> texts;
+  texts.swap(Waiting);
   wxMyListBox *self = const_cast<wxMyListBox *>(this);
   unsigned row = 0;
   for (Key &key : self->Keys) {
     if (key.Waiting) {
-      wxString &text = Waiting[key.Waiting - 1];
+      wxString &text = texts[key.Waiting - 1];
       key.Waiting = 0;
-      WaitingCount--;
       self->wxListBox::DoInsertItems(wxArrayStringsAdapter(1, &text), row, nullptr, wxClientData_None);
     }
     row++;
   }
-  Waiting.clear();
-  WaitingCount = 0;
 }
 
 #ifdef __WXGTK3__
@@ -224,7 +198,7 @@ void wxMyListBox::JoinView() const {}
 void wxMyListBox::CountInsertion() {}
 #endif
 
-unsigned int wxMyListBox::GetCount() const { return wxListBox::GetCount() + (unsigned)WaitingCount; }
+unsigned int wxMyListBox::GetCount() const { return wxListBox::GetCount() + (unsigned)Waiting.size(); }
 
 wxString wxMyListBox::GetString(unsigned int n) const {
   StoreWaitingRows();
@@ -322,7 +296,6 @@ int wxMyListBox::DoInsertItems(const wxArrayStringsAdapter &items, unsigned int 
       // Waits beside the store until the view takes it back or a row is read.
       Waiting.push_back(items[i]);
       key.Waiting = (uint32_t)Waiting.size();
-      WaitingCount++;
     } else {
       StoreWaitingRows();
       wxString text = items[i];

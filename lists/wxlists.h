@@ -461,7 +461,6 @@ class wxMyListBox : public wxListBox {
   bool Sorted;
   ChunkedVector<Key> Keys;  // the sort key of every row, in row order
   mutable std::vector<wxString> Waiting;  // texts of new rows not yet in the store
-  mutable size_t WaitingCount = 0;        // how many of them are still out of it
   mutable bool Parted = false;
   bool ScrollAsked = false;         // a first row or a row to show was asked for
   size_t TurnInsertions = 0;        // rows inserted since this turn began

@@ -1,0 +1,49 @@
+// The GLib and GTK calls the lists make on the toolkit's tree views directly,
+// declared here: only the run-time libraries are installed, not their
+// development headers.
+#pragma once
+#include <wx/defs.h>  // says whether wx runs on GTK 3
+
+#ifdef __WXGTK3__
+#include <stddef.h>
+#include <stdint.h>
+
+extern "C" {
+struct _GtkWidget;
+struct _GtkTreeView;
+struct _GtkTreePath;
+struct _GtkTreeViewColumn;
+struct _GtkTreeSelection;
+struct _GtkAdjustment;
+struct GtkRowRect {
+  int x, y, width, height;
+};
+
+unsigned g_idle_add_full(int priority, int (*function)(void *), void *data, void (*notify)(void *));
+int g_source_remove(unsigned id);
+void *g_object_ref(void *);
+void g_object_unref(void *);
+unsigned g_signal_handlers_block_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
+unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
+
+int gtk_widget_get_realized(_GtkWidget *);
+void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
+_GtkTreePath *gtk_tree_path_new_from_indicesv(int *, size_t);
+void gtk_tree_path_free(_GtkTreePath *);
+void gtk_tree_view_set_model(_GtkTreeView *, void *);
+_GtkTreeSelection *gtk_tree_view_get_selection(_GtkTreeView *);
+int gtk_tree_selection_count_selected_rows(_GtkTreeSelection *);
+void gtk_tree_view_get_cursor(_GtkTreeView *, _GtkTreePath **, void **);
+int gtk_tree_view_get_search_column(_GtkTreeView *);
+void gtk_tree_view_set_search_column(_GtkTreeView *, int);
+void gtk_tree_view_get_background_area(_GtkTreeView *, _GtkTreePath *, _GtkTreeViewColumn *, GtkRowRect *);
+int gtk_tree_view_get_visible_range(_GtkTreeView *, _GtkTreePath **, _GtkTreePath **);
+_GtkAdjustment *gtk_scrollable_get_vadjustment(void *);
+_GtkAdjustment *gtk_scrollable_get_hadjustment(void *);
+double gtk_adjustment_get_value(_GtkAdjustment *);
+double gtk_adjustment_get_page_size(_GtkAdjustment *);
+double gtk_adjustment_get_upper(_GtkAdjustment *);
+double gtk_adjustment_get_lower(_GtkAdjustment *);
+void gtk_adjustment_set_value(_GtkAdjustment *, double);
+}
+#endif
