@@ -173,6 +173,7 @@ class Host {
   uint32_t hostVersion = 10, hostRevision = 0;  // written into PluginInfo
   // Finds the module of a plug-in and its exports (no entry point called).
   PluginModule *OpenPlugin(const std::string &name, std::string *error);
+  std::string PluginFile(const std::string &name) const;
   // The information record, filled by InitPlugin without a host root when the
   // plug-in has not been loaded yet.
   PluginModule *QueryPlugin(const std::string &name, std::string *error);

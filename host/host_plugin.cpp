@@ -1,6 +1,7 @@
 // Loading plug-ins: the module, its exports by name, the entry points.
-#include <dlfcn.h>
 #include <ctype.h>
+#include <dlfcn.h>
+#include <unistd.h>
 #include <lua.hpp>
 #include "cvhost.h"
 #include "host_display.h"
@@ -25,6 +26,17 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+// A plug-in lies beside the host (a build folder), or in the plug-in folder
+// of an installation: <prefix>/lib/corvantis/plugins beside <prefix>/bin.
+std::string Host::PluginFile(const std::string &name) const {
+  std::string dir = pluginDir.empty() ? std::string(".") : pluginDir;
+  std::string beside = dir + "/" + name + ".cvx";
+  if (access(beside.c_str(), F_OK) == 0) return beside;
+  std::string installed = dir + "/../lib/corvantis/plugins/" + name + ".cvx";
+  if (access(installed.c_str(), F_OK) == 0) return installed;
+  return beside;
+}
+
 PluginModule *Host::OpenPlugin(const std::string &requested, std::string *error) {
   std::string name = Lower(requested);
   for (PluginModule *m : plugins_)
@@ -36,7 +48,7 @@ PluginModule *Host::OpenPlugin(const std::string &requested, std::string *error)
   PluginModule *m = new PluginModule;
   m->name = name;
   if (!pluginPath.empty()) m->path = pluginPath;
-  else if (!pluginFromSelf) m->path = (pluginDir.empty() ? std::string(".") : pluginDir) + "/" + name + ".cvx";
+  else if (!pluginFromSelf) m->path = PluginFile(name);
   // The module stays loaded for the life of the process: the plug-in's
   // toolkit keeps state that outlives its last entry point.
   m->dl = dlopen(m->path.empty() ? nullptr : m->path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
