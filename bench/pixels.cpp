@@ -70,13 +70,14 @@ void Channels(uint32_t p, int format, uint8_t out[4]) {
   }
 }
 
-// Checks a bitmap after a copy of the source in format, every pixel or, with
-// a mask of every second pixel, the even ones (the odd ones keep old).
+// Checks a bitmap after a copy of the source in format: every pixel, or
+// under a mask (W / 8 bytes a row) the pixels whose bit is set (the others
+// keep old).
 void CheckBitmap(const char *what, wxBitmap &bitmap, const std::vector<uint32_t> &pixels, int format,
-                 int alpha, bool everySecond, uint32_t old) {
+                 int alpha, const uint8_t *mask, uint32_t old) {
   auto check = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, int a) {
     uint8_t want[4];
-    bool copied = !everySecond || x % 2 == 0;
+    bool copied = !mask || (mask[y * (W / 8) + x / 8] & (0x80 >> (x % 8)));
     if (copied) {
       Channels(pixels[(size_t)(y * W + x)], format, want);
       if (!alpha) want[3] = 255;
@@ -98,6 +99,31 @@ void CheckBitmap(const char *what, wxBitmap &bitmap, const std::vector<uint32_t>
     for (int y = 0; y < H; y++, row.OffsetY(data, 1)) {
       wxNativePixelData::Iterator it = row;
       for (int x = 0; x < W; x++, ++it) check(x, y, it.Red(), it.Green(), it.Blue(), -1);
+    }
+  }
+}
+
+// The masked copy as one would write it by hand: a test and a branch per
+// pixel, the four bytes of format 10 (BGRA words) put into the 32-bit
+// bitmap's R, G, B, A.
+void NaiveMaskedCopy(const std::vector<uint32_t> &pixels, const uint8_t *mask, wxBitmap &bitmap) {
+  wxAlphaPixelData data(bitmap);
+  wxAlphaPixelData::Iterator it(data);
+  uint8_t *base = (uint8_t *)it.m_ptr;
+  const ptrdiff_t stride = data.GetRowStride();
+  for (int y = 0; y < H; y++) {
+    uint8_t *row = base + y * stride;
+    const uint32_t *src = pixels.data() + (size_t)y * W;
+    const uint8_t *m = mask + (size_t)y * (W / 8);
+    for (int x = 0; x < W; x++) {
+      if (m[x >> 3] & (0x80 >> (x & 7))) {
+        uint32_t p = src[x];
+        uint8_t *d = row + 4 * x;
+        d[0] = (uint8_t)(p >> 16);
+        d[1] = (uint8_t)(p >> 8);
+        d[2] = (uint8_t)p;
+        d[3] = (uint8_t)(p >> 24);
+      }
     }
   }
 }
@@ -183,7 +209,8 @@ int main() {
     const uint32_t old = 0x123456;
     FillBitmap(*cases[c].Bitmap, old);
     if (!CopyPixelsToBitmap(&src, cases[c].Bitmap, cases[c].Alpha)) Fail(cases[c].Name, -1, -1);
-    CheckBitmap(cases[c].Name, *cases[c].Bitmap, pixels, cases[c].Format, cases[c].Alpha, cases[c].Masked, old);
+    CheckBitmap(cases[c].Name, *cases[c].Bitmap, pixels, cases[c].Format, cases[c].Alpha,
+                cases[c].Masked ? mask.data() : nullptr, old);
   }
 
   // Rounds: every side once per round, in turn.
@@ -217,6 +244,63 @@ int main() {
     Stats t = Summary(ours[c]), a = Summary(toMemcpy[c]), b = Summary(toImage[c]);
     printf("%-34s %10.1f %6.2f / %5.2f / %5.2f %6.2f / %5.2f / %5.2f\n", cases[c].Name, W * H / t.Median / 1e6,
            a.Min, a.Median, a.Max, b.Min, b.Median, b.Max);
+  }
+
+  // Masked copies, format 10 into a 32-bit bitmap with alpha: ours against
+  // memcpy of the same bytes and against the hand-written loop, for a mask
+  // of every second pixel, a random mask and a sprite (a filled circle with
+  // a ragged edge, the shape a game's sprite mask has).
+  struct MaskCase {
+    const char *Name;
+    std::vector<uint8_t> Bits;
+  };
+  std::vector<MaskCase> masks = {{"mask 0xAA", std::vector<uint8_t>(W / 8 * H, 0xAA)},
+                                 {"mask random", std::vector<uint8_t>(W / 8 * H)},
+                                 {"mask sprite", std::vector<uint8_t>(W / 8 * H)}};
+  uint32_t seed = 12345;
+  for (uint8_t &b : masks[1].Bits) b = (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const int dx = x - W / 2, dy = y - H / 2, r = 200 + (int)((x * 7 + y * 13) % 5);
+      if (dx * dx + dy * dy < r * r) masks[2].Bits[y * (W / 8) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+    }
+  printf("\nmasked copy, format 10 into 32-bit with alpha; ratios min / median / max\n");
+  printf("%-14s %10s %10s %22s %22s\n", "", "ours Mpx/s", "loop Mpx/s", "memcpy time / ours", "loop time / ours");
+  for (MaskCase &mc : masks) {
+    BlitSource src = BlitSource();
+    src.Pixels = pixels.data();
+    src.SourceWidth = W;
+    src.SourceHeight = H;
+    src.Modulo = W;
+    src.Format = PixelFormatBGRA;
+    src.Width = W;
+    src.Height = H;
+    src.Mask = mc.Bits.data();
+    src.MaskModulo = W / 8;
+    const uint32_t old = 0x654321;
+    wxBitmap mine(W, H, 32), theirs(W, H, 32);
+    FillBitmap(mine, old);
+    FillBitmap(theirs, old);
+    if (!CopyPixelsToBitmap(&src, &mine, 1)) Fail(mc.Name, -1, -1);
+    CheckBitmap(mc.Name, mine, pixels, 10, 1, mc.Bits.data(), old);
+    NaiveMaskedCopy(pixels, mc.Bits.data(), theirs);
+    CheckBitmap("hand-written loop", theirs, pixels, 10, 1, mc.Bits.data(), old);
+    std::vector<double> oursT, loopT, memT, toMem, toLoop;
+    for (int round = 0; round < kRounds; round++) {
+      double m = Batch([&] {
+        memcpy(target.data(), pixels.data(), target.size());
+        sink = target[W * H];
+      });
+      double o = Batch([&] { CopyPixelsToBitmap(&src, &mine, 1); });
+      double l = Batch([&] { NaiveMaskedCopy(pixels, mc.Bits.data(), theirs); });
+      oursT.push_back(o);
+      loopT.push_back(l);
+      toMem.push_back(m / o);
+      toLoop.push_back(l / o);
+    }
+    Stats o = Summary(oursT), l = Summary(loopT), a = Summary(toMem), b = Summary(toLoop);
+    printf("%-14s %10.1f %10.1f %6.2f / %5.2f / %5.2f %6.2f / %5.2f / %5.2f\n", mc.Name, W * H / o.Median / 1e6,
+           W * H / l.Median / 1e6, a.Min, a.Median, a.Max, b.Min, b.Median, b.Max);
   }
 
   wxEntryCleanup();

@@ -9,13 +9,11 @@
 #include <string.h>
 #include <algorithm>
 
-namespace {
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
-// Byte offset of R, G, B and A inside a source pixel, by format - 10.
-const int ChannelR[4] = {2, 1, 3, 0};
-const int ChannelG[4] = {1, 2, 2, 1};
-const int ChannelB[4] = {0, 3, 1, 2};
-const int ChannelA[4] = {3, 0, 0, 3};
+namespace {
 
 // The bitmap's pixels while raw access is held.
 struct Target {
@@ -103,6 +101,125 @@ const RowCopier RowCopiers[4][3] = {
     {CopyRow24<0, 1, 2>, CopyRow32<0, 1, 2, 3, false>, CopyRow32<0, 1, 2, 3, true>},
 };
 
+// One row under a mask into a 32-bit target. Mask bit b (most significant
+// bit first) is the row's pixel b - bit0. Whole mask bytes are taken at once:
+// 0 skips eight pixels, 0xFF copies them, any other byte converts all eight
+// and blends them with the old pixels under the byte's bits, with no branch
+// per pixel (the compiler turns the eight lanes into one vector operation).
+template <int R, int G, int B, int A, bool CopyAlpha>
+VELKARA_ROW_CLONES void MaskRow32(const uint32_t *src, uint8_t *dst, const uint8_t *mask, int64_t bit0,
+                                  int64_t width) {
+  uint32_t *out = (uint32_t *)dst;
+  auto conv = [](uint32_t s) {
+    uint32_t p = ToRGBA<R, G, B, A>(s);
+    return CopyAlpha ? p : p | 0xFF000000u;
+  };
+  int64_t j = 0;
+  for (; j < width && ((bit0 + j) & 7); j++)
+    if (mask[(bit0 + j) >> 3] & (0x80 >> ((bit0 + j) & 7))) out[j] = conv(LoadWord(src + j));
+  const uint8_t *m = mask + ((bit0 + j) >> 3);
+  for (; j + 8 <= width; j += 8, m++) {
+    const uint32_t bits = *m;
+    if (bits == 0) continue;
+    if (bits == 0xFF) {
+      for (int k = 0; k < 8; k++) out[j + k] = conv(LoadWord(src + j + k));
+      continue;
+    }
+    for (int k = 0; k < 8; k++) {
+      const uint32_t sel = 0u - ((bits >> (7 - k)) & 1u);
+      out[j + k] = (conv(LoadWord(src + j + k)) & sel) | (out[j + k] & ~sel);
+    }
+  }
+  for (; j < width; j++)
+    if (mask[(bit0 + j) >> 3] & (0x80 >> ((bit0 + j) & 7))) out[j] = conv(LoadWord(src + j));
+}
+
+// The same into a 24-bit target: runs of 0xFF bytes go through the row
+// copier, set bits of mixed bytes pixel by pixel.
+template <int R, int G, int B>
+VELKARA_ROW_CLONES void MaskRow24(const uint32_t *src, uint8_t *dst, const uint8_t *mask, int64_t bit0,
+                                  int64_t width) {
+  auto put = [](uint32_t s, uint8_t *d) {
+    d[0] = (uint8_t)(s >> (8 * R));
+    d[1] = (uint8_t)(s >> (8 * G));
+    d[2] = (uint8_t)(s >> (8 * B));
+  };
+  int64_t j = 0;
+  while (j < width) {
+    const int64_t bit = bit0 + j;
+    const uint8_t m = mask[bit >> 3];
+    if ((bit & 7) == 0 && width - j >= 8) {
+      if (m == 0xFF) {
+        int64_t run = 8;
+        while (width - j - run >= 8 && mask[(bit + run) >> 3] == 0xFF) run += 8;
+        CopyRow24<R, G, B>(src + j, dst + j * 3, run);
+        j += run;
+        continue;
+      }
+      if (m)
+        for (int k = 0; k < 8; k++)
+          if (m & (0x80 >> k)) put(LoadWord(src + j + k), dst + (j + k) * 3);
+      j += 8;
+      continue;
+    }
+    if (m & (0x80 >> (bit & 7))) put(LoadWord(src + j), dst + j * 3);
+    j++;
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The 32-bit masked row with AVX2: eight source words converted by one byte
+// shuffle, the mask byte spread into eight lane masks, one blend. Used when
+// the processor has AVX2 (chosen at run time); head and tail pixels that do
+// not fill a whole mask byte go through the portable row.
+template <int R, int G, int B, int A, bool CopyAlpha>
+__attribute__((target("avx2"))) void MaskRow32Avx2(const uint32_t *src, uint8_t *dst, const uint8_t *mask,
+                                                   int64_t bit0, int64_t width) {
+  int64_t head = (8 - (bit0 & 7)) & 7;
+  if (head > width) head = width;
+  if (head) MaskRow32<R, G, B, A, CopyAlpha>(src, dst, mask, bit0, head);
+  int64_t j = head;
+  const uint8_t *m = mask + ((bit0 + j) >> 3);
+  uint32_t *out = (uint32_t *)dst;
+  const __m256i order = _mm256_setr_epi8(R, G, B, A, R + 4, G + 4, B + 4, A + 4, R + 8, G + 8, B + 8, A + 8,
+                                         R + 12, G + 12, B + 12, A + 12, R, G, B, A, R + 4, G + 4, B + 4,
+                                         A + 4, R + 8, G + 8, B + 8, A + 8, R + 12, G + 12, B + 12, A + 12);
+  const __m256i opaque = _mm256_set1_epi32(CopyAlpha ? 0 : (int)0xFF000000u);
+  const __m256i lanes = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
+  for (; j + 8 <= width; j += 8, m++) {
+    const int bits = *m;
+    if (bits == 0) continue;
+    __m256i p = _mm256_loadu_si256((const __m256i *)(src + j));
+    p = _mm256_or_si256(_mm256_shuffle_epi8(p, order), opaque);
+    if (bits != 0xFF) {
+      const __m256i sel = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), lanes), lanes);
+      p = _mm256_blendv_epi8(_mm256_loadu_si256((const __m256i *)(out + j)), p, sel);
+    }
+    _mm256_storeu_si256((__m256i *)(out + j), p);
+  }
+  if (j < width) MaskRow32<R, G, B, A, CopyAlpha>(src + j, dst + j * 4, mask, bit0 + j, width - j);
+}
+
+const bool HaveAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#define VELKARA_MASK32(R, G, B, A, C) (HaveAvx2 ? MaskRow32Avx2<R, G, B, A, C> : MaskRow32<R, G, B, A, C>)
+#else
+#define VELKARA_MASK32(R, G, B, A, C) MaskRow32<R, G, B, A, C>
+#endif
+
+typedef void (*MaskRowCopier)(const uint32_t *src, uint8_t *dst, const uint8_t *mask, int64_t bit0,
+                              int64_t width);
+
+// Masked row copiers, indexed as RowCopiers.
+const MaskRowCopier MaskRowCopiers[4][3] = {
+    {MaskRow24<2, 1, 0>, VELKARA_MASK32(2, 1, 0, 3, false), VELKARA_MASK32(2, 1, 0, 3, true)},
+    {MaskRow24<1, 2, 3>, VELKARA_MASK32(1, 2, 3, 0, false), VELKARA_MASK32(1, 2, 3, 0, true)},
+    {MaskRow24<3, 2, 1>, VELKARA_MASK32(3, 2, 1, 0, false), VELKARA_MASK32(3, 2, 1, 0, true)},
+    {MaskRow24<0, 1, 2>, VELKARA_MASK32(0, 1, 2, 3, false), VELKARA_MASK32(0, 1, 2, 3, true)},
+};
+
 inline int64_t Min3(int64_t a, int64_t b, int64_t c) { return std::min(a, std::min(b, c)); }
 
 inline void PutPixel(const Target &t, int64_t x, int64_t y, uint8_t r, uint8_t g, uint8_t b) {
@@ -159,38 +276,10 @@ int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha
       return;
     }
 
-    // With a mask: whole mask bytes of 0xFF go through the row copier in
-    // runs, bytes of 0 are skipped, the rest is copied pixel by pixel.
-    const int offR = ChannelR[f], offG = ChannelG[f], offB = ChannelB[f], offA = ChannelA[f];
+    const MaskRowCopier maskCopy = MaskRowCopiers[f][t.Bytes == 3 ? 0 : copyAlpha ? 2 : 1];
     const uint8_t *mask = source->Mask + (ptrdiff_t)sy * source->MaskModulo;
-    auto put = [&](const uint32_t *sp, uint8_t *d) {
-      const uint8_t *s = (const uint8_t *)sp;
-      d[0] = s[offR];
-      d[1] = s[offG];
-      d[2] = s[offB];
-      if (t.Bytes == 4) d[3] = copyAlpha ? s[offA] : 255;
-    };
     for (int64_t i = 0; i < h; i++) {
-      int64_t j = 0;
-      while (j < w) {
-        const int64_t bit = sx + j;
-        const uint8_t m = mask[bit >> 3];
-        if ((bit & 7) == 0 && w - j >= 8) {
-          if (m == 0 || m == 0xFF) {
-            int64_t run = 8;
-            while (w - j - run >= 8 && mask[(bit + run) >> 3] == m) run += 8;
-            if (m) copy(src + j, dst + j * t.Bytes, run);
-            j += run;
-          } else {
-            for (int k = 0; k < 8; k++)
-              if (m & (0x80 >> k)) put(src + j + k, dst + (j + k) * t.Bytes);
-            j += 8;
-          }
-          continue;
-        }
-        if (m & (0x80 >> (bit & 7))) put(src + j, dst + j * t.Bytes);
-        j++;
-      }
+      maskCopy(src, dst, mask, sx, w);
       src += source->Modulo;
       mask += source->MaskModulo;
       dst += t.Stride;

@@ -142,42 +142,55 @@ TEST(CopyPixels, MaskBitsAreReadMostSignificantFirst) {
 
 TEST(CopyPixels, MaskRunsOfWholeBytesAndPartialBytes) {
   // Runs of 0xFF and 0x00 bytes, partial bytes between them, copies that
-  // start inside a byte and end inside one.
-  const uint8_t row[] = {0xFF, 0xFF, 0x00, 0x0F, 0xFF, 0x00, 0x00, 0x81, 0xFF, 0xF0};
+  // start inside a byte and end inside one, into a bitmap at an offset; every
+  // format, both depths, alpha copied or 255.
+  const uint8_t row[] = {0xFF, 0xFF, 0x00, 0x0F, 0xFF, 0x00, 0x00, 0x81, 0xFF, 0xF0, 0xAA, 0x55, 0x3C};
   const int MM = sizeof row, W = MM * 8, H = 2;
-  for (int depth : {32, 24})
-    for (int sx : {0, 3, 8, 13})
-      for (int w : {W - sx, W - sx - 5, 9, 16, 1}) {
-        SCOPED_TRACE(testing::Message() << "depth " << depth << " source x " << sx << " width " << w);
-        std::vector<uint32_t> pixels(W * H);
-        for (int i = 0; i < W * H; i++) pixels[i] = 0xFF000000u | (uint32_t)(i * 7919 + 1);
-        std::vector<uint8_t> mask(MM * H);
-        for (int y = 0; y < H; y++) memcpy(&mask[y * MM], row, MM);
-        wxBitmap bmp = FilledBitmap(W, H, depth, 0xABCDEF);
-        BlitSource src = {};
-        src.Pixels = pixels.data();
-        src.SourceWidth = W;
-        src.SourceHeight = H;
-        src.Modulo = W;
-        src.Format = 13;
-        src.Mask = mask.data();
-        src.MaskModulo = MM;
-        src.SourceX = sx;
-        src.Width = w;
-        src.Height = H;
-        CopyPixelsToBitmap(&src, &bmp, 1);
-        std::vector<Rgba> got = ReadPixels(bmp);
-        for (int y = 0; y < H; y++)
-          for (int x = 0; x < W; x++) {
-            int bit = sx + x;
-            bool copied = x < w && (row[bit / 8] & (0x80 >> (bit % 8)));
-            uint32_t p = pixels[y * W + bit < W * H ? y * W + bit : 0];
-            Rgba want = copied ? Rgba{(int)(p & 0xFF), (int)(p >> 8 & 0xFF), (int)(p >> 16 & 0xFF),
-                                      depth == 32 ? (int)(p >> 24) : -1}
-                               : Colour(0xABCDEF, depth);
-            ASSERT_EQ(got[y * W + x], want) << x << "," << y;
-          }
-      }
+  // Byte offsets of R, G, B, A inside a source word, by format - 10.
+  const int offR[4] = {2, 1, 3, 0}, offG[4] = {1, 2, 2, 1}, offB[4] = {0, 3, 1, 2}, offA[4] = {3, 0, 0, 3};
+  for (int format : {10, 11, 12, 13})
+    for (int depth : {32, 24})
+      for (int alpha : {0, 1})
+        for (int sx : {0, 3, 8, 13})
+          for (int dx : {0, 5})
+            for (int w : {W - sx, W - sx - 5, 9, 16, 1}) {
+              SCOPED_TRACE(testing::Message() << "format " << format << " depth " << depth << " alpha "
+                                              << alpha << " source x " << sx << " dest x " << dx << " width "
+                                              << w);
+              std::vector<uint32_t> pixels(W * H);
+              for (int i = 0; i < W * H; i++) pixels[i] = (uint32_t)(i * 2654435761u + 1);
+              std::vector<uint8_t> mask(MM * H);
+              for (int y = 0; y < H; y++) memcpy(&mask[y * MM], row, MM);
+              wxBitmap bmp = FilledBitmap(W + dx, H, depth, 0xABCDEF);
+              BlitSource src = {};
+              src.Pixels = pixels.data();
+              src.SourceWidth = W;
+              src.SourceHeight = H;
+              src.Modulo = W;
+              src.Format = format;
+              src.Mask = mask.data();
+              src.MaskModulo = MM;
+              src.SourceX = sx;
+              src.DestX = dx;
+              src.Width = w;
+              src.Height = H;
+              CopyPixelsToBitmap(&src, &bmp, alpha);
+              std::vector<Rgba> got = ReadPixels(bmp);
+              const int f = format - 10;
+              for (int y = 0; y < H; y++)
+                for (int x = 0; x < W + dx; x++) {
+                  int bit = sx + x - dx;
+                  bool copied = x >= dx && x - dx < w && (row[bit / 8] & (0x80 >> (bit % 8)));
+                  Rgba want = Colour(0xABCDEF, depth);
+                  if (copied) {
+                    uint32_t p = pixels[y * W + bit];
+                    auto byte = [&](int off) { return (int)(p >> (8 * off) & 0xFF); };
+                    want = {byte(offR[f]), byte(offG[f]), byte(offB[f]),
+                            depth == 32 ? (alpha ? byte(offA[f]) : 255) : -1};
+                  }
+                  ASSERT_EQ(got[y * (W + dx) + x], want) << x << "," << y;
+                }
+            }
 }
 
 // ------------------------------------------------------------------ clipping
