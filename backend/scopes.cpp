@@ -134,6 +134,7 @@ void EndGroup(ZoadObject *owner, int pageFlag, ZoadObject *group) {
     container->SetSizer(sizer, true);
     sizer->Fit(container);
   }
+  ObjectTreeChanged();
   PopParent(owner);
 }
 

@@ -179,6 +179,7 @@ void ForgetWindowRecords(void *const *windows, int count) {
   for (ZoadObject *obj = WindowList; obj; obj = obj->Next)
     if (obj->BackendObject && std::binary_search(sorted.begin(), sorted.end(), obj->BackendObject))
       obj->BackendObject = nullptr;
+  ObjectTreeChanged();
 }
 
 int RunMainLoop(void) {

@@ -161,6 +161,7 @@ int CreateApplicationObject() {
     return code ? code : FailWithString(MSG_ErrorCreatingObject, "Application");
   }
   ApplicationObject->BackendObject = app;
+  ObjectTreeChanged();
   return 0;
 }
 

@@ -49,6 +49,7 @@ void DropNodesAfter(CvVM vm, DetachedNode *last) {
   while (*link) {
     DetachedNode *node = *link;
     *link = node->Next;
+    ObjectTreeChanged();
     if (node->Object) DisposeObject(vm, node->Object, 0, 0);
     HostFree(node);
   }
@@ -159,10 +160,12 @@ int CreateObjectCore(CvVM vm, int dialog) {
     HostApi->VM->PushString(vm, "AddWindow");
     bool lent = !o->Id;
     if (lent) o->Id = (char *)"__prvtempid";
+    ObjectTreeChanged();
     HostApi->VM->PushString(vm, o->Id);
     CallMethod(vm, ApplicationObject, "AddWindow", ApplicationObject->MethodTable, base, &found,
                &pushed);
     if (lent) o->Id = NULL;
+    ObjectTreeChanged();
     HostApi->VM->SetTop(vm, base);
   }
   return 0;

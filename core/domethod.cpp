@@ -288,6 +288,7 @@ void MoveToDetached(MemberOp *op) {
   DetachedNode **tail = &DetachedList;
   while (*tail) tail = &(*tail)->Next;
   *tail = op->Node;
+  ObjectTreeChanged();
   op->Node = NULL;
 }
 
@@ -298,12 +299,14 @@ void RunApplicationWindowMethod(CvVM vm, ZoadObject *dialog, const char *method,
   VM()->SetTop(vm, base);
   bool lent = !dialog->Id;
   if (lent) dialog->Id = (char *)TempDialogId;
+  ObjectTreeChanged();
   VM()->PushString(vm, "dummy");
   VM()->PushString(vm, method);
   VM()->PushString(vm, dialog->Id);
   int found = 0, pushed = 0;
   CallMethod(vm, ApplicationObject, method, ApplicationObject->MethodTable, base, &found, &pushed);
   if (lent) dialog->Id = NULL;
+  ObjectTreeChanged();
   VM()->SetTop(vm, base);
 }
 

@@ -310,6 +310,7 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
         removed = *link;
         *link = removed->Next;
         removed->Next = NULL;
+        ObjectTreeChanged();
         message[1] = p;
         message[2] = 0;
         message[3] = count;

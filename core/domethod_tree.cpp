@@ -138,6 +138,7 @@ void DropRecord(CvVM vm, ZoadObject **head, ZoadObject *record) {
     if (*link == record) {
       *link = record->Next;
       record->Next = NULL;
+      ObjectTreeChanged();
       break;
     }
   record->Parent = NULL;

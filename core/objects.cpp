@@ -1,6 +1,8 @@
 // Object records and the object tree: creation, lookup, column helpers and
 // the free chain.
 #include "velkara/object.h"
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include "velkara/backend.h"
 #include "velkara/events.h"
@@ -16,6 +18,8 @@ namespace {
 // to those records, some already freed, so ForgetDestroyedWidget must not
 // walk the lists.
 int RecordsBeingFreed = 0;
+// Records made and not yet freed.
+int LiveRecords = 0;
 struct FreeingRecords {
   FreeingRecords() { RecordsBeingFreed++; }
   ~FreeingRecords() { RecordsBeingFreed--; }
@@ -80,11 +84,28 @@ int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject 
     obj->Next = *link;
     *link = obj;
   }
+  LiveRecords++;
+  ObjectTreeChanged();
   if (out) *out = obj;
   return 0;
 }
 
 // ---------------------------------------------------------------- lookup
+
+size_t IdHash(const char *id) {
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char *p = (const unsigned char *)id; *p; p++) {
+    unsigned char c = *p;
+    if (c >= 0x80) continue;
+    if (c >= 'A' && c <= 'Z') c = (unsigned char)(c - 'A' + 'a');
+    h = (h ^ c) * 1099511628211ull;
+  }
+  // Mixes the high bits into the low ones, which pick the slot.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return (size_t)h;
+}
 
 namespace {
 
@@ -122,9 +143,11 @@ ZoadObject *SearchById(const Match &match) {
 
 }  // namespace
 
-ZoadObject *FindObjectById(const char *id) {
-  if (!id) return NULL;
-  return SearchById([id](ZoadObject *o) { return o->Id && HostStrCaseCmp(o->Id, id) == 0; });
+ZoadObject *LinearFindById(const char *id) {
+  return SearchById([id](ZoadObject *o) {
+    ObjectLookupVisits++;
+    return o->Id && HostStrCaseCmp(o->Id, id) == 0;
+  });
 }
 
 void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void *context) {
@@ -134,18 +157,224 @@ void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void
   });
 }
 
-ZoadObject *FindObjectByWidget(void *widget) {
-  if (!widget) return NULL;
-  // Toolbar buttons are addressed by number and own no backend object.
-  auto match = [widget](ZoadObject *o) {
-    return o->ClassIndex != ClassToolbarButton &&
-           (o->BackendObject == widget || o->InnerSizer == widget);
-  };
+namespace {
+
+// The records FindObjectByWidget looks at, in its order, until match takes
+// one: the windows' trees, then the detached objects'.
+template <typename Match>
+ZoadObject *SearchByWidget(const Match &match) {
   if (ZoadObject *hit = SearchSiblings(WindowList, match)) return hit;
   for (DetachedNode *n = DetachedList; n; n = n->Next)
     if (n->Object)
       if (ZoadObject *hit = SearchObject(n->Object, match)) return hit;
   return NULL;
+}
+
+// Toolbar buttons are addressed by number and own no backend object.
+bool HasWidget(const ZoadObject *o) { return o->ClassIndex != ClassToolbarButton; }
+
+}  // namespace
+
+ZoadObject *LinearFindByWidget(void *widget) {
+  return SearchByWidget([widget](ZoadObject *o) {
+    ObjectLookupVisits++;
+    return HasWidget(o) && (o->BackendObject == widget || o->InnerSizer == widget);
+  });
+}
+
+// ---------------------------------------------------------------- indexes
+
+// Lookups by id and by widget run on every command and every notification.
+// In an application of more than a few records they go through two hash
+// tables instead of walking the tree: each maps a key to the record the
+// walk would return first, and is built by one walk in the walk's own
+// order, so it answers exactly what the walk answers. Every change to what
+// the walks see (a record made or freed, linked or unlinked, an id, a
+// backend object or an inner sizer set) calls ObjectTreeChanged, and the
+// next lookup builds the table again. While records are being freed, and
+// when the tables cannot be had (no memory), lookups walk as before.
+unsigned long ObjectLookupVisits;
+
+namespace {
+
+unsigned long TreeGeneration = 1;
+
+// Below this many records a walk is as cheap as a table.
+enum { INDEX_MIN_RECORDS = 48 };
+
+struct LookupIndex {
+  const void **Keys;      // an id string or a widget; NULL: empty slot
+  ZoadObject **Records;
+  size_t Capacity;        // a power of two; 0 without a table
+  unsigned long Generation;  // the tree generation the table was built for
+};
+
+LookupIndex IdIndex, WidgetIndex;
+
+size_t PointerHash(const void *p) {
+  uint64_t h = (uint64_t)(uintptr_t)p;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return (size_t)h;
+}
+
+void DropIndex(LookupIndex *index) {
+  HostFree(index->Keys);
+  HostFree(index->Records);
+  index->Keys = NULL;
+  index->Records = NULL;
+  index->Capacity = 0;
+  index->Generation = 0;
+}
+
+// Room for wanted keys at half load, emptied; 0 without memory.
+int PrepareIndex(LookupIndex *index, size_t wanted) {
+  size_t capacity = 64;
+  while (capacity < 2 * wanted) capacity *= 2;
+  if (index->Capacity != capacity) {
+    DropIndex(index);
+    index->Keys = (const void **)HostAllocClear(capacity * sizeof(void *), "objindex");
+    index->Records = (ZoadObject **)HostAllocClear(capacity * sizeof(ZoadObject *), "objindex");
+    if (!index->Keys || !index->Records) {
+      DropIndex(index);
+      return 0;
+    }
+    index->Capacity = capacity;
+  } else {
+    memset(index->Keys, 0, capacity * sizeof(void *));
+  }
+  return 1;
+}
+
+// Adds key for rec unless the table holds it already (the first record the
+// walk meets keeps it).
+void PutId(ZoadObject *rec) {
+  size_t mask = IdIndex.Capacity - 1;
+  for (size_t i = IdHash(rec->Id) & mask;; i = (i + 1) & mask) {
+    if (!IdIndex.Keys[i]) {
+      IdIndex.Keys[i] = rec->Id;
+      IdIndex.Records[i] = rec;
+      return;
+    }
+    if (HostStrCaseCmp((const char *)IdIndex.Keys[i], rec->Id) == 0) return;
+  }
+}
+
+void PutWidget(const void *widget, ZoadObject *rec) {
+  size_t mask = WidgetIndex.Capacity - 1;
+  for (size_t i = PointerHash(widget) & mask;; i = (i + 1) & mask) {
+    if (!WidgetIndex.Keys[i]) {
+      WidgetIndex.Keys[i] = widget;
+      WidgetIndex.Records[i] = rec;
+      return;
+    }
+    if (WidgetIndex.Keys[i] == widget) return;
+  }
+}
+
+bool IndexUsable() { return !RecordsBeingFreed && LiveRecords >= INDEX_MIN_RECORDS; }
+
+// 1 when the id table is current (built now if it was not).
+int IdIndexReady() {
+  if (IdIndex.Capacity && IdIndex.Generation == TreeGeneration) return 1;
+  size_t n = 0;
+  SearchById([&n](ZoadObject *o) {
+    if (o->Id) n++;
+    return false;
+  });
+  if (!PrepareIndex(&IdIndex, n)) return 0;
+  SearchById([](ZoadObject *o) {
+    if (o->Id) PutId(o);
+    return false;
+  });
+  IdIndex.Generation = TreeGeneration;
+  return 1;
+}
+
+int WidgetIndexReady() {
+  if (WidgetIndex.Capacity && WidgetIndex.Generation == TreeGeneration) return 1;
+  size_t n = 0;
+  SearchByWidget([&n](ZoadObject *o) {
+    if (HasWidget(o)) n += (o->BackendObject != NULL) + (o->InnerSizer != NULL);
+    return false;
+  });
+  if (!PrepareIndex(&WidgetIndex, n)) return 0;
+  SearchByWidget([](ZoadObject *o) {
+    if (!HasWidget(o)) return false;
+    if (o->BackendObject) PutWidget(o->BackendObject, o);
+    if (o->InnerSizer) PutWidget(o->InnerSizer, o);
+    return false;
+  });
+  WidgetIndex.Generation = TreeGeneration;
+  return 1;
+}
+
+ZoadObject *IndexedById(const char *id) {
+  size_t mask = IdIndex.Capacity - 1;
+  for (size_t i = IdHash(id) & mask;; i = (i + 1) & mask) {
+    const char *key = (const char *)IdIndex.Keys[i];
+    if (!key) return NULL;
+    ObjectLookupVisits++;
+    if (HostStrCaseCmp(key, id) == 0) return IdIndex.Records[i];
+  }
+}
+
+ZoadObject *IndexedByWidget(void *widget) {
+  size_t mask = WidgetIndex.Capacity - 1;
+  for (size_t i = PointerHash(widget) & mask;; i = (i + 1) & mask) {
+    const void *key = WidgetIndex.Keys[i];
+    if (!key) return NULL;
+    ObjectLookupVisits++;
+    if (key == widget) return WidgetIndex.Records[i];
+  }
+}
+
+#ifdef VELKARA_CHECK_LOOKUPS
+// Checked builds compare every indexed answer with the walk's.
+ZoadObject *Checked(ZoadObject *indexed, ZoadObject *walked, const char *what) {
+  if (indexed != walked) {
+    fprintf(stderr, "Velkara: the %s index answered %p, the walk %p\n", what, (void *)indexed,
+            (void *)walked);
+    abort();
+  }
+  return indexed;
+}
+#endif
+
+}  // namespace
+
+void ObjectTreeChanged(void) { TreeGeneration++; }
+
+void FreeLookupIndexes(void) {
+  DropIndex(&IdIndex);
+  DropIndex(&WidgetIndex);
+}
+
+ZoadObject *FindObjectById(const char *id) {
+  if (!id) return NULL;
+  if (!IndexUsable() || !IdIndexReady()) return LinearFindById(id);
+#ifdef VELKARA_CHECK_LOOKUPS
+  unsigned long visits = ObjectLookupVisits;
+  ZoadObject *walked = LinearFindById(id);
+  ObjectLookupVisits = visits;
+  return Checked(IndexedById(id), walked, "id");
+#else
+  return IndexedById(id);
+#endif
+}
+
+ZoadObject *FindObjectByWidget(void *widget) {
+  if (!widget) return NULL;
+  if (!IndexUsable() || !WidgetIndexReady()) return LinearFindByWidget(widget);
+#ifdef VELKARA_CHECK_LOOKUPS
+  unsigned long visits = ObjectLookupVisits;
+  ZoadObject *walked = LinearFindByWidget(widget);
+  ObjectLookupVisits = visits;
+  return Checked(IndexedByWidget(widget), walked, "widget");
+#else
+  return IndexedByWidget(widget);
+#endif
 }
 
 namespace {
@@ -163,6 +392,7 @@ void ForgetWidgetIn(ZoadObject *first, void *widget) {
 
 void ForgetDestroyedWidget(void *widget) {
   if (!widget || RecordsBeingFreed) return;
+  ObjectTreeChanged();
   if (ApplicationObject && ApplicationObject->BackendObject == widget)
     ApplicationObject->BackendObject = NULL;
   ForgetWidgetIn(WindowList, widget);
@@ -314,6 +544,8 @@ void FreeCreationTagValues(ZoadObject *obj) {
 void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
   if (!obj) return;
   FreeingRecords freeing;
+  LiveRecords--;
+  ObjectTreeChanged();
 
   // 1. notification records
   for (NotifyRecord *r = obj->Notifications, *next; r; r = next) {
@@ -441,6 +673,8 @@ void FreeApplication(ScriptVM vm, int destroy) {
     HostFree(n);
   }
   DetachedList = NULL;
+  ObjectTreeChanged();
+  FreeLookupIndexes();
   FreeImageCache();
   FreeImageRegistry();
   ResetElementStack();

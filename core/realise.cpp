@@ -110,6 +110,7 @@ ZoadObject *SearchDescendants(ZoadObject *obj, const char *id) {
 void ForgetOwnedSizers(ZoadObject *obj) {
   for (ZoadObject *c = obj->FirstChild; c; c = c->Next) {
     if (IsPlainGroup(c->ClassIndex) && !c->InnerSizer && c->BackendObject) c->BackendObject = NULL;
+    ObjectTreeChanged();
     if (c->FirstChild && CanHaveChildren(c->FirstChild, c->ClassIndex)) ForgetOwnedSizers(c);
   }
 }
@@ -566,6 +567,7 @@ int PrepareStatusbar(ZoadObject *o) {
   for (ZoadObject *it = o->FirstChild; it; it = it->Next, i++) {
     it->BackendObject = it;
     it->Parent = o;
+    ObjectTreeChanged();
     entries[i] = TagData(it, TAG_StatusbarItem_Text, 0);
     widths[i] = TagData(it, TAG_StatusbarItem_Width, -1);
   }
@@ -600,6 +602,7 @@ int CreateFrom(ZoadObject *w, ZoadObject *o, const char *className, TagPair *inn
   void *backend = CreateWidget(className, top);
   if (!backend) return ErrorCreating(ElementName(o));
   o->BackendObject = backend;
+  ObjectTreeChanged();
   return 0;
 }
 
@@ -691,6 +694,7 @@ int RealiseWidgetBody(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
       for (ZoadObject *it = o->FirstChild; it; it = it->Next) {
         if (!it->BackendObject) {
           it->BackendObject = HostAlloc(1, "bla");
+          ObjectTreeChanged();
           if (!it->BackendObject) return HOSTERR_NOMEM;
         }
         it->Parent = o;
@@ -778,6 +782,7 @@ int WrapSplitterChildren(ZoadObject *c) {
     group->FirstChild = child;
     child->Parent = group;
     *link = group;
+    ObjectTreeChanged();
   }
   return 0;
 }
@@ -1061,6 +1066,7 @@ int RealiseWindow(ScriptVM vm, ZoadObject *w) {
     return ErrorCreating(ElementName(w));
   }
   w->BackendObject = backend;
+  ObjectTreeChanged();
   if (!root) return 0;
 
   // 4. the default object's id is taken over

@@ -104,20 +104,6 @@ uint32_t ItemsTagOf(int cls) {
 
 // ---- id index
 
-size_t IdHash(const char *id) {
-  uint64_t h = 14695981039346656037ull;
-  for (const unsigned char *p = (const unsigned char *)id; *p; p++) {
-    unsigned char c = *p;
-    if (c >= 0x80) continue;
-    if (c >= 'A' && c <= 'Z') c = (unsigned char)(c - 'A' + 'a');
-    h = (h ^ c) * 1099511628211ull;
-  }
-  // Mixes the high bits into the low ones, which pick the slot.
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  return (size_t)h;
-}
 
 // The slot holding id, or the empty slot where it belongs.
 const char **IdSlot(IdIndex *index, const char *id) {
@@ -427,6 +413,7 @@ int PlaceObject(int cls, ZoadObject **out) {
     DetachedNode **tail = &DetachedList;
     while (*tail) tail = &(*tail)->Next;
     *tail = node;
+    ObjectTreeChanged();
     *out = obj;
     return 0;
   }
@@ -434,6 +421,7 @@ int PlaceObject(int cls, ZoadObject **out) {
     if (ApplicationObject) return LineError(MSG_OneApplication);
     int err = CreateObjectRecord(cls, NULL, -1, out, textFlag, NULL);
     if (!err) ApplicationObject = *out;
+    ObjectTreeChanged();
     return err;
   }
   if (cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog)
@@ -451,6 +439,7 @@ int PlaceObject(int cls, ZoadObject **out) {
   else
     top->Object->FirstChild = *out;
   top->LastChild = *out;
+  ObjectTreeChanged();
   return 0;
 }
 
@@ -857,6 +846,7 @@ int BuildCreationTags(ZoadObject *obj, const char **attrs, AttributeRow *table, 
     if (!strcasecmp(name, "id")) {
       if (int used = CheckIdFree(value)) return used;
       err = CopyAttribute(&obj->Id, value, "zoid");
+      ObjectTreeChanged();
       if (!err) err = RememberId(obj);
     } else if (!strcasecmp(name, "userdata")) {
       err = CopyAttribute(&obj->UserDataString, value, "zoud");

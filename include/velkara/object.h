@@ -88,6 +88,21 @@ ZoadObject *FindObjectById(const char *id);
 // Calls visit for every record with an id that FindObjectById can find.
 void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void *context);
 ZoadObject *FindObjectByWidget(void *widget);
+// The lookups above answer from tables that are built again after every
+// change to what they see: whoever makes, frees, links or unlinks a record,
+// or sets its Id, BackendObject or InnerSizer, calls ObjectTreeChanged
+// before the next lookup.
+void ObjectTreeChanged(void);
+// Gives back the tables' memory (FreeApplication does).
+void FreeLookupIndexes(void);
+// Records a lookup has looked at, the tables' probes included (for tests).
+extern unsigned long ObjectLookupVisits;
+// The walks of the tree the tables stand in for (for tests).
+ZoadObject *LinearFindById(const char *id);
+ZoadObject *LinearFindByWidget(void *widget);
+// The hash of an id under the host's case-insensitive comparison: ASCII
+// letters folded, bytes of 0x80 and above left out.
+size_t IdHash(const char *id);
 // Clears every record's pointers to widget, a backend window that is being
 // destroyed: a window takes its child windows with it, and records of
 // objects made inside it (a detached button in a freed dialog, say) must not

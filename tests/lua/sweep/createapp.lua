@@ -94,6 +94,7 @@ local tolerated = {
   labelconv = "the object is made with its plain label",
   lvi = "an image-list registry entry: the image is not shown",
   miindex = "the image cache's index: lookups walk the list",
+  objindex = "the tables of ids and widgets: lookups walk the tree",
 }
 
 -- One failing run's result: the clean outcome or no memory. A run that

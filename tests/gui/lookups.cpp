@@ -1,0 +1,107 @@
+// Finding a record by id or by widget in a large application: the answer is
+// the walk's in every case (ids that differ only in case, detached objects,
+// dialogs, a window and the group that shares its widget, toolbar buttons),
+// and a lookup looks at a few records, not at every one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scripttest.h"
+#include "velkara/object.h"
+#include "velkara/tables.h"
+
+namespace {
+
+class Lookups : public ScriptTest {};
+
+std::string Labels(int n) {
+  std::string xml;
+  for (int i = 0; i < n; i++) xml += "<label id='l" + std::to_string(i) + "'>L</label>";
+  return xml;
+}
+
+void Collect(ZoadObject *first, std::vector<ZoadObject *> *out) {
+  for (ZoadObject *o = first; o; o = o->Next) {
+    out->push_back(o);
+    Collect(o->FirstChild, out);
+  }
+}
+
+std::vector<ZoadObject *> EveryRecord() {
+  std::vector<ZoadObject *> all;
+  if (ApplicationObject) all.push_back(ApplicationObject);
+  Collect(WindowList, &all);
+  for (DetachedNode *n = DetachedList; n; n = n->Next)
+    if (n->Object) {
+      all.push_back(n->Object);
+      Collect(n->Object->FirstChild, &all);
+    }
+  return all;
+}
+
+// Every id and widget of the application, some of each in other cases, and
+// names and widgets that are nobody's: the tables answer what the walk does.
+void ExpectLookupsAsTheWalk() {
+  std::vector<std::string> ids = {"nobody", "", "L1X"};
+  std::vector<void *> widgets = {(void *)&ids};
+  for (ZoadObject *o : EveryRecord()) {
+    if (o->Id) {
+      std::string id = o->Id;
+      ids.push_back(id);
+      for (char &c : id) c = (char)toupper((unsigned char)c);
+      ids.push_back(id);
+    }
+    if (o->BackendObject) widgets.push_back(o->BackendObject);
+    if (o->InnerSizer) widgets.push_back(o->InnerSizer);
+  }
+  for (const std::string &id : ids)
+    ASSERT_EQ(FindObjectById(id.c_str()), LinearFindById(id.c_str())) << id;
+  for (void *w : widgets) ASSERT_EQ(FindObjectByWidget(w), LinearFindByWidget(w)) << w;
+}
+
+TEST_F(Lookups, ALookupLooksAtAFewRecordsInALargeApplication) {
+  Create("<application id='app'><window id='w'><vgroup><slider id='s' min='0' max='9'/>" + Labels(2000) +
+         "</vgroup></window></application>");
+  ZoadObject *slider = FindObjectById("s");
+  ASSERT_NE(slider, nullptr);
+  for (const char *id : {"s", "S", "l1999", "w", "nobody"}) {
+    unsigned long before = ObjectLookupVisits;
+    FindObjectById(id);
+    EXPECT_LE(ObjectLookupVisits - before, 4u) << id;
+  }
+  unsigned long before = ObjectLookupVisits;
+  EXPECT_EQ(FindObjectByWidget(slider->BackendObject), slider);
+  EXPECT_LE(ObjectLookupVisits - before, 4u);
+  // A command and a change of the tree: the tables follow.
+  before = ObjectLookupVisits;
+  Run("assert(zoad.Get('s', 'Level') == 0); zoad.Set('s', 'Level', 3)");
+  EXPECT_LE(ObjectLookupVisits - before, 16u);
+  Run("zoad.CreateObject([[<button id='late'>B</button>]], 'w')");
+  EXPECT_NE(FindObjectById("LATE"), nullptr);
+  Run("zoad.FreeObject('late')");
+  EXPECT_EQ(FindObjectById("late"), nullptr);
+}
+
+TEST_F(Lookups, TheTablesAnswerWhatTheWalkAnswers) {
+  // A window and its toolbar (buttons own no widget), a dialog, detached
+  // objects, one of them attached, one removed from its group, ids that
+  // differ only in case.
+  Create("<application id='app'><window id='w'><vgroup id='g'>"
+         "<toolbar id='tb'><button id='tb1'>A</button><button id='tb2'>B</button></toolbar>"
+         "<hgroup id='h'><button id='b1'>1</button><button id='B2'>2</button></hgroup>" +
+         Labels(60) + "</vgroup></window></application>");
+  ExpectLookupsAsTheWalk();
+  Run("zoad.CreateDialog([[<dialog id='dlg' title='D'><vgroup><button id='db'>OK</button></vgroup></dialog>]])");
+  ExpectLookupsAsTheWalk();
+  Run("zoad.CreateObject([[<button id='free1'>F</button>]], 'w')");
+  Run("zoad.CreateObject([[<button id='free2'>G</button>]], 'w')");
+  Run("zoad.DoMethod('h', 'Append', 'free1')");
+  ExpectLookupsAsTheWalk();
+  Run("zoad.DoMethod('h', 'Remove', 'b1')");
+  ExpectLookupsAsTheWalk();
+  Run("zoad.FreeObject('b1'); zoad.FreeDialog('dlg')");
+  ExpectLookupsAsTheWalk();
+}
+
+}  // namespace
