@@ -164,14 +164,17 @@ static int ResolveSize(intptr_t value, int extent) {
   return ScaledIfPositive(value);
 }
 
+// A remembered window gets the geometry saved for it; true when that placed
+// it. On the first run nothing is saved yet: the window is registered all
+// the same (its geometry is saved when it goes) and the caller places it by
+// its tags.
 static bool RestoreRemembered(wxTopLevelWindow *window, ZoadObject *record) {
   if (!record || !record->Id || !*record->Id) return false;
   if (!GetTagValue(Remember, record->CreationTags, 0)) return false;
   wxPersistenceManager &manager = wxPersistenceManager::Get();
   if (manager.Find(window)) return true;
   window->SetName(HostStringToWx(record->Id));
-  if (manager.Register(window)) manager.Restore(window);
-  return true;
+  return manager.Register(window) && manager.Restore(window);
 }
 
 void PlaceTopLevel(wxTopLevelWindow *window) {

@@ -5,6 +5,7 @@
 #include <wx/config.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/taskbar.h>
 #include <wx/toplevel.h>
 #include <wx/bitmap.h>
@@ -53,8 +54,22 @@ wxBEGIN_EVENT_TABLE(wxCorvantisApp, wxApp)
   EVT_IDLE(wxCorvantisApp::OnAppIdle)
 wxEND_EVENT_TABLE()
 
+// A sizer with the sizers nested in it, which it deletes with itself.
+static void CollectSizers(wxSizer *sizer, std::vector<void *> &out) {
+  if (!sizer) return;
+  out.push_back(sizer);
+  for (wxSizerItem *item : sizer->GetChildren())
+    if (item && item->IsSizer()) CollectSizers(item->GetSizer(), out);
+}
+
 int wxCorvantisApp::FilterEvent(wxEvent &event) {
-  if (event.GetEventType() == wxEVT_DESTROY) ForgetDestroyedWidget(event.GetEventObject());
+  if (event.GetEventType() == wxEVT_DESTROY) {
+    // The window's sizers are deleted with it, and no event tells of that.
+    std::vector<void *> gone{event.GetEventObject()};
+    if (wxWindow *window = wxDynamicCast(event.GetEventObject(), wxWindow))
+      CollectSizers(window->GetSizer(), gone);
+    ForgetDestroyedWidgets(gone.data(), (int)gone.size());
+  }
   return Event_Skip;
 }
 

@@ -359,7 +359,8 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   MethodRow *row = FindRow(table, name);
   if (!row) return 0;
   *found = 1;
-  if (!obj) return HOSTERR_WRONG_USAGE;
+  // An object whose widget is gone takes no method: no answer, no change.
+  if (!obj || !WidgetOf(obj)) return HOSTERR_WRONG_USAGE;
   // A list that waits for the script's answer in the middle of sorting or
   // editing only answers questions until it has it.
   if (SyncCallFreezes(obj) && !ReadsOnly(row->Id)) return HOSTERR_WRONG_USAGE;

@@ -104,9 +104,11 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
   if (tag == TAG_ToolbarButton_SelectedNotify && o && o->ClassIndex == ClassToolbarButton) {
     ZoadObject *bar = o->Parent;
     intptr_t state = 0;
+    // The bar answers through the pointer in the message's last word.
     if (bar && bar->BackendObject)
-      state = DoMethodWords(bar->BackendObject, 3, (intptr_t)MethodToolbarGetState,
-                            (intptr_t)ChildIndex(bar, o), (intptr_t)TAG_ToolbarButtonSelectedState);
+      DoMethodWords(bar->BackendObject, 4, (intptr_t)MethodToolbarGetState,
+                    (intptr_t)ChildIndex(bar, o), (intptr_t)TAG_ToolbarButtonSelectedState,
+                    (intptr_t)&state);
     SetNumberField(vm, key, (double)state);
     return;
   }

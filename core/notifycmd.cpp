@@ -68,6 +68,8 @@ int CmdNotify(CvVM vm) {
   if (int rc = CheckNumberArg(vm, 3, &enable)) return rc;
   ZoadObject *object = FindObjectById(id);
   if (!object) return FailWithString(MSG_ObjectNotFound, id);
+  // A widget that is gone sends nothing: no record is made for it.
+  if (!WidgetOf(object)) return HOSTERR_WRONG_USAGE;
 
   // The class's own table, then the common table, then the super class's.
   int cls = object->ClassIndex;

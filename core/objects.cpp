@@ -379,31 +379,64 @@ ZoadObject *FindObjectByWidget(void *widget) {
 
 namespace {
 
-// Every record of the sibling list from first on, with their subtrees.
-void ForgetWidgetIn(ZoadObject *first, void *widget) {
+// The backend objects of the records below a destroyed menu bar: its menus
+// and their items went with it.
+void ForgetMenusIn(ZoadObject *first) {
   for (ZoadObject *o = first; o; o = o->Next) {
-    if (o->ClassIndex != ClassToolbarButton && o->BackendObject == widget) o->BackendObject = NULL;
-    if (o->ContainerWindow == widget) o->ContainerWindow = NULL;
-    ForgetWidgetIn(o->FirstChild, widget);
+    o->BackendObject = NULL;
+    ForgetMenusIn(o->FirstChild);
+  }
+}
+
+bool IsGone(void *pointer, void *const *gone, int count) {
+  if (!pointer) return false;
+  for (int i = 0; i < count; i++)
+    if (gone[i] == pointer) return true;
+  return false;
+}
+
+// One record: every pointer it holds to a destroyed object is cleared.
+void ForgetIn(ZoadObject *o, void *const *gone, int count) {
+  if (o->ClassIndex != ClassToolbarButton && IsGone(o->BackendObject, gone, count)) {
+    o->BackendObject = NULL;
+    if (o->ClassIndex == ClassMenubar) ForgetMenusIn(o->FirstChild);
+  }
+  if (IsGone(o->InnerSizer, gone, count)) o->InnerSizer = NULL;
+  if (IsGone(o->ContainerWindow, gone, count)) o->ContainerWindow = NULL;
+  if (IsGone(o->OwnerWindow, gone, count)) o->OwnerWindow = NULL;
+}
+
+// Every record of the sibling list from first on, with their subtrees.
+void ForgetInSiblings(ZoadObject *first, void *const *gone, int count) {
+  for (ZoadObject *o = first; o; o = o->Next) {
+    ForgetIn(o, gone, count);
+    ForgetInSiblings(o->FirstChild, gone, count);
   }
 }
 
 }  // namespace
 
-void ForgetDestroyedWidget(void *widget) {
-  if (!widget || RecordsBeingFreed) return;
+void ForgetDestroyedWidgets(void *const *objects, int count) {
+  if (!objects || count <= 0 || RecordsBeingFreed) return;
   ObjectTreeChanged();
-  if (ApplicationObject && ApplicationObject->BackendObject == widget)
+  if (ApplicationObject && IsGone(ApplicationObject->BackendObject, objects, count))
     ApplicationObject->BackendObject = NULL;
-  ForgetWidgetIn(WindowList, widget);
+  ForgetInSiblings(WindowList, objects, count);
   // A detached object is one record with its subtree: its Next is not hers.
   for (DetachedNode *n = DetachedList; n; n = n->Next) {
     ZoadObject *o = n->Object;
     if (!o) continue;
-    if (o->ClassIndex != ClassToolbarButton && o->BackendObject == widget) o->BackendObject = NULL;
-    if (o->ContainerWindow == widget) o->ContainerWindow = NULL;
-    ForgetWidgetIn(o->FirstChild, widget);
+    ForgetIn(o, objects, count);
+    ForgetInSiblings(o->FirstChild, objects, count);
   }
+}
+
+void ForgetDestroyedWidget(void *widget) { ForgetDestroyedWidgets(&widget, 1); }
+
+void *WidgetOf(const ZoadObject *obj) {
+  // Columns, tree entries, tools and items live in their parent's control.
+  while (obj && !OwnsWxObject(obj)) obj = obj->Parent;
+  return obj ? obj->BackendObject : NULL;
 }
 
 NotifyRecord *FindNotification(ZoadObject *obj, uint32_t tag) {

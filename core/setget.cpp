@@ -471,7 +471,8 @@ int ConvertSetValue(CvVM vm, int n, const char *name, ZoadObject *o, SetList *li
   for (int t = 0; t < count; t++) {
     AttributeRow *row = FindRow(tables[t], own[t], name, FlagS);
     if (!row) continue;
-    *error = ConvertByRow(vm, n, o, row, list, out);
+    // Nothing is converted, kept or sent for a widget that is gone.
+    *error = WidgetOf(o) ? ConvertByRow(vm, n, o, row, list, out) : HOSTERR_WRONG_USAGE;
     return 1;
   }
   return 0;
@@ -720,6 +721,11 @@ int PushAttributeValue(CvVM vm, const char *name, ZoadObject *o, int *error) {
   for (int t = 0; t < count; t++) {
     AttributeRow *row = FindRow(tables[t], own[t], name, FlagG);
     if (!row) continue;
+    // A widget that is gone has no value to give, not even a kept one.
+    if (!WidgetOf(o)) {
+      *error = HOSTERR_WRONG_USAGE;
+      return 1;
+    }
     intptr_t value = 0;
     bool pushed = false;
     if ((*error = ReadValue(vm, o, row, &value, &pushed))) return 1;

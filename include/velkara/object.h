@@ -108,6 +108,16 @@ size_t IdHash(const char *id);
 // objects made inside it (a detached button in a freed dialog, say) must not
 // keep pointing at them.
 void ForgetDestroyedWidget(void *widget);
+// The same for count objects that go at once: a window with the sizers it
+// owns. Sizers, menus and menu items are no windows, so their records learn
+// of their end only this way: with the window that holds them, or with the
+// menu bar that holds them.
+void ForgetDestroyedWidgets(void *const *objects, int count);
+// The backend object that shows obj: its own, or for an object realised
+// inside its parent's control (column, tree entry, tool, status-bar item)
+// that control. NULL when there is none, or when it has been destroyed: no
+// command can reach the widget then.
+void *WidgetOf(const ZoadObject *obj);
 NotifyRecord *FindNotification(ZoadObject *obj, uint32_t tag);
 int CountColumns(ZoadObject *obj);
 int CountIconColumns(ZoadObject *obj);

@@ -421,4 +421,47 @@ TEST_F(Bars, ButtonStateMessages) {
   EXPECT_EQ(error, HOSTERR_WRONG_USAGE);
 }
 
+// The Selected notification of a tool carries the tool's state as it is
+// when the script's handler runs: after a click that presses a toggle tool
+// or a radio member, and after Set, it is 1 (what Get reads), after a click
+// that releases a toggle tool 0.
+TEST_F(Bars, SelectedNotificationsCarryTheToolState) {
+  Create(App(Win("<toolbar id=\"tb\">"
+                 "<button icon=\"1\" id=\"t0\" type=\"toggle\" notify=\"Selected\">T</button>"
+                 "<button icon=\"1\" id=\"r1\" type=\"radio\" notify=\"Selected\">R1</button>"
+                 "<button icon=\"2\" id=\"r2\" type=\"radio\" selected=\"true\" notify=\"Selected\">R2</button>"
+                 "</toolbar><button>x</button>")));
+  wxToolBar *bar = Widget<wxToolBar>("tb");
+  ASSERT_NE(bar, nullptr);
+  Run("events = {}\n"
+      "corvantis.handler('Velkara', function(msg)\n"
+      "  events[#events + 1] = msg.id .. '=' .. tostring(msg.triggervalue) .. '/' ..\n"
+      "                        tostring(zoad.Get(msg.id, 'Selected'))\n"
+      "end)");
+  // What a click does: the tool changes state, then the bar reports it.
+  auto Click = [&](int id) {
+    const wxToolBarToolBase *tool = bar->FindById(id);
+    bool on = tool->GetKind() == wxITEM_RADIO ? true : !tool->IsToggled();
+    bar->ToggleTool(id, on);
+    bar->OnLeftClick(id, on);
+  };
+  auto Delivered = [&]() {
+    Run("corvantis.pump(4)\n"
+        "delivered = table.concat(events, ' ')\n"
+        "events = {}");
+    return Eval("delivered");
+  };
+  Click(0);
+  EXPECT_EQ(Delivered(), "t0=1/1");
+  Click(0);
+  EXPECT_EQ(Delivered(), "t0=0/0");
+  Click(1);
+  EXPECT_EQ(Delivered(), "r1=1/1");
+  Run("zoad.Set('t0', 'Selected', 1)");
+  EXPECT_EQ(Delivered(), "t0=1/1");
+  Run("zoad.Set('r2', 'Selected', 1)");
+  EXPECT_EQ(Delivered(), "r2=1/1");
+  Run("corvantis.handler('Velkara', nil)");
+}
+
 }  // namespace

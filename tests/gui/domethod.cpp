@@ -13,10 +13,12 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxmethods.h"
@@ -137,6 +139,73 @@ TEST_F(DoMethod, MenuItemsAndMenusJoinAndLeaveMenusAndMenuBars) {
   // Both stay alive outside any menu and can be freed.
   EXPECT_EQ(Widget<wxMenuItem>("ni")->GetMenu(), nullptr);
   Run("zoad.FreeObject('ni')\nzoad.FreeObject('m2')");
+}
+
+// A menu item moved to another menu of the bar, or into a submenu, keeps its
+// shortcut: the key chooses it as before, and so does the menu it is in.
+TEST_F(DoMethod, AMovedMenuItemKeepsItsShortcut) {
+  Run("zoad.CreateApp([[<application><menubar id='mb'>"
+      "<menu id='m1' title='One'><item id='k' shortcut='ctrl+K' notify='Selected'>Keep</item>"
+      "<item>Stay</item></menu>"
+      "<menu id='m2' title='Two'><item>Other</item><menu id='sm' title='Sub'><item>S</item></menu></menu>"
+      "</menubar>"
+      "<window id='w' menubar='mb' open='true'><vgroup><textentry id='te'/></vgroup></window>"
+      "</application>]])\n"
+      "chosen = 0\n"
+      "corvantis.handler('Velkara', function(msg)\n"
+      "  if msg.id == 'k' then chosen = chosen + 1 end\n"
+      "end)");
+  wxFrame *frame = Widget<wxFrame>("w");
+  wxTextCtrl *text = Widget<wxTextCtrl>("te");
+  ASSERT_TRUE(frame && text);
+  frame->Raise();
+  text->SetFocus();
+  for (int i = 0; i < 400 && !(frame->IsShownOnScreen() && wxWindow::FindFocus() == text); i++) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+  // How often the item was reported, once the events have had their time.
+  auto Chosen = [&]() {
+    Run("chosen = 0");
+    for (int i = 0; i < 100; i++) {
+      wxYield();
+      wxMilliSleep(5);
+      Run("corvantis.pump()");
+      if (Eval("chosen") != "0") break;
+    }
+    return Eval("chosen");
+  };
+  auto PressCtrlK = [&]() {
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(20, 60));
+    for (int i = 0; i < 10; i++) wxYield();
+    sim.Char('k', wxMOD_CONTROL);
+    return Chosen();
+  };
+  // The item chosen from the menu that holds it (a submenu is its item's).
+  auto ChooseFrom = [&](const char *menuId) {
+    wxMenu *menu = Widget<wxMenu>(menuId);
+    if (!menu && Widget<wxMenuItem>(menuId)) menu = Widget<wxMenuItem>(menuId)->GetSubMenu();
+    wxMenuItem *item = Widget<wxMenuItem>("k");
+    if (!menu || !item || item->GetMenu() != menu) return std::string("not in ") + menuId;
+    menu->SendEvent(item->GetId());
+    return Chosen();
+  };
+  ASSERT_EQ(PressCtrlK(), "1") << "the shortcut works where the item was made";
+  struct Move {
+    const char *from, *method, *to;
+  } moves[] = {{"m1", "Append", "m2"}, {"m2", "Append", "sm"}, {"m2", "Prepend", "m1"}};
+  for (const Move &m : moves) {
+    SCOPED_TRACE(std::string(m.method) + " to " + m.to);
+    Run(std::string("zoad.DoMethod('") + m.from + "', 'Remove', 'k')\n" + "zoad.DoMethod('" +
+        m.to + "', '" + m.method + "', 'k')");
+    EXPECT_EQ(ChooseFrom(m.to), "1");
+    EXPECT_EQ(PressCtrlK(), "1") << "the moved item keeps its shortcut";
+  }
+  // Outside any menu it has none.
+  Run("zoad.DoMethod('m1', 'Remove', 'k')");
+  EXPECT_EQ(PressCtrlK(), "0");
+  Run("corvantis.handler('Velkara', nil)");
 }
 
 // A menu's Title names the menu where the bar shows it, also after menus

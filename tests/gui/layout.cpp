@@ -693,6 +693,33 @@ TEST(WindowPlacement, RememberRestoresGeometry) {
   }
 }
 
+// A remembered window with nothing saved for it yet (the first run) is sized
+// and placed by its tags like any other; once its geometry was saved, that
+// wins over the tags.
+TEST(WindowPlacement, RememberUsesTheTagsUntilAGeometryIsSaved) {
+  // A name of this process alone: nothing can have been saved under it.
+  static const std::string id = "firstrun" + std::to_string(wxGetProcessId());
+  const std::vector<TagPair> tags = {{TAG_Remember, 1},      {TAG_Window_Left, 15},
+                                     {TAG_Window_Top, 25},   {TAG_Window_Width, 321},
+                                     {TAG_Window_Height, 234}};
+  {
+    Tree tree;
+    wxFrame *frame = tree.Frame(tags, id.c_str());
+    frame->SetSize(0, 0, 100, 100);
+    PlaceTopLevel(frame);
+    EXPECT_EQ(frame->GetRect(), wxRect(15, 25, 321, 234));
+    EXPECT_TRUE(wxPersistenceManager::Get().Find(frame)) << "saved when it goes";
+    frame->SetSize(40, 60, 300, 200);
+  }
+  {
+    Tree tree;
+    wxFrame *frame = tree.Frame(tags, id.c_str());
+    frame->SetSize(0, 0, 100, 100);
+    PlaceTopLevel(frame);
+    EXPECT_EQ(frame->GetRect(), wxRect(40, 60, 300, 200));
+  }
+}
+
 TEST(Scaling, TruncatesTowardZero) {
   struct Case {
     double Factor;
