@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""What the Lua tests ask of the X server of $DISPLAY, through Xlib and the
+XTEST extension (the libraries wxWidgets itself loads):
+
+  xtest.py where TITLE        prints the screen x and y of the top-left corner
+                              of the window titled TITLE (nothing when none)
+  xtest.py click X Y [BUTTON] moves the pointer to X, Y on the screen and
+                              presses and releases BUTTON there (1: left)
+"""
+import ctypes
+import sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+P, I, U = ctypes.c_void_p, ctypes.c_int, ctypes.c_uint
+x11.XOpenDisplay.restype = P
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [P]
+x11.XQueryTree.argtypes = [P, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                           ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(U)]
+x11.XFetchName.argtypes = [P, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+x11.XTranslateCoordinates.argtypes = [P, ctypes.c_ulong, ctypes.c_ulong, I, I, ctypes.POINTER(I),
+                                      ctypes.POINTER(I), ctypes.POINTER(ctypes.c_ulong)]
+x11.XFree.argtypes = [P]
+x11.XSync.argtypes = [P, I]
+x11.XCloseDisplay.argtypes = [P]
+xtst.XTestFakeMotionEvent.argtypes = [P, I, I, I, ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [P, U, I, ctypes.c_ulong]
+
+
+def find(dpy, window, title):
+    name = ctypes.c_char_p()
+    if x11.XFetchName(dpy, window, ctypes.byref(name)) and name.value is not None:
+        found = name.value.decode("utf-8", "replace") == title
+        x11.XFree(name)
+        if found:
+            return window
+    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), U()
+    if not x11.XQueryTree(dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                          ctypes.byref(count)):
+        return None
+    kids = [children[i] for i in range(count.value)]
+    if children:
+        x11.XFree(children)
+    for kid in kids:
+        hit = find(dpy, kid, title)
+        if hit:
+            return hit
+    return None
+
+
+def main(args):
+    dpy = x11.XOpenDisplay(None)
+    if not dpy:
+        sys.exit("xtest.py: no X display")
+    root = x11.XDefaultRootWindow(dpy)
+    if args[0] == "where":
+        window = find(dpy, root, args[1])
+        if window:
+            x, y, child = I(), I(), ctypes.c_ulong()
+            x11.XTranslateCoordinates(dpy, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                      ctypes.byref(child))
+            print(x.value, y.value)
+    elif args[0] == "click":
+        button = int(args[3]) if len(args) > 3 else 1
+        xtst.XTestFakeMotionEvent(dpy, -1, int(args[1]), int(args[2]), 0)
+        xtst.XTestFakeButtonEvent(dpy, button, 1, 0)
+        xtst.XTestFakeButtonEvent(dpy, button, 0, 0)
+    else:
+        sys.exit("xtest.py: where TITLE | click X Y [BUTTON]")
+    x11.XSync(dpy, 0)
+    x11.XCloseDisplay(dpy)
+
+
+main(sys.argv[1:])
