@@ -6,6 +6,10 @@ XTEST extension (the libraries wxWidgets itself loads):
                               of the window titled TITLE (nothing when none)
   xtest.py click X Y [BUTTON] moves the pointer to X, Y on the screen and
                               presses and releases BUTTON there (1: left)
+  xtest.py key TITLE KEYS     gives the window titled TITLE the keyboard focus
+                              and types KEYS there: key names joined by "+",
+                              the modifiers first ("ctrl+o", "F5", "a")
+  xtest.py resize TITLE W H   gives the window titled TITLE a new size
 """
 import ctypes
 import sys
@@ -27,6 +31,14 @@ x11.XSync.argtypes = [P, I]
 x11.XCloseDisplay.argtypes = [P]
 xtst.XTestFakeMotionEvent.argtypes = [P, I, I, I, ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [P, U, I, ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [P, U, I, ctypes.c_ulong]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [P, ctypes.c_ulong]
+x11.XSetInputFocus.argtypes = [P, ctypes.c_ulong, I, ctypes.c_ulong]
+x11.XResizeWindow.argtypes = [P, ctypes.c_ulong, U, U]
+MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
 
 
 def find(dpy, window, title):
@@ -68,8 +80,25 @@ def main(args):
         xtst.XTestFakeMotionEvent(dpy, -1, int(args[1]), int(args[2]), 0)
         xtst.XTestFakeButtonEvent(dpy, button, 1, 0)
         xtst.XTestFakeButtonEvent(dpy, button, 0, 0)
+    elif args[0] in ("key", "resize"):
+        window = find(dpy, root, args[1])
+        if not window:
+            sys.exit("xtest.py: no window titled " + args[1])
+        if args[0] == "resize":
+            x11.XResizeWindow(dpy, window, int(args[2]), int(args[3]))
+        else:
+            x11.XSetInputFocus(dpy, window, 2, 0)  # RevertToParent, CurrentTime
+            x11.XSync(dpy, 0)
+            codes = []
+            for name in args[2].split("+"):
+                keysym = x11.XStringToKeysym(MODIFIERS.get(name, name).encode())
+                codes.append(x11.XKeysymToKeycode(dpy, keysym))
+            for code in codes:
+                xtst.XTestFakeKeyEvent(dpy, code, 1, 0)
+            for code in reversed(codes):
+                xtst.XTestFakeKeyEvent(dpy, code, 0, 0)
     else:
-        sys.exit("xtest.py: where TITLE | click X Y [BUTTON]")
+        sys.exit("xtest.py: where TITLE | click X Y [BUTTON] | key TITLE KEYS | resize TITLE W H")
     x11.XSync(dpy, 0)
     x11.XCloseDisplay(dpy)
 
