@@ -8,16 +8,7 @@ local xtest = "python3 " .. source .. "/tests/lua/lib/xtest.py"
 corvantis.require("velkara")
 local base = corvantis.allocations().total
 
--- An error with this script's position in front and the message expected
--- (called from a script function, as a script calls it).
-local function fails(expected, f, ...)
-  local args, n = {...}, select("#", ...)
-  local ok, err = pcall(function() return f(unpack(args, 1, n)) end)
-  assert(not ok, "no error, expected: " .. expected)
-  assert(err:find("display_pointers_menus%.lua:%d+: "),
-         "the error carries the script's position: " .. err)
-  assert(errors.message(err):find(expected, 1, true), "expected '" .. expected .. "', got: " .. err)
-end
+local fails = errors.fails
 
 local title = "pointers and menus"
 local d = corvantis.display{width = 120, height = 90, title = title, noquit = true}
@@ -107,10 +98,13 @@ local chosen
 corvantis.ondisplay(function(e)
   if e.name == "menu" then chosen = e; corvantis.quit(0) end
 end)
-corvantis.timer(300, function()
-  assert(os.execute(xtest .. " key '" .. title .. "' ctrl+o") == 0)
-end)
-corvantis.timer(10000, function() error("the menu event did not arrive") end)
+-- Typed once the frame is on the screen (later under emulation).
+corvantis.timer(200, function(handle)
+  local rc = os.execute(xtest .. " key '" .. title .. "' ctrl+o")
+  assert(rc == 0 or rc == 3 * 256, "xtest.py key failed")
+  if rc == 0 then corvantis.stoptimer(handle) end
+end, true)
+corvantis.timer(30000, function() error("the menu event did not arrive") end)
 assert(corvantis.wait() == 0)
 assert(chosen.display == d and chosen.item == open and chosen.checked == false and chosen.flags == 0,
        "the event names the display and the item's own table")

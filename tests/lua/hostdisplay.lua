@@ -8,13 +8,7 @@ local xtest = "python3 " .. source .. "/tests/lua/lib/xtest.py"
 corvantis.require("velkara")
 local base = corvantis.allocations().total
 
-local function fails(expected, f, ...)
-  local args, n = {...}, select("#", ...)
-  local ok, err = pcall(function() return f(unpack(args, 1, n)) end)
-  assert(not ok, "no error, expected: " .. expected)
-  assert(err:find("hostdisplay%.lua:%d+: "), "the error carries the script's position: " .. err)
-  assert(errors.message(err):find(expected, 1, true), "expected '" .. expected .. "', got: " .. err)
-end
+local fails = errors.fails
 
 fails("a host display number is a whole number from 0 up, not -1", corvantis.hostdisplay, -1, 10, 10)
 fails("a host display number is a whole number from 0 up, not 1.5", corvantis.hostdisplay, 1.5, 10, 10)
@@ -87,10 +81,24 @@ assert(not again:isopen(), "the widget still holds the closed one")
 local grow = corvantis.hostdisplay(2, 60, 30)
 local events = {}
 local w1, h1  -- the growing widget's size when the key arrives (the loop's end closes the window)
+local xresized, keySent = false, false
+-- Keys typed on a widget reach the handler: F1 gives host code 261. A
+-- click gives the widget the keyboard focus.
+local function type_f1()
+  local wx, wy = io.popen(xtest .. " where '" .. title .. "'"):read("*a"):match("(%-?%d+) (%-?%d+)")
+  assert(os.execute(string.format("%s click %d %d", xtest, wx + zoad.Get("one", "Left") + 5,
+                                  wy + zoad.Get("one", "Top") + 5)) == 0)
+  assert(os.execute(string.format("%s key '%s' F1", xtest, title)) == 0)
+end
 corvantis.ondisplay(function(e)
   events[#events + 1] = e
   if e.name == "resize" and e.display == grow then
     grow:fill(0, 0, e.width, e.height, 0x00ff00)
+    -- The first resize after the window system's: the key comes behind it.
+    if xresized and not keySent then
+      keySent = true
+      corvantis.timer(100, type_f1)
+    end
   elseif e.name == "key" and e.display == one and e.down == 1 and e.code == 261 then
     w1, h1 = zoad.Get("grow", "Width"), zoad.Get("grow", "Height")
     corvantis.quit(0)
@@ -99,18 +107,16 @@ end)
 zoad.Set("grow", "Display", 2)
 assert(grow:isopen())
 local w0, h0 = zoad.Get("grow", "Width"), zoad.Get("grow", "Height")
-corvantis.timer(300, function()
-  assert(os.execute(string.format("%s resize '%s' 500 400", xtest, title)) == 0)
-end)
-corvantis.timer(1200, function()
-  -- Keys typed on a widget reach the handler: F1 gives host code 261. A
-  -- click gives the widget the keyboard focus.
-  local wx, wy = io.popen(xtest .. " where '" .. title .. "'"):read("*a"):match("(%-?%d+) (%-?%d+)")
-  assert(os.execute(string.format("%s click %d %d", xtest, wx + zoad.Get("one", "Left") + 5,
-                                  wy + zoad.Get("one", "Top") + 5)) == 0)
-  assert(os.execute(string.format("%s key '%s' F1", xtest, title)) == 0)
-end)
-corvantis.timer(10000, function() error("the key did not reach the display handler") end)
+-- Resized once the window is on the screen (later under emulation).
+corvantis.timer(200, function(handle)
+  local rc = os.execute(string.format("%s resize '%s' 500 400", xtest, title))
+  assert(rc == 0 or rc == 3 * 256, "xtest.py resize failed")
+  if rc == 0 then
+    xresized = true
+    corvantis.stoptimer(handle)
+  end
+end, true)
+corvantis.timer(30000, function() error("the resize or the key did not reach the display handler") end)
 assert(corvantis.wait() == 0)
 assert(w1 >= w0 and h1 >= h0 and w1 * h1 > w0 * h0, string.format("the widget grew with the window: %d x %d to %d x %d", w0, h0, w1, h1))
 local gw, gh = grow:size()

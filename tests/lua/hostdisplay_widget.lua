@@ -38,10 +38,11 @@ local function run(command)
   return out
 end
 
--- The picture at the widget's place on the screen.
+-- The picture at the widget's place on the screen: its screen position, or
+-- nil and what is not there yet.
 local function check_screen()
   local wx, wy = run(xtest .. " where '" .. title .. "'"):match("(%-?%d+) (%-?%d+)")
-  assert(wx, "the window is on the screen")
+  if not wx then return nil, "the window is not on the screen" end
   local left, top = zoad.Get("canvas", "Left"), zoad.Get("canvas", "Top")
   assert(zoad.Get("press", "Left") + zoad.Get("press", "Width") <= left, "the button is beside the widget")
   local sx, sy = wx + left, wy + top
@@ -60,8 +61,9 @@ local function check_screen()
     {60, 30, LINE}, {59, 30, BACK},
   }
   for _, e in ipairs(expect) do
-    assert(at(e[1], e[2]) == e[3], string.format("pixel %d, %d of the widget is %06x, not %06x", e[1], e[2],
-                                                  at(e[1], e[2]), e[3]))
+    if at(e[1], e[2]) ~= e[3] then
+      return nil, string.format("pixel %d, %d of the widget is %06x, not %06x", e[1], e[2], at(e[1], e[2]), e[3])
+    end
   end
   return sx, sy
 end
@@ -71,11 +73,21 @@ corvantis.ondisplay(function(e)
   events[#events + 1] = e
   if e.name == "mouse" and e.pressed == 0 and e.button == 1 then corvantis.quit(0) end
 end)
-corvantis.timer(400, function()
+-- The window is painted some time after the loop starts (later still under
+-- emulation): the screen is looked at until the picture is there.
+local tries, why = 0, nil
+corvantis.timer(300, function(handle)
   local sx, sy = check_screen()
+  tries = tries + 1
+  if not sx then
+    why = sy
+    assert(tries < 40, why)
+    return
+  end
+  corvantis.stoptimer(handle)
   run(string.format("%s click %d %d", xtest, sx + 30, sy + 20))
-end)
-corvantis.timer(10000, function() error("the click did not reach the display handler") end)
+end, true)
+corvantis.timer(30000, function() error("the click did not reach the display handler") end)
 assert(corvantis.wait() == 0)
 
 local press, release

@@ -10,6 +10,7 @@ XTEST extension (the libraries wxWidgets itself loads):
                               and types KEYS there: key names joined by "+",
                               the modifiers first ("ctrl+o", "F5", "a")
   xtest.py resize TITLE W H   gives the window titled TITLE a new size
+Key and resize exit with 3, sending nothing, while the window is not shown.
 """
 import ctypes
 import sys
@@ -38,6 +39,21 @@ x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 x11.XKeysymToKeycode.argtypes = [P, ctypes.c_ulong]
 x11.XSetInputFocus.argtypes = [P, ctypes.c_ulong, I, ctypes.c_ulong]
 x11.XResizeWindow.argtypes = [P, ctypes.c_ulong, U, U]
+L = ctypes.c_long
+UL = ctypes.c_ulong
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", I), ("y", I), ("width", I), ("height", I), ("border_width", I), ("depth", I),
+                ("visual", P), ("root", UL), ("c_class", I), ("bit_gravity", I), ("win_gravity", I),
+                ("backing_store", I), ("backing_planes", UL), ("backing_pixel", UL), ("save_under", I),
+                ("colormap", UL), ("map_installed", I), ("map_state", I), ("all_event_masks", L),
+                ("your_event_mask", L), ("do_not_propagate_mask", L), ("override_redirect", I),
+                ("screen", P)]
+
+
+x11.XGetWindowAttributes.argtypes = [P, UL, ctypes.POINTER(XWindowAttributes)]
+IS_VIEWABLE = 2
 MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
 
 
@@ -63,7 +79,14 @@ def find(dpy, window, title):
     return None
 
 
+# X errors (a window not mapped yet takes no focus) are not fatal: the Lua
+# tests look at the outcome and try again.
+ERROR_HANDLER = ctypes.CFUNCTYPE(I, P, P)(lambda display, event: 0)
+x11.XSetErrorHandler.argtypes = [ctypes.CFUNCTYPE(I, P, P)]
+
+
 def main(args):
+    x11.XSetErrorHandler(ERROR_HANDLER)
     dpy = x11.XOpenDisplay(None)
     if not dpy:
         sys.exit("xtest.py: no X display")
@@ -84,6 +107,10 @@ def main(args):
         window = find(dpy, root, args[1])
         if not window:
             sys.exit("xtest.py: no window titled " + args[1])
+        attributes = XWindowAttributes()
+        if not x11.XGetWindowAttributes(dpy, window, ctypes.byref(attributes)) or \
+                attributes.map_state != IS_VIEWABLE:
+            sys.exit(3)  # not on the screen yet: nothing is sent
         if args[0] == "resize":
             x11.XResizeWindow(dpy, window, int(args[2]), int(args[3]))
         else:
