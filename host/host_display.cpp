@@ -19,15 +19,13 @@ void *Host::FindExport(const char *name) const {
 
 // ---------------------------------------------------------------- host displays
 
-struct DisplayLayer::ScriptDisplay {
-  DisplayLayer *layer;
-  void *record = nullptr;  // the plug-in's handle; NULL once closed
-  int width = 0, height = 0;
-  int selfRef = LUA_NOREF;  // keeps the script object while it is open
-};
-
 DisplayLayer::~DisplayLayer() {
-  for (ScriptDisplay *d : scriptDisplays_) delete d;
+  // The script state is gone by now: only memory is given back.
+  for (ScriptDisplay *d : scriptDisplays_) {
+    FreeScriptMenu(nullptr, d->menu);
+    delete d;
+  }
+  FreeScriptPointers(*this, nullptr);
 }
 
 HostDisplay *DisplayLayer::AddHostDisplay(int number, int width, int height) {
@@ -67,8 +65,18 @@ void DisplayLayer::Draw(HostDisplay *display, int code, const void *record) {
     }
     display->Picture.push_back(c);
   }
-  if (display->Open && display->Callback)
+  Send(display, code, record);
+}
+
+void DisplayLayer::Send(HostDisplay *display, int code, const void *record) {
+  if (display && display->Open && display->Callback)
     display->Callback(display, code, const_cast<void *>(record), display->UserData);
+}
+
+// The blit format of ARGB words in this machine's memory.
+static int ArgbFormat() {
+  const uint32_t probe = 0x0A0B0C0D;
+  return *(const uint8_t *)&probe == 0x0D ? 10 : 11;
 }
 
 void *DisplayLayer::Open(CvImageRef *ref, CvDisplayCallbackFn callback, void *userData, CvTag *tags) {
@@ -99,6 +107,18 @@ void DisplayLayer::Refresh(void *handle, int) {
   HostDisplay *d = (HostDisplay *)handle;
   if (!d || !d->Open) return;
   d->Refreshes++;
+  if (d->Script) {
+    // The whole picture as one blit.
+    if (d->Pixels.size() != (size_t)d->Width * d->Height || d->Pixels.empty()) return;
+    CvBlitRecord blit;
+    memset(&blit, 0, sizeof blit);
+    blit.Pixels = d->Pixels.data();
+    blit.SourceWidth = blit.Modulo = blit.Width = d->Width;
+    blit.SourceHeight = blit.Height = d->Height;
+    blit.Format = ArgbFormat();
+    d->Callback(d, CV_DRAW_BLIT, &blit, d->UserData);
+    return;
+  }
   // A copy: the callback may draw, which changes the picture.
   std::vector<DrawnCommand> picture = d->Picture;
   for (DrawnCommand &c : picture) {
@@ -111,12 +131,35 @@ void DisplayLayer::Resize(void *handle, int width, int height, CvTag *tags) {
   HostDisplay *d = (HostDisplay *)handle;
   if (!d) return;
   d->Resizes++;
-  d->ResizeWidth = d->Width = width;
-  d->ResizeHeight = d->Height = height;
   for (CvTag *t = tags; t && t->Tag; t++) {
     if (t->Tag == 1) d->CanvasWidth = (int)t->Data;
     if (t->Tag == 2) d->CanvasHeight = (int)t->Data;
   }
+  if (d->Script && !d->Closed) {
+    // A size no picture can have keeps the old one.
+    if (!ResizeScriptPicture(d, width, height)) return;
+    // The script hears of the new size and may draw for it.
+    PostedEvent e = {d, CV_EVENT_RESIZE, d, {width, height, 0, 0}, {}};
+    Queue(&d->SelfRef, e);
+  }
+  d->ResizeWidth = d->Width = width;
+  d->ResizeHeight = d->Height = height;
+}
+
+bool ResizeScriptPicture(HostDisplay *d, int width, int height) {
+  if (width <= 0 || height <= 0 || (int64_t)width * height > MAX_IMAGE_PIXELS) return false;
+  // What fits stays at the top left; the rest starts black, as the canvas's
+  // new picture does.
+  std::vector<uint32_t> pixels((size_t)width * height, 0xff000000u);
+  int w = std::min(width, d->Width), h = std::min(height, d->Height);
+  if (d->Pixels.size() == (size_t)d->Width * d->Height)
+    for (int y = 0; y < h; y++)
+      std::copy(d->Pixels.begin() + (size_t)y * d->Width, d->Pixels.begin() + (size_t)y * d->Width + w,
+                pixels.begin() + (size_t)y * width);
+  d->Pixels.swap(pixels);
+  d->Width = width;
+  d->Height = height;
+  return true;
 }
 
 void DisplayLayer::Query(void *handle, CvTag *tags) {
@@ -231,13 +274,30 @@ static PostedEvent Decode(void *receiver, int kind, void *payload) {
   return e;
 }
 
+void DisplayLayer::Queue(const int *display, const PostedEvent &event, int itemRef) {
+  pending_.push_back(Pending{display, event, itemRef});
+}
+
+void DisplayLayer::DropPending() {
+  lua_State *L = host_->Lua();
+  for (Pending &p : pending_)
+    if (L && p.itemRef != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, p.itemRef);
+  pending_.clear();
+}
+
 void DisplayLayer::PostEvent(void *receiver, int kind, void *payload) {
   PostedEvent e = Decode(receiver, kind, payload);
   posted.push_back(e);
-  // Events of script displays wait for the next delivery.
+  // Events of script displays wait for the next delivery. A menu event
+  // takes the chosen item's table now: the script may change the menu
+  // before the event is delivered.
   ScriptDisplay *d = (ScriptDisplay *)receiver;
-  if (std::find(scriptDisplays_.begin(), scriptDisplays_.end(), d) != scriptDisplays_.end())
-    pending_.push_back(Pending{d, e});
+  if (std::find(scriptDisplays_.begin(), scriptDisplays_.end(), d) != scriptDisplays_.end()) {
+    int itemRef = LUA_NOREF;
+    if (kind == CV_EVENT_MENU && d->menu && host_->Lua())
+      itemRef = MenuItemRef(host_->Lua(), d->menu, (const void *)e.Word[0]);
+    Queue(&d->selfRef, e, itemRef);
+  }
   // A dropped-file list belongs to the host now.
   if (kind == CV_EVENT_DROPFILES && e.Word[2]) host_->Free((void *)e.Word[2]);
   if (onPost) onPost(e);
@@ -247,6 +307,25 @@ void DisplayLayer::PostInput(void *hostDisplay, int kind, void *payload) {
   DisplayInput in = {hostDisplay, kind, {0, 0, 0}};
   if (payload) memcpy(in.Word, payload, sizeof in.Word);
   inputs.push_back(in);
+  // The input of a script's host display reaches its display handler as the
+  // events of a display frame: mouse (the button is the input kind), key
+  // and char.
+  HostDisplay *d = (HostDisplay *)hostDisplay;
+  if (!d || !d->Script || d->Closed) return;
+  PostedEvent e = {d, 0, d, {0, 0, 0, 0}, {}};
+  if (kind >= CV_INPUT_MOTION && kind <= CV_INPUT_MIDDLE) {
+    e.Kind = CV_EVENT_MOUSE;
+    e.Word[0] = in.Word[0], e.Word[1] = in.Word[1], e.Word[2] = kind, e.Word[3] = in.Word[2];
+  } else if (kind == CV_INPUT_KEY) {
+    e.Kind = CV_EVENT_KEY;
+    e.Word[0] = in.Word[0], e.Word[1] = in.Word[1], e.Word[2] = (uint32_t)in.Word[2];
+  } else if (kind == CV_INPUT_CHAR) {
+    e.Kind = CV_EVENT_CHAR;
+    e.Word[0] = in.Word[0];
+  } else {
+    return;
+  }
+  Queue(&d->SelfRef, e);
 }
 
 // ---------------------------------------------------------------- table slots
@@ -280,20 +359,74 @@ void FillDisplayTables(CvSystemTable *system, CvGraphicsTable *graphics) {
 
 static const char *const DisplayMeta = "corvantis.display";
 
+void *ScriptExport(lua_State *L, Host *host, const char *name) {
+  void *fn = host->FindExport(name);
+  if (!fn) luaL_error(L, "no loaded plug-in serves %s", name);
+  return fn;
+}
+
+int ScriptInt(lua_State *L, int n) {
+  double v = luaL_checknumber(L, n);
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return (int)-2147483647 - 1;
+  return (int)v;
+}
+
+uint32_t ScriptColour(lua_State *L, int n) {
+  double v = luaL_checknumber(L, n);
+  if (!(v >= 0 && v <= 4294967295.0)) return 0;
+  return (uint32_t)v & 0xffffff;
+}
+
+HostBitmap *ScriptBlitSource(lua_State *L, Host *host, int n) {
+  HostBitmap *b = nullptr;
+  if (lua_type(L, n) == LUA_TNUMBER) {
+    int number = ScriptInt(L, n);
+    b = host->Displays().BrushBitmap(number);
+    if (!b) luaL_error(L, "brush %d does not exist", number);
+  } else {
+    b = (HostBitmap *)lua_touserdata(L, n);
+    if (!b || !host->Displays().IsBitmap(b)) luaL_argerror(L, n, "bitmap or brush expected");
+  }
+  return b;
+}
+
+int DeliverAfterVWait(lua_State *L, Host *host) {
+  int rc = host->Displays().DeliverEvents(L);
+  if (!rc) return 0;
+  bool quit = false;
+  int value = 0;
+  {
+    std::string text;
+    bool outcome = host->Outcome(rc, &quit, &value, &text);
+    if (!quit) lua_pushstring(L, outcome ? text.c_str() : host->ErrorText(rc).c_str());
+  }
+  if (!quit) return lua_error(L);
+  if (!host->InHandler()) {
+    lua_pushnumber(L, value);
+    return 1;
+  }
+  // Inside a handler the quit ends that handler, as corvantis.quit does.
+  host->RequestQuit(value);
+  lua_pushstring(L, "corvantis.quit");
+  return lua_error(L);
+}
+
+DisplayLayer::ScriptDisplay *DisplayLayer::CheckScriptDisplay(lua_State *L, int n) {
+  ScriptDisplay **p = (ScriptDisplay **)luaL_checkudata(L, n, DisplayMeta);
+  if (!(*p)->record) luaL_error(L, "the display is closed");
+  return *p;
+}
+
 struct DisplayApi {
   static Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1)); }
 
-  // An export of the loaded plug-ins; raises when none has it.
-  static void *Export(lua_State *L, const char *name) {
-    void *fn = HostOf(L)->FindExport(name);
-    if (!fn) luaL_error(L, "no loaded plug-in serves %s", name);
-    return fn;
-  }
+  static void *Export(lua_State *L, const char *name) { return ScriptExport(L, HostOf(L), name); }
 
   static DisplayLayer::ScriptDisplay *Check(lua_State *L, bool open = true) {
-    DisplayLayer::ScriptDisplay **p = (DisplayLayer::ScriptDisplay **)luaL_checkudata(L, 1, DisplayMeta);
-    if (open && !(*p)->record) luaL_error(L, "the display is closed");
-    return *p;
+    if (open) return DisplayLayer::CheckScriptDisplay(L, 1);
+    return *(DisplayLayer::ScriptDisplay **)luaL_checkudata(L, 1, DisplayMeta);
   }
 
   static int Field(lua_State *L, int table, const char *key, int def) {
@@ -319,6 +452,10 @@ struct DisplayApi {
     lua_getfield(L, 1, "title");
     const char *title = lua_isnil(L, -1) ? "Corvantis" : luaL_checkstring(L, -1);
     auto open = (void *(*)(const char *, int, int, int, int, int, CvTag *))Export(L, "OpenDisplay");
+    // A menu bar from the start: built last among the checks, so that
+    // nothing raises while it is held.
+    lua_getfield(L, 1, "menu");
+    ScriptMenu *menu = lua_isnil(L, -1) ? nullptr : BuildScriptMenu(L, lua_gettop(L));
 
     DisplayLayer &layer = host->Displays();
     DisplayLayer::ScriptDisplay **p =
@@ -329,9 +466,14 @@ struct DisplayApi {
     lua_setmetatable(L, -2);
     int done = 0;
     CvTag tags[] = {{CV_DISPLAY_TAG1, 1}, {CV_DISPLAY_TAG2, 1}, {CV_DISPLAY_HANDLE, (intptr_t)*p},
-                    {CV_DISPLAY_DONE1, (intptr_t)&done}, {0, 0}};
+                    {CV_DISPLAY_DONE1, (intptr_t)&done}, {(uintptr_t)(menu ? CV_DISPLAY_MENU : 0), (intptr_t)FirstMenuNode(menu)},
+                    {0, 0}};
     (*p)->record = open(title, x, y, width, height, flags, tags);
-    if (!(*p)->record) return luaL_error(L, "cannot open a display of %d x %d", width, height);
+    if (!(*p)->record) {
+      FreeScriptMenu(L, menu);
+      return luaL_error(L, "cannot open a display of %d x %d", width, height);
+    }
+    (*p)->menu = menu;
     (*p)->width = width;
     (*p)->height = height;
     lua_pushvalue(L, -1);
@@ -343,8 +485,8 @@ struct DisplayApi {
     return 1;
   }
 
-  static uint32_t Colour(lua_State *L, int n) { return (uint32_t)(int64_t)luaL_checknumber(L, n) & 0xffffff; }
-  static int Int(lua_State *L, int n) { return (int)luaL_checknumber(L, n); }
+  static uint32_t Colour(lua_State *L, int n) { return ScriptColour(L, n); }
+  static int Int(lua_State *L, int n) { return ScriptInt(L, n); }
 
   static int Fill(lua_State *L) {
     auto *d = Check(L);
@@ -367,15 +509,7 @@ struct DisplayApi {
   // blit(bitmap or brush number, dx, dy [, sx, sy, w, h])
   static int Blit(lua_State *L) {
     auto *d = Check(L);
-    HostBitmap *b = nullptr;
-    if (lua_type(L, 2) == LUA_TNUMBER) {
-      int number = Int(L, 2);
-      b = HostOf(L)->Displays().BrushBitmap(number);
-      if (!b) return luaL_error(L, "brush %d does not exist", number);
-    } else {
-      b = (HostBitmap *)lua_touserdata(L, 2);
-      if (!b || !HostOf(L)->Displays().IsBitmap(b)) return luaL_argerror(L, 2, "bitmap or brush expected");
-    }
+    HostBitmap *b = ScriptBlitSource(L, HostOf(L), 2);
     int rect[6] = {(int)luaL_optnumber(L, 5, 0), (int)luaL_optnumber(L, 6, 0), Int(L, 3), Int(L, 4),
                    (int)luaL_optnumber(L, 7, b->Width), (int)luaL_optnumber(L, 8, b->Height)};
     int r = ((int (*)(void *, void *, int *, int))Export(L, "BltBitMap"))(b, d->record, rect, 0);
@@ -418,9 +552,7 @@ struct DisplayApi {
   static int VWait(lua_State *L) {
     auto *d = Check(L);
     ((void (*)(void *))Export(L, "VWait"))(d->record);
-    int rc = HostOf(L)->Displays().DeliverEvents(L);
-    if (rc) return luaL_error(L, "%s", HostOf(L)->ErrorText(rc).c_str());
-    return 0;
+    return DeliverAfterVWait(L, HostOf(L));
   }
   // mouse() -> x, y, qualifiers
   static int Mouse(lua_State *L) {
@@ -440,6 +572,9 @@ struct DisplayApi {
     d->record = nullptr;
     luaL_unref(L, LUA_REGISTRYINDEX, d->selfRef);
     d->selfRef = LUA_NOREF;
+    // The bar went with the frame.
+    FreeScriptMenu(L, d->menu);
+    d->menu = nullptr;
     return 0;
   }
 
@@ -510,7 +645,10 @@ int DisplayLayer::DeliverEvents(lua_State *L) {
   while (!pending_.empty()) {
     Pending p = pending_.front();
     pending_.pop_front();
-    if (handlerRef_ == LUA_NOREF) continue;
+    if (handlerRef_ == LUA_NOREF) {
+      if (p.itemRef != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, p.itemRef);
+      continue;
+    }
     int top = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, handlerRef_);
     lua_newtable(L);
@@ -520,8 +658,8 @@ int DisplayLayer::DeliverEvents(lua_State *L) {
       lua_pushstring(L, KindNames[e.Kind]);
       lua_setfield(L, -2, "name");
     }
-    if (p.display->selfRef != LUA_NOREF) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, p.display->selfRef);
+    if (*p.display != LUA_NOREF) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, *p.display);
       lua_setfield(L, -2, "display");
     }
     switch (e.Kind) {
@@ -551,16 +689,19 @@ int DisplayLayer::DeliverEvents(lua_State *L) {
         break;
       case CV_EVENT_MENU:
         SetNumber(L, "flags", e.Word[1]);
+        lua_pushboolean(L, (e.Word[1] & CV_MENU_CHECKED) != 0);
+        lua_setfield(L, -2, "checked");
+        if (p.itemRef != LUA_NOREF) {
+          lua_rawgeti(L, LUA_REGISTRYINDEX, p.itemRef);
+          lua_setfield(L, -2, "item");
+          luaL_unref(L, LUA_REGISTRYINDEX, p.itemRef);
+        }
         break;
     }
-    if (lua_pcall(L, 1, 0, 0) != 0) {
-      const char *msg = lua_tostring(L, -1);
-      host_->SetErrString(msg ? msg : "error in the display handler");
-      lua_settop(L, top);
-      rc = ERR_SCRIPT;
-      break;
-    }
+    // Run as every handler of the host: it may quit the loop.
+    rc = host_->RunHandler(L, 1, 0);
     lua_settop(L, top);
+    if (rc) break;
   }
   delivering_ = false;
   return rc;
@@ -571,12 +712,8 @@ int DisplayLayer::Idle(lua_State *L) {
   idling_ = true;
   int top = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, idleRef_);
-  int rc = 0;
-  if (lua_pcall(L, 0, 1, 0) != 0) {
-    const char *msg = lua_tostring(L, -1);
-    host_->SetErrString(msg ? msg : "error in the idle function");
-    rc = ERR_SCRIPT;
-  } else if (lua_toboolean(L, -1)) {
+  int rc = host_->RunHandler(L, 0, 1);
+  if (!rc && lua_toboolean(L, -1)) {
     if (void *more = host_->FindExport("ForceEventLoopIteration")) ((void (*)(void))more)();
   }
   lua_settop(L, top);
@@ -590,8 +727,12 @@ void DisplayLayer::CloseScriptDisplays() {
   for (ScriptDisplay *d : scriptDisplays_) {
     if (d->record && fn) ((int (*)(void *))fn)(d->record);
     d->record = nullptr;
+    // The bar went with the frame: its description can go now.
+    FreeScriptMenu(host_->Lua(), d->menu);
+    d->menu = nullptr;
   }
-  pending_.clear();
+  FreeScriptPointers(*this, host_);
+  DropPending();
 }
 
 void DisplayLayer::InstallScriptApi(lua_State *L) {
@@ -608,6 +749,9 @@ void DisplayLayer::InstallScriptApi(lua_State *L) {
     lua_pushcclosure(L, r->func, 1);
     lua_setfield(L, -2, r->name);
   }
+  lua_getglobal(L, "corvantis");
+  AddDisplayScriptApi(L, host_, lua_gettop(L) - 1);
+  lua_pop(L, 1);
   lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
 

@@ -266,15 +266,6 @@ int CheckImageNumber(lua_State *L, int n) {
   return (int)v;
 }
 
-// The 32-bit ARGB word of a script value, false when it is none.
-bool PixelOf(lua_State *L, int index, uint32_t *pixel) {
-  if (lua_type(L, index) != LUA_TNUMBER) return false;
-  double v = lua_tonumber(L, index);
-  if (v != floor(v) || v < 0 || v > 4294967295.0) return false;
-  *pixel = (uint32_t)v;
-  return true;
-}
-
 // brush(n, w, h, pixels) / icon(n, w, h, pixels): pixels is an array of
 // w * h ARGB numbers, row by row, or one ARGB number for a solid image.
 int SetImageFromScript(lua_State *L, bool icon) {
@@ -283,40 +274,25 @@ int SetImageFromScript(lua_State *L, bool icon) {
   int kind = lua_type(L, 4);
   if (kind != LUA_TNUMBER && kind != LUA_TTABLE)
     return luaL_error(L, "pixels must be an array of ARGB numbers or one ARGB number");
-  char error[160] = "";
+  bool ok;
   {
     std::string why;
-    if (!ValidImageSize(w, h, &why)) snprintf(error, sizeof error, "%s (%gx%g)", why.c_str(), w, h);
-  }
-  if (*error) return luaL_error(L, "%s", error);
-  int width = (int)w, height = (int)h;
-  size_t count = (size_t)width * height;
-  {
-    HostImage image;
-    image.width = width;
-    image.height = height;
-    uint32_t pixel = 0;
-    if (kind == LUA_TNUMBER) {
-      if (PixelOf(L, 4, &pixel)) image.pixels.assign(count, pixel);
-      else snprintf(error, sizeof error, "a pixel must be a whole number from 0 to 0xFFFFFFFF");
-    } else if (lua_objlen(L, 4) != count) {
-      snprintf(error, sizeof error, "a %dx%d image needs %zu pixels, the array has %zu", width,
-               height, count, (size_t)lua_objlen(L, 4));
+    ok = ValidImageSize(w, h, &why);
+    if (!ok) {
+      char error[160];
+      snprintf(error, sizeof error, "%s (%gx%g)", why.c_str(), w, h);
+      lua_pushstring(L, error);
     } else {
-      image.pixels.resize(count);
-      for (size_t i = 0; i < count && !*error; i++) {
-        lua_rawgeti(L, 4, (int)i + 1);
-        if (PixelOf(L, -1, &pixel)) image.pixels[i] = pixel;
-        else snprintf(error, sizeof error, "pixel %zu must be a whole number from 0 to 0xFFFFFFFF", i + 1);
-        lua_pop(L, 1);
-      }
-    }
-    if (!*error) {
-      if (icon) HostOf(L)->SetIcon(number, std::move(image));
+      HostImage image;
+      image.width = (int)w;
+      image.height = (int)h;
+      ok = ReadScriptPixels(L, 4, image.width, image.height, &image.pixels, &why);
+      if (!ok) lua_pushstring(L, why.c_str());
+      else if (icon) HostOf(L)->SetIcon(number, std::move(image));
       else HostOf(L)->SetBrush(number, std::move(image));
     }
   }
-  if (*error) return luaL_error(L, "%s", error);
+  if (!ok) return RaisePushed(L);
   return 0;
 }
 
