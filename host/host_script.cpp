@@ -3,9 +3,11 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 #include <lua.hpp>
 #include "cvhost.h"
 #include "host_display.h"
+#include "host_services.h"
 
 namespace cvhost {
 namespace {
@@ -275,42 +277,62 @@ bool PixelOf(lua_State *L, int index, uint32_t *pixel) {
   return true;
 }
 
-// brush(n, w, h, pixels) / icon(n, w, h, pixels): pixels is an array of
+}  // namespace
+
+// The image arguments (w, h, pixels) from first on: pixels is an array of
 // w * h ARGB numbers, row by row, or one ARGB number for a solid image.
-int SetImageFromScript(lua_State *L, bool icon) {
-  int number = CheckImageNumber(L, 1);
-  double w = luaL_checknumber(L, 2), h = luaL_checknumber(L, 3);
-  int kind = lua_type(L, 4);
-  if (kind != LUA_TNUMBER && kind != LUA_TTABLE)
-    return luaL_error(L, "pixels must be an array of ARGB numbers or one ARGB number");
-  char error[160] = "";
+void ReadImageArgs(lua_State *L, int first, HostImage *image, char *error, size_t size) {
+  int kind = lua_type(L, first + 2);
+  if (lua_type(L, first) != LUA_TNUMBER || lua_type(L, first + 1) != LUA_TNUMBER) {
+    snprintf(error, size, "width and height must be numbers");
+    return;
+  }
+  if (kind != LUA_TNUMBER && kind != LUA_TTABLE) {
+    snprintf(error, size, "pixels must be an array of ARGB numbers or one ARGB number");
+    return;
+  }
+  double w = lua_tonumber(L, first), h = lua_tonumber(L, first + 1);
   {
     std::string why;
-    if (!ValidImageSize(w, h, &why)) snprintf(error, sizeof error, "%s (%gx%g)", why.c_str(), w, h);
+    if (!ValidImageSize(w, h, &why)) {
+      snprintf(error, size, "%s (%gx%g)", why.c_str(), w, h);
+      return;
+    }
   }
-  if (*error) return luaL_error(L, "%s", error);
   int width = (int)w, height = (int)h;
   size_t count = (size_t)width * height;
+  int pixels = first + 2;
+  image->width = width;
+  image->height = height;
+  uint32_t pixel = 0;
+  if (kind == LUA_TNUMBER) {
+    if (PixelOf(L, pixels, &pixel)) image->pixels.assign(count, pixel);
+    else snprintf(error, size, "a pixel must be a whole number from 0 to 0xFFFFFFFF");
+  } else if (lua_objlen(L, pixels) != count) {
+    snprintf(error, size, "a %dx%d image needs %zu pixels, the array has %zu", width, height, count,
+             (size_t)lua_objlen(L, pixels));
+  } else {
+    image->pixels.resize(count);
+    for (size_t i = 0; i < count && !*error; i++) {
+      lua_rawgeti(L, pixels, (int)i + 1);
+      if (PixelOf(L, -1, &pixel)) image->pixels[i] = pixel;
+      else snprintf(error, size, "pixel %zu must be a whole number from 0 to 0xFFFFFFFF", i + 1);
+      lua_pop(L, 1);
+    }
+  }
+}
+
+namespace {
+
+// brush(n, w, h, pixels) / icon(n, w, h, pixels)
+int SetImageFromScript(lua_State *L, bool icon) {
+  int number = CheckImageNumber(L, 1);
+  luaL_checknumber(L, 2);
+  luaL_checknumber(L, 3);
+  char error[160] = "";
   {
     HostImage image;
-    image.width = width;
-    image.height = height;
-    uint32_t pixel = 0;
-    if (kind == LUA_TNUMBER) {
-      if (PixelOf(L, 4, &pixel)) image.pixels.assign(count, pixel);
-      else snprintf(error, sizeof error, "a pixel must be a whole number from 0 to 0xFFFFFFFF");
-    } else if (lua_objlen(L, 4) != count) {
-      snprintf(error, sizeof error, "a %dx%d image needs %zu pixels, the array has %zu", width,
-               height, count, (size_t)lua_objlen(L, 4));
-    } else {
-      image.pixels.resize(count);
-      for (size_t i = 0; i < count && !*error; i++) {
-        lua_rawgeti(L, 4, (int)i + 1);
-        if (PixelOf(L, -1, &pixel)) image.pixels[i] = pixel;
-        else snprintf(error, sizeof error, "pixel %zu must be a whole number from 0 to 0xFFFFFFFF", i + 1);
-        lua_pop(L, 1);
-      }
-    }
+    ReadImageArgs(L, 2, &image, error, sizeof error);
     if (!*error) {
       if (icon) HostOf(L)->SetIcon(number, std::move(image));
       else HostOf(L)->SetBrush(number, std::move(image));
@@ -430,6 +452,7 @@ void Host::InstallScriptApi() {
   AddLoopScriptApi(L_, this);
   AddFileScriptApi(L_);
   AddRenderScriptApi(L_);
+  AddServiceScriptApi(L_, this);
   lua_setglobal(L_, "corvantis");
   displays_->InstallScriptApi(L_);
 }
@@ -467,6 +490,15 @@ bool Host::RunScript(const std::string &path, const std::vector<std::string> &ar
   lua_newtable(L_);
   lua_pushstring(L_, path.c_str());
   lua_rawseti(L_, -2, 0);
+  // arg[-1]: the running program, so that a script can start another host.
+  {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      lua_pushlstring(L_, self, (size_t)n);
+      lua_rawseti(L_, -2, -1);
+    }
+  }
   for (size_t i = 0; i < args.size(); i++) {
     lua_pushstring(L_, args[i].c_str());
     lua_rawseti(L_, -2, (int)i + 1);
