@@ -106,12 +106,14 @@ void PostHostEventFn(void *receiver, int kind, void *payload, intptr_t zero) {
 
 Port *CheckPort(lua_State *L, int n) { return (Port *)luaL_checkudata(L, n, PortMeta); }
 
+// Closes a port; one this host no longer knows (its plug-in went) is only
+// marked closed.
 void ClosePort(Port *p) {
   if (!p->server) return;
-  S.ports.erase(p);
+  bool known = S.ports.erase(p) > 0;
   void *server = p->server;
   p->server = nullptr;
-  PluginModule *m = S.host ? S.host->LoopModule() : nullptr;
+  PluginModule *m = known && S.host ? S.host->LoopModule() : nullptr;
   FreeIPCPortFn freePort = m ? (FreeIPCPortFn)m->Symbol("FreeIPCPort") : nullptr;
   if (freePort) freePort(server);
 }
@@ -245,17 +247,9 @@ int ApiTray(lua_State *L) {
 bool RequesterFailed(lua_State *L, int rc) {
   if (rc == 0) return false;
   Host *host = HostOf(L);
-  bool quit = false, own = false;
   int value = 0;
-  {
-    std::string text;
-    if (!host->Outcome(rc, &quit, &value, &text)) {
-      text = host->ErrorText(rc);
-      own = true;
-    }
-    if (!quit) lua_pushstring(L, text.c_str());
-  }
-  if (quit) {
+  bool own = false;
+  if (PushCodeOutcome(L, host, rc, &value, &own)) {
     if (!host->InHandler()) return true;
     host->RequestQuit(value);
     lua_pushstring(L, "corvantis.quit");
@@ -615,8 +609,7 @@ int DeliverServiceEvents(Host *host, lua_State *L) {
 
 void CloseServices(Host *host) {
   if (S.host != host) return;
-  std::set<Port *> open;
-  open.swap(S.ports);
+  std::set<Port *> open = S.ports;
   for (Port *p : open) ClosePort(p);
   S.events.clear();
 }

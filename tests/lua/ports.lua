@@ -3,12 +3,7 @@
 -- unknown or closed port, bad arguments. None leaves anything behind.
 local errors = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/errors.lua")
 local messages = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/port_messages.lua")
-
-local function fails(pattern, f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "accepted: " .. pattern)
-  assert(errors.message(err):find(pattern, 1, true), "expected " .. pattern .. ", got: " .. tostring(err))
-end
+local fails = errors.fails
 
 -- Before a GUI plug-in runs there is nothing to serve the ports.
 fails("require a GUI plug-in first", corvantis.openport, "early")

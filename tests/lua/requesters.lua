@@ -2,12 +2,7 @@
 -- a user would: the results as Lua values, cancel as nil, the options, and
 -- bad arguments refused before anything shows. Nothing is left behind.
 local errors = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/errors.lua")
-
-local function fails(pattern, f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "accepted: " .. pattern)
-  assert(errors.message(err):find(pattern, 1, true), "expected " .. pattern .. ", got: " .. tostring(err))
-end
+local fails = errors.fails
 
 fails("require a GUI plug-in first", corvantis.message, "t", "b")
 corvantis.require("velkara")
@@ -111,5 +106,23 @@ fails("option color must be a whole number", corvantis.colorrequest, "t", {color
 fails("button must be ok, cancel, yes or no", corvantis.answer, {button = "maybe"})
 fails("files must be an array of paths", corvantis.answer, {files = {1}})
 assert(corvantis.answer() == given, "a refused requester was answered")
+
+-- Inside the loop: an error a timer raises while a requester is open is
+-- raised by the requester once it closes, which gives no result; a quit
+-- asked for meanwhile ends the loop the requester was called from.
+local steps = {}
+corvantis.timer(10, function()
+  corvantis.timer(30, function() error("boom in a timer") end)
+  corvantis.timer(300, function() corvantis.answer{text = "not taken"} end)
+  local ok, err = pcall(corvantis.stringrequest, "T", "Name?")
+  assert(not ok and err:find("boom in a timer", 1, true), tostring(err))
+  steps[#steps + 1] = "error"
+  corvantis.timer(30, function() corvantis.quit(7) end)
+  corvantis.timer(300, function() corvantis.answer{choice = 1} end)
+  corvantis.listrequest("T", "Pick", {"a", "b"})
+  steps[#steps + 1] = "not ended"
+end)
+assert(corvantis.wait() == 7)
+assert(table.concat(steps, ",") == "error", table.concat(steps, ","))
 
 assert(corvantis.allocations().total == before, "the requesters left allocations behind")

@@ -2,12 +2,7 @@
 -- hidden and shown again; a clear error without a notification area and
 -- for bad arguments. trayer provides a notification area when installed.
 local errors = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/errors.lua")
-
-local function fails(pattern, f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "accepted: " .. pattern)
-  assert(errors.message(err):find(pattern, 1, true), "expected " .. pattern .. ", got: " .. tostring(err))
-end
+local fails = errors.fails
 
 fails("require a GUI plug-in first", corvantis.tray, 1)
 corvantis.require("velkara")

@@ -9,4 +9,12 @@ function M.message(err)
   return (err:gsub("^[^\n]-:%d+: ", "", 1))
 end
 
+-- Calls f(...), which must fail with an error whose message holds pattern
+-- (plain text).
+function M.fails(pattern, f, ...)
+  local ok, err = pcall(f, ...)
+  assert(not ok, "accepted: " .. pattern)
+  assert(M.message(err):find(pattern, 1, true), "expected " .. pattern .. ", got: " .. tostring(err))
+end
+
 return M
