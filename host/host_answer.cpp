@@ -158,7 +158,11 @@ struct Answer {
   // Waiting for a file chooser to show the wanted names.
   double since = 0;
 };
-Answer A;
+// Made on first use: hosts are made during static initialisation too.
+Answer &Ans() {
+  static Answer answer;
+  return answer;
+}
 // Answers given and answers abandoned (a chooser never showed the names).
 long Given = 0, Abandoned = 0;
 const double ChooserPatience = 10.0;  // seconds
@@ -191,9 +195,9 @@ void *FindInside(void *widget, GType_ type) {
 }
 
 int NativeResponse(bool fileChooser) {
-  if (A.button == "cancel") return RESPONSE_CANCEL;
-  if (A.button == "yes") return RESPONSE_YES;
-  if (A.button == "no") return RESPONSE_NO;
+  if (Ans().button == "cancel") return RESPONSE_CANCEL;
+  if (Ans().button == "yes") return RESPONSE_YES;
+  if (Ans().button == "no") return RESPONSE_NO;
   return fileChooser ? RESPONSE_ACCEPT : RESPONSE_OK;
 }
 
@@ -201,22 +205,22 @@ int NativeResponse(bool fileChooser) {
 bool ChooserHolds(void *chooser) {
   int action = G.chooser_action(chooser);
   if (action == ACTION_SAVE) {
-    std::string folder = A.file.substr(0, A.file.rfind('/') + 1);
+    std::string folder = Ans().file.substr(0, Ans().file.rfind('/') + 1);
     G.set_current_folder(chooser, folder.empty() ? "/" : folder.c_str());
-    G.set_current_name(chooser, A.file.substr(folder.size()).c_str());
+    G.set_current_name(chooser, Ans().file.substr(folder.size()).c_str());
   } else if (action == ACTION_SELECT_FOLDER) {
-    G.select_filename(chooser, A.path.c_str());
-  } else if (A.files.size() == 1) {
-    G.select_filename(chooser, A.files[0].c_str());
+    G.select_filename(chooser, Ans().path.c_str());
+  } else if (Ans().files.size() == 1) {
+    G.select_filename(chooser, Ans().files[0].c_str());
   } else {
     // Selecting a name replaces the selection: select everything the
     // folder shows, then leave out what is not wanted. (Selecting the
     // first name moves the chooser to the folder, if it shows another.)
-    G.select_filename(chooser, A.files[0].c_str());
+    G.select_filename(chooser, Ans().files[0].c_str());
     G.select_all(chooser);
     GSList_ *names = G.get_filenames(chooser);
     for (GSList_ *l = names; l; l = l->next)
-      if (std::find(A.files.begin(), A.files.end(), (const char *)l->data) == A.files.end())
+      if (std::find(Ans().files.begin(), Ans().files.end(), (const char *)l->data) == Ans().files.end())
         G.unselect_filename(chooser, (const char *)l->data);
     G.slist_free_full(names, G.g_free);
   }
@@ -225,12 +229,12 @@ bool ChooserHolds(void *chooser) {
     char *name = G.get_filename(chooser);
     if (name) held.push_back(name);
     G.g_free(name);
-    wanted.push_back(action == ACTION_SAVE ? A.file : A.path);
+    wanted.push_back(action == ACTION_SAVE ? Ans().file : Ans().path);
   } else {
     GSList_ *names = G.get_filenames(chooser);
     for (GSList_ *l = names; l; l = l->next) held.push_back((const char *)l->data);
     G.slist_free_full(names, G.g_free);
-    wanted = A.files;
+    wanted = Ans().files;
   }
   std::sort(held.begin(), held.end());
   std::sort(wanted.begin(), wanted.end());
@@ -241,34 +245,34 @@ bool ChooserHolds(void *chooser) {
 bool Give(void *window) {
   if (!G.is_a(window, G.dialog_type())) {
     // A dialog the toolkit draws itself: a text, a list, custom buttons.
-    if (A.haveText)
-      if (void *entry = FindInside(window, G.entry_type())) G.set_text(entry, A.text.c_str());
-    if (A.haveChoice)
+    if (Ans().haveText)
+      if (void *entry = FindInside(window, G.entry_type())) G.set_text(entry, Ans().text.c_str());
+    if (Ans().haveChoice)
       if (void *view = FindInside(window, G.tree_view_type())) {
-        void *path = G.path_new(A.choice - 1, -1);
+        void *path = G.path_new(Ans().choice - 1, -1);
         G.set_cursor(view, path, nullptr, 0);
         G.path_free(path);
       }
-    void *button = A.button == "cancel" ? nullptr : G.default_widget(window);
+    void *button = Ans().button == "cancel" ? nullptr : G.default_widget(window);
     if (button) G.clicked(button);
     else G.close(window);
     return true;
   }
   bool fileChooser = G.is_a(window, G.file_chooser_type());
-  if (fileChooser && A.button != "cancel" && (!A.files.empty() || !A.file.empty() || !A.path.empty())) {
+  if (fileChooser && Ans().button != "cancel" && (!Ans().files.empty() || !Ans().file.empty() || !Ans().path.empty())) {
     if (!ChooserHolds(window)) {
-      if (Now() - A.since < ChooserPatience) return false;
+      if (Now() - Ans().since < ChooserPatience) return false;
       // The chooser never showed the names: cancel rather than hang.
       Abandoned++;
       G.response(window, RESPONSE_CANCEL);
       return true;
     }
   }
-  if (A.button != "cancel") {
-    if (!A.font.empty() && G.is_a(window, G.font_chooser_type())) G.set_font(window, A.font.c_str());
-    if (A.haveColor && G.is_a(window, G.color_dialog_type())) {
-      GdkRGBA_ rgba = {((A.color >> 16) & 255) / 255.0, ((A.color >> 8) & 255) / 255.0,
-                       (A.color & 255) / 255.0, 1.0};
+  if (Ans().button != "cancel") {
+    if (!Ans().font.empty() && G.is_a(window, G.font_chooser_type())) G.set_font(window, Ans().font.c_str());
+    if (Ans().haveColor && G.is_a(window, G.color_dialog_type())) {
+      GdkRGBA_ rgba = {((Ans().color >> 16) & 255) / 255.0, ((Ans().color >> 8) & 255) / 255.0,
+                       (Ans().color & 255) / 255.0, 1.0};
       G.set_rgba(G.color_selection(window), &rgba);
     }
   }
@@ -296,7 +300,7 @@ std::string StringField(lua_State *L, const char *key, bool *present) {
 // given and abandoned so far.
 int ApiAnswer(lua_State *L) {
   if (lua_isnoneornil(L, 1)) {
-    A = Answer();
+    Ans() = Answer();
     lua_pushinteger(L, Given);
     lua_pushinteger(L, Abandoned);
     return 2;
@@ -360,7 +364,7 @@ int ApiAnswer(lua_State *L) {
     }
     lua_pop(L, 1);
     a.armed = true;
-    A = std::move(a);
+    Ans() = std::move(a);
   }
   // A requester open already (the call comes from a timer) gets it now.
   ApplyAnswer(HostOf(L));
@@ -445,12 +449,12 @@ int ApiPressKey(lua_State *L) {
 }  // namespace
 
 void ApplyAnswer(Host *host) {
-  if (!A.armed || !LoadGtk()) return;
+  if (!Ans().armed || !LoadGtk()) return;
   void *window = OpenRequester();
   if (!window) return;
-  if (A.since == 0) A.since = Now();
+  if (Ans().since == 0) Ans().since = Now();
   if (Give(window)) {
-    A = Answer();
+    Ans() = Answer();
     Given++;
   } else if (void *more = host->FindExport("ForceEventLoopIteration")) {
     // Once more at the next turn of the loop, when the chooser may be ready.
@@ -459,7 +463,7 @@ void ApplyAnswer(Host *host) {
 }
 
 void ForgetAnswers() {
-  A = Answer();
+  Ans() = Answer();
   Given = Abandoned = 0;
 }
 

@@ -61,7 +61,12 @@ struct Services {
   std::set<Port *> ports;  // open ports
   bool delivering = false;
 };
-Services S;
+// Hosts are made during static initialisation too (test programs): the
+// state is made on first use.
+Services &Svc() {
+  static Services services;
+  return services;
+}
 
 Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1)); }
 
@@ -95,11 +100,11 @@ void PostHostEventFn(void *receiver, int kind, void *payload, intptr_t zero) {
   if (kind == CV_EVENT_PORT && payload) {
     const CvPortEvent *e = (const CvPortEvent *)payload;
     if (e->Size >= 0 && (e->Data || e->Size == 0))
-      S.events.push_back(ServiceEvent{kind, std::string((const char *)e->Data, (size_t)e->Size)});
+      Svc().events.push_back(ServiceEvent{kind, std::string((const char *)e->Data, (size_t)e->Size)});
   } else if (kind == CV_EVENT_TRAY) {
-    S.events.push_back(ServiceEvent{kind, std::string()});
+    Svc().events.push_back(ServiceEvent{kind, std::string()});
   }
-  if (S.chained) S.chained(receiver, kind, payload, zero);
+  if (Svc().chained) Svc().chained(receiver, kind, payload, zero);
 }
 
 // ---------------------------------------------------------------- ports
@@ -110,10 +115,10 @@ Port *CheckPort(lua_State *L, int n) { return (Port *)luaL_checkudata(L, n, Port
 // marked closed.
 void ClosePort(Port *p) {
   if (!p->server) return;
-  bool known = S.ports.erase(p) > 0;
+  bool known = Svc().ports.erase(p) > 0;
   void *server = p->server;
   p->server = nullptr;
-  PluginModule *m = known && S.host ? S.host->LoopModule() : nullptr;
+  PluginModule *m = known && Svc().host ? Svc().host->LoopModule() : nullptr;
   FreeIPCPortFn freePort = m ? (FreeIPCPortFn)m->Symbol("FreeIPCPort") : nullptr;
   if (freePort) freePort(server);
 }
@@ -134,7 +139,7 @@ int ApiOpenPort(lua_State *L) {
   if (!p->server)
     return luaL_error(L, "message port \"%s\" cannot be opened: the name is in use or not allowed",
                       name);
-  S.ports.insert(p);
+  Svc().ports.insert(p);
   return 1;
 }
 
@@ -190,8 +195,8 @@ int SetHandler(lua_State *L, int *ref) {
   *ref = lua_isnil(L, 1) ? LUA_NOREF : luaL_ref(L, LUA_REGISTRYINDEX);
   return 0;
 }
-int ApiOnMessage(lua_State *L) { return SetHandler(L, &S.messageRef); }
-int ApiOnTray(lua_State *L) { return SetHandler(L, &S.trayRef); }
+int ApiOnMessage(lua_State *L) { return SetHandler(L, &Svc().messageRef); }
+int ApiOnTray(lua_State *L) { return SetHandler(L, &Svc().trayRef); }
 
 // ---------------------------------------------------------------- tray
 
@@ -570,27 +575,27 @@ int ApiColorRequest(lua_State *L) {
 // ---------------------------------------------------------------- host side
 
 void FillServiceSlots(Host *host, CvSystemTable *system) {
-  S.host = host;
-  S.events.clear();
-  S.ports.clear();
-  S.messageRef = S.trayRef = LUA_NOREF;
-  S.delivering = false;
-  if (system->PostHostEvent != PostHostEventFn) S.chained = system->PostHostEvent;
+  Svc().host = host;
+  Svc().events.clear();
+  Svc().ports.clear();
+  Svc().messageRef = Svc().trayRef = LUA_NOREF;
+  Svc().delivering = false;
+  if (system->PostHostEvent != PostHostEventFn) Svc().chained = system->PostHostEvent;
   system->PostHostEvent = PostHostEventFn;
   ForgetAnswers();
 }
 
 int DeliverServiceEvents(Host *host, lua_State *L) {
   ApplyAnswer(host);
-  if (S.delivering || S.host != host) return 0;
-  S.delivering = true;
+  if (Svc().delivering || Svc().host != host) return 0;
+  Svc().delivering = true;
   int rc = 0;
   // Only what was queued before: a function may send to its own port.
-  size_t pending = S.events.size();
-  while (pending-- > 0 && !S.events.empty() && !rc) {
-    ServiceEvent e = std::move(S.events.front());
-    S.events.pop_front();
-    int ref = e.kind == CV_EVENT_PORT ? S.messageRef : S.trayRef;
+  size_t pending = Svc().events.size();
+  while (pending-- > 0 && !Svc().events.empty() && !rc) {
+    ServiceEvent e = std::move(Svc().events.front());
+    Svc().events.pop_front();
+    int ref = e.kind == CV_EVENT_PORT ? Svc().messageRef : Svc().trayRef;
     if (ref == LUA_NOREF || !lua_checkstack(L, 4)) continue;
     int top = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
@@ -603,15 +608,15 @@ int DeliverServiceEvents(Host *host, lua_State *L) {
     rc = host->RunHandler(L, nargs, 0);
     lua_settop(L, top);
   }
-  S.delivering = false;
+  Svc().delivering = false;
   return rc;
 }
 
 void CloseServices(Host *host) {
-  if (S.host != host) return;
-  std::set<Port *> open = S.ports;
+  if (Svc().host != host) return;
+  std::set<Port *> open = Svc().ports;
   for (Port *p : open) ClosePort(p);
-  S.events.clear();
+  Svc().events.clear();
 }
 
 void AddServiceScriptApi(lua_State *L, Host *host) {
