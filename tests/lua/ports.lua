@@ -35,6 +35,12 @@ for _, bad in ipairs({"", "a/b", "bad name", "x..y", string.rep("n", 300), "caf\
   fails("cannot be opened", corvantis.openport, bad)
   fails("took the message", corvantis.send, bad, "x")
 end
+-- The longest name, and one character more.
+local long = corvantis.openport(string.rep("n", 80))
+long:close()
+fails("cannot be opened", corvantis.openport, string.rep("n", 81))
+-- A message longer than 16 MiB is refused.
+fails("took the message", corvantis.send, name, string.rep("x", 16 * 1024 * 1024 + 1))
 -- A NUL inside a name never reaches the plug-in.
 fails("must not hold a NUL byte", corvantis.openport, name .. "\0tail")
 fails("must not hold a NUL byte", corvantis.send, name .. "\0tail", "x")

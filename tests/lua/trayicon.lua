@@ -22,6 +22,7 @@ fails("must not hold a NUL byte", corvantis.tray, 1, "tip\0tail")
 fails("bad argument #4", corvantis.tray, 2, 2, 0xff000000, {})
 fails("bad argument #1", corvantis.ontray, "f")
 fails("bad argument #1", corvantis.clicktray, 2)
+fails("bad argument #1", corvantis.presskey, "F13")
 
 -- Without a notification area there is nothing to show the icon in.
 local ok, err = pcall(corvantis.tray, 1, "Tip")
