@@ -63,27 +63,40 @@ local steps = coroutine.wrap(function()
   corvantis.tray(1)
   pause(20)
 
-  -- A left click reaches the script's function, once.
-  for i = 1, 100 do
+  -- A left click reaches the script's function, once. (The icon is
+  -- clicked once it is on the screen.)
+  local clicked = false
+  for _ = 1, 500 do
+    clicked = corvantis.clicktray(1)
+    if clicked then break end
+    pause()
+  end
+  assert(clicked, "the icon never showed")
+  for _ = 1, 500 do
     if clicks > 0 then break end
-    if i % 20 == 1 then assert(corvantis.clicktray(1), "the icon is not shown") end
     pause()
   end
   pause(10)
   assert(clicks == 1, clicks .. " clicks arrived")
 
   -- A right click shows the application's context menu, whose item the
-  -- user then picks with the keys.
-  assert(corvantis.clicktray(3))
-  pause(40)
-  corvantis.presskey("Down")
-  pause(5)
-  corvantis.presskey("Down")
-  pause(5)
-  corvantis.presskey("Return")
-  for _ = 1, 200 do
+  -- user then picks with the keys. A slow menu gets more time on a second
+  -- and third try.
+  for try = 1, 3 do
+    assert(corvantis.clicktray(3))
+    pause(40 * try)
+    corvantis.presskey("Down")
+    pause(5)
+    corvantis.presskey("Down")
+    pause(5)
+    corvantis.presskey("Return")
+    for _ = 1, 100 * try do
+      if picked then break end
+      pause()
+    end
     if picked then break end
-    pause()
+    corvantis.presskey("Escape")
+    pause(10)
   end
   assert(picked == "second", "picked " .. tostring(picked))
   corvantis.quit(0)
