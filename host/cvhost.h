@@ -426,6 +426,13 @@ class Host {
 // the caller is not a script function, as under pcall(f, ...)).
 int RaiseAtCaller(lua_State *L);
 
+// What a code that a loop or a requester returned (not 0) means for the
+// script: true for a quit, with its value; otherwise pushes the error's text
+// and returns false, *own telling the system's own error (to be raised with
+// the caller's position, RaiseAtCaller) from a handler's script error (to be
+// raised as it is: it keeps the position it was raised at).
+bool PushCodeOutcome(lua_State *L, const Host *host, int rc, int *value, bool *own);
+
 // Adds the event-loop functions of the script API to the table at the top of
 // the stack (host_loop_script.cpp).
 void AddLoopScriptApi(lua_State *L, Host *host);

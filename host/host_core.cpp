@@ -2,6 +2,7 @@
 // string compare, clock and host tags.
 #include "cvhost.h"
 #include "host_display.h"
+#include "host_services.h"
 #include <stddef.h>
 #include <stdint.h>
 #include <algorithm>
@@ -149,6 +150,7 @@ void Host::FillTables() {
   s.GetEventHandlerRef = GetEventHandlerRefFn;
   s.SetTag = SetTagFn;
   FillDisplayTables(&systemTable_, &graphicsTable_);
+  FillServiceSlots(this, &systemTable_);
 
   fileTable_.FilePart = FilePartFn;
   charsetTable_.TestCharCode = TestCharCodeFn;

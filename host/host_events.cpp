@@ -3,6 +3,7 @@
 #include <lua.hpp>
 #include "cvhost.h"
 #include "host_display.h"
+#include "host_services.h"
 
 namespace cvhost {
 
@@ -147,8 +148,10 @@ int Host::Dispatch(CvContext context, int mode) {
     lua_settop(L, top);
     if (rc) return rc;
   }
-  // Then the events the plug-in posted for script displays, and at idle
+  // Then port messages and tray clicks, the events the plug-in posted for
+  // script displays, and at idle
   // time the script's idle function.
+  if (int rc = DeliverServiceEvents(this, L)) return rc;
   if (int rc = displays_->DeliverEvents(L)) return rc;
   if (mode == CV_DISPATCH_IDLE) return displays_->Idle(L);
   return 0;

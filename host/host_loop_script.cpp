@@ -87,20 +87,9 @@ int ApiPump(lua_State *L) {
   if (!m->HandleEvents) return luaL_error(L, "corvantis.pump: the plug-in cannot handle events");
   int rc = host->Pump(flags);
   if (rc == 0) return 0;
-  bool quit = false, own = false;
   int value = 0;
-  {
-    std::string text;
-    // A handler's script error keeps the position it was raised at; the
-    // system's own errors get the position of this call.
-    if (!host->Outcome(rc, &quit, &value, &text)) {
-      text = host->ErrorText(rc);
-      own = true;
-    }
-    if (!quit) lua_pushstring(L, text.c_str());
-  }
-  if (own) return RaiseAtCaller(L);
-  if (!quit) return lua_error(L);
+  bool own = false;
+  if (!PushCodeOutcome(L, host, rc, &value, &own)) return own ? RaiseAtCaller(L) : lua_error(L);
   lua_pushnumber(L, value);
   return 1;
 }
@@ -242,6 +231,18 @@ int ApiAppIcons(lua_State *L) {
 }
 
 }  // namespace
+
+bool PushCodeOutcome(lua_State *L, const Host *host, int rc, int *value, bool *own) {
+  bool quit = false;
+  std::string text;
+  *own = false;
+  if (!host->Outcome(rc, &quit, value, &text)) {
+    text = host->ErrorText(rc);
+    *own = true;
+  }
+  if (!quit) lua_pushstring(L, text.c_str());
+  return quit;
+}
 
 void AddLoopScriptApi(lua_State *L, Host *host) {
   const luaL_Reg api[] = {

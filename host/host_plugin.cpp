@@ -5,6 +5,7 @@
 #include <lua.hpp>
 #include "cvhost.h"
 #include "host_display.h"
+#include "host_services.h"
 
 namespace cvhost {
 
@@ -152,6 +153,8 @@ int Host::RequirePlugin(PluginModule *m, CvContext context,
 void Host::UnloadPlugins() {
   // Displays the scripts left open go while their plug-in is still there.
   if (displays_) displays_->CloseScriptDisplays();
+  // So do the message ports.
+  CloseServices(this);
   // Timers go back to their plug-in while it can still take them.
   ReleaseTimers();
   for (PluginModule *m : plugins_) {

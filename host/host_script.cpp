@@ -3,9 +3,11 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 #include <lua.hpp>
 #include "cvhost.h"
 #include "host_display.h"
+#include "host_services.h"
 
 namespace cvhost {
 namespace {
@@ -266,33 +268,49 @@ int CheckImageNumber(lua_State *L, int n) {
   return (int)v;
 }
 
-// brush(n, w, h, pixels) / icon(n, w, h, pixels): pixels is an array of
+}  // namespace
+
+// The image arguments (w, h, pixels) from first on: pixels is an array of
 // w * h ARGB numbers, row by row, or one ARGB number for a solid image.
+void ReadImageArgs(lua_State *L, int first, HostImage *image, char *error, size_t size) {
+  int kind = lua_type(L, first + 2);
+  if (lua_type(L, first) != LUA_TNUMBER || lua_type(L, first + 1) != LUA_TNUMBER) {
+    snprintf(error, size, "width and height must be numbers");
+    return;
+  }
+  if (kind != LUA_TNUMBER && kind != LUA_TTABLE) {
+    snprintf(error, size, "pixels must be an array of ARGB numbers or one ARGB number");
+    return;
+  }
+  double w = lua_tonumber(L, first), h = lua_tonumber(L, first + 1);
+  std::string why;
+  if (!ValidImageSize(w, h, &why)) {
+    snprintf(error, size, "%s (%gx%g)", why.c_str(), w, h);
+    return;
+  }
+  image->width = (int)w;
+  image->height = (int)h;
+  if (!ReadScriptPixels(L, first + 2, image->width, image->height, &image->pixels, &why))
+    snprintf(error, size, "%s", why.c_str());
+}
+
+namespace {
+
+// brush(n, w, h, pixels) / icon(n, w, h, pixels)
 int SetImageFromScript(lua_State *L, bool icon) {
   int number = CheckImageNumber(L, 1);
-  double w = luaL_checknumber(L, 2), h = luaL_checknumber(L, 3);
-  int kind = lua_type(L, 4);
-  if (kind != LUA_TNUMBER && kind != LUA_TTABLE)
-    return luaL_error(L, "pixels must be an array of ARGB numbers or one ARGB number");
-  bool ok;
+  luaL_checknumber(L, 2);
+  luaL_checknumber(L, 3);
+  char error[160] = "";
   {
-    std::string why;
-    ok = ValidImageSize(w, h, &why);
-    if (!ok) {
-      char error[160];
-      snprintf(error, sizeof error, "%s (%gx%g)", why.c_str(), w, h);
-      lua_pushstring(L, error);
-    } else {
-      HostImage image;
-      image.width = (int)w;
-      image.height = (int)h;
-      ok = ReadScriptPixels(L, 4, image.width, image.height, &image.pixels, &why);
-      if (!ok) lua_pushstring(L, why.c_str());
-      else if (icon) HostOf(L)->SetIcon(number, std::move(image));
+    HostImage image;
+    ReadImageArgs(L, 2, &image, error, sizeof error);
+    if (!*error) {
+      if (icon) HostOf(L)->SetIcon(number, std::move(image));
       else HostOf(L)->SetBrush(number, std::move(image));
     }
   }
-  if (!ok) return RaisePushed(L);
+  if (*error) return luaL_error(L, "%s", error);
   return 0;
 }
 
@@ -406,6 +424,7 @@ void Host::InstallScriptApi() {
   AddLoopScriptApi(L_, this);
   AddFileScriptApi(L_);
   AddRenderScriptApi(L_);
+  AddServiceScriptApi(L_, this);
   lua_setglobal(L_, "corvantis");
   displays_->InstallScriptApi(L_);
 }
@@ -443,6 +462,15 @@ bool Host::RunScript(const std::string &path, const std::vector<std::string> &ar
   lua_newtable(L_);
   lua_pushstring(L_, path.c_str());
   lua_rawseti(L_, -2, 0);
+  // arg[-1]: the running program, so that a script can start another host.
+  {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      lua_pushlstring(L_, self, (size_t)n);
+      lua_rawseti(L_, -2, -1);
+    }
+  }
   for (size_t i = 0; i < args.size(); i++) {
     lua_pushstring(L_, args[i].c_str());
     lua_rawseti(L_, -2, (int)i + 1);
