@@ -15,6 +15,7 @@ struct _GtkTreePath;
 struct _GtkTreeViewColumn;
 struct _GtkTreeSelection;
 struct _GtkAdjustment;
+struct _GtkCellArea;
 struct GtkRowRect {
   int x, y, width, height;
 };
@@ -45,5 +46,8 @@ double gtk_adjustment_get_page_size(_GtkAdjustment *);
 double gtk_adjustment_get_upper(_GtkAdjustment *);
 double gtk_adjustment_get_lower(_GtkAdjustment *);
 void gtk_adjustment_set_value(_GtkAdjustment *, double);
+_GtkCellArea *gtk_cell_layout_get_area(void *);
+void *gtk_cell_area_get_edited_cell(_GtkCellArea *);
+void gtk_cell_area_stop_editing(_GtkCellArea *, int);
 }
 #endif

@@ -31,8 +31,10 @@ class wxMyDataViewColumn : public wxDataViewColumn {
   void Renumber(unsigned int model) {
     if (GetModelColumn() == model) return;
     m_model_column = model;
-    // GTK keeps the model column of a sortable column from SetSortable.
+    // GTK keeps the model column of a sortable column from SetSortable, and
+    // the control the one of its sorting column from SetSortOrder.
     if (IsSortable()) SetSortable(true);
+    if (GetOwner() && GetOwner()->GetSortingColumn() == this) SetSortOrder(IsSortOrderAscending());
   }
 };
 

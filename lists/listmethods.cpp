@@ -619,7 +619,14 @@ void RemoveColumn(ListContext &c, intptr_t n) {
   if (c.Data) {
     unsigned count = c.Data->GetColumnCount();
     if (n < 0 || (unsigned)n >= count) return;
-    c.Data->DeleteColumn(c.Data->GetColumn((unsigned)n));
+    wxDataViewColumn *col = c.Data->GetColumn((unsigned)n);
+    if (col == c.Data->GetSortingColumn()) {
+      // The control would go on naming the deleted column as its sorting
+      // column. The list keeps no sort column; its rows stay as shown.
+      c.Model->StoreShownOrder();
+      col->UnsetAsSortKey();
+    }
+    c.Data->DeleteColumn(col);
     if (count > 1) {
       RefreshColumnNumbers(c.Data);
     } else {

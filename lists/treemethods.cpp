@@ -364,6 +364,18 @@ ListtreeEntry *LeafCell(const Tree &t, intptr_t column, intptr_t record, bool ne
   return IsTreeEntryOf(t.Key(), e) ? e : nullptr;
 }
 
+// Cancels the edit of a cell whose row closing node (NULL: every node)
+// takes out of sight: GTK would keep its editor over a row it dropped.
+void CancelEditInside(const Tree &t, const TreeNode *node) {
+  TreeNode *edited = (TreeNode *)GtkEditedItem(t.View).GetID();
+  if (!edited) return;
+  const TreeNode *root = t.Model->GetRoot();
+  bool inside = false;
+  if (!node) inside = edited->Parent && edited->Parent != root;
+  for (const TreeNode *p = edited->Parent; p && node && !inside; p = p->Parent) inside = p == node;
+  if (inside) CancelGtkEditing(t.View);
+}
+
 intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
   switch ((uint32_t)m[0]) {
     case M_Insert: {
@@ -428,12 +440,15 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
     }
     case M_Close: {
       if (m[1] == ENTRY_ROOT) {
+        CancelEditInside(t, nullptr);
         CollapseAll(t.View, t.Model->GetRoot());
         return 0;
       }
       bool ok;
       TreeNode *n = ViewNode(t, m[1], &ok);
-      if (n && n->IsContainer()) t.View->Collapse(MyTreeModel::ItemOf(n));
+      if (!n || !n->IsContainer()) return 0;
+      CancelEditInside(t, n);
+      t.View->Collapse(MyTreeModel::ItemOf(n));
       return 0;
     }
     case M_GetEntry: {

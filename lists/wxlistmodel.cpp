@@ -245,6 +245,16 @@ void MyListStoreDerivedModel::SortRows() {
   RowOrder.Assign(order);
 }
 
+void MyListStoreDerivedModel::StoreShownOrder() {
+  if (!Control || !Control->GetSortingColumn()) return;
+  if (RowOrder.size() != m_data.size()) SortRows();
+  wxVector<wxDataViewListStoreLine *> shown;
+  shown.reserve(m_data.size());
+  for (int row : RowOrder) shown.push_back(m_data[(size_t)row]);
+  m_data.swap(shown);
+  ClearRowOrder();
+}
+
 int MyListStoreDerivedModel::PositionOfRow(int row) const {
   int i = 0;
   for (int r : RowOrder) {

@@ -208,6 +208,10 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   int GetColumnAscending(int column) const;
   void InsertColumnCells(int column, int checkbox, int icon, int ascending);
   void RemoveColumn(int column);
+  // Puts the store rows into the order they are shown in and empties
+  // RowOrder, while the control still has its sorting column: the rows of a
+  // list that loses it stay where they are.
+  void StoreShownOrder();
   // Fills RowOrder with every store row that it lacks (rows inserted while
   // there was no sorting column), in store order.
   void CompleteRowOrder();

@@ -262,9 +262,10 @@ void wxMyListView::RemoveColumnCells(int column) {
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
   if (c < Fits.size()) Fits.erase(Fits.begin() + c);
   ForgetSortKeys();
-  // A sort column after the removed one moves with it; the sort column
-  // stays a column that exists.
-  if (SortColumn > column) SortColumn--;
+  // A sort column after the removed one moves with it; when the sort column
+  // itself goes, the list has none and its rows stay as they are.
+  if (SortColumn == column) SortColumn = -1;
+  else if (SortColumn > column) SortColumn--;
   if (SortColumn >= (int)Ascending.size()) SortColumn = -1;
 }
 

@@ -133,6 +133,10 @@ class MyTreeModel : public wxDataViewModel {
   }
 
  private:
+  // Drops the control's wait to bring an item into sight when the item is
+  // removed or one of its parents (before their memory goes).
+  void ForgetShown(const TreeNode *removed);
+
   ZoadObject *Tree;
   TreeNode *Root;
   wxDataViewCtrl *Control = nullptr;
@@ -143,6 +147,10 @@ MyTreeModel *TreeModelOf(wxObject *control);
 // Expands the containers under node top-down, collapses them bottom-up.
 void ExpandAll(wxDataViewCtrl *control, TreeNode *node);
 void CollapseAll(wxDataViewCtrl *control, TreeNode *node);
+// The item whose cell the data view is editing, invalid when none; and the
+// end of that edit, cancelled (nothing when no cell is being edited).
+wxDataViewItem GtkEditedItem(wxDataViewCtrl *control);
+void CancelGtkEditing(wxDataViewCtrl *control);
 // Vetoes editing of nodes without EditableNodes and of leaves whose first
 // column is not Editable.
 void OnTreeStartEditing(wxDataViewEvent &event);

@@ -41,6 +41,7 @@ int *gtk_tree_path_get_indices(_GtkTreePath *);
 void gtk_tree_path_free(_GtkTreePath *);
 void *gtk_tree_view_get_model(_GtkTreeView *);
 int gtk_tree_model_iter_n_children(void *, void *);
+int gtk_tree_sortable_get_sort_column_id(void *, int *, int *);
 unsigned g_log_set_handler(const char *, int, void (*)(const char *, int, const char *, void *), void *);
 void g_log_remove_handler(const char *, unsigned);
 }
@@ -780,6 +781,55 @@ TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
   DropFrontColumn(list);
   Call(l, 0x80000278, {0, 0, 4, (intptr_t)list});
   EXPECT_EQ(GetSortColumn(l), 1);
+}
+
+// A column removed from a sorted report list or data view: the list goes on
+// sorting by the same column's texts when the column was in front of it or
+// after it. When it was the sort column itself, the list has no sort column
+// any more: the rows stay where they are shown and new ones go where they
+// are put.
+TEST_F(Lists, RemovingTheSortColumnOrAnotherKeepsTheListSound) {
+  struct Case {
+    bool Third;
+    int Remove;
+    int SortColumn;
+    const char *Insert, *Rows;
+  };
+  // Sorted by S: a2 (1), a3 (2), a1 (3). With a third column C, sortable
+  // too, ordered the other way round.
+  const Case cases[] = {
+      {true, 0, 0, "'0', 'w'", "0,1,2,3"},
+      {true, 1, -1, "'a0', 'w'", "a2,a3,a1,a0"},
+      {true, 2, 1, "'a0', '0'", "a0,a2,a3,a1"},
+      {false, 0, 0, "'0'", "0,1,2,3"},
+  };
+  for (const char *attrs : {"vrules=\"true\"", "forcemode=\"dataview\""})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(attrs) + (c.Third ? " three" : " two") + " columns, remove " +
+                   std::to_string(c.Remove));
+      wxObject *l = Create(List(attrs, Col("title=\"A\"") + Col("sortable=\"true\" title=\"S\"") +
+                                           (c.Third ? Col("sortable=\"true\" title=\"C\"") : "")));
+      ASSERT_EQ(ListSetAttr(l, TAG_SortColumn, 1, nullptr), 1);
+      Insert(l, {"a1", "3", "x"}, -3);
+      Insert(l, {"a2", "1", "z"}, -3);
+      Insert(l, {"a3", "2", "y"}, -3);
+      ASSERT_EQ(Rows(l), "a2,a3,a1");
+      Run("zoad.DoMethod('l', 'RemoveColumn', " + std::to_string(c.Remove) + ")");
+      EXPECT_EQ(GetSortColumn(l), c.SortColumn);
+      EXPECT_EQ(Eval("zoad.Get('l', 'SortColumn')"), std::to_string(c.SortColumn));
+      if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l)) {
+        // GTK is told the model column the control sorts by now.
+        int id = -7, order = 0;
+        gtk_tree_sortable_get_sort_column_id(gtk_tree_view_get_model((_GtkTreeView *)dv->GtkGetTreeView()), &id,
+                                             &order);
+        EXPECT_EQ(id, c.SortColumn);
+      }
+      Run(std::string("zoad.DoMethod('l', 'Insert', 'Bottom', ") + c.Insert + ")");
+      EXPECT_EQ(Rows(l), c.Rows);
+      Run("zoad.DoMethod('l', 'Sort')");
+      EXPECT_EQ(Rows(l), c.Rows);
+      Run("zoad.FreeApp()");
+    }
 }
 
 }  // namespace

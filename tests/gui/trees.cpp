@@ -29,6 +29,14 @@
 #include "velkara/realise.h"
 #include "velkara/tables.h"
 
+// The GTK side of a data-view tree: whether one of its cells is being
+// edited.
+extern "C" {
+struct _GtkCellArea;
+_GtkCellArea *gtk_cell_layout_get_area(void *);
+void *gtk_cell_area_get_edited_cell(_GtkCellArea *);
+}
+
 namespace {
 
 // Method numbers: unsigned 32-bit words, the first word of a message.
@@ -168,6 +176,21 @@ class Trees : public ScriptTest {
     return s;
   }
 };
+
+// Passes of the loop, each given time for GTK to show and lay out the
+// window.
+void Settle(int passes) {
+  for (int i = 0; i < passes; i++) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+}
+
+bool GtkEditing(wxDataViewCtrl *dv) {
+  for (unsigned i = 0; i < dv->GetColumnCount(); i++)
+    if (gtk_cell_area_get_edited_cell(gtk_cell_layout_get_area(dv->GetColumn(i)->GetGtkHandle()))) return true;
+  return false;
+}
 
 std::string Tree(const std::string &attrs, const std::string &columns) {
   return "<treeview id=\"t\" " + attrs + ">" + columns +
@@ -588,6 +611,78 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     EXPECT_EQ(Events(), "") << "clearing an empty tree";
     Run("zoad.FreeApp()");
   }
+}
+
+// An entry brought into sight (made active, or opened) and removed in the
+// same turn, by itself, with its parent or with the whole tree: the
+// control's next idle pass finds nothing of it, and the tree goes on.
+TEST_F(Trees, AnEntryShownAndRemovedInTheSameTurnIsForgotten) {
+  struct Show {
+    const char *Script, *Target;
+  };
+  // b a node inside a, x a leaf inside b; only nodes open.
+  const Show shows[] = {{"zoad.Set('t', 'Active', '%s')", "b"},
+                        {"zoad.Set('t', 'Active', '%s')", "x"},
+                        {"zoad.DoMethod('t', 'Open', '%s')", "b"}};
+  const char *const removals[] = {"zoad.DoMethod('t', 'Remove', '%s')", "zoad.DoMethod('t', 'Remove', 'a')",
+                                  "zoad.DoMethod('t', 'Clear')"};
+  for (const char *attrs : Realisations)
+    for (const Show &show : shows)
+      for (const char *removal : removals) {
+        const char *target = show.Target;
+        char shown[80], removed[80];
+        snprintf(shown, sizeof shown, show.Script, target);
+        snprintf(removed, sizeof removed, removal, target);
+        SCOPED_TRACE(std::string(attrs) + " " + shown + " " + removed);
+        ASSERT_TRUE(Create("<treeview id=\"t\" " + std::string(attrs) +
+                           "><column/><node id=\"a\" name=\"A\"><node id=\"b\" name=\"B\"><leaf id=\"x\">"
+                           "<item>x</item></leaf></node></node><node id=\"c\" name=\"C\"/></treeview>"));
+        Run(std::string(shown) + "\n" + removed + "\ncorvantis.pump(4)\ncorvantis.idle()");
+        EXPECT_EQ(Eval(std::string("zoad.HaveObject('") + target + "')"), "0");
+        // The tree still takes entries and shows them.
+        Run("zoad.DoMethod('t', 'InsertNode', 'd', 'Root', 'Tail', 'D')\nzoad.Set('t', 'Active', 'd')\n"
+            "zoad.DoMethod('t', 'Open', 'd')\ncorvantis.pump(4)\ncorvantis.idle()");
+        EXPECT_EQ(Eval("zoad.Get('t', 'Active')"), "d");
+        Run("zoad.FreeApp()");
+      }
+}
+
+// An entry being edited inside a node that is closed, alone or with the
+// whole tree, in the same turn: the edit is cancelled before its row goes,
+// and the tree is laid out again without it. Closing another node leaves
+// the edit alone.
+TEST_F(Trees, ClosingANodeAroundAnEntryBeingEditedCancelsTheEdit) {
+  struct Case {
+    const char *Close;
+    bool Ends;
+  };
+  const Case cases[] = {{"Root", true}, {"a", true}, {"c", false}};
+  for (const char *attrs : Realisations)
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(attrs) + " close " + c.Close);
+      // A widget left of the tree: the edited cell does not start at the
+      // window's edge.
+      wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(
+          Create("<hgroup><button id=\"l\">Left</button><treeview id=\"t\" editablenodes=\"true\" " +
+                 std::string(attrs) +
+                 "><column editable=\"true\"/><node id=\"a\" name=\"A\"><node id=\"b\" name=\"B\">"
+                 "<leaf id=\"x\"><item>x</item></leaf></node></node><node id=\"c\" name=\"C\">"
+                 "<leaf id=\"y\"><item>y</item></leaf></node></treeview></hgroup>"));
+      ASSERT_TRUE(dv);
+      Run("zoad.DoMethod('t', 'Open', 'Root')");
+      // The edit starts once GTK has the rows laid out.
+      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+        Run("zoad.DoMethod('b', 'Edit')");
+        Settle(1);
+      }
+      ASSERT_TRUE(GtkEditing(dv));
+      Run(std::string("zoad.DoMethod('t', 'Close', '") + c.Close + "')");
+      Settle(20);
+      EXPECT_EQ(GtkEditing(dv), !c.Ends);
+      Run("zoad.DoMethod('t', 'Open', 'Root')\ncorvantis.pump(4)");
+      EXPECT_EQ(Label(Get(dv, Get(dv, Get(dv, nullptr, HEAD), HEAD), HEAD)), "x");
+      Run("zoad.FreeApp()");
+    }
 }
 
 TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {

@@ -1,0 +1,43 @@
+// The cell GTK is editing in a data view, and ending that edit.
+//
+// GTK edits a cell of a tree view in a widget of its own placed over the
+// row, and keeps the row's place in its row tree beside it. Collapsing a row
+// drops the rows under it from that tree without ending an edit among them;
+// the next layout then reads the dropped rows. The tree methods end such an
+// edit first, cancelled, as GTK itself does when a row is deleted.
+#include <wx/dataview.h>
+
+#include "gtkcalls.h"
+#include "wxtrees.h"
+
+#ifdef __WXGTK3__
+
+// The area of the control column whose cell is being edited, NULL for none.
+static _GtkCellArea *EditedArea(wxDataViewCtrl *control) {
+  unsigned n = control->GetColumnCount();
+  for (unsigned i = 0; i < n; i++) {
+    wxDataViewColumn *column = control->GetColumn(i);
+    _GtkCellArea *area = column ? gtk_cell_layout_get_area(column->GetGtkHandle()) : nullptr;
+    if (area && gtk_cell_area_get_edited_cell(area)) return area;
+  }
+  return nullptr;
+}
+
+wxDataViewItem GtkEditedItem(wxDataViewCtrl *control) {
+  if (!control || !EditedArea(control)) return wxDataViewItem();
+  // GTK edits the cell of the cursor row.
+  _GtkTreePath *path = nullptr;
+  gtk_tree_view_get_cursor((_GtkTreeView *)control->GtkGetTreeView(), &path, nullptr);
+  if (!path) return wxDataViewItem();
+  wxDataViewItem item = control->GTKPathToItem(path);
+  gtk_tree_path_free(path);
+  return item;
+}
+
+void CancelGtkEditing(wxDataViewCtrl *control) {
+  if (_GtkCellArea *area = control ? EditedArea(control) : nullptr) gtk_cell_area_stop_editing(area, 1);
+}
+#else
+wxDataViewItem GtkEditedItem(wxDataViewCtrl *) { return wxDataViewItem(); }
+void CancelGtkEditing(wxDataViewCtrl *) {}
+#endif
