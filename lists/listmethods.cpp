@@ -13,6 +13,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxlists.h"
+#include "wxtrees.h"
 
 namespace {
 
@@ -546,13 +547,17 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
     BuildRowValues(c, entries, values, iconValues);
     wxDataViewItem item = c.Model->GetItem((unsigned)store);
     for (unsigned l = 0; l < values.size(); l++) {
-      SuppressValueChange(c);
+      QuietNotification quiet(c.Object, TAG_ValueChange);
       c.Model->SetCell((unsigned)store, l, values[l]);
       c.Model->SetIconValue(item, (int)l, IconValueAt(iconValues, l));
     }
     // A changed cell is only redrawn; a changed row is measured again, so
-    // that the columns fitted to their cells take the new texts in.
-    c.Model->ItemChanged(item);
+    // that the columns fitted to their cells take the new texts in. The
+    // control reports the changed row as a changed value too.
+    {
+      QuietNotification quiet(c.Object, TAG_ValueChange);
+      c.Model->ItemChanged(item);
+    }
     if (HasSorting(c)) ReorderDataView(c.Data, c.Model);
     RefreshWidthsUnlessFrozen(c);
   } else {

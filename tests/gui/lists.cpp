@@ -951,6 +951,52 @@ TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   Run("corvantis.pump()");
 }
 
+// A user's edit of a text cell reports the cell's new text, whatever the
+// column; a cancelled edit reports the text the cell keeps. Rename writes
+// every cell of a row and reports nothing.
+TEST_F(Lists, DataViewEditsReportTheEditedCellsTextAndRenameReportsNothing) {
+  wxObject *l = Create(List("notify=\"ValueChange;AbortEditing\"",
+                            Col("editable=\"true\"") + Col("editable=\"true\"") + Col("editable=\"true\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  ZoadObject *o = FindObjectById("l");
+  Wire(o, TAG_ValueChange);
+  Wire(o, TAG_AbortEditing);
+  wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
+  Insert(l, {"a0", "b0", "c0"}, -3);
+  Insert(l, {"a1", "b1", "c1"}, -3);
+  Insert(l, {"a2", "b2", "c2"}, -3);
+  Run("corvantis.pump(4)\nseen = {}\nhandlerSet = nil\n"
+      "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '/' .. "
+      "tostring(msg.row) .. ':' .. tostring(msg.column) .. '=' .. tostring(msg.triggervalue) end)");
+  auto seen = [&] {
+    Run("corvantis.pump(4)");
+    std::string s = Eval("table.concat(seen, ',')");
+    Run("seen = {}");
+    return s;
+  };
+  for (unsigned column = 0; column < 3; column++) {
+    SCOPED_TRACE(column);
+    std::string typed = "NEW" + std::to_string(column);
+    dv->GetStore()->SetValueByRow(wxVariant(wxString(typed)), 1, column);
+    wxDataViewEvent changed(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(column), dv->RowToItem(1));
+    dv->ProcessWindowEvent(changed);
+    EXPECT_EQ(seen(), "ValueChange/1:" + std::to_string(column) + "=" + typed);
+    wxDataViewEvent cancelled(wxEVT_DATAVIEW_ITEM_EDITING_DONE, dv, dv->GetColumn(column), dv->RowToItem(2));
+    cancelled.SetEditCancelled();
+    dv->ProcessWindowEvent(cancelled);
+    EXPECT_EQ(seen(), "AbortEditing/2:" + std::to_string(column) + "=" + std::string(1, (char)('a' + column)) + "2");
+  }
+  Rename(l, {"x", "y", "z"}, 0);
+  EXPECT_EQ(Rows(l), "x,NEW0,a2");
+  EXPECT_EQ(seen(), "") << "a Rename is no edit";
+  // Nothing of the Rename is left to swallow the user's next edit.
+  dv->GetStore()->SetValueByRow(wxVariant(wxString("after")), 0, 1);
+  wxDataViewEvent changed(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(1), dv->RowToItem(0));
+  dv->ProcessWindowEvent(changed);
+  EXPECT_EQ(seen(), "ValueChange/0:1=after");
+  Run("corvantis.handler('Velkara', nil)");
+}
+
 TEST_F(Lists, ScriptCompareItemsOrdersReportListsAndDataViews) {
   for (const char *extra : {"", "editable=\"true\""}) {
     SCOPED_TRACE(extra);
