@@ -322,12 +322,7 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
       int column = (int)col->GetModelColumn();
       p = FindSortedPosition(c.Model, (int)store, column, col->IsSortOrderAscending());
     }
-    if (!c.Model->ShowNewRow((unsigned)p)) {
-      // The control took the row for one at the end: the rows from p down
-      // are shown again and the selection moves with its rows.
-      if (active != -1) ShiftDataViewSelection(c.Data, p);
-      c.Data->Refresh();
-    }
+    c.Model->ShowNewRow((unsigned)p);
     RefreshWidthsUnlessFrozen(c);
   } else {
     std::vector<wxString> texts;
@@ -375,10 +370,7 @@ void Move(ListContext &c, intptr_t pfrom, intptr_t pto) {
     c.Model->RemoveRow((unsigned)sf, (unsigned)from);
     c.Model->AddRow((unsigned)st, values);
     StoreIconValues(c, (unsigned)st, iconValues);
-    if (!c.Model->ShowNewRow((unsigned)to)) {
-      ShiftDataViewSelection(c.Data, to);
-      c.Data->Refresh();
-    }
+    c.Model->ShowNewRow((unsigned)to);
   } else {
     c.View->MoveRow(from, to);
   }

@@ -183,10 +183,8 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   // control; ShowNewRow tells it once the row has its shown position. The
   // row takes the values: values is left empty.
   void AddRow(unsigned store, wxVector<wxVariant> &values);
-  // Tells the control of a new row at position; false when the control was
-  // told of a row at the end instead and the rows below position have to be
-  // shown again (the caller moves the selection).
-  bool ShowNewRow(unsigned position);
+  // Tells the control of a new row at position.
+  void ShowNewRow(unsigned position);
   // Removes store row store, shown at position.
   void RemoveRow(unsigned store, unsigned position);
   void ClearRows();
@@ -306,9 +304,6 @@ void SelectListRow(wxObject *control, int row);
 int GetListActiveRow(wxObject *control);
 // Sorts a sorted data view's rows again; the selected rows stay selected.
 void ReorderDataView(wxDataViewListCtrl *control, MyListStoreDerivedModel *model);
-// After the control was told of a new row at the end while it went in at
-// position: the selected rows from position on move down one place.
-void ShiftDataViewSelection(wxDataViewListCtrl *control, int position);
 // The list object's CompareItems record, NULL when the script installed none.
 NotifyRecord *CompareNotification(wxObject *control);
 

@@ -925,6 +925,63 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
   }
 }
 
+// A row the script inserts above the row the user chose moves the control's
+// keyboard cursor with the selection: Down and Up go on from the chosen row,
+// whatever the list went through before and however it is sorted.
+TEST_F(Lists, DataViewKeyboardCursorFollowsTheChosenRowWhenRowsGoInAbove) {
+  struct Case {
+    const char *Name;
+    const char *Attrs;
+    bool RemoveFirst;
+  } cases[] = {
+      {"fresh", "", false},
+      {"after a Remove", "", true},
+      {"sorted", "sortable=\"true\"", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxObject *l = Create(List("forcemode=\"dataview\"", Col(c.Attrs)));
+    wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l);
+    ASSERT_TRUE(dv);
+    for (const char *t : {"m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8"}) Insert(l, {t}, -3);
+    if (c.RemoveFirst) {
+      Insert(l, {"m9"}, -3);
+      Call(l, M_Remove, {-2});
+    }
+    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(dv));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(300, 400);
+    frame->Show();
+    auto settle = [] {
+      for (int i = 0; i < 20; i++) {
+        wxYield();
+        wxMilliSleep(5);
+      }
+    };
+    settle();
+    wxRect r = dv->GetItemRect(dv->RowToItem(3));
+    for (int i = 0; i < 100 && r.height <= 0; i++, r = dv->GetItemRect(dv->RowToItem(3))) settle();
+    wxUIActionSimulator sim;
+    sim.MouseMove(dv->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2)));
+    settle();
+    sim.MouseClick();
+    for (int i = 0; i < 50 && GetListActiveRow(l) != 3; i++) settle();
+    ASSERT_EQ(GetListActiveRow(l), 3) << "the user's click";
+    EXPECT_EQ(Insert(l, {"a0"}, 0), 0);
+    EXPECT_EQ(GetListActiveRow(l), 4);
+    EXPECT_EQ(Entry(l, -1)[0], "m4");
+    settle();
+    sim.Char(WXK_DOWN);
+    settle();
+    EXPECT_EQ(GetListActiveRow(l), 5) << "Down";
+    EXPECT_EQ(Entry(l, -1)[0], "m5");
+    sim.Char(WXK_UP);
+    settle();
+    EXPECT_EQ(GetListActiveRow(l), 4) << "Up";
+    Run("zoad.FreeApp()");
+  }
+}
+
 TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   wxObject *l = Create(List("notify=\"ValueChange;Active\"", Col() + Col() + Col("checkbox=\"true\"")));
   ASSERT_STREQ(KindName(l), "dataview");
