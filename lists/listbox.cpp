@@ -177,6 +177,10 @@ void wxMyListBox::CountInsertion() {
   // Looked at every kPartAfter insertions of the turn.
   if (++TurnInsertions % kPartAfter) return;
   if (Parted || ScrollAsked || TurnInsertions * 4 < GetCount()) return;
+  // A view on screen holds the row it shows at its top, which it keeps
+  // there as rows go in above it, and the rows' measured heights, which it
+  // answers from: parted from its rows it would lose both.
+  if (gtk_widget_get_realized((_GtkWidget *)m_treeview)) return;
   if (gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(m_treeview)) > 0) return;
   _GtkTreePath *cursor = nullptr;
   gtk_tree_view_get_cursor(m_treeview, &cursor, nullptr);

@@ -384,8 +384,9 @@ void SafeSort(std::vector<T> &v, Before before) {
 // counts each new row, and takes the whole store back at the start of the
 // next turn (before any input, drawing or layout of that turn) or as soon as
 // something needs it. The box parts them only when the view holds nothing to
-// lose: no row selected, no cursor row, scrolled to the top, no scroll asked
-// for. While parted, nothing is selected, so the selection reads answer
+// lose: never on screen yet (a view on screen keeps the row it shows at its
+// top as rows go in above it, and answers from its measured rows), no row
+// selected, no cursor row, scrolled to the top, no scroll asked for. While parted, nothing is selected, so the selection reads answer
 // without the view; and the sorted form's new rows wait beside the store
 // (their keys already in place) and go into it in row order when the view
 // takes it back or a row is read, which touches the store's rows one after

@@ -69,9 +69,11 @@ class Lists : public ScriptTest {
  protected:
   // CreateApp of a window holding the list; "" on success, else the error.
   // before: definitions that go ahead of the window (menus).
-  static std::string TryCreate(const std::string &list, const std::string &before = "") {
-    std::string xml =
-        "<application>" + before + "<window id=\"w\"><vgroup>" + list + "</vgroup></window></application>";
+  // window: attributes of the window.
+  static std::string TryCreate(const std::string &list, const std::string &before = "",
+                               const std::string &window = "") {
+    std::string xml = "<application>" + before + "<window id=\"w\" " + window + "><vgroup>" + list +
+                      "</vgroup></window></application>";
     lua_State *L = host->Lua();
     lua_getglobal(L, "zoad");
     lua_getfield(L, -1, "CreateApp");
@@ -87,8 +89,8 @@ class Lists : public ScriptTest {
   }
   // The list "l" of a new application, emptied of the rows of its
   // definition.
-  static wxObject *Create(const std::string &list, const std::string &before = "") {
-    std::string error = TryCreate(list, before);
+  static wxObject *Create(const std::string &list, const std::string &before = "", const std::string &window = "") {
+    std::string error = TryCreate(list, before, window);
     EXPECT_EQ(error, "");
     ZoadObject *o = FindObjectById("l");
     wxObject *control = o ? (wxObject *)o->BackendObject : nullptr;
@@ -1485,7 +1487,8 @@ std::vector<std::string> ManyTexts(int n) {
 }
 
 // Many rows inserted in one turn: the list box parts its view from the rows
-// only when the view holds nothing (no selected row, no asked scroll); a
+// only when the view holds nothing (not on screen, no selected row, no asked
+// scroll); a
 // read, a removal or a selection between the inserts sees every row in its
 // place; Insert gives each row's place; the rows end up where a plain list
 // box puts them; the next turn gives the view every row; a box freed while
@@ -1518,7 +1521,8 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     long live = host->Allocations().live;
-    wxObject *l = Create(List("multiselect=\"true\"", Col(c.Sorted ? "sortable=\"true\"" : "")));
+    wxObject *l = Create(List("multiselect=\"true\"", Col(c.Sorted ? "sortable=\"true\"" : "")), "",
+                         "open=\"false\"");
     wxMyListBox *box = dynamic_cast<wxMyListBox *>(l);
     ASSERT_TRUE(box);
     wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "plain");
@@ -1580,6 +1584,89 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
   }
   g_log_remove_handler("Gtk", handler);
   EXPECT_EQ(complaints.size(), 0u) << complaints.front();
+}
+
+}  // namespace
+
+namespace {
+
+// What a script and a user see of a list box on screen does not depend on
+// how many rows arrived in one turn: box "a" takes every step's rows in one
+// turn, box "b" beside it the same rows one per turn. Once the loop turns,
+// each answer and the row drawn at the top are the same: a box keeps the row
+// it showed at its top there as rows go in above it, also when a script read
+// its first row in the turn of the rows.
+TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
+  struct Case {
+    const char *Name;
+    bool Sorted;
+    int Before;       // rows the box holds, given one turn before
+    int Burst;        // rows inserted in the step's turn
+    intptr_t Where;   // where they go: 0 at the top, -3 at the bottom
+  };
+  const Case cases[] = {
+      {"300 above the shown row", false, 100, 300, 0},
+      {"255 above the shown row", false, 100, 255, 0},
+      {"300 sorted above the shown row", true, 100, 300, -3},
+      {"300 into an empty box", false, 0, 300, -3},
+  };
+  auto turn = [] {
+    for (int i = 0; i < 3; i++) wxYield();
+  };
+  auto settle = [] {
+    for (int i = 0; i < 20; i++) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string column = c.Sorted ? Col("sortable=\"true\"") : Col();
+    ASSERT_EQ(TryCreate("<listview id=\"a\">" + column + "</listview><listview id=\"b\">" + column + "</listview>"),
+              "");
+    wxObject *boxes[2] = {(wxObject *)FindObjectById("a")->BackendObject,
+                          (wxObject *)FindObjectById("b")->BackendObject};
+    ASSERT_TRUE(dynamic_cast<wxMyListBox *>(boxes[0]) && dynamic_cast<wxMyListBox *>(boxes[1]));
+    for (wxObject *l : boxes) Call(l, M_Clear);
+    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent((wxWindow *)boxes[0]));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(300, 400);
+    frame->Show();
+    settle();
+    for (int i = 0; i < c.Before; i++) {
+      char text[16];
+      snprintf(text, sizeof text, "m%05d", i + 1);
+      for (wxObject *l : boxes) Insert(l, {text}, -3);
+    }
+    settle();
+    // What a script reads of a box, and the row drawn at its top.
+    auto answers = [&](const char *id, wxObject *l) {
+      std::string first = Eval(std::string("zoad.Get('") + id + "', 'First')");
+      std::string s = "First " + first + ", Visible " + Eval(std::string("zoad.Get('") + id + "', 'Visible')") +
+                      ", Active " + Eval(std::string("zoad.Get('") + id + "', 'Active')");
+      int top = atoi(first.c_str());
+      if (top >= 0 && top < GetListEntryCount(l)) s += ", first row " + Entry(l, top)[0];
+      return s;
+    };
+    std::string after[2], drawn[2];
+    for (int k = 0; k < 2; k++) {
+      wxObject *l = boxes[k];
+      const char *id = k ? "b" : "a";
+      for (int i = 0; i < c.Burst; i++) {
+        char text[16];
+        snprintf(text, sizeof text, "a%05d", 99999 - i);
+        Insert(l, {text}, c.Where);
+        if (k) turn();
+      }
+      Eval(std::string("zoad.Get('") + id + "', 'First')");
+      settle();
+      after[k] = answers(id, l);
+      drawn[k] = std::to_string(ShownTopRow(l));
+    }
+    EXPECT_EQ(after[0], after[1]) << "after it";
+    EXPECT_EQ(drawn[0], drawn[1]) << "the row drawn at the top";
+    Run("zoad.FreeApp()");
+  }
 }
 
 }  // namespace
