@@ -156,6 +156,28 @@ void wxMyListBox::SetViewModel(void *model) const {
   g_signal_handlers_unblock_matched(selection, byData, 0, 0, nullptr, nullptr, self);
 }
 
+void wxMyListBox::BringViewUpToDate() const {
+  JoinView();
+  _GtkWidget *view = (_GtkWidget *)m_treeview;
+  if (!gtk_widget_get_realized(view)) return;
+  // Rows that came in since the view last measured its rows are measured
+  // now (the view measures some rows each time its size is asked for, and
+  // its size is asked for anew only after a resize was queued), then the
+  // view is placed again in its own space, which puts the row it keeps at
+  // its top back there: it then answers as it will show the rows when the
+  // loop turns.
+  int minimum = 0, natural = 0, last = -1;
+  for (int i = 0; i < 100 && natural != last; i++) {
+    last = natural;
+    gtk_widget_queue_resize(view);
+    gtk_widget_get_preferred_width(view, &minimum, &natural);
+    gtk_widget_get_preferred_height(view, &minimum, &natural);
+  }
+  GtkRowRect allocation = {0, 0, 0, 0};
+  gtk_widget_get_allocation(view, &allocation);
+  if (allocation.width > 0 && allocation.height > 0) gtk_widget_size_allocate(view, &allocation);
+}
+
 int wxMyListBox::EndOfTurn(void *data) {
   wxMyListBox *box = (wxMyListBox *)data;
   box->TurnSource = 0;
@@ -199,6 +221,7 @@ void wxMyListBox::CountInsertion() {
 #else
 int wxMyListBox::EndOfTurn(void *) { return 0; }
 void wxMyListBox::JoinView() const {}
+void wxMyListBox::BringViewUpToDate() const {}
 void wxMyListBox::CountInsertion() {}
 #endif
 
@@ -247,12 +270,12 @@ void wxMyListBox::DoSetFirstItem(int n) {
 }
 
 int wxMyListBox::GetTopItem() const {
-  JoinView();
+  BringViewUpToDate();
   return wxListBox::GetTopItem();
 }
 
 int wxMyListBox::GetCountPerPage() const {
-  JoinView();
+  BringViewUpToDate();
   return wxListBox::GetCountPerPage();
 }
 

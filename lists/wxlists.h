@@ -412,6 +412,10 @@ class wxMyListBox : public wxListBox {
 
   // Gives the view its rows back if they were parted (see above).
   void JoinView() const;
+  // JoinView, and a view on screen measures the rows that came in and puts
+  // the row it keeps at its top back there, as it will when the loop turns:
+  // what it answers then does not depend on when the rows came in.
+  void BringViewUpToDate() const;
   bool ViewParted() const { return Parted; }
 
   // Key comparisons made placing rows, and the times the view was parted

@@ -1592,10 +1592,10 @@ namespace {
 
 // What a script and a user see of a list box on screen does not depend on
 // how many rows arrived in one turn: box "a" takes every step's rows in one
-// turn, box "b" beside it the same rows one per turn. Once the loop turns,
-// each answer and the row drawn at the top are the same: a box keeps the row
-// it showed at its top there as rows go in above it, also when a script read
-// its first row in the turn of the rows.
+// turn, box "b" beside it the same rows one per turn. First, Visible and
+// Active read in the turn of the rows, and once the loop turned, and the row
+// drawn at the top are the same: a box keeps the row it showed at its top
+// there as rows go in above it, and answers as it will show the rows.
 TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
   struct Case {
     const char *Name;
@@ -1603,12 +1603,15 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
     int Before;       // rows the box holds, given one turn before
     int Burst;        // rows inserted in the step's turn
     intptr_t Where;   // where they go: 0 at the top, -3 at the bottom
+    int Select = -1;  // a row selected after them in the same turn, -1 none
   };
   const Case cases[] = {
       {"300 above the shown row", false, 100, 300, 0},
       {"255 above the shown row", false, 100, 255, 0},
       {"300 sorted above the shown row", true, 100, 300, -3},
       {"300 into an empty box", false, 0, 300, -3},
+      {"300 below, then one selected", false, 100, 300, -3, 250},
+      {"300 above, then one selected", false, 100, 300, 0, 120},
   };
   auto turn = [] {
     for (int i = 0; i < 3; i++) wxYield();
@@ -1619,6 +1622,14 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
       wxMilliSleep(5);
     }
   };
+  // GTK's complaints (criticals and warnings) while the test runs.
+  std::vector<std::string> complaints;
+  unsigned handler = g_log_set_handler(
+      "Gtk", (1 << 3) | (1 << 4),
+      [](const char *, int, const char *message, void *data) {
+        ((std::vector<std::string> *)data)->push_back(message ? message : "");
+      },
+      &complaints);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     std::string column = c.Sorted ? Col("sortable=\"true\"") : Col();
@@ -1648,7 +1659,7 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
       if (top >= 0 && top < GetListEntryCount(l)) s += ", first row " + Entry(l, top)[0];
       return s;
     };
-    std::string after[2], drawn[2];
+    std::string after[2], drawn[2], inTurn[2];
     for (int k = 0; k < 2; k++) {
       wxObject *l = boxes[k];
       const char *id = k ? "b" : "a";
@@ -1658,15 +1669,23 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
         Insert(l, {text}, c.Where);
         if (k) turn();
       }
-      Eval(std::string("zoad.Get('") + id + "', 'First')");
+      if (c.Select >= 0) {
+        Call(l, M_Select, {c.Select, 1});
+        if (k) turn();
+      }
+      inTurn[k] = answers(id, l);
       settle();
       after[k] = answers(id, l);
       drawn[k] = std::to_string(ShownTopRow(l));
     }
+    // A scroll that a selection asks for is made when the loop turns.
+    if (c.Select < 0) EXPECT_EQ(inTurn[0], inTurn[1]) << "in the turn of the rows";
     EXPECT_EQ(after[0], after[1]) << "after it";
     EXPECT_EQ(drawn[0], drawn[1]) << "the row drawn at the top";
     Run("zoad.FreeApp()");
   }
+  g_log_remove_handler("Gtk", handler);
+  EXPECT_EQ(complaints.size(), 0u) << complaints.front();
 }
 
 }  // namespace
