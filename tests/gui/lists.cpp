@@ -806,6 +806,23 @@ void Wire(ZoadObject *o, uint32_t tag) {
   EXPECT_EQ(ListWireNotify(o->BackendObject, r, 1), 1);
 }
 
+// Lets the event loop turn for a while: shown windows get laid out and drawn.
+void Settle() {
+  for (int i = 0; i < 20; i++) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+}
+
+// Shows the window that holds control at the given size and lets it settle.
+void ShowWindowOf(wxObject *control, int width, int height) {
+  wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent((wxWindow *)control));
+  ASSERT_NE(frame, nullptr);
+  frame->SetSize(width, height);
+  frame->Show();
+  Settle();
+}
+
 TEST_F(Lists, ReportListSelectionNotifiesUnlessSetWithNoNotify) {
   wxObject *l = Create(List("vrules=\"true\" notify=\"Active;TitleClick\"", Col()));
   ZoadObject *o = FindObjectById("l");
@@ -871,23 +888,13 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     Wire(FindObjectById("l"), TAG_Listview_Active);
     for (const char *t : {"a", "b", "c", "d"}) Insert(l, {t}, -3);
     wxWindow *w = (wxWindow *)l;
-    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(w));
-    ASSERT_NE(frame, nullptr);
-    frame->SetSize(400, 300);
-    frame->Show();
-    auto settle = [] {
-      for (int i = 0; i < 20; i++) {
-        wxYield();
-        wxMilliSleep(5);
-      }
-    };
-    settle();
+    ShowWindowOf(l, 400, 300);
     Run("handlerSet = nil\nseen = {}\n"
         "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '=' .. "
         "tostring(msg.triggervalue) end)");
     // What reached the script since the last look.
     auto seen = [&] {
-      settle();
+      Settle();
       Run("corvantis.pump(4)");
       std::string s = Eval("table.concat(seen, ',')");
       Run("seen = {}");
@@ -908,7 +915,7 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     }
     wxUIActionSimulator sim;
     sim.MouseMove(w->ClientToScreen(p));
-    settle();
+    Settle();
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(seen(), "Active=0") << "a right click";
     EXPECT_EQ(GetListActiveRow(l), 0);
@@ -950,35 +957,25 @@ TEST_F(Lists, DataViewKeyboardCursorFollowsTheChosenRowWhenRowsGoInAbove) {
       Insert(l, {"m9"}, -3);
       Call(l, M_Remove, {-2});
     }
-    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(dv));
-    ASSERT_NE(frame, nullptr);
-    frame->SetSize(300, 400);
-    frame->Show();
-    auto settle = [] {
-      for (int i = 0; i < 20; i++) {
-        wxYield();
-        wxMilliSleep(5);
-      }
-    };
-    settle();
+    ShowWindowOf(l, 300, 400);
     wxRect r = dv->GetItemRect(dv->RowToItem(3));
-    for (int i = 0; i < 100 && r.height <= 0; i++, r = dv->GetItemRect(dv->RowToItem(3))) settle();
+    for (int i = 0; i < 100 && r.height <= 0; i++, r = dv->GetItemRect(dv->RowToItem(3))) Settle();
     wxUIActionSimulator sim;
     sim.MouseMove(dv->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2)));
-    settle();
+    Settle();
     sim.MouseClick();
-    for (int i = 0; i < 50 && GetListActiveRow(l) != 3; i++) settle();
+    for (int i = 0; i < 50 && GetListActiveRow(l) != 3; i++) Settle();
     ASSERT_EQ(GetListActiveRow(l), 3) << "the user's click";
     EXPECT_EQ(Insert(l, {"a0"}, 0), 0);
     EXPECT_EQ(GetListActiveRow(l), 4);
     EXPECT_EQ(Entry(l, -1)[0], "m4");
-    settle();
+    Settle();
     sim.Char(WXK_DOWN);
-    settle();
+    Settle();
     EXPECT_EQ(GetListActiveRow(l), 5) << "Down";
     EXPECT_EQ(Entry(l, -1)[0], "m5");
     sim.Char(WXK_UP);
-    settle();
+    Settle();
     EXPECT_EQ(GetListActiveRow(l), 4) << "Up";
     Run("zoad.FreeApp()");
   }
@@ -1486,6 +1483,17 @@ std::vector<std::string> ManyTexts(int n) {
   return texts;
 }
 
+// GTK's complaints (criticals and warnings) while it lives.
+struct GtkComplaints {
+  std::vector<std::string> Messages;
+  unsigned Handler;
+  GtkComplaints() : Handler(g_log_set_handler("Gtk", (1 << 3) | (1 << 4), &Note, &Messages)) {}
+  ~GtkComplaints() { g_log_remove_handler("Gtk", Handler); }
+  static void Note(const char *, int, const char *message, void *data) {
+    ((std::vector<std::string> *)data)->push_back(message ? message : "");
+  }
+};
+
 // Many rows inserted in one turn: the list box parts its view from the rows
 // only when the view holds nothing (not on screen, no selected row, no asked
 // scroll); a
@@ -1510,14 +1518,7 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
       {"sorted, freed while rows wait", true, "", true, true},
   };
   const std::vector<std::string> texts = ManyTexts(600);
-  // GTK's complaints (criticals and warnings) while the test runs.
-  std::vector<std::string> complaints;
-  unsigned handler = g_log_set_handler(
-      "Gtk", (1 << 3) | (1 << 4),
-      [](const char *, int, const char *message, void *data) {
-        ((std::vector<std::string> *)data)->push_back(message ? message : "");
-      },
-      &complaints);
+  GtkComplaints complaints;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     long live = host->Allocations().live;
@@ -1582,8 +1583,7 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
     Run("zoad.FreeApp()");
     EXPECT_EQ(host->Allocations().live, live);
   }
-  g_log_remove_handler("Gtk", handler);
-  EXPECT_EQ(complaints.size(), 0u) << complaints.front();
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
 }
 
 }  // namespace
@@ -1616,20 +1616,7 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
   auto turn = [] {
     for (int i = 0; i < 3; i++) wxYield();
   };
-  auto settle = [] {
-    for (int i = 0; i < 20; i++) {
-      wxYield();
-      wxMilliSleep(5);
-    }
-  };
-  // GTK's complaints (criticals and warnings) while the test runs.
-  std::vector<std::string> complaints;
-  unsigned handler = g_log_set_handler(
-      "Gtk", (1 << 3) | (1 << 4),
-      [](const char *, int, const char *message, void *data) {
-        ((std::vector<std::string> *)data)->push_back(message ? message : "");
-      },
-      &complaints);
+  GtkComplaints complaints;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     std::string column = c.Sorted ? Col("sortable=\"true\"") : Col();
@@ -1639,17 +1626,13 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
                           (wxObject *)FindObjectById("b")->BackendObject};
     ASSERT_TRUE(dynamic_cast<wxMyListBox *>(boxes[0]) && dynamic_cast<wxMyListBox *>(boxes[1]));
     for (wxObject *l : boxes) Call(l, M_Clear);
-    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent((wxWindow *)boxes[0]));
-    ASSERT_NE(frame, nullptr);
-    frame->SetSize(300, 400);
-    frame->Show();
-    settle();
+    ShowWindowOf(boxes[0], 300, 400);
     for (int i = 0; i < c.Before; i++) {
       char text[16];
       snprintf(text, sizeof text, "m%05d", i + 1);
       for (wxObject *l : boxes) Insert(l, {text}, -3);
     }
-    settle();
+    Settle();
     // What a script reads of a box, and the row drawn at its top.
     auto answers = [&](const char *id, wxObject *l) {
       std::string first = Eval(std::string("zoad.Get('") + id + "', 'First')");
@@ -1674,18 +1657,19 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
         if (k) turn();
       }
       inTurn[k] = answers(id, l);
-      settle();
+      Settle();
       after[k] = answers(id, l);
       drawn[k] = std::to_string(ShownTopRow(l));
     }
     // A scroll that a selection asks for is made when the loop turns.
-    if (c.Select < 0) EXPECT_EQ(inTurn[0], inTurn[1]) << "in the turn of the rows";
+    if (c.Select < 0) {
+      EXPECT_EQ(inTurn[0], inTurn[1]) << "in the turn of the rows";
+    }
     EXPECT_EQ(after[0], after[1]) << "after it";
     EXPECT_EQ(drawn[0], drawn[1]) << "the row drawn at the top";
     Run("zoad.FreeApp()");
   }
-  g_log_remove_handler("Gtk", handler);
-  EXPECT_EQ(complaints.size(), 0u) << complaints.front();
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
 }
 
 }  // namespace
