@@ -138,10 +138,12 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
         const ListtreeEntry *e = ItemEntry(r, o);
         SetStringField(vm, key, e ? NthText(e->Texts, column) : "");
       } else if (o && o->ClassIndex == ClassListview && o->BackendObject) {
-        char **entry = NULL;
+        // GetEntry answers with a block whose first word points to the
+        // row's array of texts.
+        char ***block = NULL;
         DoMethodWords(o->BackendObject, 4, (intptr_t)MethodListGetEntry,
-                      (intptr_t)Bits(ev, 8, 0x3fffff), (intptr_t)0, (intptr_t)&entry);
-        SetStringField(vm, key, NthText(entry, column));
+                      (intptr_t)Bits(ev, 8, 0x3fffff), (intptr_t)0, (intptr_t)&block);
+        SetStringField(vm, key, NthText(block ? *block : NULL, column));
       } else {
         SetStringField(vm, key, "");
       }

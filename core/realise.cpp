@@ -398,7 +398,8 @@ int InsertListRows(ZoadObject *list) {
         int type = (int)TagData(col, TAG_ListviewColumn_IconType, UseIconsDefault) == 1;
         int scale = (int)TagData(col, TAG_ListviewColumn_IconScale, ScaleGui);
         char *parsed = s;
-        rc = ParseEscapeCodes(&parsed, 1, type, scale, 0);
+        // The code keeps the image number, which GetEntry answers.
+        rc = ParseEscapeCodes(&parsed, 1, type, scale, 1);
         text->Data = (intptr_t)parsed;
         if (rc) break;
       }

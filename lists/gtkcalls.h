@@ -29,6 +29,10 @@ unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void
 
 int gtk_widget_get_realized(_GtkWidget *);
 void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
+void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
+void gtk_widget_queue_resize(_GtkWidget *);
+void gtk_widget_get_allocation(_GtkWidget *, GtkRowRect *);
+void gtk_widget_size_allocate(_GtkWidget *, GtkRowRect *);
 _GtkTreePath *gtk_tree_path_new_from_indicesv(int *, size_t);
 void gtk_tree_path_free(_GtkTreePath *);
 void gtk_tree_view_set_model(_GtkTreeView *, void *);

@@ -88,20 +88,6 @@ void ReorderDataView(wxDataViewListCtrl *dv, MyListStoreDerivedModel *model) {
   dv->Refresh();
 }
 
-void ShiftDataViewSelection(wxDataViewListCtrl *dv, int position) {
-  if (!dv->HasSelection()) return;
-  wxDataViewItemArray items;
-  dv->GetSelections(items);
-  bool moved = false;
-  for (wxDataViewItem &item : items) {
-    int shown = MyListStoreDerivedModel::PositionOfItem(item);
-    if (shown < position) continue;
-    item = wxDataViewItem((void *)(uintptr_t)(shown + 2));
-    moved = true;
-  }
-  if (moved) dv->SetSelections(items);
-}
-
 int SortedToStoreRow(wxObject *control, int position) {
   wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control);
   if (!dv || position < 0 || !dv->GetSortingColumn()) return position;

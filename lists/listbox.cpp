@@ -156,6 +156,28 @@ void wxMyListBox::SetViewModel(void *model) const {
   g_signal_handlers_unblock_matched(selection, byData, 0, 0, nullptr, nullptr, self);
 }
 
+void wxMyListBox::BringViewUpToDate() const {
+  JoinView();
+  _GtkWidget *view = (_GtkWidget *)m_treeview;
+  if (!gtk_widget_get_realized(view)) return;
+  // Rows that came in since the view last measured its rows are measured
+  // now (the view measures some rows each time its size is asked for, and
+  // its size is asked for anew only after a resize was queued), then the
+  // view is placed again in its own space, which puts the row it keeps at
+  // its top back there: it then answers as it will show the rows when the
+  // loop turns.
+  int minimum = 0, natural = 0, last = -1;
+  for (int i = 0; i < 100 && natural != last; i++) {
+    last = natural;
+    gtk_widget_queue_resize(view);
+    gtk_widget_get_preferred_width(view, &minimum, &natural);
+    gtk_widget_get_preferred_height(view, &minimum, &natural);
+  }
+  GtkRowRect allocation = {0, 0, 0, 0};
+  gtk_widget_get_allocation(view, &allocation);
+  if (allocation.width > 0 && allocation.height > 0) gtk_widget_size_allocate(view, &allocation);
+}
+
 int wxMyListBox::EndOfTurn(void *data) {
   wxMyListBox *box = (wxMyListBox *)data;
   box->TurnSource = 0;
@@ -177,6 +199,10 @@ void wxMyListBox::CountInsertion() {
   // Looked at every kPartAfter insertions of the turn.
   if (++TurnInsertions % kPartAfter) return;
   if (Parted || ScrollAsked || TurnInsertions * 4 < GetCount()) return;
+  // A view on screen holds the row it shows at its top, which it keeps
+  // there as rows go in above it, and the rows' measured heights, which it
+  // answers from: parted from its rows it would lose both.
+  if (gtk_widget_get_realized((_GtkWidget *)m_treeview)) return;
   if (gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(m_treeview)) > 0) return;
   _GtkTreePath *cursor = nullptr;
   gtk_tree_view_get_cursor(m_treeview, &cursor, nullptr);
@@ -195,6 +221,7 @@ void wxMyListBox::CountInsertion() {
 #else
 int wxMyListBox::EndOfTurn(void *) { return 0; }
 void wxMyListBox::JoinView() const {}
+void wxMyListBox::BringViewUpToDate() const {}
 void wxMyListBox::CountInsertion() {}
 #endif
 
@@ -243,12 +270,12 @@ void wxMyListBox::DoSetFirstItem(int n) {
 }
 
 int wxMyListBox::GetTopItem() const {
-  JoinView();
+  BringViewUpToDate();
   return wxListBox::GetTopItem();
 }
 
 int wxMyListBox::GetCountPerPage() const {
-  JoinView();
+  BringViewUpToDate();
   return wxListBox::GetCountPerPage();
 }
 

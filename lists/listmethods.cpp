@@ -13,6 +13,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxlists.h"
+#include "wxtrees.h"
 
 namespace {
 
@@ -321,12 +322,7 @@ intptr_t Insert(ListContext &c, char **entries, intptr_t position) {
       int column = (int)col->GetModelColumn();
       p = FindSortedPosition(c.Model, (int)store, column, col->IsSortOrderAscending());
     }
-    if (!c.Model->ShowNewRow((unsigned)p)) {
-      // The control took the row for one at the end: the rows from p down
-      // are shown again and the selection moves with its rows.
-      if (active != -1) ShiftDataViewSelection(c.Data, p);
-      c.Data->Refresh();
-    }
+    c.Model->ShowNewRow((unsigned)p);
     RefreshWidthsUnlessFrozen(c);
   } else {
     std::vector<wxString> texts;
@@ -374,10 +370,7 @@ void Move(ListContext &c, intptr_t pfrom, intptr_t pto) {
     c.Model->RemoveRow((unsigned)sf, (unsigned)from);
     c.Model->AddRow((unsigned)st, values);
     StoreIconValues(c, (unsigned)st, iconValues);
-    if (!c.Model->ShowNewRow((unsigned)to)) {
-      ShiftDataViewSelection(c.Data, to);
-      c.Data->Refresh();
-    }
+    c.Model->ShowNewRow((unsigned)to);
   } else {
     c.View->MoveRow(from, to);
   }
@@ -546,13 +539,17 @@ void Rename(ListContext &c, char **entries, intptr_t pos) {
     BuildRowValues(c, entries, values, iconValues);
     wxDataViewItem item = c.Model->GetItem((unsigned)store);
     for (unsigned l = 0; l < values.size(); l++) {
-      SuppressValueChange(c);
+      QuietNotification quiet(c.Object, TAG_ValueChange);
       c.Model->SetCell((unsigned)store, l, values[l]);
       c.Model->SetIconValue(item, (int)l, IconValueAt(iconValues, l));
     }
     // A changed cell is only redrawn; a changed row is measured again, so
-    // that the columns fitted to their cells take the new texts in.
-    c.Model->ItemChanged(item);
+    // that the columns fitted to their cells take the new texts in. The
+    // control reports the changed row as a changed value too.
+    {
+      QuietNotification quiet(c.Object, TAG_ValueChange);
+      c.Model->ItemChanged(item);
+    }
     if (HasSorting(c)) ReorderDataView(c.Data, c.Model);
     RefreshWidthsUnlessFrozen(c);
   } else {

@@ -403,9 +403,9 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       if (m[1] == 0) {
         TreeNode *before = CurrentNode(t);
         {
-          // The control's own selection event would report the change a
-          // second time.
-          QuietNotification quiet(t.Object, TAG_Treeview_Active);
+          // The control's own selection events would report the change
+          // again.
+          MutedNotification quiet(t.Object, TAG_Treeview_Active);
           t.Model->ClearTree();
         }
         if (before) FireNotify(t.View, TAG_Treeview_Active, nullptr);
@@ -417,7 +417,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       if (!n) return 0;
       intptr_t object = (intptr_t)n->Entry.Object;
       {
-        QuietNotification quiet(t.Object, TAG_Treeview_Active);
+        MutedNotification quiet(t.Object, TAG_Treeview_Active);
         t.Model->RemoveNode(n);
       }
       if (before && CurrentNode(t) != before) FireNotify(t.View, TAG_Treeview_Active, nullptr);

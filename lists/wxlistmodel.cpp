@@ -93,16 +93,21 @@ void MyListStoreDerivedModel::AddRow(unsigned store, wxVector<wxVariant> &values
   else SortKeys.clear();
 }
 
-bool MyListStoreDerivedModel::ShowNewRow(unsigned position) {
+void MyListStoreDerivedModel::ShowNewRow(unsigned position) {
+  wxDataViewItem item((void *)(uintptr_t)(position + 1));
   // The store's own row lookup must know every row for the control's row
   // methods; it grows only by appending, which tells the control of a row
   // at the end.
   if (wxDataViewIndexListModel::GetCount() < m_data.size()) {
     RowAppended();
-    return position + 1 == m_data.size();
+    if (position + 1 == m_data.size()) return;
+    // The row went in above the end: the control is told that the row at
+    // the end went again and a row came in at its place, so that its
+    // cursor, selection and shown rows move down with the rows below it.
+    // The control never counts more rows than the store holds.
+    ItemDeleted(wxDataViewItem(), wxDataViewItem((void *)(uintptr_t)m_data.size()));
   }
-  ItemAdded(wxDataViewItem(), wxDataViewItem((void *)(uintptr_t)(position + 1)));
-  return true;
+  ItemAdded(wxDataViewItem(), item);
 }
 
 void MyListStoreDerivedModel::RemoveRow(unsigned store, unsigned position) {

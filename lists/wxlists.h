@@ -183,10 +183,8 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   // control; ShowNewRow tells it once the row has its shown position. The
   // row takes the values: values is left empty.
   void AddRow(unsigned store, wxVector<wxVariant> &values);
-  // Tells the control of a new row at position; false when the control was
-  // told of a row at the end instead and the rows below position have to be
-  // shown again (the caller moves the selection).
-  bool ShowNewRow(unsigned position);
+  // Tells the control of a new row at position.
+  void ShowNewRow(unsigned position);
   // Removes store row store, shown at position.
   void RemoveRow(unsigned store, unsigned position);
   void ClearRows();
@@ -310,9 +308,6 @@ void SelectListRow(wxObject *control, int row);
 int GetListActiveRow(wxObject *control);
 // Sorts a sorted data view's rows again; the selected rows stay selected.
 void ReorderDataView(wxDataViewListCtrl *control, MyListStoreDerivedModel *model);
-// After the control was told of a new row at the end while it went in at
-// position: the selected rows from position on move down one place.
-void ShiftDataViewSelection(wxDataViewListCtrl *control, int position);
 // The list object's CompareItems record, NULL when the script installed none.
 NotifyRecord *CompareNotification(wxObject *control);
 
@@ -393,8 +388,9 @@ void SafeSort(std::vector<T> &v, Before before) {
 // counts each new row, and takes the whole store back at the start of the
 // next turn (before any input, drawing or layout of that turn) or as soon as
 // something needs it. The box parts them only when the view holds nothing to
-// lose: no row selected, no cursor row, scrolled to the top, no scroll asked
-// for. While parted, nothing is selected, so the selection reads answer
+// lose: never on screen yet (a view on screen keeps the row it shows at its
+// top as rows go in above it, and answers from its measured rows), no row
+// selected, no cursor row, scrolled to the top, no scroll asked for. While parted, nothing is selected, so the selection reads answer
 // without the view; and the sorted form's new rows wait beside the store
 // (their keys already in place) and go into it in row order when the view
 // takes it back or a row is read, which touches the store's rows one after
@@ -420,6 +416,10 @@ class wxMyListBox : public wxListBox {
 
   // Gives the view its rows back if they were parted (see above).
   void JoinView() const;
+  // JoinView, and a view on screen measures the rows that came in and puts
+  // the row it keeps at its top back there, as it will when the loop turns:
+  // what it answers then does not depend on when the rows came in.
+  void BringViewUpToDate() const;
   bool ViewParted() const { return Parted; }
 
   // Key comparisons made placing rows, and the times the view was parted

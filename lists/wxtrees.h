@@ -172,6 +172,24 @@ class QuietNotification {
   NotifyRecord *Record;
 };
 
+// Switches the object's notification on tag off for a programmatic change
+// that may raise its event any number of times (a shown data view moves its
+// cursor off a removed row, which selects another), and back on afterwards.
+class MutedNotification {
+ public:
+  MutedNotification(ZoadObject *object, uint32_t tag)
+      : Record(object ? FindNotification(object, tag) : nullptr), Was(Record ? Record->Disabled : 0) {
+    if (Record) Record->Disabled = 1;
+  }
+  ~MutedNotification() {
+    if (Record) Record->Disabled = Was;
+  }
+
+ private:
+  NotifyRecord *Record;
+  intptr_t Was;
+};
+
 // The tree part of OnDataViewNotifyEvent, for a record that is not
 // suppressed while the backend runs; object is the binding's object (NULL
 // where the binding has none).

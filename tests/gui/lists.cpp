@@ -70,9 +70,11 @@ class Lists : public ScriptTest {
  protected:
   // CreateApp of a window holding the list; "" on success, else the error.
   // before: definitions that go ahead of the window (menus).
-  static std::string TryCreate(const std::string &list, const std::string &before = "") {
-    std::string xml =
-        "<application>" + before + "<window id=\"w\"><vgroup>" + list + "</vgroup></window></application>";
+  // window: attributes of the window.
+  static std::string TryCreate(const std::string &list, const std::string &before = "",
+                               const std::string &window = "") {
+    std::string xml = "<application>" + before + "<window id=\"w\" " + window + "><vgroup>" + list +
+                      "</vgroup></window></application>";
     lua_State *L = host->Lua();
     lua_getglobal(L, "zoad");
     lua_getfield(L, -1, "CreateApp");
@@ -88,8 +90,8 @@ class Lists : public ScriptTest {
   }
   // The list "l" of a new application, emptied of the rows of its
   // definition.
-  static wxObject *Create(const std::string &list, const std::string &before = "") {
-    std::string error = TryCreate(list, before);
+  static wxObject *Create(const std::string &list, const std::string &before = "", const std::string &window = "") {
+    std::string error = TryCreate(list, before, window);
     EXPECT_EQ(error, "");
     ZoadObject *o = FindObjectById("l");
     wxObject *control = o ? (wxObject *)o->BackendObject : nullptr;
@@ -854,6 +856,23 @@ void Wire(ZoadObject *o, uint32_t tag) {
   EXPECT_EQ(ListWireNotify(o->BackendObject, r, 1), 1);
 }
 
+// Lets the event loop turn for a while: shown windows get laid out and drawn.
+void Settle() {
+  for (int i = 0; i < 20; i++) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+}
+
+// Shows the window that holds control at the given size and lets it settle.
+void ShowWindowOf(wxObject *control, int width, int height) {
+  wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent((wxWindow *)control));
+  ASSERT_NE(frame, nullptr);
+  frame->SetSize(width, height);
+  frame->Show();
+  Settle();
+}
+
 TEST_F(Lists, ReportListSelectionNotifiesUnlessSetWithNoNotify) {
   wxObject *l = Create(List("vrules=\"true\" notify=\"Active;TitleClick\"", Col()));
   ZoadObject *o = FindObjectById("l");
@@ -919,23 +938,13 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     Wire(FindObjectById("l"), TAG_Listview_Active);
     for (const char *t : {"a", "b", "c", "d"}) Insert(l, {t}, -3);
     wxWindow *w = (wxWindow *)l;
-    wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent(w));
-    ASSERT_NE(frame, nullptr);
-    frame->SetSize(400, 300);
-    frame->Show();
-    auto settle = [] {
-      for (int i = 0; i < 20; i++) {
-        wxYield();
-        wxMilliSleep(5);
-      }
-    };
-    settle();
+    ShowWindowOf(l, 400, 300);
     Run("handlerSet = nil\nseen = {}\n"
         "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '=' .. "
         "tostring(msg.triggervalue) end)");
     // What reached the script since the last look.
     auto seen = [&] {
-      settle();
+      Settle();
       Run("corvantis.pump(4)");
       std::string s = Eval("table.concat(seen, ',')");
       Run("seen = {}");
@@ -956,7 +965,7 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     }
     wxUIActionSimulator sim;
     sim.MouseMove(w->ClientToScreen(p));
-    settle();
+    Settle();
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(seen(), "Active=0") << "a right click";
     EXPECT_EQ(GetListActiveRow(l), 0);
@@ -972,6 +981,53 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     Call(l, M_Remove, {2});
     EXPECT_EQ(seen(), "Active=1") << "the active last row removed";
     Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
+  }
+}
+
+// A row the script inserts above the row the user chose moves the control's
+// keyboard cursor with the selection: Down and Up go on from the chosen row,
+// whatever the list went through before and however it is sorted.
+TEST_F(Lists, DataViewKeyboardCursorFollowsTheChosenRowWhenRowsGoInAbove) {
+  struct Case {
+    const char *Name;
+    const char *Attrs;
+    bool RemoveFirst;
+  } cases[] = {
+      {"fresh", "", false},
+      {"after a Remove", "", true},
+      {"sorted", "sortable=\"true\"", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxObject *l = Create(List("forcemode=\"dataview\"", Col(c.Attrs)));
+    wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l);
+    ASSERT_TRUE(dv);
+    for (const char *t : {"m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8"}) Insert(l, {t}, -3);
+    if (c.RemoveFirst) {
+      Insert(l, {"m9"}, -3);
+      Call(l, M_Remove, {-2});
+    }
+    ShowWindowOf(l, 300, 400);
+    wxRect r = dv->GetItemRect(dv->RowToItem(3));
+    for (int i = 0; i < 100 && r.height <= 0; i++, r = dv->GetItemRect(dv->RowToItem(3))) Settle();
+    wxUIActionSimulator sim;
+    sim.MouseMove(dv->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2)));
+    Settle();
+    sim.MouseClick();
+    for (int i = 0; i < 50 && GetListActiveRow(l) != 3; i++) Settle();
+    ASSERT_EQ(GetListActiveRow(l), 3) << "the user's click";
+    EXPECT_EQ(Insert(l, {"a0"}, 0), 0);
+    EXPECT_EQ(GetListActiveRow(l), 4);
+    EXPECT_EQ(Entry(l, -1)[0], "m4");
+    Settle();
+    sim.Char(WXK_DOWN);
+    Settle();
+    EXPECT_EQ(GetListActiveRow(l), 5) << "Down";
+    EXPECT_EQ(Entry(l, -1)[0], "m5");
+    sim.Char(WXK_UP);
+    Settle();
+    EXPECT_EQ(GetListActiveRow(l), 4) << "Up";
+    Run("zoad.FreeApp()");
   }
 }
 
@@ -999,6 +1055,52 @@ TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   EXPECT_EQ(host->QueuedNotifications(), queued + 2);
   EXPECT_EQ(GetListActiveRow(l), 3);
   Run("corvantis.pump()");
+}
+
+// A user's edit of a text cell reports the cell's new text, whatever the
+// column; a cancelled edit reports the text the cell keeps. Rename writes
+// every cell of a row and reports nothing.
+TEST_F(Lists, DataViewEditsReportTheEditedCellsTextAndRenameReportsNothing) {
+  wxObject *l = Create(List("notify=\"ValueChange;AbortEditing\"",
+                            Col("editable=\"true\"") + Col("editable=\"true\"") + Col("editable=\"true\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  ZoadObject *o = FindObjectById("l");
+  Wire(o, TAG_ValueChange);
+  Wire(o, TAG_AbortEditing);
+  wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
+  Insert(l, {"a0", "b0", "c0"}, -3);
+  Insert(l, {"a1", "b1", "c1"}, -3);
+  Insert(l, {"a2", "b2", "c2"}, -3);
+  Run("corvantis.pump(4)\nseen = {}\nhandlerSet = nil\n"
+      "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '/' .. "
+      "tostring(msg.row) .. ':' .. tostring(msg.column) .. '=' .. tostring(msg.triggervalue) end)");
+  auto seen = [&] {
+    Run("corvantis.pump(4)");
+    std::string s = Eval("table.concat(seen, ',')");
+    Run("seen = {}");
+    return s;
+  };
+  for (unsigned column = 0; column < 3; column++) {
+    SCOPED_TRACE(column);
+    std::string typed = "NEW" + std::to_string(column);
+    dv->GetStore()->SetValueByRow(wxVariant(wxString(typed)), 1, column);
+    wxDataViewEvent changed(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(column), dv->RowToItem(1));
+    dv->ProcessWindowEvent(changed);
+    EXPECT_EQ(seen(), "ValueChange/1:" + std::to_string(column) + "=" + typed);
+    wxDataViewEvent cancelled(wxEVT_DATAVIEW_ITEM_EDITING_DONE, dv, dv->GetColumn(column), dv->RowToItem(2));
+    cancelled.SetEditCancelled();
+    dv->ProcessWindowEvent(cancelled);
+    EXPECT_EQ(seen(), "AbortEditing/2:" + std::to_string(column) + "=" + std::string(1, (char)('a' + column)) + "2");
+  }
+  Rename(l, {"x", "y", "z"}, 0);
+  EXPECT_EQ(Rows(l), "x,NEW0,a2");
+  EXPECT_EQ(seen(), "") << "a Rename is no edit";
+  // Nothing of the Rename is left to swallow the user's next edit.
+  dv->GetStore()->SetValueByRow(wxVariant(wxString("after")), 0, 1);
+  wxDataViewEvent changed(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(1), dv->RowToItem(0));
+  dv->ProcessWindowEvent(changed);
+  EXPECT_EQ(seen(), "ValueChange/0:1=after");
+  Run("corvantis.handler('Velkara', nil)");
 }
 
 TEST_F(Lists, ScriptCompareItemsOrdersReportListsAndDataViews) {
@@ -1431,8 +1533,20 @@ std::vector<std::string> ManyTexts(int n) {
   return texts;
 }
 
+// GTK's complaints (criticals and warnings) while it lives.
+struct GtkComplaints {
+  std::vector<std::string> Messages;
+  unsigned Handler;
+  GtkComplaints() : Handler(g_log_set_handler("Gtk", (1 << 3) | (1 << 4), &Note, &Messages)) {}
+  ~GtkComplaints() { g_log_remove_handler("Gtk", Handler); }
+  static void Note(const char *, int, const char *message, void *data) {
+    ((std::vector<std::string> *)data)->push_back(message ? message : "");
+  }
+};
+
 // Many rows inserted in one turn: the list box parts its view from the rows
-// only when the view holds nothing (no selected row, no asked scroll); a
+// only when the view holds nothing (not on screen, no selected row, no asked
+// scroll); a
 // read, a removal or a selection between the inserts sees every row in its
 // place; Insert gives each row's place; the rows end up where a plain list
 // box puts them; the next turn gives the view every row; a box freed while
@@ -1454,18 +1568,12 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
       {"sorted, freed while rows wait", true, "", true, true},
   };
   const std::vector<std::string> texts = ManyTexts(600);
-  // GTK's complaints (criticals and warnings) while the test runs.
-  std::vector<std::string> complaints;
-  unsigned handler = g_log_set_handler(
-      "Gtk", (1 << 3) | (1 << 4),
-      [](const char *, int, const char *message, void *data) {
-        ((std::vector<std::string> *)data)->push_back(message ? message : "");
-      },
-      &complaints);
+  GtkComplaints complaints;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     long live = host->Allocations().live;
-    wxObject *l = Create(List("multiselect=\"true\"", Col(c.Sorted ? "sortable=\"true\"" : "")));
+    wxObject *l = Create(List("multiselect=\"true\"", Col(c.Sorted ? "sortable=\"true\"" : "")), "",
+                         "open=\"false\"");
     wxMyListBox *box = dynamic_cast<wxMyListBox *>(l);
     ASSERT_TRUE(box);
     wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "plain");
@@ -1525,8 +1633,93 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
     Run("zoad.FreeApp()");
     EXPECT_EQ(host->Allocations().live, live);
   }
-  g_log_remove_handler("Gtk", handler);
-  EXPECT_EQ(complaints.size(), 0u) << complaints.front();
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
+}
+
+}  // namespace
+
+namespace {
+
+// What a script and a user see of a list box on screen does not depend on
+// how many rows arrived in one turn: box "a" takes every step's rows in one
+// turn, box "b" beside it the same rows one per turn. First, Visible and
+// Active read in the turn of the rows, and once the loop turned, and the row
+// drawn at the top are the same: a box keeps the row it showed at its top
+// there as rows go in above it, and answers as it will show the rows.
+TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
+  struct Case {
+    const char *Name;
+    bool Sorted;
+    int Before;       // rows the box holds, given one turn before
+    int Burst;        // rows inserted in the step's turn
+    intptr_t Where;   // where they go: 0 at the top, -3 at the bottom
+    int Select = -1;  // a row selected after them in the same turn, -1 none
+  };
+  const Case cases[] = {
+      {"300 above the shown row", false, 100, 300, 0},
+      {"255 above the shown row", false, 100, 255, 0},
+      {"300 sorted above the shown row", true, 100, 300, -3},
+      {"300 into an empty box", false, 0, 300, -3},
+      {"300 below, then one selected", false, 100, 300, -3, 250},
+      {"300 above, then one selected", false, 100, 300, 0, 120},
+  };
+  auto turn = [] {
+    for (int i = 0; i < 3; i++) wxYield();
+  };
+  GtkComplaints complaints;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string column = c.Sorted ? Col("sortable=\"true\"") : Col();
+    ASSERT_EQ(TryCreate("<listview id=\"a\">" + column + "</listview><listview id=\"b\">" + column + "</listview>"),
+              "");
+    wxObject *boxes[2] = {(wxObject *)FindObjectById("a")->BackendObject,
+                          (wxObject *)FindObjectById("b")->BackendObject};
+    ASSERT_TRUE(dynamic_cast<wxMyListBox *>(boxes[0]) && dynamic_cast<wxMyListBox *>(boxes[1]));
+    for (wxObject *l : boxes) Call(l, M_Clear);
+    ShowWindowOf(boxes[0], 300, 400);
+    for (int i = 0; i < c.Before; i++) {
+      char text[16];
+      snprintf(text, sizeof text, "m%05d", i + 1);
+      for (wxObject *l : boxes) Insert(l, {text}, -3);
+    }
+    Settle();
+    // What a script reads of a box, and the row drawn at its top.
+    auto answers = [&](const char *id, wxObject *l) {
+      std::string first = Eval(std::string("zoad.Get('") + id + "', 'First')");
+      std::string s = "First " + first + ", Visible " + Eval(std::string("zoad.Get('") + id + "', 'Visible')") +
+                      ", Active " + Eval(std::string("zoad.Get('") + id + "', 'Active')");
+      int top = atoi(first.c_str());
+      if (top >= 0 && top < GetListEntryCount(l)) s += ", first row " + Entry(l, top)[0];
+      return s;
+    };
+    std::string after[2], drawn[2], inTurn[2];
+    for (int k = 0; k < 2; k++) {
+      wxObject *l = boxes[k];
+      const char *id = k ? "b" : "a";
+      for (int i = 0; i < c.Burst; i++) {
+        char text[16];
+        snprintf(text, sizeof text, "a%05d", 99999 - i);
+        Insert(l, {text}, c.Where);
+        if (k) turn();
+      }
+      if (c.Select >= 0) {
+        Call(l, M_Select, {c.Select, 1});
+        if (k) turn();
+      }
+      inTurn[k] = answers(id, l);
+      Settle();
+      after[k] = answers(id, l);
+      drawn[k] = std::to_string(ShownTopRow(l));
+    }
+    // A scroll that a selection asks for is made when the loop turns.
+    if (c.Select < 0) {
+      EXPECT_EQ(inTurn[0], inTurn[1]) << "in the turn of the rows";
+    }
+    EXPECT_EQ(after[0], after[1]) << "after it";
+    EXPECT_EQ(drawn[0], drawn[1]) << "the row drawn at the top";
+    Run("zoad.FreeApp()");
+  }
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
 }
 
 }  // namespace

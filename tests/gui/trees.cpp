@@ -576,10 +576,24 @@ TEST_F(Trees, ChildrenArraysGrowBySixteenThenDouble) {
 }
 
 TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
+  for (int shown = 0; shown < 2; shown++)
   for (const char *attrs : Realisations) {
     SCOPED_TRACE(attrs);
+    SCOPED_TRACE(shown ? "shown" : "not shown");
     wxObject *t = Create(Tree(std::string(attrs) + " notify=\"Active\"", Col()));
     ASSERT_TRUE(t);
+    if (shown) {
+      // A shown data view moves its cursor off a removed row, which selects
+      // another row or none: one more selection event.
+      wxWindow *top = wxGetTopLevelParent((wxWindow *)t);
+      ASSERT_TRUE(top);
+      top->SetSize(300, 300);
+      top->Show();
+      for (int i = 0; i < 20; i++) {
+        wxYield();
+        wxMilliSleep(5);
+      }
+    }
     Call(t, M_Remove, {0});
     ListtreeEntry *a = Node(t, "A", ROOT, TAIL);
     ListtreeEntry *b = Node(t, "B", ROOT, TAIL);
@@ -609,6 +623,42 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     EXPECT_EQ(active, 0);
     Call(t, M_Remove, {0});
     EXPECT_EQ(Events(), "") << "clearing an empty tree";
+    // The current entry itself, first, in the middle and last among its
+    // siblings, and every entry at once: reported once each time.
+    ListtreeEntry *d = Node(t, "D", ROOT, TAIL);
+    std::vector<ListtreeEntry *> leaves;
+    for (int i = 0; i < 5; i++) leaves.push_back(Leaf(t, {"l"}, (intptr_t)d, TAIL));
+    Call(t, M_Open, {(intptr_t)d, 0});
+    Events();
+    // Chosen by the user where the tree is shown: the control's cursor goes
+    // to the row as well.
+    auto choose = [&](ListtreeEntry *e) {
+      wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(t);
+      if (shown && dv) {
+        wxDataViewItem item(e->Owner);
+        // The rows get their places once the control has laid them out.
+        wxDataViewItem parent(d->Owner);
+        for (int k = 0; k < 100 && dv->GetItemRect(item).y <= dv->GetItemRect(parent).y; k++) {
+          wxYield();
+          wxMilliSleep(10);
+        }
+        wxRect row = dv->GetItemRect(item);
+        ASSERT_TRUE(ClickAt(dv, row.GetPosition() + wxPoint(row.width / 2, row.height / 2), wxMOUSE_BTN_LEFT,
+                            [&] { return dv->GetSelection() == item; }));
+      } else {
+        SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)e, (intptr_t)0);
+      }
+      Events();
+    };
+    for (int i : {1, 0, 2, 4, -1}) {
+      SCOPED_TRACE(i);
+      choose(leaves[i < 0 ? 3 : i]);
+      Call(t, M_Remove, {i < 0 ? ROOT : CURRENT});
+      removed = Events();
+      first = removed.find("Active");
+      EXPECT_NE(first, std::string::npos) << "the current entry removed";
+      EXPECT_EQ(removed.find("Active", first + 1), std::string::npos) << "reported once: " << removed;
+    }
     Run("zoad.FreeApp()");
   }
 }

@@ -67,3 +67,21 @@ for _, kind in ipairs(kinds) do
   zoad.FreeApp()
   assert(corvantis.allocations().total == base, kind[1] .. ": blocks left after FreeApp")
 end
+
+-- A row answers the icon of its cell however it was made: in the
+-- definition or by Insert, on the report list and on the data view.
+for n = 3, 5, 2 do
+  corvantis.brush(n, 4, 4, 0xFF336699)
+  corvantis.icon(n, 4, 4, 0xFF996633)
+end
+for _, mode in ipairs({"", 'forcemode="dataview"'}) do
+  zoad.CreateApp(closedApp('<listview id="l" ' .. mode .. '><column icon="true"><item icon="3">a</item></column>' ..
+                     '<column><item>b</item></column></listview>'))
+  zoad.DoMethod("l", "Insert", "Bottom", 5, "x", "y")
+  local got = table.concat({zoad.DoMethod("l", "GetEntry", 0, 1)}, ",")
+  assert(got == "3,a,b", mode .. ": the definition's row answers " .. got)
+  got = table.concat({zoad.DoMethod("l", "GetEntry", 1, 1)}, ",")
+  assert(got == "5,x,y", mode .. ": the inserted row answers " .. got)
+  zoad.FreeApp()
+  assert(corvantis.allocations().total == base, mode .. ": blocks left after FreeApp")
+end
