@@ -11,6 +11,9 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#elif defined(__arm__) && !defined(__aarch64__)
+#include <arm_neon.h>
+#include <sys/auxv.h>
 #endif
 
 namespace {
@@ -205,6 +208,53 @@ const bool HaveAvx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 #define VELKARA_MASK32(R, G, B, A, C) (HaveAvx2 ? MaskRow32Avx2<R, G, B, A, C> : MaskRow32<R, G, B, A, C>)
+#elif defined(__arm__) && !defined(__aarch64__)
+// The 32-bit masked row with NEON on 32-bit ARM, chosen at run time where
+// the processor has it (the armhf baseline does not promise NEON): four
+// source words at a time converted with shifts and masks, the mask byte's
+// bits tested into lane masks, one bit select.
+template <int Shift>
+__attribute__((target("fpu=neon"))) inline uint32x4_t ByteTo(uint32x4_t s, int from) {
+  const uint32x4_t b = vandq_u32(vshlq_u32(s, vdupq_n_s32(-8 * from)), vdupq_n_u32(0xFF));
+  return vshlq_u32(b, vdupq_n_s32(Shift));
+}
+
+template <int R, int G, int B, int A, bool CopyAlpha>
+__attribute__((target("fpu=neon"))) inline uint32x4_t NeonToRGBA(uint32x4_t s) {
+  uint32x4_t p = vorrq_u32(vorrq_u32(ByteTo<0>(s, R), ByteTo<8>(s, G)), ByteTo<16>(s, B));
+  return CopyAlpha ? vorrq_u32(p, ByteTo<24>(s, A)) : vorrq_u32(p, vdupq_n_u32(0xFF000000u));
+}
+
+template <int R, int G, int B, int A, bool CopyAlpha>
+__attribute__((target("fpu=neon"))) void MaskRow32Neon(const uint32_t *src, uint8_t *dst, const uint8_t *mask,
+                                                       int64_t bit0, int64_t width) {
+  int64_t head = (8 - (bit0 & 7)) & 7;
+  if (head > width) head = width;
+  if (head) MaskRow32<R, G, B, A, CopyAlpha>(src, dst, mask, bit0, head);
+  int64_t j = head;
+  const uint8_t *m = mask + ((bit0 + j) >> 3);
+  uint32_t *out = (uint32_t *)dst;
+  static const uint32_t high[4] = {0x80, 0x40, 0x20, 0x10}, low[4] = {8, 4, 2, 1};
+  const uint32x4_t lanesHigh = vld1q_u32(high), lanesLow = vld1q_u32(low);
+  for (; j + 8 <= width; j += 8, m++) {
+    const uint32_t bits = *m;
+    if (bits == 0) continue;
+    uint32x4_t p0 = NeonToRGBA<R, G, B, A, CopyAlpha>(vld1q_u32(src + j));
+    uint32x4_t p1 = NeonToRGBA<R, G, B, A, CopyAlpha>(vld1q_u32(src + j + 4));
+    if (bits != 0xFF) {
+      const uint32x4_t b = vdupq_n_u32(bits);
+      p0 = vbslq_u32(vtstq_u32(b, lanesHigh), p0, vld1q_u32(out + j));
+      p1 = vbslq_u32(vtstq_u32(b, lanesLow), p1, vld1q_u32(out + j + 4));
+    }
+    vst1q_u32(out + j, p0);
+    vst1q_u32(out + j + 4, p1);
+  }
+  if (j < width) MaskRow32<R, G, B, A, CopyAlpha>(src + j, dst + j * 4, mask, bit0 + j, width - j);
+}
+
+// HWCAP_NEON of the ARM Linux auxiliary vector.
+const bool HaveNeon = (getauxval(AT_HWCAP) & (1ul << 12)) != 0;
+#define VELKARA_MASK32(R, G, B, A, C) (HaveNeon ? MaskRow32Neon<R, G, B, A, C> : MaskRow32<R, G, B, A, C>)
 #else
 #define VELKARA_MASK32(R, G, B, A, C) MaskRow32<R, G, B, A, C>
 #endif
