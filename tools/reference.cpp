@@ -158,6 +158,66 @@ std::vector<std::string> RaisedForms(int msg) {
   return out;
 }
 
+// What a script writer cannot read from the tables: value formats and
+// behaviour of single classes, each with an example. Printed as bullets of
+// the class's section.
+struct ClassNote {
+  int Class;
+  const char *Text;
+};
+
+const ClassNote ClassNotes[] = {
+    {ClassWindow,
+     "`remember=\"true\"` on a window with an `id` keeps its position and size between runs: they are saved "
+     "when the window is destroyed (`zoad.FreeApp`, a new `zoad.CreateApp`, the end of the program) into the "
+     "file `~/.corvantis` (named after the host program) under `[Persistent_Options/Window/<id>]`, written "
+     "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
+     "window with that id is shown: `<window id=\"main\" remember=\"true\">`"},
+    {ClassMenuitem,
+     "`shortcut` is a key with its modifiers joined by `+`: `Ctrl+O`, `Ctrl+Shift+S`, `Alt+F4`, `Ctrl++`, "
+     "`Ctrl+-`, `Shift+Up`. Modifiers: `Ctrl`, `Alt`, `Shift`, `RawCtrl`. Keys: a single character (letter, "
+     "digit, `+`, `-`, `,` ...), `F1` ... `F24`, `Left`, `Right`, `Up`, `Down`, `Home`, `End`, `PgUp` "
+     "(`PageUp`), `PgDn` (`PageDown`), `Ins` (`Insert`), `Del` (`Delete`), `Back`, `Enter` (`Return`), `Esc` "
+     "(`Escape`), `Space`, `KP_Add` and the other keypad names. A name the toolkit does not know (`Ctrl+Plus`, "
+     "`Ctrl+Minus`, `Control+A`) leaves the item without a shortcut, with only a debug line of the toolkit "
+     "on standard error; GTK takes no `Ctrl+Tab`"},
+    {ClassAcceleratorItem,
+     "The item's text is its key: a single character (`<item mod=\"Ctrl\">a</item>`, `+`) or one of `Up`, "
+     "`Down`, `Left`, `Right`, `F1` ... `F16`, `Backspace`, `Tab`, `Enter` (the keypad's), `Return`, `Esc`, "
+     "`Space`, `Del`, `Insert`, `Help`, `Home`, `End`, `PageUp`, `PageDown`, `Print`, `Pause` (any case). "
+     "`mod` joins modifiers with `;`: `mod=\"Ctrl;Shift\"`. Any other key text (`Plus`, `F20`) makes the "
+     "creation fail with `Error creating ZOAD object \"Accelerator\"!`"},
+    {ClassText,
+     "A text is as wide as the text it has when the window is laid out; a longer text set later is cut "
+     "(\"colour.RGB = 16742400\" shows \"colour.RGB =\"), also in an `<hgroup>`. Give it room at creation: "
+     "`width=\"200\"` (pixels), a first text as long as the longest it will show, or a row of its own in a "
+     "`<vgroup>`, where it spans the window's width"},
+    {ClassPopfont,
+     "`font` is `name/size`: `font=\"Sans/12\"`, `zoad.Set(id, \"Font\", \"Monospace/14\")`. Without a size, "
+     "or with one that is not a number from 1 up, the toolkit's normal size is used (`Serif` reads back as `Serif/` "
+     "and that size). Get gives `name/size` too. Bold or italic chosen in the font requester are dropped: only "
+     "the name and the size are kept"},
+    {ClassTexteditor,
+     "Positions count characters from 0 over the whole text, lines and columns from 0: `GetPosition` takes "
+     "the column, then the line (`zoad.DoMethod(ed, \"GetPosition\", 3, 1)` is the fourth character of the "
+     "second line), `GetXY` answers column and line of a position. A line break in the element's XML text "
+     "becomes a blank: set a text of several lines with `zoad.Set(ed, \"Text\", \"one\\ntwo\")`"},
+    {ClassHTMLview,
+     "`Search` answers 1 when the text was found, 0 when not: "
+     "`zoad.DoMethod(h, \"Search\", \"hello\", \"CaseSensitive\")`. The page loads after the call that "
+     "set it; search, `Title` and `Contents` see it once it has loaded"},
+    {ClassTreeview,
+     "The cells given to `InsertLeaf` and `InsertNode` follow the columns: for a column with `icon` an "
+     "image number first, then the text; a check-box column takes a text, `on`, `true` or `1` for a "
+     "ticked box and anything else for a clear one: "
+     "`zoad.DoMethod(t, \"InsertLeaf\", \"l2\", \"n\", \"Tail\", 1, \"pear\", \"on\")` (image 1, text "
+     "pear, ticked)"},
+    {ClassLeaf,
+     "Its cells are `<item>` children, one per column in order, each the cell's text; in a column with "
+     "`icon`, `icon=\"n\"` gives the cell's image and in a check-box column `on`, `true` or `1` ticks the "
+     "box: `<leaf id=\"l1\"><item icon=\"1\">apple</item><item>on</item></leaf>`"},
+};
+
 const char *TypeWord(uint32_t type) {
   switch (type) {
     case TypeNumber: return "number";
@@ -535,6 +595,7 @@ int main(int argc, char **argv) {
             Anchor(c).c_str(), ClassTable[c].ClassName, ScriptClassName(c),
             parents.empty() ? "(top)" : parents.c_str());
   }
+  fprintf(out, "| [`<item>`](#%s) in `<leaf>` | (a cell of its leaf) | | `<leaf>` |\n", Anchor(ClassLeaf).c_str());
   fprintf(out, "\n");
 
   fprintf(out, "<a id=\"common\"></a>\n\n## Common attributes and methods\n\n"
@@ -560,6 +621,8 @@ int main(int argc, char **argv) {
           fprintf(out, "- Common `%s`: %s.\n", r->Name, e->Note);
     }
     if (k.Super) fprintf(out, "- Extends %s and takes its attributes and methods too.\n", ElementLink(k.Super).c_str());
+    for (const ClassNote &n : ClassNotes)
+      if (n.Class == c) fprintf(out, "- %s.\n", n.Text);
     std::string shared = Sharing(c);
     if (!shared.empty()) fprintf(out, "- Same attribute table as %s.\n", shared.c_str());
     fprintf(out, "\n");
@@ -568,6 +631,11 @@ int main(int argc, char **argv) {
     fprintf(out, "\n");
     if (k.Methods) {
       MethodTable(out, k.Methods, c);
+      fprintf(out, "\n");
+    }
+    if (c == ClassLeaf) {
+      fprintf(out, "### `<item>` in a `<leaf>`\n\nSits in: `<leaf>`. Its text is the cell's text.\n\n");
+      AttributeTable(out, LeafItemAttributes, -1);
       fprintf(out, "\n");
     }
   }
