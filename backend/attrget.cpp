@@ -134,7 +134,13 @@ bool ReadCommon(Getter &g, uint32_t tag, intptr_t *out) {
   if (!w) return false;
   switch (tag) {
     case TAG_Disabled: *out = !w->IsEnabled(); return true;
-    case TAG_Tooltip: *out = g.Store(w->GetToolTipText()); return true;
+    case TAG_Tooltip: {
+      // A picker hands its tip to the controls it is made of and keeps none.
+      wxPickerBase *picker = wxDynamicCast(w, wxPickerBase);
+      wxWindow *tipped = picker && picker->GetPickerCtrl() ? picker->GetPickerCtrl() : w;
+      *out = g.Store(tipped->GetToolTipText());
+      return true;
+    }
     case TAG_Left:
     case TAG_Top: {
       wxWindow *top = wxGetTopLevelParent(w);

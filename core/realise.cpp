@@ -349,6 +349,10 @@ namespace {
 // Rows of a Listview: row r takes the r-th item of every leading column,
 // while every column has one.
 int InsertListRows(ZoadObject *list) {
+  // The columns know their list before the first row goes in: a sorted
+  // insert asks the script, and while it answers the columns are held
+  // with their list.
+  for (ZoadObject *col = list->FirstChild; col && IsColumn(col); col = col->Next) col->Parent = list;
   int columns = CountColumns(list);
   if (columns <= 0) return 0;
   ZoadObject *cursor[64];
@@ -418,9 +422,7 @@ int InsertListRows(ZoadObject *list) {
     HostFree(row);
   }
   if (items != cursor) HostFree(items);
-  if (rc) return rc;
-  for (ZoadObject *col = list->FirstChild; col && IsColumn(col); col = col->Next) col->Parent = list;
-  return 0;
+  return rc;
 }
 
 // The format and title pairs of a Listview or Treeview.

@@ -4,7 +4,10 @@
 // does. Run it through `cmake --build build --target reference`; the
 // test `reference_fresh` fails when the committed file differs from its output.
 //
-//   velkara_reference [OUTPUT]     (standard output without OUTPUT)
+//   velkara_reference [OUTPUT [ROWS]]   (standard output without OUTPUT)
+//
+// ROWS, when given, receives the same rows as a Lua table (see WriteRows)
+// for the test that tries every row through a script.
 #include <stdio.h>
 #include <string.h>
 #include <ctype.h>
@@ -62,6 +65,159 @@ std::string Forms(const FormTable *t) {
   return out;
 }
 
+// Rows whose tables allow more than the system does at run time. Each note is
+// shown in the row's Notes; tests/lua/reference_rows.lua tries every row and
+// checks both that the other rows do what they say and that these rows are
+// still refused, so neither list can go stale.
+struct RowException {
+  int Class;            // the class whose section shows the row
+  const char *Name;     // attribute or method name
+  bool Method;
+  bool RefusesSet;      // zoad.Set raises "Wrong usage/parameters for this command!"
+  bool RefusesGet;      // zoad.Get raises it
+  // What Get gives after a Set: "empty" (""), "number", "later" (the widget
+  // catches up afterwards), "varies" (by where the object sits); NULL the
+  // value set.
+  const char *Reads;
+  const char *Note;
+};
+
+const char GroupTitleNote[] =
+    "the tab title of a page of a `<pageview>`; a group that is no page keeps none: Get gives \"\"";
+const char FrameTitleNote[] =
+    "the label of the frame of a group with `frame`; a page of a `<pageview>` gets no frame: Get gives \"\"";
+
+const RowException Exceptions[] = {
+    {ClassTreeColumn, "Title", false, true, true, NULL, "creation only: Set and Get are refused"},
+    {ClassTreeColumn, "Width", false, true, true, NULL, "creation only: Set and Get are refused"},
+    {ClassTreeColumn, "Align", false, true, true, NULL, "creation only: Set and Get are refused"},
+    {ClassTreeColumn, "Hide", false, true, true, NULL, "creation only: Set and Get are refused"},
+    {ClassMenu, "Append", true, false, false, "menuitem",
+     "takes an `<item>` only: a `<menu>` made by `zoad.CreateObject` is refused"},
+    {ClassMenu, "Prepend", true, false, false, "menuitem",
+     "takes an `<item>` only: a `<menu>` made by `zoad.CreateObject` is refused"},
+    {ClassMenu, "Insert", true, false, false, "menuitem",
+     "takes an `<item>` only: a `<menu>` made by `zoad.CreateObject` is refused"},
+    {ClassWindow, "ScreenTitle", false, false, false, "empty", "accepted and kept nowhere: Get gives \"\""},
+    {ClassWindow, "PubScreen", false, false, false, "empty", "accepted and kept nowhere: Get gives \"\""},
+    {ClassWindow, "Subtitle", false, false, false, "empty", "accepted and kept nowhere: Get gives \"\""},
+    {ClassRectangle, "Tooltip", false, false, false, "empty", "no window of its own: Set changes nothing, Get gives \"\""},
+    {ClassRectangle, "FontName", false, false, false, "empty", "no window of its own: Set changes nothing, Get gives \"\""},
+    {ClassHSpace, "Tooltip", false, false, false, "empty", "no window of its own: Set changes nothing, Get gives \"\""},
+    {ClassHSpace, "FontName", false, false, false, "empty", "no window of its own: Set changes nothing, Get gives \"\""},
+    {ClassVSpace, "Tooltip", false, false, false, "empty", "no window of its own: Set changes nothing, Get gives \"\""},
+    {ClassVSpace, "FontName", false, false, false, "empty", "no window of its own: Set changes nothing, Get gives \"\""},
+    {ClassStatusbar, "Tooltip", false, false, false, "empty",
+     "the bar shows its fields' cut texts as tips: Set changes nothing, Get gives \"\""},
+    {ClassHTMLview, "Contents", false, false, false, "later",
+     "the page loads after the call: Get gives the new source once the view has loaded it"},
+    {ClassVGroup, "Title", false, false, false, "varies", GroupTitleNote},
+    {ClassHGroup, "Title", false, false, false, "varies", GroupTitleNote},
+    {ClassColgroup, "Title", false, false, false, "varies", GroupTitleNote},
+    {ClassVGroup, "FrameTitle", false, false, false, "varies", FrameTitleNote},
+    {ClassHGroup, "FrameTitle", false, false, false, "varies", FrameTitleNote},
+    {ClassColgroup, "FrameTitle", false, false, false, "varies", FrameTitleNote},
+    {ClassWindow, "Left", false, false, false, "number", "Get gives the position in pixels, also after `Centered` or `Moused`"},
+    {ClassWindow, "Top", false, false, false, "number", "Get gives the position in pixels, also after `Centered` or `Moused`"},
+};
+
+const RowException *FindException(int cls, const char *name, bool method) {
+  for (const RowException &e : Exceptions)
+    if (e.Class == cls && e.Method == method && strcmp(e.Name, name) == 0) return &e;
+  return NULL;
+}
+
+// Messages whose name is filled in together with more words (quotes, the
+// XML line): the texts as they are raised, one per place that raises them.
+struct MessageFill {
+  int Message;
+  const char *Fill;  // what stands for the message's %s
+  const char *Key;   // the name the row test knows the form by
+};
+
+const MessageFill MessageFills[] = {
+    {MSG_XmlParse, "%s (line: %d)", "XmlParse"},
+    {MSG_UnknownAttribute, "\"%s\" in line %d!", "UnknownAttribute"},
+    {MSG_UnknownElement, "<%s> in line %d!", "UnknownElement"},
+    {MSG_UnknownNotification, "\"%s\"!", "UnknownNotification"},
+    {MSG_UnknownNotification, "\"%s\" in line %d!", "UnknownNotificationInXml"},
+    {MSG_AttributeRequired, "\"%s\" (line %d)", "AttributeRequired"},
+};
+
+std::string Raised(const MessageFill &f) {
+  std::string text = ErrorMessageTexts[f.Message];
+  size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, f.Fill);
+  return text;
+}
+
+std::vector<std::string> RaisedForms(int msg) {
+  std::vector<std::string> out;
+  for (const MessageFill &f : MessageFills)
+    if (f.Message == msg) out.push_back(Raised(f));
+  return out;
+}
+
+// What a script writer cannot read from the tables: value formats and
+// behaviour of single classes, each with an example. Printed as bullets of
+// the class's section.
+struct ClassNote {
+  int Class;
+  const char *Text;
+};
+
+const ClassNote ClassNotes[] = {
+    {ClassWindow,
+     "`remember=\"true\"` on a window with an `id` keeps its position and size between runs: they are saved "
+     "when the window is destroyed (`zoad.FreeApp`, a new `zoad.CreateApp`, the end of the program) into the "
+     "file `~/.corvantis` (named after the host program) under `[Persistent_Options/Window/<id>]`, written "
+     "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
+     "window with that id is shown: `<window id=\"main\" remember=\"true\">`"},
+    {ClassMenuitem,
+     "`shortcut` is a key with its modifiers joined by `+`: `Ctrl+O`, `Ctrl+Shift+S`, `Alt+F4`, `Ctrl++`, "
+     "`Ctrl+-`, `Shift+Up`. Modifiers: `Ctrl`, `Alt`, `Shift`, `RawCtrl`. Keys: a single character (letter, "
+     "digit, `+`, `-`, `,` ...), `F1` ... `F24`, `Left`, `Right`, `Up`, `Down`, `Home`, `End`, `PgUp` "
+     "(`PageUp`), `PgDn` (`PageDown`), `Ins` (`Insert`), `Del` (`Delete`), `Back`, `Enter` (`Return`), `Esc` "
+     "(`Escape`), `Space`, `KP_Add` and the other keypad names. A name the toolkit does not know (`Ctrl+Plus`, "
+     "`Ctrl+Minus`, `Control+A`) leaves the item without a shortcut, with only a debug line of the toolkit "
+     "on standard error; GTK takes no `Ctrl+Tab`"},
+    {ClassAcceleratorItem,
+     "The item's text is its key: a single character (`<item mod=\"Ctrl\">a</item>`, `+`) or one of `Up`, "
+     "`Down`, `Left`, `Right`, `F1` ... `F16`, `Backspace`, `Tab`, `Enter` (the keypad's), `Return`, `Esc`, "
+     "`Space`, `Del`, `Insert`, `Help`, `Home`, `End`, `PageUp`, `PageDown`, `Print`, `Pause` (any case). "
+     "`mod` joins modifiers with `;`: `mod=\"Ctrl;Shift\"`. Any other key text (`Plus`, `F20`) makes the "
+     "creation fail with `Error creating ZOAD object \"Accelerator\"!`"},
+    {ClassText,
+     "A text is as wide as the text it has when the window is laid out; a longer text set later is cut "
+     "(\"colour.RGB = 16742400\" shows \"colour.RGB =\"), also in an `<hgroup>`. Give it room at creation: "
+     "`width=\"200\"` (pixels), a first text as long as the longest it will show, or a row of its own in a "
+     "`<vgroup>`, where it spans the window's width"},
+    {ClassPopfont,
+     "`font` is `name/size`: `font=\"Sans/12\"`, `zoad.Set(id, \"Font\", \"Monospace/14\")`. Without a size, "
+     "or with one that is not a number from 1 up, the toolkit's normal size is used (`Serif` reads back as `Serif/` "
+     "and that size). Get gives `name/size` too. Bold or italic chosen in the font requester are dropped: only "
+     "the name and the size are kept"},
+    {ClassTexteditor,
+     "Positions count characters from 0 over the whole text, lines and columns from 0: `GetPosition` takes "
+     "the column, then the line (`zoad.DoMethod(ed, \"GetPosition\", 3, 1)` is the fourth character of the "
+     "second line), `GetXY` answers column and line of a position. A line break in the element's XML text "
+     "becomes a blank: set a text of several lines with `zoad.Set(ed, \"Text\", \"one\\ntwo\")`"},
+    {ClassHTMLview,
+     "`Search` answers 1 when the text was found, 0 when not: "
+     "`zoad.DoMethod(h, \"Search\", \"hello\", \"CaseSensitive\")`. The page loads after the call that "
+     "set it; search, `Title` and `Contents` see it once it has loaded"},
+    {ClassTreeview,
+     "The cells given to `InsertLeaf` and `InsertNode` follow the columns: for a column with `icon` an "
+     "image number first, then the text; a check-box column takes a text, `on`, `true` or `1` for a "
+     "ticked box and anything else for a clear one: "
+     "`zoad.DoMethod(t, \"InsertLeaf\", \"l2\", \"n\", \"Tail\", 1, \"pear\", \"on\")` (image 1, text "
+     "pear, ticked)"},
+    {ClassLeaf,
+     "Its cells are `<item>` children, one per column in order, each the cell's text; in a column with "
+     "`icon`, `icon=\"n\"` gives the cell's image and in a check-box column `on`, `true` or `1` ticks the "
+     "box: `<leaf id=\"l1\"><item icon=\"1\">apple</item><item>on</item></leaf>`"},
+};
+
 const char *TypeWord(uint32_t type) {
   switch (type) {
     case TypeNumber: return "number";
@@ -111,7 +267,7 @@ std::string Applies(const AttributeRow &r) {
   return out;
 }
 
-std::string Notes(const AttributeRow &r) {
+std::string Notes(const AttributeRow &r, int cls) {
   std::string out;
   auto add = [&](const std::string &note) {
     if (!out.empty()) out += "; ";
@@ -124,10 +280,12 @@ std::string Notes(const AttributeRow &r) {
   if (r.Flags & FlagNum) add("Get gives a number");
   if (r.Type == TypeInvertedBoolean) add("stored inverted");
   if (r.Flags & FlagA) add("always passed at creation");
+  if (const RowException *e = FindException(cls, r.Name, false)) add(e->Note);
   return out;
 }
 
-void AttributeTable(FILE *out, const AttributeRow *rows) {
+// cls: the class whose section this is, -1 for the common table.
+void AttributeTable(FILE *out, const AttributeRow *rows, int cls) {
   std::vector<const AttributeRow *> unnamed;
   bool header = false;
   for (const AttributeRow *r = rows; r && r->Tag; r++) {
@@ -142,7 +300,7 @@ void AttributeTable(FILE *out, const AttributeRow *rows) {
     }
     fprintf(out, "| `%s` | %s | %s | %s | %s | %s | %s |\n", r->Name, Hex(r->Tag).c_str(),
             TypeWord(r->Type), Cell(AttributeDefault(*r)).c_str(), Cell(AttributeValues(*r)).c_str(),
-            Applies(*r).c_str(), Cell(Notes(*r)).c_str());
+            Applies(*r).c_str(), Cell(Notes(*r, cls)).c_str());
   }
   if (!header) fprintf(out, "No attributes of its own.\n");
   if (!unnamed.empty()) {
@@ -188,7 +346,7 @@ std::string Argument(const MethodArg &a, bool *result) {
   return s;
 }
 
-void MethodTable(FILE *out, const MethodRow *rows) {
+void MethodTable(FILE *out, const MethodRow *rows, int cls) {
   fprintf(out, "| Method | Id | Arguments after id and method name |\n|---|---|---|\n");
   for (const MethodRow *m = rows; m && m->Id; m++) {
     std::string args;
@@ -202,6 +360,7 @@ void MethodTable(FILE *out, const MethodRow *rows) {
     }
     if (!n) args = "none";
     if (result) args += "<br>(answers with a value)";
+    if (const RowException *e = FindException(cls, m->Name, true)) args += "<br>Note: " + std::string(e->Note);
     fprintf(out, "| `%s` | %s | %s |\n", m->Name, Hex(m->Id).c_str(), Cell(args).c_str());
   }
 }
@@ -232,6 +391,159 @@ std::string Sharing(int cls) {
         ClassTable[cls].Attributes != EmptyAttributes)
       out += (out.empty() ? "" : ", ") + ElementLink(c);
   return out;
+}
+
+
+// ---------------------------------------------------------------- rows for the row test
+
+std::string LuaString(const char *s) {
+  std::string out = "\"";
+  for (const char *p = s ? s : ""; *p; p++) {
+    if (*p == '"' || *p == '\\') out += '\\';
+    if (*p == '\n') out += "\\n";
+    else out += *p;
+  }
+  return out + "\"";
+}
+
+std::string LuaNames(const ValueTable *t) {
+  std::string out = "{";
+  for (; t && t->Name; t++) out += LuaString(t->Name) + ",";
+  return out + "}";
+}
+
+const char *TypeKey(uint32_t type) {
+  switch (type) {
+    case TypeNumber: return "number";
+    case TypeString: return "string";
+    case TypeBoolean: case TypeInvertedBoolean: return "boolean";
+    case TypeName: return "name";
+    case TypeColour: return "colour";
+    case TypeNumberOrName: return "numname";
+    case TypeNumberOrForm: return "form";
+    case TypeFlagSet: return "flags";
+    case TypeObjectId: return "object";
+    case TypePointer: return "entry";
+  }
+  return "?";
+}
+
+void WriteRowException(FILE *out, const RowException *e) {
+  if (!e) return;
+  if (e->RefusesSet) fprintf(out, " refusesSet=true,");
+  if (e->RefusesGet) fprintf(out, " refusesGet=true,");
+  if (e->Reads) fprintf(out, " reads=%s,", LuaString(e->Reads).c_str());
+}
+
+void WriteAttributeRows(FILE *out, const AttributeRow *rows, int cls) {
+  fprintf(out, "{\n");
+  for (const AttributeRow *r = rows; r && r->Tag; r++) {
+    if (!r->Name || !(r->Flags & (FlagS | FlagG))) continue;
+    fprintf(out, "    {name=%s, type=\"%s\",", LuaString(r->Name).c_str(), TypeKey(r->Type));
+    if (r->Flags & FlagS) fprintf(out, " set=true,");
+    if (r->Flags & FlagG) fprintf(out, " get=true,");
+    if (r->Flags & FlagO) fprintf(out, " own=true,");
+    if (r->Type == TypeName || r->Type == TypeNumberOrName || r->Type == TypeFlagSet)
+      fprintf(out, " values=%s,", LuaNames((const ValueTable *)r->Extra).c_str());
+    if (r->Type == TypeNumberOrForm) {
+      fprintf(out, " values={");
+      for (const FormTable *f = (const FormTable *)r->Extra; f && f->Name; f++)
+        if (!f->Converter) fprintf(out, "%s,", LuaString(f->Name).c_str());
+      fprintf(out, "},");
+    }
+    WriteRowException(out, FindException(cls, r->Name, false));
+    fprintf(out, "},\n");
+  }
+  fprintf(out, "  }");
+}
+
+// One script argument of a method row; false for a slot the script does not give.
+bool WriteMethodArgument(FILE *out, const MethodArg &a, bool *answers) {
+  uint32_t t = a.Type;
+  if (t & 0x20) {
+    if (t & (0x400 | 0x100)) *answers = true;
+    return false;
+  }
+  bool optional = (t & 0x80000) != 0;
+  uint32_t base = t & ~(uint32_t)0x80000;
+  const char *kind = "value";
+  bool named = false;
+  switch (base) {
+    case 0x1: kind = "number"; break;
+    case 0x800000: kind = "unsigned"; break;
+    case 0x2: kind = "string"; break;
+    case 0x40000: kind = "newid"; break;
+    case 0x8: kind = "name"; named = true; break;
+    case 0x80: kind = "numname"; named = true; break;
+    case 0x1000000: kind = "name"; named = true; break;
+    case 0x2000: kind = "flags"; named = true; break;
+    case 0x40: kind = "object"; break;
+    case 0x20000: kind = "anyobject"; break;
+    case 0x10000: kind = "uid"; named = true; break;
+    case 0x8000: kind = "entry"; named = true; break;
+    case 0x4000: kind = "node"; named = true; break;
+    case 0x200: kind = "cells"; break;
+    case 0x2000000: kind = "columnattributes"; break;
+  }
+  fprintf(out, "{kind=\"%s\"", kind);
+  if (named) fprintf(out, ", values=%s", LuaNames((const ValueTable *)a.Extra).c_str());
+  if (optional) fprintf(out, ", optional=true");
+  fprintf(out, "}, ");
+  return true;
+}
+
+void WriteMethodRows(FILE *out, const MethodRow *rows, int cls) {
+  fprintf(out, "{\n");
+  for (const MethodRow *m = rows; m && m->Id; m++) {
+    fprintf(out, "    {name=%s, args={", LuaString(m->Name).c_str());
+    bool answers = false;
+    for (int i = 0; i < METHOD_ARG_SLOTS && m->Args[i].Type; i++) WriteMethodArgument(out, m->Args[i], &answers);
+    fprintf(out, "},");
+    if (answers) fprintf(out, " answers=true,");
+    if (const RowException *e = FindException(cls, m->Name, true))
+      if (e->Reads) fprintf(out, " only=%s,", LuaString(e->Reads).c_str());
+    fprintf(out, "},\n");
+  }
+  fprintf(out, "  }");
+}
+
+// The rows of the reference as a Lua table: common = the common table's rows,
+// classes[n] = {element, name, super, common (takes the common rows),
+// attributes, methods}, each attribute {name, type, set, get, own, values,
+// refusesSet, refusesGet, reads}, each method {name, args = {{kind, values,
+// optional}}, answers, only (the one class of object it takes)}.
+void WriteRows(FILE *out) {
+  fprintf(out, "-- Written by tools/reference.cpp from the tables that docs/reference.md shows.\n");
+  fprintf(out, "return {\n  commonAttributes = ");
+  WriteAttributeRows(out, CommonAttributes, -1);
+  fprintf(out, ",\n  commonMethods = ");
+  WriteMethodRows(out, CommonMethods, -1);
+  fprintf(out, ",\n  classes = {\n");
+  for (int c = 0; c < CLASS_COUNT; c++) {
+    const ZoadClass &k = ClassTable[c];
+    fprintf(out, "  [%d] = {element=%s, name=%s, super=%d, common=%s,\n  attributes=", c,
+            LuaString(Lower(k.ElementName).c_str()).c_str(), LuaString(ScriptClassName(c)).c_str(), k.Super,
+            UsesCommonTables(c) ? "true" : "false");
+    WriteAttributeRows(out, k.Attributes, c);
+    if (UsesCommonTables(c)) {
+      // The common rows that this class answers differently.
+      fprintf(out, ",\n  commonExceptions={");
+      for (const AttributeRow *r = CommonAttributes; r->Tag; r++)
+        if (const RowException *e = r->Name ? FindException(c, r->Name, false) : NULL) {
+          fprintf(out, "%s={", r->Name);
+          WriteRowException(out, e);
+          fprintf(out, "}, ");
+        }
+      fprintf(out, "}");
+    }
+    fprintf(out, ",\n  methods=");
+    WriteMethodRows(out, k.Methods, c);
+    fprintf(out, "},\n");
+  }
+  fprintf(out, "  },\n  messages = {\n");
+  for (const MessageFill &f : MessageFills)
+    fprintf(out, "    %s = %s,\n", f.Key, LuaString(Raised(f).c_str()).c_str());
+  fprintf(out, "  },\n}\n");
 }
 
 }  // namespace
@@ -283,13 +595,14 @@ int main(int argc, char **argv) {
             Anchor(c).c_str(), ClassTable[c].ClassName, ScriptClassName(c),
             parents.empty() ? "(top)" : parents.c_str());
   }
+  fprintf(out, "| [`<item>`](#%s) in `<leaf>` | (a cell of its leaf) | | `<leaf>` |\n", Anchor(ClassLeaf).c_str());
   fprintf(out, "\n");
 
   fprintf(out, "<a id=\"common\"></a>\n\n## Common attributes and methods\n\n"
                "The classes that say \"common table\" below also take these.\n\n");
-  AttributeTable(out, CommonAttributes);
+  AttributeTable(out, CommonAttributes, -1);
   fprintf(out, "\n");
-  MethodTable(out, CommonMethods);
+  MethodTable(out, CommonMethods, -1);
   fprintf(out, "\n");
 
   for (int c = 0; c < CLASS_COUNT; c++) {
@@ -301,16 +614,28 @@ int main(int argc, char **argv) {
     if (CanHaveChildren(NULL, c)) fprintf(out, "- Holds child elements.\n");
     else if (c == ClassMenuitem) fprintf(out, "- Holds `<item>` children when it is a submenu.\n");
     if (k.TextFlag) fprintf(out, "- The element's text is its label or contents.\n");
-    if (UsesCommonTables(c)) fprintf(out, "- Also takes the [common attributes and methods](#common).\n");
+    if (UsesCommonTables(c)) {
+      fprintf(out, "- Also takes the [common attributes and methods](#common).\n");
+      for (const AttributeRow *r = CommonAttributes; r->Tag; r++)
+        if (const RowException *e = r->Name ? FindException(c, r->Name, false) : NULL)
+          fprintf(out, "- Common `%s`: %s.\n", r->Name, e->Note);
+    }
     if (k.Super) fprintf(out, "- Extends %s and takes its attributes and methods too.\n", ElementLink(k.Super).c_str());
+    for (const ClassNote &n : ClassNotes)
+      if (n.Class == c) fprintf(out, "- %s.\n", n.Text);
     std::string shared = Sharing(c);
     if (!shared.empty()) fprintf(out, "- Same attribute table as %s.\n", shared.c_str());
     fprintf(out, "\n");
-    if (k.Attributes) AttributeTable(out, k.Attributes);
+    if (k.Attributes) AttributeTable(out, k.Attributes, c);
     else fprintf(out, "No attributes.\n");
     fprintf(out, "\n");
     if (k.Methods) {
-      MethodTable(out, k.Methods);
+      MethodTable(out, k.Methods, c);
+      fprintf(out, "\n");
+    }
+    if (c == ClassLeaf) {
+      fprintf(out, "### `<item>` in a `<leaf>`\n\nSits in: `<leaf>`. Its text is the cell's text.\n\n");
+      AttributeTable(out, LeafItemAttributes, -1);
       fprintf(out, "\n");
     }
   }
@@ -318,11 +643,27 @@ int main(int argc, char **argv) {
                "Every message the plug-in can raise, as it raises it; `%%s` and `%%d` stand for\n"
                "the name, id, line or number filled in. See `errors.md` for how a script sees\n"
                "them and for the host's own messages.\n\n");
-  for (int i = 1; i < MSG_COUNT; i++)
-    if (i != MSG_Internal && ErrorMessageTexts[i]) fprintf(out, "- `%s`\n", ErrorMessageTexts[i]);
+  for (int i = 1; i < MSG_COUNT; i++) {
+    if (i == MSG_Internal || !ErrorMessageTexts[i]) continue;
+    std::vector<std::string> forms = RaisedForms(i);
+    if (forms.empty()) fprintf(out, "- `%s`\n", ErrorMessageTexts[i]);
+    for (const std::string &f : forms) fprintf(out, "- `%s`\n", f.c_str());
+  }
   if (out != stdout && fclose(out) != 0) {
     perror(argv[1]);
     return 1;
+  }
+  if (argc > 2) {
+    FILE *rows = fopen(argv[2], "w");
+    if (!rows) {
+      perror(argv[2]);
+      return 1;
+    }
+    WriteRows(rows);
+    if (fclose(rows) != 0) {
+      perror(argv[2]);
+      return 1;
+    }
   }
   return 0;
 }

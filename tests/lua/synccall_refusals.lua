@@ -1,0 +1,75 @@
+-- What a handler may do while a list waits for its CompareItems answer: the
+-- list, its columns included, refuses changes; reading it and changing other
+-- objects work; the application cannot be freed or replaced; a timer set
+-- from the handler changes the list once the call has returned.
+corvantis.require("velkara")
+local WRONG = "Wrong usage/parameters for this command!"
+local ATTACHED = "Cannot free object while it is still attached!"
+
+local outcomes
+local function try(label, f, ...)
+  local ok, err = pcall(f, ...)
+  outcomes[label] = ok and "ok" or err
+end
+local function later(label, f, ...)
+  local into, args = outcomes, {...}
+  corvantis.timer(0, function()
+    local ok, err = pcall(f, unpack(args))
+    into[label] = ok and "ok" or err
+  end)
+end
+
+corvantis.handler("Velkara", function(msg)
+  if msg.attribute ~= "CompareItems" then return end
+  if not outcomes then
+    outcomes = {}
+    try("Set list", zoad.Set, "l", "Quiet", 1)
+    try("Set column", zoad.Set, "col", "Title", "Renamed")
+    try("Set second column", zoad.Set, "col2", "Width", 40)
+    try("Insert", zoad.DoMethod, "l", "Insert", "Bottom", "new", "9")
+    try("Get list", zoad.Get, "l", "Entries")
+    try("Get column", zoad.Get, "col", "Title")
+    try("GetEntry", zoad.DoMethod, "l", "GetEntry", 0)
+    try("Set other", zoad.Set, "b", "Text", "changed")
+    try("FreeApp", zoad.FreeApp)
+    try("CreateApp", zoad.CreateApp, "<application><window><vgroup><button/></vgroup></window></application>")
+    later("Insert from a timer", zoad.DoMethod, "l", "Insert", "Bottom", "new", "9")
+  end
+  return msg.entry1 < msg.entry2 and -1 or (msg.entry1 > msg.entry2 and 1 or 0)
+end)
+
+local expected = {
+  ["Set list"] = WRONG, ["Set column"] = WRONG, ["Set second column"] = WRONG, ["Insert"] = WRONG,
+  ["Get list"] = "ok", ["Get column"] = "ok", ["GetEntry"] = "ok", ["Set other"] = "ok",
+  ["FreeApp"] = ATTACHED, ["CreateApp"] = ATTACHED, ["Insert from a timer"] = "ok",
+}
+local function check(phase, skip)
+  local wrong = {}
+  for label, want in pairs(expected) do
+    if label ~= skip and outcomes[label] ~= want then
+      wrong[#wrong + 1] = string.format("%s, %s: %s, expected %s", phase, label, tostring(outcomes[label]), want)
+    end
+  end
+  table.sort(wrong)
+  assert(#wrong == 0, table.concat(wrong, "\n"))
+end
+
+local base = corvantis.allocations().total
+-- The rows of the XML are sorted while the list is built: the first call.
+zoad.CreateApp([[<application><window id="w"><vgroup><button id="b">B</button>
+  <listview id="l" notify="CompareItems">
+    <column id="col" title="Name" sortable="true"><item>b</item><item>a</item><item>c</item></column>
+    <column id="col2"><item>2</item><item>1</item><item>3</item></column>
+  </listview>
+</vgroup></window></application>]])
+-- (its timer runs with the event loop below, after the outcomes are reset)
+check("while CreateApp sorts the rows", "Insert from a timer")
+
+-- A sort the script asks for.
+outcomes = nil
+zoad.DoMethod("l", "Sort")
+corvantis.timer(200, function() corvantis.quit() end)
+corvantis.wait()
+check("while Sort runs")
+zoad.FreeApp()
+assert(corvantis.allocations().total == base, "blocks left behind")
