@@ -25,7 +25,9 @@ corvantis.onmessage(function(data)
 end)
 
 -- The peer: the same host program running the peer script.
-local command = table.concat({
+-- A cross build's tests run their programs through the emulator.
+local emulator = os.getenv("VELKARA_EMULATOR") or ""
+local command = emulator .. " " .. table.concat({
   messages.quote(arg[-1]), messages.quote(source .. "port_peer.lua"), messages.quote(source .. "port_messages.lua"),
   theirs, mine, count, maxsize, pid + 1, seconds}, " ")
 local peer = assert(io.popen(command, "r"))
