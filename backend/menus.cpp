@@ -278,6 +278,12 @@ int AttachMenuBar(wxObject *window, wxMenuBar *bar) {
   return 1;
 }
 
+void ReleaseMenuBar(void *window, void *bar) {
+  wxFrame *frame = window ? dynamic_cast<wxFrame *>((wxObject *)window) : nullptr;
+  if (frame && bar && frame->GetMenuBar() == dynamic_cast<wxMenuBar *>((wxObject *)bar))
+    frame->SetMenuBar(nullptr);
+}
+
 void AttachAccelerators(wxWindow *window, wxAcceleratorTable *table) {
   if (!window || !table) return;
   if (ZoadObject *accel = FindObjectByWidget(table))

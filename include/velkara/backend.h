@@ -45,6 +45,9 @@ void PopRequesterLevel(void);
 
 // ---- construction scopes and object destruction
 void DestroyWxObject(void *object);
+// Takes the menu bar bar off the frame window (when the frame holds it), so
+// that destroying the frame leaves the bar and its menus alive.
+void ReleaseMenuBar(void *window, void *bar);
 void ReleaseWindowIds(intptr_t *idCache);
 
 // ---- images
