@@ -447,9 +447,12 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
         if (!(rc = CheckStringArg(vm, n, &s))) rc = ParseFlagSet((const ValueTable *)extra, s, word);
         break;
       case ArgObject:
+        // The member after which an Insert puts the new one: an object of a
+        // kind the target holds.
         if (!(rc = CheckStringArg(vm, n, &s))) {
           ZoadObject *o = FindObjectById(s);
           if (!o) rc = FailWithString(MSG_ObjectNotFound, s);
+          else if (!ClassMayHold(obj->ClassIndex, o->ClassIndex)) rc = HOSTERR_WRONG_USAGE;
           else *word = (intptr_t)o->BackendObject;
         }
         break;

@@ -54,6 +54,10 @@ end
 
 local before = corvantis.allocations().total
 
+-- Objects that hold a group: x, with the group xi inside.
+local NESTED = {'<vgroup id="x" frame="true"><vgroup id="xi"><button>x</button></vgroup></vgroup>', "g1"}
+local BOOK = {'<pageview id="x"><vgroup id="xi"><button>x</button></vgroup></pageview>', "g1"}
+
 -- Each case: what to make first, the call, its message.
 local cases = {
   -- objects of a kind the container never holds
@@ -69,26 +73,21 @@ local cases = {
   {"RemoveWindow of a button", nil, {"app", "RemoveWindow", "b1"}, WRONG},
   {"AddWindow of a free menu", '<menu id="x" title="X"><item>x</item></menu>', {"app", "AddWindow", "x"}, WRONG},
   {"page view Append of a button", {'<button id="x">X</button>', "g1"}, {"pv", "Append", "x"}, WRONG},
+  {"menu Insert after a status-bar item", '<item id="x">X</item>', {"m1", "Insert", "x", "sbi"}, WRONG},
+  {"menu bar Insert after a status-bar item", '<menu id="x" title="X"><item>x</item></menu>',
+   {"mb", "Insert", "x", "sbi"}, WRONG},
   -- objects of the right kind that are no members of the target
   {"group Remove of another group's button", nil, {"g1", "Remove", "b2"}, WRONG},
   {"group Remove of a button in a group inside it", nil, {"g1", "Remove", "b3"}, WRONG},
   {"page view Remove of a group that is no page", nil, {"pv", "Remove", "g2"}, WRONG},
   -- into itself or into its own member
-  {"framed group appended to itself",
-   {'<vgroup id="x" frame="true"><vgroup id="xi"><button>x</button></vgroup></vgroup>', "g1"},
-   {"x", "Append", "x"}, WRONG},
-  {"framed group appended to a group inside it",
-   {'<vgroup id="x" frame="true"><vgroup id="xi"><button>x</button></vgroup></vgroup>', "g1"},
-   {"xi", "Append", "x"}, WRONG},
+  {"framed group appended to itself", NESTED, {"x", "Append", "x"}, WRONG},
+  {"framed group appended to a group inside it", NESTED, {"xi", "Append", "x"}, WRONG},
   {"framed group prepended to a framed group inside it",
    {'<vgroup id="x" frame="true"><vgroup id="xi" frame="true"><button>x</button></vgroup></vgroup>', "g1"},
    {"xi", "Prepend", "x"}, WRONG},
-  {"page view appended to itself",
-   {'<pageview id="x"><vgroup id="xi"><button>x</button></vgroup></pageview>', "g1"},
-   {"x", "Append", "x"}, WRONG},
-  {"page view appended to its own page",
-   {'<pageview id="x"><vgroup id="xi"><button>x</button></vgroup></pageview>', "g1"},
-   {"xi", "Append", "x"}, WRONG},
+  {"page view appended to itself", BOOK, {"x", "Append", "x"}, WRONG},
+  {"page view appended to its own page", BOOK, {"xi", "Append", "x"}, WRONG},
   -- a group attached to another one cannot take that one in turn
   {"groups attached to each other",
    function()
@@ -109,7 +108,7 @@ for _, case in ipairs(cases) do
   if type(setup) == "string" then zoad.CreateObject(setup)
   elseif type(setup) == "table" then zoad.CreateObject(setup[1], setup[2])
   elseif setup then setup() end
-  local ok, err = pcall(zoad.DoMethod, call[1], call[2], call[3])
+  local ok, err = pcall(zoad.DoMethod, unpack(call))
   assert(not ok, name .. ": accepted")
   assert(errors.message(err) == message, name .. ": " .. tostring(err))
   -- a free member is still free: it can be freed
