@@ -675,6 +675,24 @@ void ReleaseWindowBars(ZoadObject *window) {
 
 }  // namespace
 
+namespace {
+
+// 1 when another detached object is attached inside obj (appended to one of
+// its groups, menus or pages): wx would delete its widget with obj's while
+// its record stays.
+bool HoldsAttachedObject(const ZoadObject *obj) {
+  if (!obj->BackendObject) return false;
+  for (DetachedNode *n = DetachedList; n; n = n->Next) {
+    ZoadObject *o = n->Object;
+    if (o && o != obj && o->AttachState == 1 && o->BackendObject && OwnsWxObject(o) &&
+        WidgetHolds(obj->BackendObject, o->BackendObject))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   if (!obj) return HOSTERR_WRONG_USAGE;
   if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
@@ -683,6 +701,9 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   // for a synchronous call's answer: the record and the window stay until
   // its ShowModal or the call has returned.
   if (IsRunningModal(obj) || SyncCallHolds(obj)) return ErrorCode(MSG_StillAttached);
+  // An object that holds another one attached inside it waits until that
+  // one is taken out.
+  if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);
   if (dialog) RunApplicationWindowMethod(vm, obj, "RemoveWindow", base);
   DetachedNode **link = &DetachedList;
   while (*link && (*link)->Object != obj) link = &(*link)->Next;

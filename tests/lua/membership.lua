@@ -140,6 +140,21 @@ intact("window objects")
 zoad.FreeApp()
 assert(corvantis.allocations().total == before, "window objects: memory left behind")
 
+-- An object that holds another one attached inside it cannot be freed
+-- until that one is taken out: the other one's widget would go with it.
+zoad.CreateApp(APP)
+zoad.CreateObject('<vgroup id="x" frame="true"><button>x</button></vgroup>', "g1")
+zoad.CreateObject('<button id="y">Y</button>', "g1")
+zoad.DoMethod("x", "Append", "y")
+local ok, err = pcall(zoad.FreeObject, "x")
+assert(not ok and errors.message(err) == "Cannot free object while it is still attached!", tostring(err))
+zoad.DoMethod("y", "Redraw")
+zoad.DoMethod("x", "Remove", "y")
+zoad.FreeObject("x")
+zoad.FreeObject("y")
+zoad.FreeApp()
+assert(corvantis.allocations().total == before, "held objects: memory left behind")
+
 -- A window removed from the application and freed gives its menu bar and
 -- its accelerator back: their records and menus still work once the main
 -- loop has deleted the frame, another window may take them, and they can
@@ -160,6 +175,9 @@ corvantis.timer(30, function()
   zoad.FreeObject("w2")
   corvantis.timer(30, function()
     assert(zoad.Get("m1", "Title") == "One")
+    -- the bar holds the submenu that was put back into it: not yet
+    local ok, err = pcall(zoad.FreeObject, "mb")
+    assert(not ok and errors.message(err) == "Cannot free object while it is still attached!", tostring(err))
     zoad.DoMethod("m1", "Remove", "sub")
     zoad.FreeObject("mb")
     zoad.FreeObject("sub")
