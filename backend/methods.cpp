@@ -89,6 +89,33 @@ void ReparentMember(wxObject *member, wxWindow *container) {
   }
 }
 
+}  // namespace
+
+bool HoldsObject(wxObject *outer, const wxObject *inner) {
+  if (!outer || !inner) return false;
+  if (outer == inner) return true;
+  if (wxSizer *sizer = KindCast<wxSizer>(outer)) {
+    if (wxStaticBoxSizer *box = KindCast<wxStaticBoxSizer>(sizer))
+      if (HoldsObject(box->GetStaticBox(), inner)) return true;
+    for (wxSizerItem *item : sizer->GetChildren()) {
+      if (item == inner) return true;
+      if (item->IsWindow() && HoldsObject(item->GetWindow(), inner)) return true;
+      if (item->IsSizer() && HoldsObject(item->GetSizer(), inner)) return true;
+    }
+    return false;
+  }
+  wxWindow *window = KindCast<wxWindow>(outer);
+  if (!window) return false;
+  if (HoldsObject(window->GetSizer(), inner)) return true;
+  // Windows of their own (dialogs and frames parented here) hold nothing of
+  // this one.
+  for (wxWindow *child : window->GetChildren())
+    if (!child->IsTopLevel() && HoldsObject(child, inner)) return true;
+  return false;
+}
+
+namespace {
+
 // Position after the direct item that realises reference (counting from
 // 1), -1 when none does.
 int PositionAfter(wxSizer *sizer, void *reference) {
@@ -126,11 +153,14 @@ wxWindow *MemberParent(wxSizer *sizer) {
   return nullptr;
 }
 
-void AddMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int position, int *error) {
-  // A window sits in one sizer at a time.
+void AddMember(wxObject *target, ZoadObject *group, wxSizer *sizer, wxObject *member, int position,
+               int *error) {
+  // A window sits in one sizer at a time, and nothing goes into itself or
+  // into one of its own members.
   wxWindow *window = KindCast<wxWindow>(member);
   if ((window && (window->IsTopLevel() || window->GetContainingSizer())) ||
-      KindCast<wxMenuItem>(member) || KindCast<wxMenu>(member)) {
+      KindCast<wxMenuItem>(member) || KindCast<wxMenu>(member) || HoldsObject(member, target) ||
+      HoldsObject(member, sizer)) {
     Fail(error, HOSTERR_WRONG_USAGE);
     return;
   }
@@ -148,33 +178,39 @@ void AddMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int position
   ShowObject(member, true);
 }
 
-void RemoveMember(ZoadObject *group, wxSizer *sizer, wxObject *member) {
+// Takes a member out of the group. Only a direct member can go: anything
+// else (a member of a group inside this one, of another group, or an object
+// no group holds) is refused with 1055 and nothing changes, so that the
+// caller never detaches a record whose widget stays where it was.
+void RemoveMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int *error) {
   int count = (int)sizer->GetItemCount();
   int index = -1;
   bool detached = false, hide = false;
   if (wxWindow *window = KindCast<wxWindow>(member)) {
-    wxSizerItem *item = sizer->GetItem(window, true);
-    if (!item) return;
-    index = DirectIndex(sizer, item);
-    detached = sizer->Detach(window);
+    wxSizerItem *item = sizer->GetItem(window, false);
+    if (item) {
+      index = DirectIndex(sizer, item);
+      detached = sizer->Detach(window);
+    }
     hide = true;
   } else if (wxSizer *sub = KindCast<wxSizer>(member)) {
-    wxSizerItem *item = sizer->GetItem(sub, true);
-    if (!item) return;
-    index = DirectIndex(sizer, item);
-    detached = sizer->Detach(sub);
+    wxSizerItem *item = sizer->GetItem(sub, false);
+    if (item) {
+      index = DirectIndex(sizer, item);
+      detached = sizer->Detach(sub);
+    }
     if (detached) sub->SetContainingWindow(nullptr);
     hide = true;
   } else if (KindCast<wxSizerItem>(member)) {
     ZoadObject *record = FindObjectByWidget(member);
-    if (!record) return;
     wxSizer *holder = nullptr;
-    if (!FindSizerItemOfObject(sizer, record, 0, &index, &holder) || index < 0) return;
-    detached = sizer->Detach(index);
-  } else {
+    if (record && FindSizerItemOfObject(sizer, record, 0, &index, &holder) && index >= 0)
+      detached = sizer->Detach(index);
+  }
+  if (!detached) {
+    Fail(error, HOSTERR_WRONG_USAGE);
     return;
   }
-  if (!detached) return;
   if (group && group->ClassIndex != ClassColgroup && count > 1 && index != -1) {
     int gap = index == count - 1 ? index - 1 : index;
     if (gap >= 0 && gap < (int)sizer->GetItemCount()) sizer->Detach(gap);
@@ -199,19 +235,19 @@ intptr_t GroupMethod(wxObject *target, const intptr_t *message, int *error) {
       RelayoutWindow(sizer);
       return 0;
     case MID_GroupAppend:
-      if (member) AddMember(group, sizer, member, (int)sizer->GetItemCount(), error);
+      if (member) AddMember(target, group, sizer, member, (int)sizer->GetItemCount(), error);
       return 0;
     case MID_Prepend:
-      if (member) AddMember(group, sizer, member, 0, error);
+      if (member) AddMember(target, group, sizer, member, 0, error);
       return 0;
     case MID_Insert: {
       if (!member) return 0;
       int position = PositionAfter(sizer, (void *)message[2]);
-      if (position >= 0) AddMember(group, sizer, member, position, error);
+      if (position >= 0) AddMember(target, group, sizer, member, position, error);
       return 0;
     }
     case MID_GroupRemove:
-      if (member) RemoveMember(group, sizer, member);
+      if (member) RemoveMember(group, sizer, member, error);
       return 0;
     default:
       return 0;
@@ -221,6 +257,16 @@ intptr_t GroupMethod(wxObject *target, const intptr_t *message, int *error) {
 // ---------------------------------------------------------------- menus
 
 namespace {
+
+// 1 when menu is the item's submenu or lies inside it: the item cannot go
+// into it.
+bool HoldsMenu(const wxMenuItem *item, const wxMenu *menu) {
+  const wxMenu *sub = item->GetSubMenu();
+  if (!sub) return false;
+  for (const wxMenu *m = menu; m; m = m->GetParent())
+    if (m == sub) return true;
+  return false;
+}
 
 intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
@@ -238,8 +284,10 @@ intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
     for (int p = 0; p < count; p++)
       if (bar->GetMenu(p) == menu) {
         bar->Remove(p);
-        break;
+        return 0;
       }
+    // Not one of the bar's menus: the caller keeps it where it is.
+    Fail(error, HOSTERR_WRONG_USAGE);
     return 0;
   }
   int position;
@@ -284,7 +332,7 @@ intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
     menu = holder->GetSubMenu();
   }
   wxMenuItem *item = KindCast<wxMenuItem>((wxObject *)message[1]);
-  if (!menu || !item || (id != MID_MenuRemove && item->GetMenu())) {
+  if (!menu || !item || (id != MID_MenuRemove && (item->GetMenu() || HoldsMenu(item, menu)))) {
     Fail(error, HOSTERR_WRONG_USAGE);
     return 0;
   }

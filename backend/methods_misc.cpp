@@ -37,7 +37,8 @@ void Fail(int *error, int code) {
 // Adds the page object at position (or at the end for -1).
 void AddPage(wxBookCtrlBase *book, wxObject *member, int position, bool select, int *error) {
   wxWindow *page = KindCast<wxWindow>(member);
-  if (!page || page->IsTopLevel()) {
+  // A book cannot be its own page, nor a page of a book inside it.
+  if (!page || page->IsTopLevel() || HoldsObject(page, book)) {
     Fail(error, HOSTERR_WRONG_USAGE);
     return;
   }
@@ -90,7 +91,11 @@ intptr_t PageMethod(wxObject *target, const intptr_t *message, int *error) {
     case MID_PageRemove: {
       wxWindow *page = KindCast<wxWindow>((wxObject *)message[1]);
       int index = page ? book->FindPage(page) : wxNOT_FOUND;
-      if (index == wxNOT_FOUND) return 0;
+      if (index == wxNOT_FOUND) {
+        // No page of this book: the caller keeps it where it is.
+        Fail(error, HOSTERR_WRONG_USAGE);
+        return 0;
+      }
       // Removing the selected page makes the book select another one: that
       // is no change the user made, so its page-changed event is dropped.
       ZoadObject *record = FindObjectByWidget(book);

@@ -3,6 +3,7 @@
 // objects created inside an existing window, and the destruction of backend
 // objects when their records are freed.
 #include <wx/accel.h>
+#include <wx/bookctrl.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
@@ -169,6 +170,13 @@ int BeginChange(ZoadObject *parent) {
     if (!parent->ParentStack) return HOSTERR_NOMEM;
     parent->ParentDepth = 0;
   }
+  // The children of a book are its pages. An object made for a book is
+  // built beside it and only becomes the book's child when it is added as a
+  // page: a GTK notebook cannot give back a child that never was one, so an
+  // object built inside it could go nowhere else.
+  wxWindow *container = (wxWindow *)parent->ContainerWindow;
+  if (wxBookCtrlBase *book = wxDynamicCast(container, wxBookCtrlBase))
+    if (book->GetParent() && !PushParent(parent, book->GetParent())) return HOSTERR_WRONG_USAGE;
   if (wxWindow *top = TopLevelOf(parent->ContainerWindow)) top->Freeze();
   parent->ChangeInProgress = 1;
   return 0;

@@ -81,6 +81,9 @@ enum : uint32_t {
 intptr_t GroupMethod(wxObject *target, const intptr_t *message, int *error);
 intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error);
 intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error);
+// 1 when outer is inner or holds it: in its sizers, or, for a window, in
+// its own sizer or its child windows (top-level windows excepted).
+bool HoldsObject(wxObject *outer, const wxObject *inner);
 // Textentry, Textview and Texteditor (methods_text.cpp).
 intptr_t TextMethod(wxObject *target, const intptr_t *message, int *error);
 // Pageview, splitters, Scrollcanvas, Busybar and help (methods_misc.cpp).

@@ -106,6 +106,18 @@ int IsGroupClass(int cls) {
   return 0;
 }
 
+int ClassMayHold(int container, int member) {
+  if (container < 0 || container >= CLASS_COUNT || member < 0 || member >= CLASS_COUNT) return 0;
+  // The application's membership methods are its window methods.
+  if (container == ClassApplication) return ClassTable[member].Kind == KindWindow;
+  return (ClassTable[member].ParentMask & ClassTable[container].Kind) != 0;
+}
+
+int IsWindowOrWidgetClass(int cls) {
+  if (cls < 0 || cls >= CLASS_COUNT) return 0;
+  return ClassTable[cls].Kind == KindWindow || (ClassTable[cls].ParentMask & KindGroup) != 0;
+}
+
 int CanHaveChildren(const ZoadObject *firstChild, int cls) {
   switch (cls) {
     case ClassWindow: case ClassDialog: case ClassMenubar: case ClassMenu:

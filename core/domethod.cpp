@@ -254,11 +254,16 @@ ZoadObject **LinkTo(ZoadObject *obj) {
   return NULL;
 }
 
-int FindMember(const char *id, uint32_t methodId, MemberOp *op) {
+// The member named by an attaching or detaching method of target. A member
+// of a kind the target never holds is refused before anything else; the
+// backend refuses one that is no member of the target (Remove) or that
+// holds the target (Append, Insert, Prepend).
+int FindMember(ZoadObject *target, const char *id, uint32_t methodId, MemberOp *op) {
   bool attach = IsAttaching(methodId);
   for (DetachedNode *n = DetachedList; n; n = n->Next) {
     ZoadObject *o = n->Object;
     if (!o || !o->Id || HostStrCaseCmp(o->Id, id) != 0) continue;
+    if (!ClassMayHold(target->ClassIndex, o->ClassIndex)) return HOSTERR_WRONG_USAGE;
     if (attach && o->AttachState != 0) return ErrorCode(MSG_AlreadyAttached);
     if (!attach && o->AttachState == 0) return ErrorCode(MSG_NotAttached);
     op->Object = o;
@@ -267,6 +272,7 @@ int FindMember(const char *id, uint32_t methodId, MemberOp *op) {
   }
   ZoadObject *o = FindObjectById(id);
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
+  if (!ClassMayHold(target->ClassIndex, o->ClassIndex)) return HOSTERR_WRONG_USAGE;
   if (attach) return ErrorCode(MSG_AlreadyAttached);
   if (!LinkTo(o)) return HOSTERR_WRONG_USAGE;  // the application itself
   op->Node = (DetachedNode *)HostAllocClear(sizeof(DetachedNode), "objlistinfo");
@@ -445,14 +451,17 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
         if (!(rc = CheckStringArg(vm, n, &s))) rc = ParseFlagSet((const ValueTable *)extra, s, word);
         break;
       case ArgObject:
+        // The member after which an Insert puts the new one: an object of a
+        // kind the target holds.
         if (!(rc = CheckStringArg(vm, n, &s))) {
           ZoadObject *o = FindObjectById(s);
           if (!o) rc = FailWithString(MSG_ObjectNotFound, s);
+          else if (!ClassMayHold(obj->ClassIndex, o->ClassIndex)) rc = HOSTERR_WRONG_USAGE;
           else *word = (intptr_t)o->BackendObject;
         }
         break;
       case ArgMember:
-        if (!(rc = CheckStringArg(vm, n, &s))) rc = FindMember(s, row->Id, &member);
+        if (!(rc = CheckStringArg(vm, n, &s))) rc = FindMember(obj, s, row->Id, &member);
         if (!rc) *word = (intptr_t)member.Object->BackendObject;
         break;
       case ArgTable:
@@ -646,6 +655,48 @@ int CmdDoMethod(CvVM vm) {
 
 // ---------------------------------------------------------------- freeing
 
+namespace {
+
+// A window about to be freed gives back its menu bar and its accelerator:
+// wx would delete the bar and its menus with the frame while their records
+// stay. The bar leaves the frame alive; both become free, to be freed or
+// taken by another window.
+void ReleaseWindowBars(ZoadObject *window) {
+  void *bar = (void *)GetTagValue(TAG_MenuStrip, window->CreationTags, 0);
+  ZoadObject *barRecord = bar ? FindObjectByWidget(bar) : NULL;
+  if (barRecord && barRecord->ClassIndex == ClassMenubar) {
+    ReleaseMenuBar(window->BackendObject, bar);
+    barRecord->AttachState = 0;
+  }
+  void *accel = (void *)GetTagValue(TAG_ACCEL_OBJECT, window->CreationTags, 0);
+  ZoadObject *accelRecord = accel ? FindObjectByWidget(accel) : NULL;
+  if (accelRecord && accelRecord->ClassIndex == ClassAccelerator) {
+    for (ZoadObject *item = accelRecord->FirstChild; item; item = item->Next)
+      if (item->OwnerWindow == window->BackendObject) item->OwnerWindow = NULL;
+    accelRecord->AttachState = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// 1 when another detached object is attached inside obj (appended to one of
+// its groups, menus or pages): wx would delete its widget with obj's while
+// its record stays.
+bool HoldsAttachedObject(const ZoadObject *obj) {
+  if (!obj->BackendObject) return false;
+  for (DetachedNode *n = DetachedList; n; n = n->Next) {
+    ZoadObject *o = n->Object;
+    if (o && o != obj && o->AttachState == 1 && o->BackendObject && OwnsWxObject(o) &&
+        WidgetHolds(obj->BackendObject, o->BackendObject))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   if (!obj) return HOSTERR_WRONG_USAGE;
   if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
@@ -654,6 +705,9 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   // for a synchronous call's answer: the record and the window stay until
   // its ShowModal or the call has returned.
   if (IsRunningModal(obj) || SyncCallHolds(obj)) return ErrorCode(MSG_StillAttached);
+  // An object that holds another one attached inside it waits until that
+  // one is taken out.
+  if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);
   if (dialog) RunApplicationWindowMethod(vm, obj, "RemoveWindow", base);
   DetachedNode **link = &DetachedList;
   while (*link && (*link)->Object != obj) link = &(*link)->Next;
@@ -662,6 +716,9 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
     return ErrorCode(MSG_StillAttached);
   DetachedNode *node = *link;
   *link = node->Next;
+  if (obj->ClassIndex == ClassWindow || obj->ClassIndex == ClassDialog ||
+      obj->ClassIndex == ClassFinddialog)
+    ReleaseWindowBars(obj);
   DisposeObject(vm, obj, 0, 0);
   HostFree(node);
   return 0;

@@ -396,6 +396,9 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
       return rc;
     }
     HostFree(id);
+    // Only a window or a widget of one can take the focus or be a window's
+    // default: other objects (menus, items, accelerators) are no windows.
+    if (!IsWindowOrWidgetClass(target->ClassIndex)) return HOSTERR_WRONG_USAGE;
     data = (intptr_t)target->BackendObject;
     owned = false;
     keep = false;

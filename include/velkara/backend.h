@@ -45,6 +45,13 @@ void PopRequesterLevel(void);
 
 // ---- construction scopes and object destruction
 void DestroyWxObject(void *object);
+// 1 when the backend object outer holds inner (not inner itself): in its
+// sizers or child windows, or, for menu bars, menus and submenu items, in
+// its menus and items.
+int WidgetHolds(void *outer, void *inner);
+// Takes the menu bar bar off the frame window (when the frame holds it), so
+// that destroying the frame leaves the bar and its menus alive.
+void ReleaseMenuBar(void *window, void *bar);
 void ReleaseWindowIds(intptr_t *idCache);
 
 // ---- images

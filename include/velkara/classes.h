@@ -134,6 +134,13 @@ void LinkClassTables(void);
 // 1 for the classes that use the common attribute and method tables.
 int UsesCommonTables(int cls);
 int IsGroupClass(int cls);
+// 1 when an object of class container may hold one of class member: the
+// member's class stands in parents of the container's kind. The application
+// holds windows only.
+int ClassMayHold(int container, int member);
+// 1 for windows and for the classes that stand in groups: the objects whose
+// backend object may be a window of a window's own.
+int IsWindowOrWidgetClass(int cls);
 int CanHaveChildren(const struct ZoadObject *firstChild, int cls);
 const char *ScriptClassName(int cls);
 // Looks an attribute up by name in the fixed order; requiredFlags must all be

@@ -255,6 +255,55 @@ TEST_F(DoMethod, PagesJoinAndLeaveAPageViewAndTheLastOneNotifies) {
   EXPECT_EQ(book->GetPageCount(), 0u);
 }
 
+#ifdef __WXGTK__
+extern "C" {
+typedef void (*GLogHandler)(const char *domain, int level, const char *message, void *data);
+unsigned g_log_set_handler(const char *domain, int levels, GLogHandler handler, void *data);
+void g_log_remove_handler(const char *domain, unsigned id);
+}
+
+// Counts the GTK criticals and warnings logged while it lives.
+class GtkComplaints {
+ public:
+  GtkComplaints() : Id(g_log_set_handler("Gtk", CriticalOrWarning, Count, this)) {}
+  ~GtkComplaints() { g_log_remove_handler("Gtk", Id); }
+  std::vector<std::string> Messages;
+
+ private:
+  enum { CriticalOrWarning = (1 << 3) | (1 << 4) };
+  static void Count(const char *, int, const char *message, void *data) {
+    static_cast<GtkComplaints *>(data)->Messages.push_back(message ? message : "");
+  }
+  unsigned Id;
+};
+
+// An object made for a page view goes into a group instead: it moves there
+// like any other, in GTK as in wx, and the window is freed cleanly.
+TEST_F(DoMethod, AnObjectMadeForAPageViewCanJoinAGroup) {
+  const char *objects[] = {"<button id=\"n\">N</button>",
+                           "<vgroup id=\"n\" frame=\"true\"><button>N</button></vgroup>",
+                           "<vgroup id=\"n\"><button>N</button></vgroup>"};
+  for (const char *object : objects) {
+    SCOPED_TRACE(object);
+    GtkComplaints complaints;
+    Run("zoad.CreateApp([[<application><window id='w' open='true'><vgroup>"
+        "<hgroup id='g' frame='true'><button id='a'>A</button></hgroup>"
+        "<pageview id='pv'><vgroup title='One'><button>x</button></vgroup></pageview>"
+        "</vgroup></window></application>]])\n"
+        "zoad.CreateObject('" + std::string(object) + "', 'pv')\n"
+        "zoad.DoMethod('g', 'InitChange')\n"
+        "zoad.DoMethod('g', 'Append', 'n')\n"
+        "zoad.DoMethod('g', 'ExitChange')\n"
+        "corvantis.pump(4)");
+    wxSizer *g = SizerOf("g");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetItemCount(), 3u);  // A, the gap, the new member
+    Run("zoad.DoMethod('g', 'Remove', 'n')\nzoad.FreeObject('n')\nzoad.FreeApp()");
+    EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+  }
+}
+#endif
+
 // A style method on a range that reaches past the text, or ends at -1,
 // styles every character from its start on; a range that starts past the
 // text styles nothing.
