@@ -254,6 +254,12 @@ ZoadObject **LinkTo(ZoadObject *obj) {
   return NULL;
 }
 
+// The class whose members target takes: a menu item that carries a submenu
+// takes what a menu takes.
+int HoldingClass(const ZoadObject *target) {
+  return target->ClassIndex == ClassMenuitem && target->HasSubmenu ? ClassMenu : target->ClassIndex;
+}
+
 // The member named by an attaching or detaching method of target. A member
 // of a kind the target never holds is refused before anything else; the
 // backend refuses one that is no member of the target (Remove) or that
@@ -263,7 +269,7 @@ int FindMember(ZoadObject *target, const char *id, uint32_t methodId, MemberOp *
   for (DetachedNode *n = DetachedList; n; n = n->Next) {
     ZoadObject *o = n->Object;
     if (!o || !o->Id || HostStrCaseCmp(o->Id, id) != 0) continue;
-    if (!ClassMayHold(target->ClassIndex, o->ClassIndex)) return HOSTERR_WRONG_USAGE;
+    if (!ClassMayHold(HoldingClass(target), o->ClassIndex)) return HOSTERR_WRONG_USAGE;
     if (attach && o->AttachState != 0) return ErrorCode(MSG_AlreadyAttached);
     if (!attach && o->AttachState == 0) return ErrorCode(MSG_NotAttached);
     op->Object = o;
@@ -272,7 +278,7 @@ int FindMember(ZoadObject *target, const char *id, uint32_t methodId, MemberOp *
   }
   ZoadObject *o = FindObjectById(id);
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
-  if (!ClassMayHold(target->ClassIndex, o->ClassIndex)) return HOSTERR_WRONG_USAGE;
+  if (!ClassMayHold(HoldingClass(target), o->ClassIndex)) return HOSTERR_WRONG_USAGE;
   if (attach) return ErrorCode(MSG_AlreadyAttached);
   if (!LinkTo(o)) return HOSTERR_WRONG_USAGE;  // the application itself
   op->Node = (DetachedNode *)HostAllocClear(sizeof(DetachedNode), "objlistinfo");
@@ -456,7 +462,7 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
         if (!(rc = CheckStringArg(vm, n, &s))) {
           ZoadObject *o = FindObjectById(s);
           if (!o) rc = FailWithString(MSG_ObjectNotFound, s);
-          else if (!ClassMayHold(obj->ClassIndex, o->ClassIndex)) rc = HOSTERR_WRONG_USAGE;
+          else if (!ClassMayHold(HoldingClass(obj), o->ClassIndex)) rc = HOSTERR_WRONG_USAGE;
           else *word = (intptr_t)o->BackendObject;
         }
         break;
