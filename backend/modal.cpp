@@ -3,6 +3,7 @@
 // inside callbacks.
 #include "wxbackend.h"
 
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
@@ -71,15 +72,55 @@ int RunModal(wxDialog *dialog, int place) {
   return result;
 }
 
+namespace {
+
+// A requester's dialog is made without a parent, and wxWidgets gives it one
+// (the active window, else the main one): the dialog dies with that window.
+// While requester levels are open this notes, for the innermost one, the
+// window its dialog went to.
+class RequesterOwnerHook : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    int level = ModalStack.Depth;
+    if (level > 0 && ModalStack.Native[level] && !ModalStack.Owner[level])
+      ModalStack.Owner[level] = dialog->GetParent();
+    return wxID_NONE;
+  }
+  void Exit(wxDialog *) override {}
+};
+
+RequesterOwnerHook OwnerHook;
+int RequesterLevels = 0;
+
+}  // namespace
+
 int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
   if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingError();
   ModalStack.Native[++ModalStack.Depth] = 1;
   ModalStack.EndPending[ModalStack.Depth] = 0;
+  ModalStack.Owner[ModalStack.Depth] = nullptr;
+  if (RequesterLevels++ == 0) OwnerHook.Register();
   return 0;
 }
 
-void PopRequesterLevel(void) { PopModalLevel(); }
+void PopRequesterLevel(void) {
+  if (ModalStack.Depth > 0) ModalStack.Owner[ModalStack.Depth] = nullptr;
+  if (RequesterLevels > 0 && --RequesterLevels == 0) OwnerHook.Unregister();
+  PopModalLevel();
+}
+
+int ModalLoopsOpen(void) { return ModalStack.Depth + ErrorBoxOpen; }
+
+int ModalLoopHoldsWindow(void *window) {
+  if (!window) return 0;
+  for (int level = ModalStack.Depth; level > 0; level--) {
+    wxWindow *held = ModalStack.Native[level] ? ModalStack.Owner[level] : ModalStack.Window[level];
+    for (wxWindow *w = held; w; w = w->GetParent())
+      if ((void *)(wxObject *)w == window) return 1;
+  }
+  return 0;
+}
 
 void OnFrameClose(wxCloseEvent &event) {
   MainLoopExitCode = HOSTERR_WINDOW_CLOSED;
