@@ -37,6 +37,7 @@
 
 #include "../backend/wxbackend.h"
 #include "velkara/backend.h"
+#include "wxipc.h"
 #include "velkara/purefuncs.h"
 
 namespace {
@@ -159,6 +160,10 @@ struct Peer {
   wxSocketBase *Socket = nullptr;  // the connection's once there is one
   MyConnection *Connection = nullptr;
   std::string Bytes;
+  // Bytes before this have been taken. Messages are taken where they lie;
+  // only what is left of an incomplete one moves to the front, once a read
+  // has taken everything that came whole.
+  size_t Taken = 0;
   bool Reading = false;  // being read: an event meanwhile only asks for more
   bool Again = false;
   bool Lost = false;
@@ -204,6 +209,8 @@ class MyServer : public wxTCPServer {
   // took); false when the peer is gone.
   bool ReadAvailable(Peer *peer, bool *more);
   TakeResult TakeMessage(Peer *peer);
+  // Moves what is left after the taken bytes to the front of the buffer.
+  void Compact(Peer *peer);
   // The code byte is followed by a name (the topic of a connect, the item
   // of a poke): TAKE_DONE with its length once that has arrived, TAKE_WAIT
   // before; a name longer than any a port takes drops the peer (TAKE_GONE).
@@ -220,6 +227,8 @@ class MyServer : public wxTCPServer {
   std::unordered_map<wxSocketBase *, std::unique_ptr<Peer>> Peers;
 };
 
+unsigned long long BytesMoved = 0;
+
 // Ports handed out and not yet freed.
 std::unordered_set<MyServer *> LiveServers;
 
@@ -230,8 +239,8 @@ void DeleteServerLater(MyServer *server) {
   else delete server;
 }
 
-uint32_t LittleEndian32(const std::string &bytes, size_t at) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
+uint32_t LittleEndian32(const char *bytes) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
@@ -388,6 +397,7 @@ void MyServer::Read(Peer *peer, bool lost) {
     if (!ReadAvailable(peer, &more)) peer->Lost = true;
     while (!FreePending && (taken = TakeMessage(peer)) == TAKE_DONE) {
     }
+    if (taken != TAKE_GONE) Compact(peer);
   } while (taken != TAKE_GONE && !FreePending && (peer->Again || more));
   if (taken != TAKE_GONE) {
     peer->Reading = false;
@@ -404,7 +414,7 @@ bool MyServer::ReadAvailable(Peer *peer, bool *more) {
   const size_t turn = 1 + 4 + MaxIpcName + 1 + 4 + MaxMessageSize;
   *more = false;
   for (;;) {
-    if (peer->Bytes.size() >= turn) {
+    if (peer->Bytes.size() - peer->Taken >= turn) {
       *more = true;
       break;
     }
@@ -416,9 +426,19 @@ bool MyServer::ReadAvailable(Peer *peer, bool *more) {
   return !peer->Socket->IsClosed() && peer->Socket->IsConnected();
 }
 
+void MyServer::Compact(Peer *peer) {
+  if (peer->Taken == 0) return;
+  peer->Bytes.erase(0, peer->Taken);
+  peer->Taken = 0;
+  BytesMoved += peer->Bytes.size();
+}
+
 TakeResult MyServer::TakeMessage(Peer *peer) {
-  const std::string &bytes = peer->Bytes;
-  if (bytes.empty()) return TAKE_WAIT;
+  const std::string &all = peer->Bytes;
+  // The message starts at the first byte not taken.
+  const char *bytes = all.data() + peer->Taken;
+  const size_t size = all.size() - peer->Taken;
+  if (size == 0) return TAKE_WAIT;
   uint8_t code = (uint8_t)bytes[0];
 
   if (!peer->Connection) {
@@ -429,9 +449,9 @@ TakeResult MyServer::TakeMessage(Peer *peer) {
     uint32_t length = 0;
     TakeResult name = TakeNameLength(peer, &length);
     if (name != TAKE_DONE) return name;
-    if (bytes.size() < 5 + (size_t)length) return TAKE_WAIT;
-    wxString topic = wxString::FromUTF8(bytes.data() + 5, length);
-    peer->Bytes.erase(0, 5 + (size_t)length);
+    if (size < 5 + (size_t)length) return TAKE_WAIT;
+    wxString topic = wxString::FromUTF8(bytes + 5, length);
+    peer->Taken += 5 + (size_t)length;
     wxConnectionBase *made = OnAcceptConnection(topic);
     MyConnection *connection = dynamic_cast<MyConnection *>(made);
     if (!connection) {
@@ -461,25 +481,25 @@ TakeResult MyServer::TakeMessage(Peer *peer) {
   TakeResult name = TakeNameLength(peer, &itemLength);
   if (name != TAKE_DONE) return name;
   size_t at = 5 + (size_t)itemLength;
-  if (bytes.size() < at + 5) return TAKE_WAIT;
+  if (size < at + 5) return TAKE_WAIT;
   uint8_t format = (uint8_t)bytes[at];
-  uint32_t size = LittleEndian32(bytes, at + 1);
-  if (size > MaxMessageSize) {
+  uint32_t length = LittleEndian32(bytes + at + 1);
+  if (length > MaxMessageSize) {
     return Refuse(peer);
   }
   at += 5;
-  if (bytes.size() < at + size) return TAKE_WAIT;
-  wxString item = wxString::FromUTF8(bytes.data() + 5, itemLength);
+  if (size < at + length) return TAKE_WAIT;
+  wxString item = wxString::FromUTF8(bytes + 5, itemLength);
   // The bytes stay where they are while the host takes them: events of this
   // peer meanwhile only ask for another read afterwards.
-  connection->OnPoke(connection->Topic(), item, bytes.data() + at, size, (wxIPCFormat)format);
-  peer->Bytes.erase(0, at + size);
+  peer->Taken += at + length;
+  connection->OnPoke(connection->Topic(), item, bytes + at, length, (wxIPCFormat)format);
   return TAKE_DONE;
 }
 
 TakeResult MyServer::TakeNameLength(Peer *peer, uint32_t *length) {
-  if (peer->Bytes.size() < 5) return TAKE_WAIT;
-  *length = LittleEndian32(peer->Bytes, 1);
+  if (peer->Bytes.size() - peer->Taken < 5) return TAKE_WAIT;
+  *length = LittleEndian32(peer->Bytes.data() + peer->Taken + 1);
   if (*length <= MaxIpcName) return TAKE_DONE;
   return Refuse(peer);
 }
@@ -585,6 +605,8 @@ class MyClient {
 }  // namespace
 
 namespace adapter {
+
+unsigned long long PortBytesMoved() { return BytesMoved; }
 
 void *CreateIPCPort(const char *name) {
   if (!wxTheApp) return nullptr;

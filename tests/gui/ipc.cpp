@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "../../display/wxipc.h"
 #include "displaytest.h"
 #include "host_display.h"
 #include "velkara/backend.h"
@@ -502,6 +503,44 @@ TEST_F(Ports, LargeMessagesBackToBackOnOneConnectionAllArrive) {
   WaitForMessages(blocks.size());
   ASSERT_EQ(Messages.size(), blocks.size());
   for (size_t i = 0; i < blocks.size(); i++) EXPECT_TRUE(Messages[i].Bytes == blocks[i]) << i;
+}
+
+// A second process writes 100,000 small messages on one connection without
+// a pause, so that each read of the port holds thousands of them: each one
+// arrives whole, in order, and they are taken where they lie. Moving what
+// is left of the buffer to its front after every message would cost time
+// that grows with the square of the messages in one read; the bytes moved
+// stay below one copy of the stream.
+TEST_F(Ports, ManySmallMessagesInOneReadAreTakenWhereTheyLie) {
+  std::string a = Name("small");
+  ASSERT_NE(Create(a), nullptr);
+  const int count = 100000;
+  std::string stream;
+  for (int i = 0; i < count; i++) {
+    char text[16];
+    snprintf(text, sizeof text, "%015d", i);
+    stream += PokeHeader(15) + text;
+  }
+  unsigned long long before = adapter::PortBytesMoved();
+  OtherProcess peer([&](OtherProcess &self) {
+    int fd = ConnectRaw(Prefix + a);
+    if (fd < 0) return self.Tell('x');
+    SendSlowly(fd, stream, 0, stream.size(), 0);
+    self.Tell('s');
+  });
+  ASSERT_TRUE(peer.Started());
+  ASSERT_EQ(PumpUntilHeard(peer), 's');
+  for (int i = 0; i < 2000 && Messages.size() < (size_t)count; i++) PumpEvents(1);
+  ASSERT_EQ(Messages.size(), (size_t)count);
+  for (int i = 0; i < count; i++) {
+    char text[16];
+    snprintf(text, sizeof text, "%015d", i);
+    if (Messages[i].Bytes != text) {
+      ADD_FAILURE() << "message " << i << " is " << Messages[i].Bytes;
+      break;
+    }
+  }
+  EXPECT_LT(adapter::PortBytesMoved() - before, (unsigned long long)stream.size());
 }
 
 // A port whose program does not answer the connect message, or answers it
