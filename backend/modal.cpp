@@ -64,8 +64,9 @@ int RunModal(wxDialog *dialog, int place) {
   ModalStack.Native[level] = 0;
   ModalStack.Ended[level] = 0;
   ModalStack.EndPending[level] = 0;
-  if (place && PlaceTopLevel) PlaceTopLevel(dialog);
+  // Stored before anything can run: the level holds its dialog from now on.
   ModalStack.Window[level] = dialog;
+  if (place && PlaceTopLevel) PlaceTopLevel(dialog);
   int result = dialog->ShowModal();
   if (ModalStack.Ended[level] && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
   PopModalLevel();
