@@ -6,21 +6,19 @@
 // still attached!" until the loop has returned, and every other one runs.
 // One table: each loop against each command, under the sanitizers in the
 // sanitizer build.
-#include <gtest/gtest.h>
-#include <lua.hpp>
-
 #include <dlfcn.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
+#include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/window.h>
+
+#include <functional>
+#include <lua.hpp>
+#include <string>
+#include <vector>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxnotify.h"
@@ -40,7 +38,7 @@ const char AppXml[] =
     "<window id=\"w\" open=\"true\"><vgroup><button id=\"wb\" contextmenu=\"ctx\">B</button>"
     "</vgroup></window></application>";
 const char DialogXml[] =
-    "<dialog id=\"d\" parent=\"w\" open=\"true\"><vgroup>"
+    "<dialog id=\"d\" parent=\"w\"><vgroup>"
     "<button id=\"db\" contextmenu=\"ctx\">D</button></vgroup></dialog>";
 const char ChildDialogXml[] =
     "<dialog id=\"d2\" parent=\"d\"><vgroup><button>E</button></vgroup></dialog>";
@@ -60,14 +58,8 @@ class Watcher : public wxModalDialogHook {
   void Exit(wxDialog *) override {}
 };
 
-// The GTK calls that end a native dialog and a popup menu, found at run time
-// (wxWidgets links GTK; the tests do not).
-void NativeResponse(wxDialog *dialog, int response) {
-  typedef void (*ResponseFn)(void *, int);
-  static ResponseFn respond = (ResponseFn)dlsym(RTLD_DEFAULT, "gtk_dialog_response");
-  ASSERT_NE(respond, nullptr);
-  respond(dialog->GetHandle(), response);
-}
+// Closes a popup menu as a click outside it would; GTK is found at run time
+// (wxWidgets links it, the tests do not).
 void PopDown(wxMenu *menu) {
   typedef void (*PopDownFn)(void *);
   static PopDownFn popdown = (PopDownFn)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
@@ -119,7 +111,9 @@ class LoopHolds : public ScriptTest {
     Run("outcome = nil\n"
         "corvantis.timer(30, function()\n"
         "  if looping() == 0 then outcome = 'not run in a loop' return end\n"
-        "  local ok, err = pcall(function() " + command + " end)\n"
+        "  local ok, err = pcall(function() " +
+        command +
+        " end)\n"
         "  outcome = ok and 'ok' or tostring(err)\n"
         "end)");
     wxTimer poll;
@@ -151,8 +145,8 @@ struct Loop {
   std::function<void()> Start;
   std::function<void()> End;
   bool ShowsMenu;
-  bool HoldsDialog;  // whether "d" is held
-  bool Requester;
+  bool HoldsDialog;              // whether "d" is held
+  bool Requester;                // its dialog went to "d" exactly when HoldsDialog
   const char *Active = nullptr;  // the widget whose window is made active first
 };
 
@@ -190,17 +184,21 @@ wxDialog *Child = nullptr;
 void EndRequester() {
   wxDialog *d = LoopHolds::Shown();
   ASSERT_NE(d, nullptr);
-  if (dynamic_cast<wxMessageDialog *>(d)) NativeResponse(d, GTK_OK);
-  else d->EndModal(wxID_OK);
+  if (dynamic_cast<wxMessageDialog *>(d))
+    NativeResponse(d, GTK_OK);
+  else
+    d->EndModal(wxID_OK);
 }
 
 const Loop Loops[] = {
-    {"MessageBox", [] { LoopHolds::Run("zoad.Request('t', 'b', 'OK')"); }, EndRequester, false, false, true},
-    {"CustomLabels", [] { LoopHolds::Run("zoad.Request('t', 'b', 'A|B')"); }, EndRequester, false, false, true},
-    {"MessageBoxOverTheActiveDialog", [] { LoopHolds::Run("zoad.Request('t', 'b', 'OK')"); }, EndRequester,
-     false, true, true, "db"},
-    {"CustomLabelsOverTheActiveDialog", [] { LoopHolds::Run("zoad.Request('t', 'b', 'A|B')"); }, EndRequester,
-     false, true, true, "db"},
+    {"MessageBox", [] { LoopHolds::Run("zoad.Request('t', 'b', 'OK')"); }, EndRequester, false,
+     false, true},
+    {"CustomLabels", [] { LoopHolds::Run("zoad.Request('t', 'b', 'A|B')"); }, EndRequester, false,
+     false, true},
+    {"MessageBoxOverTheActiveDialog", [] { LoopHolds::Run("zoad.Request('t', 'b', 'OK')"); },
+     EndRequester, false, true, true, "db"},
+    {"CustomLabelsOverTheActiveDialog", [] { LoopHolds::Run("zoad.Request('t', 'b', 'A|B')"); },
+     EndRequester, false, true, true, "db"},
     {"ContextMenuOfTheWindowsButton", [] { ContextMenuOf("wb"); }, [] { PopDown(Menu); }, true,
      false, false},
     {"ContextMenuOfTheDialogsButton", [] { ContextMenuOf("db"); }, [] { PopDown(Menu); }, true,
@@ -220,7 +218,8 @@ struct Command {
 const Command Commands[] = {
     {"FreeApp", "zoad.FreeApp()", 1},
     {"CreateApp",
-     "zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]])", 1},
+     "zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]])",
+     1},
     {"FreeDialog of d", "zoad.FreeDialog('d')", 3},
     {"FreeObject of the menu once no button uses it",
      "zoad.Set('wb', 'ContextMenu', '(none)') zoad.Set('db', 'ContextMenu', '(none)') "
@@ -245,11 +244,16 @@ TEST_P(EachLoop, CommandsThatWouldFreeWhatItRunsOnAreRefusedUntilItReturns) {
     watcher->LastParent = nullptr;
     std::string outcome = RunInside(command.Code, loop.Start, loop.End);
     // A requester's dialog went to the active window.
-    if (loop.Requester) EXPECT_EQ(watcher->LastParent == dialog, loop.HoldsDialog);
+    if (loop.Requester) {
+      EXPECT_EQ(watcher->LastParent == dialog, loop.HoldsDialog);
+    }
     bool refused = command.Refused == 1 || (command.Refused == 2 && loop.ShowsMenu) ||
                    (command.Refused == 3 && loop.HoldsDialog);
-    if (refused) EXPECT_NE(outcome.find(StillAttached), std::string::npos) << outcome;
-    else EXPECT_EQ(outcome, "ok");
+    if (refused) {
+      EXPECT_NE(outcome.find(StillAttached), std::string::npos) << outcome;
+    } else {
+      EXPECT_EQ(outcome, "ok");
+    }
     EXPECT_EQ(ModalStack.Depth, 0);
     EXPECT_EQ(ContextMenuSource, nullptr);
     // Once the loop has returned the commands run again.
@@ -259,6 +263,8 @@ TEST_P(EachLoop, CommandsThatWouldFreeWhatItRunsOnAreRefusedUntilItReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, EachLoop, ::testing::ValuesIn(Loops),
-                         [](const ::testing::TestParamInfo<Loop> &info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<Loop> &info) {
+                           return info.param.Name;
+                         });
 
 }  // namespace

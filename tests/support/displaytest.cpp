@@ -1,7 +1,10 @@
 #include "displaytest.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/bitmap.h>
 #include <wx/rawbmp.h>
 #include "testsupport.h"
@@ -38,4 +41,12 @@ uint32_t PixelAt(wxBitmap *bitmap, int x, int y) {
   wxNativePixelData::Iterator p(data);
   p.MoveTo(data, x, y);
   return (uint32_t)p.Red() << 16 | (uint32_t)p.Green() << 8 | p.Blue();
+}
+
+// GTK is found at run time: wxWidgets links it, the tests do not.
+void NativeResponse(wxDialog *dialog, int response) {
+  typedef void (*ResponseFn)(void *, int);
+  static ResponseFn respond = (ResponseFn)dlsym(RTLD_DEFAULT, "gtk_dialog_response");
+  ASSERT_NE(respond, nullptr);
+  respond(dialog->GetHandle(), response);
 }
