@@ -75,23 +75,47 @@ int RunModal(wxDialog *dialog, int place) {
 
 namespace {
 
-// A requester's dialog is made without a parent, and wxWidgets gives it one
-// (the active window, else the main one): the dialog dies with that window.
-// While requester levels are open this notes, for the innermost one, the
-// window its dialog went to.
-class RequesterOwnerHook : public wxModalDialogHook {
+// The window the open error box belongs to, NULL for none.
+wxWindow *ErrorBoxOwner = nullptr;
+
+// A requester's dialog, and the error box, are made without a parent, and
+// wxWidgets gives them one (the active window, else the main one): the
+// dialog dies with that window. While requester levels or the error box are
+// open this notes the window each dialog went to: for the innermost level
+// when it is a requester's, else for the error box.
+class OwnerHook : public wxModalDialogHook {
+ public:
+  // Users of the hook: it is registered while there is one.
+  void Use() {
+    if (Users++ == 0) Register();
+  }
+  void Release() {
+    if (Users > 0 && --Users == 0) Unregister();
+  }
+
  protected:
   int Enter(wxDialog *dialog) override {
     int level = ModalStack.Depth;
     if (level > 0 && ModalStack.Native[level] && !ModalStack.Owner[level])
       ModalStack.Owner[level] = dialog->GetParent();
+    else if (ErrorBoxOpen && !ErrorBoxOwner)
+      ErrorBoxOwner = dialog->GetParent();
     return wxID_NONE;
   }
   void Exit(wxDialog *) override {}
+
+ private:
+  int Users = 0;
 };
 
-RequesterOwnerHook OwnerHook;
-int RequesterLevels = 0;
+OwnerHook Owners;
+
+// Whether window is held, or one of its children is.
+bool HoldsWindow(wxWindow *held, void *window) {
+  for (wxWindow *w = held; w; w = w->GetParent())
+    if ((void *)(wxObject *)w == window) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -101,13 +125,13 @@ int PushRequesterLevel(void) {
   ModalStack.Native[++ModalStack.Depth] = 1;
   ModalStack.EndPending[ModalStack.Depth] = 0;
   ModalStack.Owner[ModalStack.Depth] = nullptr;
-  if (RequesterLevels++ == 0) OwnerHook.Register();
+  Owners.Use();
   return 0;
 }
 
 void PopRequesterLevel(void) {
   if (ModalStack.Depth > 0) ModalStack.Owner[ModalStack.Depth] = nullptr;
-  if (RequesterLevels > 0 && --RequesterLevels == 0) OwnerHook.Unregister();
+  Owners.Release();
   PopModalLevel();
 }
 
@@ -117,10 +141,9 @@ int ModalLoopHoldsWindow(void *window) {
   if (!window) return 0;
   for (int level = ModalStack.Depth; level > 0; level--) {
     wxWindow *held = ModalStack.Native[level] ? ModalStack.Owner[level] : ModalStack.Window[level];
-    for (wxWindow *w = held; w; w = w->GetParent())
-      if ((void *)(wxObject *)w == window) return 1;
+    if (HoldsWindow(held, window)) return 1;
   }
-  return 0;
+  return ErrorBoxOpen && HoldsWindow(ErrorBoxOwner, window) ? 1 : 0;
 }
 
 void OnFrameClose(wxCloseEvent &event) {
@@ -160,10 +183,14 @@ void RaiseHostError(int code) {
   // The main loop has never run: show the error and drop it.
   if (ErrorBoxOpen) return;
   ErrorBoxOpen = 1;
+  ErrorBoxOwner = nullptr;
+  Owners.Use();
   char text[1024];
   text[0] = 0;
   GetErrorText(code, text, sizeof text);
   text[sizeof text - 1] = 0;
   wxMessageBox(HostStringToWx(text), wxString("Corvantis", wxConvLibc), wxOK | wxICON_ERROR, nullptr);
+  Owners.Release();
+  ErrorBoxOwner = nullptr;
   ErrorBoxOpen = 0;
 }

@@ -43,20 +43,24 @@ const char DialogXml[] =
 const char ChildDialogXml[] =
     "<dialog id=\"d2\" parent=\"d\"><vgroup><button>E</button></vgroup></dialog>";
 
-// Answers nothing: notes the dialog shown last, so that the test can end it.
+// Answers nothing: notes the dialog shown last, so that the test can end it,
+// and counts the modal dialogs open.
 class Watcher : public wxModalDialogHook {
  public:
   wxDialog *Last = nullptr;
   wxWindow *LastParent = nullptr;
+  int Open = 0;
 
  protected:
   int Enter(wxDialog *dialog) override {
     Last = dialog;
     LastParent = dialog->GetParent();
+    Open++;
     return wxID_NONE;
   }
-  void Exit(wxDialog *) override {}
+  void Exit(wxDialog *) override { Open--; }
 };
+Watcher *TheWatcher = nullptr;
 
 // Closes a popup menu as a click outside it would; GTK is found at run time
 // (wxWidgets links it, the tests do not).
@@ -68,9 +72,9 @@ void PopDown(wxMenu *menu) {
 }
 enum { GTK_OK = -5 };
 
-// looping(): the nested loops running now (modal levels and context menus).
+// looping(): the nested loops running now (modal dialogs and context menus).
 int LoopingNow(lua_State *L) {
-  lua_pushnumber(L, ModalStack.Depth + (ContextMenuSource ? 1 : 0));
+  lua_pushnumber(L, TheWatcher->Open + (ContextMenuSource ? 1 : 0));
   return 1;
 }
 
@@ -80,7 +84,7 @@ class LoopHolds : public ScriptTest {
     ScriptTest::SetUpTestSuite();
     lua_register(host->Lua(), "looping", LoopingNow);
     Run("corvantis.passerrors(true)");
-    watcher = new Watcher;
+    watcher = TheWatcher = new Watcher;
     watcher->Register();
   }
   static void TearDownTestSuite() {
@@ -135,6 +139,7 @@ class LoopHolds : public ScriptTest {
  public:
   using ScriptTest::Run;
   static wxDialog *Shown() { return watcher->Last; }
+  static std::string Outcome() { return Eval("outcome"); }
 };
 
 // A nested loop: how the test opens it and ends it, and whether it runs on
@@ -181,6 +186,18 @@ void ContextMenuOf(const char *id) {
 wxMenu *Menu = nullptr;
 wxDialog *Child = nullptr;
 
+// A script timer fails before the main loop ever ran: the error is shown in
+// a box (the host does not let it pass), whose loop runs until the command
+// has run and the box is answered.
+void ShowErrorBox() {
+  LoopHolds::Run("corvantis.passerrors(false) corvantis.timer(1, function() error('boom') end)");
+  for (int i = 0; i < 1000 && LoopHolds::Outcome() == "nil"; i++) {
+    PumpEvents(1);
+    wxMilliSleep(2);
+  }
+  LoopHolds::Run("corvantis.passerrors(true)");
+}
+
 void EndRequester() {
   wxDialog *d = LoopHolds::Shown();
   ASSERT_NE(d, nullptr);
@@ -199,6 +216,8 @@ const Loop Loops[] = {
      EndRequester, false, true, true, "db"},
     {"CustomLabelsOverTheActiveDialog", [] { LoopHolds::Run("zoad.Request('t', 'b', 'A|B')"); },
      EndRequester, false, true, true, "db"},
+    {"ErrorBox", ShowErrorBox, EndRequester, false, false, true},
+    {"ErrorBoxOverTheActiveDialog", ShowErrorBox, EndRequester, false, true, true, "db"},
     {"ContextMenuOfTheWindowsButton", [] { ContextMenuOf("wb"); }, [] { PopDown(Menu); }, true,
      false, false},
     {"ContextMenuOfTheDialogsButton", [] { ContextMenuOf("db"); }, [] { PopDown(Menu); }, true,
