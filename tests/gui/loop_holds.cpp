@@ -6,7 +6,6 @@
 // still attached!" until the loop has returned, and every other one runs.
 // One table: each loop against each command, under the sanitizers in the
 // sanitizer build.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -62,14 +61,6 @@ class Watcher : public wxModalDialogHook {
 };
 Watcher *TheWatcher = nullptr;
 
-// Closes a popup menu as a click outside it would; GTK is found at run time
-// (wxWidgets links it, the tests do not).
-void PopDown(wxMenu *menu) {
-  typedef void (*PopDownFn)(void *);
-  static PopDownFn popdown = (PopDownFn)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
-  ASSERT_NE(popdown, nullptr);
-  popdown(menu->m_menu);
-}
 enum { GTK_OK = -5 };
 
 // looping(): the nested loops running now (modal dialogs and context menus).
@@ -218,9 +209,9 @@ const Loop Loops[] = {
      EndRequester, false, true, true, "db"},
     {"ErrorBox", ShowErrorBox, EndRequester, false, false, true},
     {"ErrorBoxOverTheActiveDialog", ShowErrorBox, EndRequester, false, true, true, "db"},
-    {"ContextMenuOfTheWindowsButton", [] { ContextMenuOf("wb"); }, [] { PopDown(Menu); }, true,
+    {"ContextMenuOfTheWindowsButton", [] { ContextMenuOf("wb"); }, [] { PopDownMenu(Menu); }, true,
      false, false},
-    {"ContextMenuOfTheDialogsButton", [] { ContextMenuOf("db"); }, [] { PopDown(Menu); }, true,
+    {"ContextMenuOfTheDialogsButton", [] { ContextMenuOf("db"); }, [] { PopDownMenu(Menu); }, true,
      true, false},
     {"ChildDialogShownModally", [] { LoopHolds::Run("zoad.DoMethod('d2', 'ShowModal')"); },
      [] { Child->EndModal(0); }, false, true, false},

@@ -11,7 +11,6 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,10 +193,7 @@ TEST_F(Tray, TheApplicationStaysWhileTheTrayMenuIsOpen) {
     lua_pushstring(L, "<application><window><vgroup><button/></vgroup></window></application>");
     createApp = CmdCreateApp(L);
     lua_settop(L, 0);
-    typedef void (*PopDownFn)(void *);
-    static PopDownFn popdown = (PopDownFn)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
-    ASSERT_NE(popdown, nullptr);
-    if (ApplicationObject) popdown(menu->m_menu);
+    if (ApplicationObject) PopDownMenu(menu);
   });
   timer.StartOnce(50);
   TrayIcon->PopupMenu(menu);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/bitmap.h>
 #include <wx/rawbmp.h>
 #include "testsupport.h"
@@ -49,4 +50,11 @@ void NativeResponse(wxDialog *dialog, int response) {
   static ResponseFn respond = (ResponseFn)dlsym(RTLD_DEFAULT, "gtk_dialog_response");
   ASSERT_NE(respond, nullptr);
   respond(dialog->GetHandle(), response);
+}
+
+void PopDownMenu(wxMenu *menu) {
+  typedef void (*PopDownFn)(void *);
+  static PopDownFn popdown = (PopDownFn)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
+  ASSERT_NE(popdown, nullptr);
+  popdown(menu->m_menu);
 }

@@ -6,6 +6,7 @@
 
 class wxBitmap;
 class wxDialog;
+class wxMenu;
 
 // InitPlugin and RequirePlugin with the host (wxWidgets starts the first
 // time); fails the running test on error.
@@ -19,3 +20,5 @@ uint32_t PixelAt(wxBitmap *bitmap, int x, int y);
 // Answers a native (GTK) dialog as a click on the button of that response
 // would: GtkResponseType values, e.g. -5 OK, -6 Cancel, -3 Accept.
 void NativeResponse(wxDialog *dialog, int response);
+// Closes a popup menu that is on screen as a click outside it would.
+void PopDownMenu(wxMenu *menu);
