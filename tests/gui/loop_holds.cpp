@@ -1,5 +1,6 @@
-// Commands run by a timer while a nested loop runs: a requester's dialog, a
-// context menu, a dialog shown modally. Each loop works on windows and
+// Commands run by a timer while a nested loop runs: a requester's dialog,
+// the box of an error raised before the main loop ran, a context menu, a
+// dialog shown modally. Each loop works on windows and
 // menus of the application; the commands that would free them (FreeApp,
 // CreateApp, FreeDialog of the dialog concerned or of its parent, FreeObject
 // of the menu on screen) are refused with "Cannot free object while it is
