@@ -110,7 +110,8 @@ class OwnerHook : public wxModalDialogHook {
 
 OwnerHook Owners;
 
-// Whether window is held, or one of its children is.
+// Whether window is held or a parent of it: a window takes the windows it
+// holds with it.
 bool HoldsWindow(wxWindow *held, void *window) {
   for (wxWindow *w = held; w; w = w->GetParent())
     if ((void *)(wxObject *)w == window) return true;

@@ -416,8 +416,6 @@ void ReleaseFromLoop(void) {
   if (LoopHoldCount > 0) LoopHoldCount--;
 }
 
-int LoopHoldDepth(void) { return LoopHoldCount; }
-
 int LoopHolds(const ZoadObject *obj) {
   if (!obj) return 0;
   if (SyncCallHolds(obj)) return 1;

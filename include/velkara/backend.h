@@ -46,7 +46,8 @@ void PopRequesterLevel(void);
 // error raised before the main loop ran.
 int ModalLoopsOpen(void);
 // 1 when window (a top-level backend object) is a dialog that runs modally,
-// or a window that such a dialog or a requester's dialog belongs to.
+// or a window that such a dialog, a requester's dialog or the error box
+// belongs to.
 int ModalLoopHoldsWindow(void *window);
 
 // ---- construction scopes and object destruction
