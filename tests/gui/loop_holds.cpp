@@ -115,10 +115,14 @@ class LoopHolds : public ScriptTest {
     wxTimer poll;
     bool ended = false;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-      if (ended || Eval("outcome") == "nil") return;
-      ended = true;
-      poll.Stop();
-      end();
+      if (Eval("outcome") == "nil") return;
+      if (!ended) {
+        ended = true;
+        end();
+      } else if (ContextMenuSource) {
+        // A popup menu closed before it was on screen stays open: again.
+        end();
+      }
     });
     poll.Start(10);
     start();
