@@ -3,6 +3,7 @@
 // inside callbacks.
 #include "wxbackend.h"
 
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
@@ -63,23 +64,88 @@ int RunModal(wxDialog *dialog, int place) {
   ModalStack.Native[level] = 0;
   ModalStack.Ended[level] = 0;
   ModalStack.EndPending[level] = 0;
-  if (place && PlaceTopLevel) PlaceTopLevel(dialog);
+  // Stored before anything can run: the level holds its dialog from now on.
   ModalStack.Window[level] = dialog;
+  if (place && PlaceTopLevel) PlaceTopLevel(dialog);
   int result = dialog->ShowModal();
   if (ModalStack.Ended[level] && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
   PopModalLevel();
   return result;
 }
 
+namespace {
+
+// The window the open error box belongs to, NULL for none.
+wxWindow *ErrorBoxOwner = nullptr;
+
+// A requester's dialog, and the error box, are made without a parent, and
+// wxWidgets gives them one (the active window, else the main one): the
+// dialog dies with that window. While requester levels or the error box are
+// open this notes the window each dialog went to: for the innermost level
+// when it is a requester's, else for the error box.
+class OwnerHook : public wxModalDialogHook {
+ public:
+  // Users of the hook: it is registered while there is one.
+  void Use() {
+    if (Users++ == 0) Register();
+  }
+  void Release() {
+    if (Users > 0 && --Users == 0) Unregister();
+  }
+
+ protected:
+  int Enter(wxDialog *dialog) override {
+    int level = ModalStack.Depth;
+    if (level > 0 && ModalStack.Native[level] && !ModalStack.Owner[level])
+      ModalStack.Owner[level] = dialog->GetParent();
+    else if (ErrorBoxOpen && !ErrorBoxOwner)
+      ErrorBoxOwner = dialog->GetParent();
+    return wxID_NONE;
+  }
+  void Exit(wxDialog *) override {}
+
+ private:
+  int Users = 0;
+};
+
+OwnerHook Owners;
+
+// Whether window is held or a parent of it: a window takes the windows it
+// holds with it.
+bool HoldsWindow(wxWindow *held, void *window) {
+  for (wxWindow *w = held; w; w = w->GetParent())
+    if ((void *)(wxObject *)w == window) return true;
+  return false;
+}
+
+}  // namespace
+
 int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
   if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingError();
   ModalStack.Native[++ModalStack.Depth] = 1;
   ModalStack.EndPending[ModalStack.Depth] = 0;
+  ModalStack.Owner[ModalStack.Depth] = nullptr;
+  Owners.Use();
   return 0;
 }
 
-void PopRequesterLevel(void) { PopModalLevel(); }
+void PopRequesterLevel(void) {
+  if (ModalStack.Depth > 0) ModalStack.Owner[ModalStack.Depth] = nullptr;
+  Owners.Release();
+  PopModalLevel();
+}
+
+int ModalLoopsOpen(void) { return ModalStack.Depth + ErrorBoxOpen; }
+
+int ModalLoopHoldsWindow(void *window) {
+  if (!window) return 0;
+  for (int level = ModalStack.Depth; level > 0; level--) {
+    wxWindow *held = ModalStack.Native[level] ? ModalStack.Owner[level] : ModalStack.Window[level];
+    if (HoldsWindow(held, window)) return 1;
+  }
+  return ErrorBoxOpen && HoldsWindow(ErrorBoxOwner, window) ? 1 : 0;
+}
 
 void OnFrameClose(wxCloseEvent &event) {
   MainLoopExitCode = HOSTERR_WINDOW_CLOSED;
@@ -118,10 +184,14 @@ void RaiseHostError(int code) {
   // The main loop has never run: show the error and drop it.
   if (ErrorBoxOpen) return;
   ErrorBoxOpen = 1;
+  ErrorBoxOwner = nullptr;
+  Owners.Use();
   char text[1024];
   text[0] = 0;
   GetErrorText(code, text, sizeof text);
   text[sizeof text - 1] = 0;
   wxMessageBox(HostStringToWx(text), wxString("Corvantis", wxConvLibc), wxOK | wxICON_ERROR, nullptr);
+  Owners.Release();
+  ErrorBoxOwner = nullptr;
   ErrorBoxOpen = 0;
 }

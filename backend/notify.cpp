@@ -437,7 +437,13 @@ void ShowContextMenu(NotifyRecord *record) {
   if (!menu || !window) return;
   NotifyRecord *outer = ContextMenuSource;
   ContextMenuSource = record;
+  // The menu's loop runs on the widget and the menu: commands run by timers
+  // meanwhile may free neither.
+  HoldForLoop(object);
+  HoldForLoop(FindObjectByWidget(menu));
   window->PopupMenu(menu, wxDefaultPosition);
+  ReleaseFromLoop();
+  ReleaseFromLoop();
   ContextMenuSource = outer;
 }
 

@@ -80,6 +80,9 @@ struct ModalStackRecord {
   // once every level above has returned.
   unsigned char EndPending[MODAL_LEVEL_SLOTS];
   int PendingResult[MODAL_LEVEL_SLOTS];
+  // A requester's level: the window its dialog belongs to (wxWidgets picks
+  // one when the dialog has no parent), NULL for none.
+  wxWindow *Owner[MODAL_LEVEL_SLOTS];
 };
 extern ModalStackRecord ModalStack;
 

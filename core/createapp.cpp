@@ -213,11 +213,14 @@ void MakeBaseName(const char *title, char *out) {
 
 const char *ApplicationBaseName(void) { return BaseName; }
 
-// A handler run inside a dialog's ShowModal may not pull the application
-// (and with it the dialog whose modal loop is on the stack) away; nor may
-// one run inside a synchronous call, whose widget waits for its answer.
+// A handler run inside a dialog's ShowModal, a requester or a context menu
+// may not pull the application (and with it the dialog or the menu whose
+// loop is on the stack, or the window a requester's dialog belongs to)
+// away; nor may one run inside a synchronous call, whose widget waits for
+// its answer.
 static bool ApplicationLocked(void) {
-  return (ApplicationObject && AnyDialogRunningModal()) || SyncCallDepth() > 0;
+  return (ApplicationObject && (AnyDialogRunningModal() || NestedLoopRunning())) ||
+         SyncCallDepth() > 0;
 }
 
 int CmdCreateApp(CvVM vm) {

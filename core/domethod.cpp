@@ -707,10 +707,11 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   if (!obj) return HOSTERR_WRONG_USAGE;
   if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
     return HOSTERR_WRONG_USAGE;
-  // The dialog's modal level still runs on it, or a widget inside it waits
-  // for a synchronous call's answer: the record and the window stay until
-  // its ShowModal or the call has returned.
-  if (IsRunningModal(obj) || SyncCallHolds(obj)) return ErrorCode(MSG_StillAttached);
+  // The dialog's modal level still runs on it, a widget inside it waits
+  // for a synchronous call's answer or shows its context menu, or a dialog
+  // running modally belongs to it: the record and the window stay until
+  // that loop or call has returned.
+  if (IsRunningModal(obj) || LoopHolds(obj)) return ErrorCode(MSG_StillAttached);
   // An object that holds another one attached inside it waits until that
   // one is taken out.
   if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);

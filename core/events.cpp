@@ -395,6 +395,47 @@ int SyncCallBusy(const ZoadObject *obj) {
   return 0;
 }
 
+namespace {
+
+// Objects that a nested loop of the backend runs on, innermost last: while
+// a context menu is on screen, the widget it was opened on and the menu
+// itself. Past the array they are only counted, and the outer ones stay
+// guarded.
+enum { LOOP_HOLDS_MAX = 64 };
+ZoadObject *LoopObjects[LOOP_HOLDS_MAX];
+int LoopHoldCount = 0;
+
+bool IsTopLevelClass(int cls) {
+  return cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog;
+}
+
+}  // namespace
+
+void HoldForLoop(ZoadObject *obj) {
+  if (LoopHoldCount < LOOP_HOLDS_MAX) LoopObjects[LoopHoldCount] = obj;
+  LoopHoldCount++;
+}
+
+void ReleaseFromLoop(void) {
+  if (LoopHoldCount > 0) LoopHoldCount--;
+}
+
+int LoopHolds(const ZoadObject *obj) {
+  if (!obj) return 0;
+  if (SyncCallHolds(obj)) return 1;
+  int n = LoopHoldCount < LOOP_HOLDS_MAX ? LoopHoldCount : LOOP_HOLDS_MAX;
+  for (int i = 0; i < n; i++)
+    if (LoopObjects[i] && InTree(LoopObjects[i], obj)) return 1;
+  // A modal dialog, or a requester's dialog, belongs to its parent window:
+  // freeing the window would free the dialog inside its own loop.
+  if (IsTopLevelClass(obj->ClassIndex) && obj->BackendObject &&
+      ModalLoopHoldsWindow(obj->BackendObject))
+    return 1;
+  return 0;
+}
+
+int NestedLoopRunning(void) { return SyncDepth > 0 || LoopHoldCount > 0 || ModalLoopsOpen() > 0; }
+
 int SyncCallFreezes(const ZoadObject *obj) {
   if (!obj || !SyncDepth) return 0;
   switch (obj->ClassIndex) {

@@ -18,11 +18,11 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
-#include <wx/sckaddr.h>
 #include <wx/sckipc.h>
 #include <wx/socket.h>
 
 #include <errno.h>
+#include <poll.h>
 #include <stddef.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -30,6 +30,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,7 @@
 
 #include "../backend/wxbackend.h"
 #include "velkara/backend.h"
+#include "wxipc.h"
 #include "velkara/purefuncs.h"
 
 namespace {
@@ -89,13 +91,14 @@ SocketFile InspectSocketFile(const wxString &path) {
 }
 
 // True when the other end of a connected socket runs as this user.
-bool PeerIsSameUser(wxSocketBase *socket) {
-  if (!socket) return false;
+bool PeerIsSameUser(int fd) {
   struct ucred cred;
   socklen_t size = sizeof cred;
-  if (getsockopt(socket->GetSocket(), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) return false;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) return false;
   return cred.uid == geteuid();
 }
+
+bool PeerIsSameUser(wxSocketBase *socket) { return socket && PeerIsSameUser((int)socket->GetSocket()); }
 
 // While the IPC classes wait for an answer they run the active event loop,
 // which is how a port of this same process gets to accept the connection.
@@ -126,8 +129,10 @@ class LoopScope {
 enum : uint8_t { IPC_POKE = 3, IPC_FAIL = 9, IPC_CONNECT = 10, IPC_DISCONNECT = 11 };
 // The longest topic or item name a port takes.
 const size_t MaxIpcName = 1024;
-// How long a sender waits for the port's answer, or for the port to take
-// more of its message.
+// The connections a port accepts at one event of its listening socket.
+const int AcceptsPerEvent = 64;
+// How long a sender waits for room in the port's queue of connections, for
+// the port's answer, or for the port to take more of its message.
 const long SendTimeoutSeconds = 5;
 
 class MyServer;
@@ -159,6 +164,10 @@ struct Peer {
   wxSocketBase *Socket = nullptr;  // the connection's once there is one
   MyConnection *Connection = nullptr;
   std::string Bytes;
+  // Bytes before this have been taken. Messages are taken where they lie;
+  // only what is left of an incomplete one moves to the front, once a read
+  // has taken everything that came whole.
+  size_t Taken = 0;
   bool Reading = false;  // being read: an event meanwhile only asks for more
   bool Again = false;
   bool Lost = false;
@@ -199,11 +208,15 @@ class MyServer : public wxTCPServer {
   // arrived, and a message goes to the host once it is whole.
   void OnSocketEvent(wxSocketEvent &event);
   void Accept();
+  // Accepts one waiting connection; false when none was waiting.
+  bool AcceptOne();
   void Read(Peer *peer, bool lost);
   // Appends what the socket holds (more: there may be more than one turn
   // took); false when the peer is gone.
   bool ReadAvailable(Peer *peer, bool *more);
   TakeResult TakeMessage(Peer *peer);
+  // Moves what is left after the taken bytes to the front of the buffer.
+  void Compact(Peer *peer);
   // The code byte is followed by a name (the topic of a connect, the item
   // of a poke): TAKE_DONE with its length once that has arrived, TAKE_WAIT
   // before; a name longer than any a port takes drops the peer (TAKE_GONE).
@@ -220,6 +233,8 @@ class MyServer : public wxTCPServer {
   std::unordered_map<wxSocketBase *, std::unique_ptr<Peer>> Peers;
 };
 
+unsigned long long BytesMoved = 0;
+
 // Ports handed out and not yet freed.
 std::unordered_set<MyServer *> LiveServers;
 
@@ -230,8 +245,8 @@ void DeleteServerLater(MyServer *server) {
   else delete server;
 }
 
-uint32_t LittleEndian32(const std::string &bytes, size_t at) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
+uint32_t LittleEndian32(const char *bytes) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
@@ -350,13 +365,21 @@ void MyServer::OnSocketEvent(wxSocketEvent &event) {
 }
 
 void MyServer::Accept() {
+  // Every connection waiting in the queue, up to a bound per event: a
+  // sender finds room in the queue as soon as possible, and a crowd of
+  // connections does not keep the loop here.
+  for (int i = 0; i < AcceptsPerEvent && !FreePending; i++)
+    if (!AcceptOne()) break;
+}
+
+bool MyServer::AcceptOne() {
   wxSocketBase *socket = m_server->Accept(false);
-  if (!socket) return;
+  if (!socket) return false;
   // Only this user can open the socket; the peer is checked once more
   // while it is surely still there.
   if (!socket->IsOk() || FreePending || !PeerIsSameUser(socket)) {
     socket->Destroy();
-    return;
+    return true;
   }
   // Reads take what is there and writes (one code byte at a time) never
   // wait.
@@ -369,6 +392,7 @@ void MyServer::Accept() {
   Peers[socket].reset(peer);
   // The connect message may be there already.
   Read(peer, false);
+  return true;
 }
 
 void MyServer::Read(Peer *peer, bool lost) {
@@ -388,6 +412,7 @@ void MyServer::Read(Peer *peer, bool lost) {
     if (!ReadAvailable(peer, &more)) peer->Lost = true;
     while (!FreePending && (taken = TakeMessage(peer)) == TAKE_DONE) {
     }
+    if (taken != TAKE_GONE) Compact(peer);
   } while (taken != TAKE_GONE && !FreePending && (peer->Again || more));
   if (taken != TAKE_GONE) {
     peer->Reading = false;
@@ -404,7 +429,7 @@ bool MyServer::ReadAvailable(Peer *peer, bool *more) {
   const size_t turn = 1 + 4 + MaxIpcName + 1 + 4 + MaxMessageSize;
   *more = false;
   for (;;) {
-    if (peer->Bytes.size() >= turn) {
+    if (peer->Bytes.size() - peer->Taken >= turn) {
       *more = true;
       break;
     }
@@ -416,9 +441,19 @@ bool MyServer::ReadAvailable(Peer *peer, bool *more) {
   return !peer->Socket->IsClosed() && peer->Socket->IsConnected();
 }
 
+void MyServer::Compact(Peer *peer) {
+  if (peer->Taken == 0) return;
+  peer->Bytes.erase(0, peer->Taken);
+  peer->Taken = 0;
+  BytesMoved += peer->Bytes.size();
+}
+
 TakeResult MyServer::TakeMessage(Peer *peer) {
-  const std::string &bytes = peer->Bytes;
-  if (bytes.empty()) return TAKE_WAIT;
+  const std::string &all = peer->Bytes;
+  // The message starts at the first byte not taken.
+  const char *bytes = all.data() + peer->Taken;
+  const size_t size = all.size() - peer->Taken;
+  if (size == 0) return TAKE_WAIT;
   uint8_t code = (uint8_t)bytes[0];
 
   if (!peer->Connection) {
@@ -429,9 +464,9 @@ TakeResult MyServer::TakeMessage(Peer *peer) {
     uint32_t length = 0;
     TakeResult name = TakeNameLength(peer, &length);
     if (name != TAKE_DONE) return name;
-    if (bytes.size() < 5 + (size_t)length) return TAKE_WAIT;
-    wxString topic = wxString::FromUTF8(bytes.data() + 5, length);
-    peer->Bytes.erase(0, 5 + (size_t)length);
+    if (size < 5 + (size_t)length) return TAKE_WAIT;
+    wxString topic = wxString::FromUTF8(bytes + 5, length);
+    peer->Taken += 5 + (size_t)length;
     wxConnectionBase *made = OnAcceptConnection(topic);
     MyConnection *connection = dynamic_cast<MyConnection *>(made);
     if (!connection) {
@@ -461,25 +496,25 @@ TakeResult MyServer::TakeMessage(Peer *peer) {
   TakeResult name = TakeNameLength(peer, &itemLength);
   if (name != TAKE_DONE) return name;
   size_t at = 5 + (size_t)itemLength;
-  if (bytes.size() < at + 5) return TAKE_WAIT;
+  if (size < at + 5) return TAKE_WAIT;
   uint8_t format = (uint8_t)bytes[at];
-  uint32_t size = LittleEndian32(bytes, at + 1);
-  if (size > MaxMessageSize) {
+  uint32_t length = LittleEndian32(bytes + at + 1);
+  if (length > MaxMessageSize) {
     return Refuse(peer);
   }
   at += 5;
-  if (bytes.size() < at + size) return TAKE_WAIT;
-  wxString item = wxString::FromUTF8(bytes.data() + 5, itemLength);
+  if (size < at + length) return TAKE_WAIT;
+  wxString item = wxString::FromUTF8(bytes + 5, itemLength);
   // The bytes stay where they are while the host takes them: events of this
   // peer meanwhile only ask for another read afterwards.
-  connection->OnPoke(connection->Topic(), item, bytes.data() + at, size, (wxIPCFormat)format);
-  peer->Bytes.erase(0, at + size);
+  peer->Taken += at + length;
+  connection->OnPoke(connection->Topic(), item, bytes + at, length, (wxIPCFormat)format);
   return TAKE_DONE;
 }
 
 TakeResult MyServer::TakeNameLength(Peer *peer, uint32_t *length) {
-  if (peer->Bytes.size() < 5) return TAKE_WAIT;
-  *length = LittleEndian32(peer->Bytes, 1);
+  if (peer->Bytes.size() - peer->Taken < 5) return TAKE_WAIT;
+  *length = LittleEndian32(peer->Bytes.data() + peer->Taken + 1);
   if (*length <= MaxIpcName) return TAKE_DONE;
   return Refuse(peer);
 }
@@ -496,10 +531,12 @@ void MyServer::Drop(Peer *peer) {
 }
 
 // A sender's connection to a port. It speaks the IPC protocol above over a
-// plain socket, so that every wait (for the port's answer, for the port to
-// take more of a message) ends after SendTimeoutSeconds without progress:
-// wxWidgets' own client waits for a port's answer for ten minutes, and a
-// program that does not run its event loop never answers.
+// plain socket, so that every wait (for room in the port's queue of
+// connections, for the port's answer, for the port to take more of a
+// message) ends after SendTimeoutSeconds without progress: wxWidgets' own
+// client fails at once when the port's queue is full, and waits for a
+// port's answer for ten minutes. While it waits the event loop runs, which
+// is how a port of this same program accepts it and takes its message.
 class MyClient {
  public:
   ~MyClient() { Disconnect(); }
@@ -513,26 +550,13 @@ class MyClient {
     if (InspectSocketFile(service) != SOCKET_OURS) return false;
     wxLogNull quiet;
     LoopScope loop;
-    wxUNIXaddress address;
-    address.Filename(service);
-    Socket = new wxSocketClient(wxSOCKET_WAITALL);
-    Socket->SetTimeout(SendTimeoutSeconds);
+    if (!Open(service)) return false;
+    Reached = true;
     std::string hello(1, (char)IPC_CONNECT);
     AppendString(hello, topic);
     uint8_t answer = 0;
-    if (!Socket->Connect(address, true)) {
-      Disconnect();
-      return false;
-    }
-    Reached = true;
-    if (!PeerIsSameUser(Socket) || !Send(hello.data(), hello.size())) {
-      Disconnect();
-      return false;
-    }
-    // A port of this program answers from the event loop, which runs while
-    // this waits.
-    Socket->Read(&answer, 1);
-    if (Socket->LastReadCount() != 1 || answer != IPC_CONNECT) {
+    if (!PeerIsSameUser(Fd) || !Send(hello.data(), hello.size()) || !Receive(&answer) ||
+        answer != IPC_CONNECT) {
       Disconnect();
       return false;
     }
@@ -541,7 +565,7 @@ class MyClient {
 
   // Sends one message; true when all of it went into the socket.
   bool Poke(const wxString &item, const void *data, size_t size, wxIPCFormat format) {
-    if (!Socket || Broken) return false;
+    if (Fd < 0 || Broken) return false;
     wxLogNull quiet;
     LoopScope loop;
     std::string header(1, (char)IPC_POKE);
@@ -558,33 +582,123 @@ class MyClient {
 
   // Says goodbye (unless the port stopped taking bytes) and closes.
   void Disconnect() {
-    if (!Socket) return;
+    if (Fd < 0) return;
     if (!Broken) {
       wxLogNull quiet;
+      LoopScope loop;
       uint8_t bye = IPC_DISCONNECT;
       Send(&bye, 1);
     }
-    Socket->Destroy();
-    Socket = nullptr;
+    close(Fd);
+    Fd = -1;
     Broken = false;
   }
 
  private:
-  bool Send(const void *bytes, size_t size) {
-    if (size == 0) return true;
-    Socket->Write(bytes, (wxUint32)size);
-    if (Socket->LastWriteCount() == size) return true;
-    Broken = true;
-    return false;
+  typedef std::chrono::steady_clock Clock;
+  static Clock::time_point Deadline() { return Clock::now() + std::chrono::seconds(SendTimeoutSeconds); }
+
+  // Lets the event loop run for a moment, or (fd given, no loop) waits for
+  // the socket for that moment.
+  static void Pause(int fd, short events) {
+    if (wxEventLoopBase *loop = wxEventLoopBase::GetActive()) {
+      loop->DispatchTimeout(5);
+      return;
+    }
+    struct pollfd p = {fd, events, 0};
+    poll(&p, fd < 0 ? 0 : 1, 5);
   }
 
-  wxSocketClient *Socket = nullptr;
+  // Waits until the socket is ready for events; false once the deadline
+  // passed.
+  static bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+      struct pollfd p = {fd, events, 0};
+      if (poll(&p, 1, 0) > 0) return true;
+      if (Clock::now() >= deadline) return false;
+      Pause(fd, events);
+    }
+  }
+
+  // Connects a new socket to the path. A port whose queue of connections
+  // is full (EAGAIN) is alive: the connect is tried again until it gets
+  // through or the wait runs out, and the port counts as reached.
+  bool Open(const wxString &service) {
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    wxScopedCharBuffer path = service.fn_str();
+    if (!path.data() || path.length() > MaxServicePath) return false;
+    memcpy(address.sun_path, path.data(), path.length() + 1);
+    Clock::time_point deadline = Deadline();
+    for (;;) {
+      int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd < 0) return false;
+      if (connect(fd, (struct sockaddr *)&address, sizeof address) == 0) {
+        Fd = fd;
+        return true;
+      }
+      int error = errno;
+      if (error == EINPROGRESS) {
+        int result = 0;
+        socklen_t size = sizeof result;
+        if (WaitFor(fd, POLLOUT, deadline) &&
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &size) == 0 && result == 0) {
+          Fd = fd;
+          return true;
+        }
+        close(fd);
+        Reached = true;
+        return false;
+      }
+      close(fd);
+      if (error == EINTR) continue;
+      if (error != EAGAIN && error != EWOULDBLOCK) return false;
+      Reached = true;
+      if (Clock::now() >= deadline) return false;
+      Pause(-1, 0);
+    }
+  }
+
+  bool Send(const void *bytes, size_t size) {
+    const char *at = static_cast<const char *>(bytes);
+    Clock::time_point deadline = Deadline();
+    while (size > 0) {
+      ssize_t n = send(Fd, at, size, MSG_NOSIGNAL);
+      if (n > 0) {
+        at += n;
+        size -= (size_t)n;
+        deadline = Deadline();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(Fd, POLLOUT, deadline)) continue;
+      Broken = true;
+      return false;
+    }
+    return true;
+  }
+
+  // One byte from the port.
+  bool Receive(uint8_t *byte) {
+    Clock::time_point deadline = Deadline();
+    for (;;) {
+      ssize_t n = recv(Fd, byte, 1, 0);
+      if (n == 1) return true;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(Fd, POLLIN, deadline)) continue;
+      return false;
+    }
+  }
+
+  int Fd = -1;
   bool Broken = false;  // a transfer failed: nothing more goes out
 };
 
 }  // namespace
 
 namespace adapter {
+
+unsigned long long PortBytesMoved() { return BytesMoved; }
 
 void *CreateIPCPort(const char *name) {
   if (!wxTheApp) return nullptr;

@@ -11,6 +11,7 @@
 #include "../backend/wxbackend.h"
 #include "../backend/wxnotify.h"
 #include "velkara/backend.h"
+#include "velkara/events.h"
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
@@ -25,6 +26,16 @@ class wxMyTaskBarIcon : public wxTaskBarIcon {
   // wxWidgets shows this menu on a right click and does not delete it: it
   // stays the application object's, freed with its other creation values.
   wxMenu *GetPopupMenu() override { return TrayPopupMenu(); }
+
+  // The menu's loop runs on the application's menu: commands run by timers
+  // meanwhile may not free it (FreeApp, CreateApp and FreeObject are
+  // refused until it has closed).
+  bool PopupMenu(wxMenu *menu) override {
+    HoldForLoop(FindObjectByWidget(menu));
+    bool shown = wxTaskBarIcon::PopupMenu(menu);
+    ReleaseFromLoop();
+    return shown;
+  }
 };
 
 void OnTrayIconClick(wxTaskBarIconEvent &event) {

@@ -43,3 +43,22 @@ int SyncCallBusy(const ZoadObject *obj);
 // so: its rows, columns and order stay as they are until the call returns.
 int SyncCallFreezes(const ZoadObject *obj);
 
+// Nested loops. A requester, a context menu and a modal dialog each run a
+// loop of their own, in which timers and handlers run scripts; like a
+// synchronous call, each holds what it runs on until it returns, and the
+// commands that would free that fail with "Cannot free object while it is
+// still attached!".
+//
+// A context menu on screen holds the widget it was opened on and the menu,
+// the tray icon's menu the menu (NULL is counted and holds nothing);
+// released innermost first.
+void HoldForLoop(ZoadObject *obj);
+void ReleaseFromLoop(void);
+// 1 when freeing obj would free what a loop or a synchronous call runs on:
+// a held object or the widget of a call inside obj, or (for a window) a
+// dialog that runs modally, a requester's dialog or the error box, that
+// belongs to it.
+int LoopHolds(const ZoadObject *obj);
+// 1 while any nested loop or synchronous call runs: the application can be
+// neither freed nor replaced.
+int NestedLoopRunning(void);

@@ -23,9 +23,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../../display/wxipc.h"
 #include "displaytest.h"
 #include "host_display.h"
 #include "velkara/backend.h"
@@ -504,6 +506,44 @@ TEST_F(Ports, LargeMessagesBackToBackOnOneConnectionAllArrive) {
   for (size_t i = 0; i < blocks.size(); i++) EXPECT_TRUE(Messages[i].Bytes == blocks[i]) << i;
 }
 
+// A second process writes 100,000 small messages on one connection without
+// a pause, so that each read of the port holds thousands of them: each one
+// arrives whole, in order, and they are taken where they lie. Moving what
+// is left of the buffer to its front after every message would cost time
+// that grows with the square of the messages in one read; the bytes moved
+// stay below one copy of the stream.
+TEST_F(Ports, ManySmallMessagesInOneReadAreTakenWhereTheyLie) {
+  std::string a = Name("small");
+  ASSERT_NE(Create(a), nullptr);
+  const int count = 100000;
+  std::string stream;
+  for (int i = 0; i < count; i++) {
+    char text[16];
+    snprintf(text, sizeof text, "%015d", i);
+    stream += PokeHeader(15) + text;
+  }
+  unsigned long long before = adapter::PortBytesMoved();
+  OtherProcess peer([&](OtherProcess &self) {
+    int fd = ConnectRaw(Prefix + a);
+    if (fd < 0) return self.Tell('x');
+    SendSlowly(fd, stream, 0, stream.size(), 0);
+    self.Tell('s');
+  });
+  ASSERT_TRUE(peer.Started());
+  ASSERT_EQ(PumpUntilHeard(peer), 's');
+  for (int i = 0; i < 2000 && Messages.size() < (size_t)count; i++) PumpEvents(1);
+  ASSERT_EQ(Messages.size(), (size_t)count);
+  for (int i = 0; i < count; i++) {
+    char text[16];
+    snprintf(text, sizeof text, "%015d", i);
+    if (Messages[i].Bytes != text) {
+      ADD_FAILURE() << "message " << i << " is " << Messages[i].Bytes;
+      break;
+    }
+  }
+  EXPECT_LT(adapter::PortBytesMoved() - before, (unsigned long long)stream.size());
+}
+
 // A port whose program does not answer the connect message, or answers it
 // and then takes nothing of the message: the send gives up after a bounded
 // wait and reports the message as not sent, and the name stays in use.
@@ -537,6 +577,111 @@ TEST_F(Ports, ASendToAPortThatTakesNothingFails) {
     EXPECT_EQ(SendIPCMessage(a.c_str(), block.data(), (int)block.size()), 0) << c.name;
     EXPECT_EQ(Create(a), nullptr) << c.name;
   }
+}
+
+// One of the senders of ConcurrentSendersAllGetThrough, run in a process of
+// its own: sends its messages once the test says 'g', then says 'y' when
+// every send reported success.
+TEST_F(Ports, DISABLED_ManySendsPeer) {
+  OtherProcess parent{OtherProcess::Inherited()};
+  const char *target = getenv("VELKARA_PEER_TARGET"), *id = getenv("VELKARA_PEER_ID");
+  const char *count = getenv("VELKARA_PEER_COUNT");
+  ASSERT_TRUE(target && id && count);
+  parent.Tell('r');
+  ASSERT_EQ(parent.Hear(), 'g');
+  int sent = 0, n = atoi(count);
+  for (int i = 0; i < n; i++) {
+    std::string text = std::string(id) + ":" + std::to_string(i);
+    sent += SendIPCMessage(target, text.data(), (int)text.size());
+  }
+  parent.Tell(sent == n ? 'y' : 'n');
+  parent.Hear();  // ended by the test
+}
+
+// Lets the loop run until every message of every sender arrived, once; true
+// when they did. Each sender's messages are "<sender>:<number>".
+bool AllArrived(int senders, int each, const std::function<void()> &meanwhile) {
+  size_t total = (size_t)senders * each;
+  // A generous while: the senders start as programs of their own.
+  for (int i = 0; i < 60000 && Messages.size() < total; i++) {
+    size_t before = Messages.size();
+    PumpEvents(1);
+    if (meanwhile) meanwhile();
+    if (Messages.size() == before) wxMilliSleep(1);
+  }
+  std::vector<std::string> got, want;
+  for (const PortMessage &m : Messages) got.push_back(m.Bytes);
+  for (int s = 0; s < senders; s++)
+    for (int i = 0; i < each; i++) want.push_back(std::to_string(s) + ":" + std::to_string(i));
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got.size(), want.size());
+  return got == want;
+}
+
+// Eight programs send 500 messages each to one port at the same moment:
+// more connections wait to be accepted than the port's queue holds, and a
+// sender that finds the queue full waits for room instead of failing. Every
+// send succeeds and every message arrives.
+TEST_F(Ports, ConcurrentSendersAllGetThrough) {
+  std::string a = Name("crowded");
+  ASSERT_NE(Create(a), nullptr);
+  const int senders = 8, each = 500;
+  std::vector<std::unique_ptr<OtherProcess>> peers;
+  for (int s = 0; s < senders; s++) {
+    peers.emplace_back(new OtherProcess("Ports.DISABLED_ManySendsPeer",
+                                        {"VELKARA_PEER_TARGET=" + a, "VELKARA_PEER_ID=" + std::to_string(s),
+                                         "VELKARA_PEER_COUNT=" + std::to_string(each)}));
+    ASSERT_TRUE(peers.back()->Started());
+  }
+  for (auto &peer : peers) ASSERT_EQ(peer->Hear(), 'r');
+  for (auto &peer : peers) peer->Tell('g');
+  std::string answers;
+  EXPECT_TRUE(AllArrived(senders, each, [&] {
+    for (auto &peer : peers)
+      if (char c = peer->Hear(0)) answers += c;
+  }));
+  for (int i = 0; i < 20000 && answers.size() < (size_t)senders; i++) {
+    PumpEvents(1);
+    wxMilliSleep(1);
+    for (auto &peer : peers)
+      if (char c = peer->Hear(0)) answers += c;
+  }
+  EXPECT_EQ(answers, std::string(senders, 'y')) << "every send reported success";
+}
+
+// A second process opens 1,100 connections to a port and leaves them idle,
+// while this program sends 50 messages to the same port: the port's queue
+// is full again and again, and each send waits for its turn. Every send
+// succeeds and every message arrives.
+TEST_F(Ports, SendsGetThroughAmongManyIdleConnections) {
+  std::string a = Name("idle");
+  ASSERT_NE(Create(a), nullptr);
+  const std::string path = Prefix + a;
+  const int idle = 1100;
+  OtherProcess crowd([&](OtherProcess &self) {
+    std::vector<int> open;
+    self.Tell('s');
+    for (int i = 0; i < idle; i++) {
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      struct sockaddr_un addr = {};
+      addr.sun_family = AF_UNIX;
+      memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+      if (fd < 0 || connect(fd, (struct sockaddr *)&addr, sizeof addr) != 0) break;
+      open.push_back(fd);
+    }
+    self.Tell(open.size() == (size_t)idle ? 'i' : 'x');
+  });
+  ASSERT_TRUE(crowd.Started());
+  ASSERT_EQ(crowd.Hear(), 's');
+  int sent = 0;
+  for (int i = 0; i < 50; i++) {
+    std::string text = "0:" + std::to_string(i);
+    sent += SendIPCMessage(a.c_str(), text.data(), (int)text.size());
+  }
+  EXPECT_EQ(sent, 50);
+  EXPECT_TRUE(AllArrived(1, 50, nullptr));
+  EXPECT_EQ(PumpUntilHeard(crowd), 'i') << "the idle connections were all accepted";
 }
 
 // The other side of TwoProgramsSendEachOtherLargeMessagesAtOnce, run in the

@@ -33,6 +33,7 @@
 
 #include "../../backend/wxbackend.h"
 #include "../../display/requesters.h"
+#include "displaytest.h"
 #include "testsupport.h"
 #include "velkara/commands.h"
 #include "velkara/errors.h"
@@ -61,14 +62,6 @@ class Answerer : public wxModalDialogHook {
   void Exit(wxDialog *) override {}
 };
 
-// The GTK response of a native dialog, found at run time (wxWidgets links
-// GTK; the tests do not).
-void NativeResponse(wxDialog *dialog, int response) {
-  typedef void (*ResponseFn)(void *, int);
-  static ResponseFn respond = (ResponseFn)dlsym(RTLD_DEFAULT, "gtk_dialog_response");
-  ASSERT_NE(respond, nullptr);
-  respond(dialog->GetHandle(), response);
-}
 enum { GTK_ACCEPT = -3, GTK_OK = -5, GTK_CANCEL = -6 };
 
 class Requesters : public ::testing::Test {

@@ -4,9 +4,11 @@
 // is installed) the icon is made once, hidden and shown again, and a left
 // click posts event 16 to the application's host context.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/taskbar.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <signal.h>
@@ -18,7 +20,9 @@
 #include "displaytest.h"
 #include "host_display.h"
 #include "velkara/backend.h"
+#include "velkara/commands.h"
 #include "velkara/entry.h"
+#include "velkara/errors.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
 #include "../../backend/wxbackend.h"
@@ -167,6 +171,35 @@ TEST_F(Tray, OneIconHiddenShownAndClicked) {
   ApplicationObject = nullptr;
   EXPECT_EQ(TrayIconMenu(), nullptr);
   ApplicationObject = saved;
+}
+
+// The tray's menu runs a loop of its own, in which timers run: FreeApp and
+// CreateApp from there are refused until the menu has closed (they would
+// free the menu on screen).
+TEST_F(Tray, TheApplicationStaysWhileTheTrayMenuIsOpen) {
+  if (!StartTray()) GTEST_SKIP() << "no notification area (trayer is not installed or did not start)";
+  lua_State *L = host.Lua();
+  lua_pushstring(L, "<application contextmenu=\"ctx\"><menu id=\"ctx\" title=\"C\"><item>Cut</item>"
+                    "</menu><window><vgroup><button/></vgroup></window></application>");
+  ASSERT_EQ(CmdCreateApp(L), 0);
+  lua_settop(L, 0);
+  ASSERT_EQ(SetTrayIcon(L, pixels.data(), 16, 16, nullptr), 1);
+  wxMenu *menu = TrayPopupMenu();
+  ASSERT_NE(menu, nullptr);
+  int freeApp = -1, createApp = -1;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+    freeApp = CmdFreeApp(L);
+    lua_pushstring(L, "<application><window><vgroup><button/></vgroup></window></application>");
+    createApp = CmdCreateApp(L);
+    lua_settop(L, 0);
+    if (ApplicationObject) PopDownMenu(menu);
+  });
+  timer.StartOnce(50);
+  TrayIcon->PopupMenu(menu);
+  EXPECT_EQ(freeApp, RegisteredErrors[MSG_StillAttached]);
+  EXPECT_EQ(createApp, RegisteredErrors[MSG_StillAttached]);
+  EXPECT_EQ(CmdFreeApp(L), 0) << "once the menu has closed";
 }
 
 }  // namespace

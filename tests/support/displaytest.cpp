@@ -1,7 +1,11 @@
 #include "displaytest.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/bitmap.h>
 #include <wx/rawbmp.h>
 #include "testsupport.h"
@@ -38,4 +42,19 @@ uint32_t PixelAt(wxBitmap *bitmap, int x, int y) {
   wxNativePixelData::Iterator p(data);
   p.MoveTo(data, x, y);
   return (uint32_t)p.Red() << 16 | (uint32_t)p.Green() << 8 | p.Blue();
+}
+
+// GTK is found at run time: wxWidgets links it, the tests do not.
+void NativeResponse(wxDialog *dialog, int response) {
+  typedef void (*ResponseFn)(void *, int);
+  static ResponseFn respond = (ResponseFn)dlsym(RTLD_DEFAULT, "gtk_dialog_response");
+  ASSERT_NE(respond, nullptr);
+  respond(dialog->GetHandle(), response);
+}
+
+void PopDownMenu(wxMenu *menu) {
+  typedef void (*PopDownFn)(void *);
+  static PopDownFn popdown = (PopDownFn)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
+  ASSERT_NE(popdown, nullptr);
+  popdown(menu->m_menu);
 }
