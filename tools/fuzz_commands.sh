@@ -6,7 +6,9 @@
 #
 #   tools/fuzz_commands.sh [options] [SEED...]
 #     --build DIR        the build whose corvantis runs (build-sanitize)
-#     --seeds FILE       the seeds listed in FILE (one a line, # comments)
+#     --seeds FILE       the seeds listed in FILE: a seed a line, with the
+#                        number of its calls after it where that is not
+#                        --calls (# starts a comment)
 #     --from N --count K the seeds N .. N+K-1
 #     --time SECONDS     fresh seeds, one after another, until the time is up
 #     --calls N          calls per seed (300)
@@ -37,8 +39,8 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --build) BUILD=$2; shift 2 ;;
     --seeds) while read -r line; do
-               line=${line%%#*}; line=${line//[[:space:]]/}
-               [ -n "$line" ] && SEEDS+=("$line")
+               line=${line%%#*}; line=$(echo $line)
+               [ -n "$line" ] && SEEDS+=("${line// /:}")
              done <"$2"; shift 2 ;;
     --from) FROM=$2; shift 2 ;;
     --count) for ((s = ${FROM:-1}; s < ${FROM:-1} + $2; s++)); do SEEDS+=("$s"); done; shift 2 ;;
@@ -78,22 +80,23 @@ run_script() {
 # own code where there is one.
 signature() {
   local rc=$1 log=$2 kind frame
-  kind=$(grep -m1 -o 'ERROR: AddressSanitizer: [a-z-]*\|ERROR: AddressSanitizer: SEGV\|runtime error: .*' "$log" |
-         sed 's/ERROR: AddressSanitizer: /asan:/; s/^runtime error: /ubsan:/' | cut -c1-60)
+  kind=$(grep -a -m1 -o 'ERROR: AddressSanitizer: [a-zA-Z -]*\|runtime error: .*' "$log" |
+         sed 's/ERROR: AddressSanitizer: /asan:/; s/ on .*//; s/ *$//; s/^runtime error: /ubsan:/' | cut -c1-60)
   if [ -n "$kind" ]; then
-    frame=$(grep -m1 -E '#[0-9]+ .* in .* [^ ]*(core|backend|lists|display)/[a-z_]+\.(cpp|h)' "$log" |
-            sed -E 's/.* in ([^ ]+(\([^)]*\))?).*/\1/' | sed 's/(.*//' | cut -c1-80)
+    frame=$(grep -a -m1 -E '#[0-9]+ .* in .* [^ ]*(core|backend|lists|display)/[a-z_]+\.(cpp|h)' "$log" |
+            sed -E 's/^ *#[0-9]+ 0x[0-9a-f]+ in //; s/ [^ ]*((core|backend|lists|display)\/[a-z_]+\.(cpp|h)).*/ \1/; s/\([^ ]*//' |
+            cut -c1-80)
     echo "$kind ${frame:-?}"
     return
   fi
   if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then echo "hang"; return; fi
-  if [ "$rc" = 3 ]; then echo "leak: $(grep -m1 -i 'live\|left' "$log" | cut -c1-80)"; return; fi
+  if [ "$rc" = 3 ]; then echo "leak"; return; fi
   if [ "$rc" != 0 ]; then
-    echo "exit $rc: $(grep -m1 -E 'Gtk-ERROR|GLib-ERROR|error|Error' "$log" | cut -c1-80)"
+    echo "exit $rc: $(grep -a -m1 -E 'Gtk-ERROR|GLib-ERROR|error|Error' "$log" | cut -c1-80)"
     return
   fi
-  if [ "${FUZZ_ASSERTIONS:-}" != ignore ] && grep -q 'wx assertion failed' "$log"; then
-    echo "wx assertion: $(grep -m1 'wx assertion failed' "$log" | sed 's/.*failed at //; s/ in .*//')"
+  if [ "${FUZZ_ASSERTIONS:-}" != ignore ] && grep -a -q 'wx assertion failed' "$log"; then
+    echo "wx assertion: $(grep -a -m1 'wx assertion failed' "$log" | sed 's/.*failed at //; s/ in .*//')"
     return
   fi
   if ! grep -q '^commands: [0-9]* calls made' "$log"; then echo "did not finish"; fi
@@ -126,19 +129,21 @@ next_seed() {
     [ $ran -lt ${#SEEDS[@]} ] || return 1
     seed=${SEEDS[$ran]}
   fi
+  seed_calls=$CALLS
+  case $seed in *:*) seed_calls=${seed#*:}; seed=${seed%%:*} ;; esac
 }
 [ "$TIME" -gt 0 ] || [ ${#SEEDS[@]} -gt 0 ] || SEEDS=(1)
 while next_seed; do
   ran=$((ran + 1))
   script=$OUT/seed-$seed.lua log=$OUT/seed-$seed.log
-  "$HOST" "$ROOT/fuzz/commands/run.lua" write "$seed" "$CALLS" "$script" || exit 2
+  "$HOST" "$ROOT/fuzz/commands/run.lua" write "$seed" "$seed_calls" "$script" || exit 2
   sig=$(run_script "$script" "$log")
   made=$(sed -n 's/^commands: \([0-9]*\) calls made/\1/p' "$log")
   calls=$((calls + ${made:-0}))
   if [ -n "$sig" ]; then
     failed=$((failed + 1))
     echo "fuzz_commands: seed $seed failed: $sig (script $script, log $log;" \
-         "last call: $(grep -m1 -o '^#[0-9]*' <(tac "$log") || echo none))"
+         "last call: $(tac "$log" | grep -a -m1 -o '^#[0-9]*' || echo none))"
     [ $KEEP_GOING = 1 ] || [ "$TIME" -gt 0 ] || break
   else
     rm -f "$script" "$log"

@@ -104,7 +104,11 @@ local function memberId(target)
     for _ = 1, R(0, 3) do if a.parent then a = a.parent end end
     return a.id
   end
-  if r == 4 and t and t.children and #t.children > 0 then return pick(t.children).id end
+  if r == 4 and t and t.children and #t.children > 0 then
+    local d = pick(t.children)
+    while d.children and #d.children > 0 and chance(0.5) do d = pick(d.children) end
+    if d.id then return d.id end
+  end
   if r <= 6 and #G.made > 0 then return pick(G.made) end
   return anyId()
 end
@@ -126,7 +130,7 @@ end
 local function valueFor(a)
   if chance(0.2) then return pick(junkValues) end
   local t = (a and a.type or ""):lower()
-  if t:find("object id") then return anyId() end
+  if t:find("object id") then return chance(0.5) and memberId(G.target) or anyId() end
   if t:find("boolean") then return pick({true, false, 0, 1, "yes", "off"}) end
   if t:find("colour") then return pick({0, 0xFF0000, 0x123456, 0xFFFFFF, -1, "#102030"}) end
   if t:find("joined") and a.values and #a.values > 0 then
@@ -286,29 +290,72 @@ local dialogs = {"dlg", "fd"}
 -- A nested loop opened by the script: a requester, a modal dialog or a
 -- context menu (opened by a right click), each with something to end it
 -- (a timer that calls EndModal, presses Escape or does anything else).
+-- A command that frees, or takes away, what a nested loop runs on: the
+-- application, the dialog, the widget or its window.
+local function freeing(target, dialog)
+  local r = R(8)
+  if r == 1 then
+    call({"FreeApp"})
+    if chance(0.5) then call({"CreateApp", "DEFINITION"}) end
+  elseif r == 2 then
+    call({"CreateApp", "DEFINITION"})
+  elseif r == 3 then
+    call({"FreeDialog", dialog or pick({"dlg", "fd"})})
+  elseif r == 4 then
+    call({"FreeDialog", pick({"dlg", "fd", "main", "child"})})
+  elseif r == 5 and target then
+    local o = G.byId[target]
+    call({"DoMethod", o and o.parent and o.parent.id or "main", "Remove", target})
+  elseif r == 6 and target then
+    call({"FreeObject", target})
+  elseif r == 7 then
+    call({"Set", pick({"main", "dlg", dialog or "child"}), "Open", false})
+  else
+    call({"DoMethod", "app", "RemoveWindow", pick({"main", "child", dialog or "dlg"})})
+  end
+end
+
+-- The dialog an object sits in, if any.
+local function dialogOf(id)
+  local o = G.byId[id]
+  while o do
+    if o.element == "dialog" or o.element == "finddialog" then return o.id end
+    o = o.parent
+  end
+end
+
 local function nestedLoop()
   local r = R(3)
   local ms = R(20, 500)
+  local target, dialog
+  if r == 2 then
+    dialog = pick(dialogs)
+    if #G.dialogs > 0 and chance(0.5) then dialog = pick(G.dialogs) end
+  elseif r == 3 then
+    target = pick(G.contextTargets)
+    dialog = dialogOf(target)
+    if dialog then call({"Set", dialog, "Open", true}) end
+  end
   if chance(0.7) then
     block("later(#, " .. ms .. ", function()", function()
-      for _ = 1, R(1, 3) do emit() end
+      for _ = 1, R(1, 3) do
+        if chance(0.5) then freeing(target, dialog) else emit() end
+      end
     end)
   end
   if r == 1 then
     call({"Request", pick({"Title", "", "BIG"}), pick({"Body", "", "a\0b"}),
           pick({"OK", "OK|Cancel", "Yes|No|Cancel", "A|B|C", "", "|"}), pick({"information", "warning", "nonsense"})})
   elseif r == 2 then
-    local d = pick(dialogs)
-    if #G.dialogs > 0 and chance(0.5) then d = pick(G.dialogs) end
     if chance(0.6) then
       block("later(#, " .. R(20, 600) .. ", function()", function()
         if chance(0.3) then emit() end
-        call({"DoMethod", d, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
+        call({"DoMethod", dialog, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
       end)
     end
-    call({"DoMethod", d, "ShowModal"})
+    call({"DoMethod", dialog, "ShowModal"})
   else
-    call({"menu", pick(G.contextTargets), R(100, 800)})
+    call({"menu", target, R(100, 800), R(0, 30), R(0, 60)})
   end
 end
 
@@ -317,6 +364,7 @@ emit = function()
   local r = R(1000)
   if r <= 220 then
     local id = anyId()
+    G.target = id
     local args = {"Set", id}
     for _ = 1, chance(0.15) and R(2, 3) or 1 do
       local a = attributeName(id, "set")
@@ -361,7 +409,7 @@ emit = function()
   elseif r <= 840 then
     call({"pump"})
   elseif r <= 855 then
-    call({pick({"click", "click", "dclick"}), pick(G.contextTargets)})
+    call({pick({"click", "click", "dclick"}), pick(G.contextTargets), R(0, 30), R(0, 60)})
   elseif r <= 865 then
     call({"key", pick({"Escape", "Return", "F2", "Tab", "space", "Down", "Delete", "Menu"})})
   elseif G.depth >= 2 then

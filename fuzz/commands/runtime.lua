@@ -8,9 +8,10 @@
 --   Set, Get, DoMethod, Notify, CreateObject, FreeObject, CreateDialog,
 --   FreeDialog, CreateApp, FreeApp, Request, HaveObject   the zoad command
 --   pump                      one pass of the plug-in's event delivery
---   menu id ms                right click on the widget (its context menu),
+--   menu id ms [dx dy]        right click on the widget (its context menu),
 --                             Escape after ms milliseconds
---   click id, dclick id       left click, double click on the widget
+--   click id [dx dy], dclick id [dx dy]
+--                             left click, double click on the widget
 --   key name                  a key press (an X key name) to the focus
 -- Calls numbered above FUZZ_UPTO (a global or the environment variable) are
 -- left out, which replays a prefix of the script.
@@ -63,23 +64,25 @@ local function input(...)
   os.execute(table.concat(parts, " ") .. " >/dev/null 2>&1")
 end
 
--- Where a widget is on the screen: its window's place plus its own.
+-- Where a widget is on the screen: its window's place plus its own, moved
+-- by dx, dy into it (kept inside the widget).
 local windowOf = {dlgb = "dlg", dlgg = "dlg", childb = "child", childg = "child", childt = "child"}
-local function where(id)
+local function where(id, dx, dy)
   local function get(o, a)
     local ok, v = pcall(zoad.Get, o, a)
     return ok and tonumber(v) or 0
   end
   local window = windowOf[id] or "main"
-  local x = get(window, "Left") + get(id, "Left") + math.min(20, math.max(1, math.floor(get(id, "Width") / 2)))
-  local y = get(window, "Top") + get(id, "Top") + math.min(12, math.max(1, math.floor(get(id, "Height") / 2)))
+  local w, h = math.max(1, get(id, "Width")), math.max(1, get(id, "Height"))
+  local x = get(window, "Left") + get(id, "Left") + math.min(w - 1, tonumber(dx) or 10)
+  local y = get(window, "Top") + get(id, "Top") + math.min(h - 1, tonumber(dy) or 10)
   return x, y
 end
 
 local special = {}
 function special.pump() corvantis.pump() end
-function special.menu(id, ms)
-  local x, y = where(id)
+function special.menu(id, ms, dx, dy)
+  local x, y = where(id, dx, dy)
   menus = menus + 1
   corvantis.timer(tonumber(ms) or 300, function()
     menus = menus - 1
@@ -87,12 +90,12 @@ function special.menu(id, ms)
   end)
   input("click", x, y, 3)
 end
-function special.click(id)
-  local x, y = where(id)
+function special.click(id, dx, dy)
+  local x, y = where(id, dx, dy)
   input("click", x, y, 1)
 end
-function special.dclick(id)
-  local x, y = where(id)
+function special.dclick(id, dx, dy)
+  local x, y = where(id, dx, dy)
   input("click", x, y, 1)
   input("click", x, y, 1)
 end
