@@ -26,6 +26,7 @@ else
   xinput = nil
 end
 local quiet = os.getenv("FUZZ_QUIET") == "1"
+local messages = os.getenv("FUZZ_MESSAGES") == "1"
 
 local BIG = string.rep("W", 1048576)
 local BIGUTF = string.rep("\226\130\172", 349525) .. "\226"  -- cut inside a character
@@ -153,6 +154,7 @@ local function defaultAnswer(msg)
 end
 
 local function handler(msg)
+  if messages then log("(message " .. tostring(msg.id) .. " " .. tostring(msg.attribute) .. ")") end
   for i, h in ipairs(handlers) do
     if h.attribute == "*" or h.attribute == msg.attribute then
       table.remove(handlers, i)
