@@ -188,12 +188,19 @@ local function argumentFor(arg, target)
   return text()
 end
 
+-- Methods that show a window only the user closes (the About boxes, the
+-- settings window) or start a browser (the help): left out.
+local userOnly = {aboutvelkara = true, aboutmui = true, openconfigwindow = true, showhelp = true, showhelpnode = true}
+
 local function methodCall(id)
   local c = classOfId(id)
   local m
   local r = R(10)
   if c and r <= 8 then
-    local list = reference.all(G.ref, c, "methods")
+    local list = {}
+    for _, row in ipairs(reference.all(G.ref, c, "methods")) do
+      if not userOnly[row.name:lower()] then list[#list + 1] = row end
+    end
     if #list > 0 then m = pick(list) end
   end
   if not m then m = r <= 9 and pick(G.allMethods) or {name = pick(junkNames), args = {}} end
@@ -458,7 +465,9 @@ function M.script(seed, calls, definitionPath)
   end
   for n = 0, #G.ref.classes do
     for _, a in ipairs(G.ref.classes[n].attributes) do G.allAttributes[#G.allAttributes + 1] = a end
-    for _, m in ipairs(G.ref.classes[n].methods) do G.allMethods[#G.allMethods + 1] = m end
+    for _, m in ipairs(G.ref.classes[n].methods) do
+      if not userOnly[m.name:lower()] then G.allMethods[#G.allMethods + 1] = m end
+    end
   end
   for _, t in ipairs({"tv", "tvd", "lvn", "lvd", "ed", "name", "pv", "sl", "tb", "cmb"}) do
     G.contextTargets[#G.contextTargets + 1] = t
