@@ -98,18 +98,18 @@ end
 local function memberId(target)
   local r = R(10)
   local t = G.byId[target]
-  if r == 1 then return target end
-  if r <= 3 and t and t.parent then
-    local a = t.parent
-    for _ = 1, R(0, 3) do if a.parent then a = a.parent end end
-    return a.id
-  end
-  if r == 4 and t and t.children and #t.children > 0 then
+  if r <= 3 and t and t.children and #t.children > 0 then
     local d = pick(t.children)
     while d.children and #d.children > 0 and chance(0.5) do d = pick(d.children) end
     if d.id then return d.id end
   end
-  if r <= 6 and #G.made > 0 then return pick(G.made) end
+  if r <= 5 and t and t.parent then
+    local a = t.parent
+    for _ = 1, R(0, 3) do if a.parent then a = a.parent end end
+    if a.id then return a.id end
+  end
+  if r == 6 then return target end
+  if r <= 8 and #G.made > 0 then return pick(G.made) end
   return anyId()
 end
 
@@ -192,6 +192,13 @@ end
 -- settings window) or start a browser (the help): left out.
 local userOnly = {aboutvelkara = true, aboutmui = true, openconfigwindow = true, showhelp = true, showhelpnode = true}
 
+local structural = {}
+for _, name in ipairs({"remove", "removecolumn", "insert", "insertcolumn", "insertnode", "insertleaf", "sort",
+                       "clear", "close", "open", "append", "prepend", "addhead", "addtail", "edit",
+                       "addwindow", "removewindow", "exchange", "move", "endmodal"}) do
+  structural[name] = true
+end
+
 local function methodCall(id)
   local c = classOfId(id)
   local m
@@ -199,7 +206,10 @@ local function methodCall(id)
   if c and r <= 8 then
     local list = {}
     for _, row in ipairs(reference.all(G.ref, c, "methods")) do
-      if not userOnly[row.name:lower()] then list[#list + 1] = row end
+      if not userOnly[row.name:lower()] then
+        -- The methods that change what an object holds come up more often.
+        for _ = 1, structural[row.name:lower()] and 3 or 1 do list[#list + 1] = row end
+      end
     end
     if #list > 0 then m = pick(list) end
   end
@@ -369,7 +379,7 @@ end
 -- One random call (or a block holding some).
 emit = function()
   local r = R(1000)
-  if r <= 220 then
+  if r <= 190 then
     local id = anyId()
     G.target = id
     local args = {"Set", id}
@@ -379,37 +389,52 @@ emit = function()
       args[#args + 1] = valueFor(a)
     end
     call(args)
-  elseif r <= 320 then
+  elseif r <= 270 then
     local id = anyId()
     call({"Get", id, chance(0.05) and pick({"class", "userdata", "notifydata"}) or attributeName(id, "get").name})
-  elseif r <= 620 then
+  elseif r <= 540 then
     -- Methods of the object's class, most of all the membership ones.
     local id = anyId()
     call((methodCall(id)))
-  elseif r <= 670 then
+  elseif r <= 580 then
     local id = anyId()
     call({"Notify", id, attributeName(id, "notify").name, pick({0, 1, true, false, 2, "x"})})
-  elseif r <= 730 then
+  elseif r <= 640 then
     local c = G.ref.classes[R(0, #G.ref.classes)]
     local id = newId("o")
     local xml = chance(0.05) and pick({"", "<", "<button", "<nothing/>", "BIG"}) or snippet(c, id)
     call({"CreateObject", xml, parentId()})
     G.made[#G.made + 1] = id
     G.ids[#G.ids + 1] = {id = id, class = c}
-  elseif r <= 765 then
+  elseif r <= 675 then
     call({"FreeObject", chance(0.7) and #G.made > 0 and pick(G.made) or anyId()})
-  elseif r <= 790 then
+  elseif r <= 700 then
     local id = newId("d")
     local c = G.ref.classes[chance(0.7) and 2 or R(0, #G.ref.classes)]
     call({"CreateDialog", snippet(c, id), pick({"main", "dlg", "child", "NIL", anyId()})})
     G.dialogs[#G.dialogs + 1] = id
     G.ids[#G.ids + 1] = {id = id, class = G.ref.classes[2]}
-  elseif r <= 815 then
+  elseif r <= 722 then
     call({"FreeDialog", chance(0.6) and #G.dialogs > 0 and pick(G.dialogs) or pick({"dlg", "fd", anyId()})})
-  elseif r <= 822 then
+  elseif r <= 729 then
     local xml = pick({"DEFINITION", "DEFINITION", "<application/>", "", snippet(G.ref.classes[0], "w9")})
     call({"CreateApp", xml})
     if xml ~= "DEFINITION" and chance(0.8) then call({"CreateApp", "DEFINITION"}) end
+  elseif r <= 822 then
+    -- A few calls on one object in the same turn: a value set, then what
+    -- changes its contents.
+    local o = pick(G.ids)
+    if o.class then
+      G.target = o.id
+      for _ = 1, R(2, 4) do
+        if chance(0.35) then
+          local a = attributeName(o.id, "set")
+          call({"Set", o.id, a.name, valueFor(a)})
+        else
+          call((methodCall(o.id)))
+        end
+      end
+    end
   elseif r <= 827 then
     call({"FreeApp"})
     if chance(0.8) then call({"CreateApp", "DEFINITION"}) end
