@@ -1,0 +1,16 @@
+-- A group's Append of the application, then objects made later (tools/fuzz_commands.sh --replay).
+local c, step, later, on, BIG, BIGUTF, DEFINITION = ...
+step(1, function()
+  later(2, 412, function()
+    c(4, "CreateApp", DEFINITION)
+  end)
+end)
+step(58, function()
+  c(60, "DoMethod", "(none)", "NoNotify")
+  c(61, "DoMethod", "left", "Append", "app")
+  on(62, "CompareItems", 0, function(m)
+    c(63, "CreateObject", "<vgroup id=\"o3\" frame=\"true\"><button>b</button></vgroup>", "child")
+  end)
+end)
+step(64, function()
+end)
