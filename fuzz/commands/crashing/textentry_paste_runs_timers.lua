@@ -1,11 +1,8 @@
 -- A text entry's Paste runs timers while it waits for the clipboard; one of them calls CreateApp (tools/fuzz_commands.sh --replay).
 local c, step, later, on, BIG, BIGUTF, DEFINITION = ...
-step(138, function()
-  later(139, 50, function()
-    c(142, "CreateApp", DEFINITION)
+step(1, function()
+  later(2, 0, function()
+    c(3, "CreateApp", DEFINITION)
   end)
-end)
-step(160, function()
-  c(161, "DoMethod", "hspl", BIG)
-  c(162, "DoMethod", "name", "Paste")
+  c(4, "DoMethod", "name", "Paste")
 end)
