@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS="cmake g++ make pkg-config libwxgtk3.2-dev libwxgtk-webview3.2-dev libexpat1-dev
       liblua5.1-0-dev libpng-dev libgtest-dev xvfb xauth imagemagick clang
-      libclang-rt-14-dev openbox trayer"
+      libclang-rt-14-dev openbox trayer libx11-dev libxtst6"
 # The 32-bit ARM (armhf) cross build: the cross compiler, the emulator the
 # tests run under, and the armhf development packages (Debian multiarch).
 ARMHF_PKGS="crossbuild-essential-armhf qemu-user libwxgtk3.2-dev:armhf libwxgtk-webview3.2-dev:armhf
