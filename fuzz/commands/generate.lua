@@ -248,8 +248,7 @@ local function snippet(c, id)
     node = '<leaf><item>x</item></leaf>', leaf = '<item>x</item>', column = '<item>x</item>',
     button = 'Press', item = 'Item', text = 'Text', label = 'Label', textentry = 'Entry',
   }
-  local attrs = {frame = e:find("group$") and ' frame="true"' or ""}
-  local extra = attrs.frame
+  local extra = e:find("group$") and ' frame="true"' or ""
   if e == "dialog" and chance(0.5) then extra = extra .. ' parent="' .. pick({"main", "dlg", "child", "nobody"}) .. '"' end
   local body = bodies[e]
   if e == "application" then
