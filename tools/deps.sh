@@ -9,8 +9,9 @@ set -euo pipefail
 what=${1:-test}
 RUN_PKGS="cmake g++ make pkg-config libwxgtk3.2-dev libwxgtk-webview3.2-dev libexpat1-dev
       liblua5.1-0-dev libpng-dev xvfb xauth"
-# The GUI tests click and type through the X test extension from Python.
-TEST_PKGS="libgtest-dev imagemagick clang libclang-rt-14-dev openbox trayer python3 libxtst6"
+# The GUI tests and the command generator click and type through the X test
+# extension (from Python, and from a small C helper).
+TEST_PKGS="libgtest-dev imagemagick clang libclang-rt-14-dev openbox trayer python3 libx11-dev libxtst6"
 # The 32-bit ARM (armhf) cross build: the cross compiler, the emulator the
 # tests run under, and the armhf development packages (Debian multiarch).
 ARMHF_PKGS="crossbuild-essential-armhf qemu-user libwxgtk3.2-dev:armhf libwxgtk-webview3.2-dev:armhf

@@ -16,6 +16,8 @@
 # exit. (libFuzzer's own per-input leak scan is off: the stand-in host keeps
 # a bounded record of freed blocks, which would make it scan after every
 # input.)
+# The random command generator, which drives the plug-in through scripts in
+# the stand-in host, has a runner of its own: tools/fuzz_commands.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-60}

@@ -1,0 +1,215 @@
+-- Runs a script written by generate.lua in the stand-in host: the
+-- application of definition.xml, then the script's steps, one per turn of
+-- the main loop, inside corvantis.wait(); finally FreeApp. Every call is
+-- written to stderr before it is made ("#12 Set "t" "Active" "n2""), so the
+-- last line before a crash names the call that made it.
+--
+-- Commands of c(n, command, ...):
+--   Set, Get, DoMethod, Notify, CreateObject, FreeObject, CreateDialog,
+--   FreeDialog, CreateApp, FreeApp, Request, HaveObject   the zoad command
+--   pump                      one pass of the plug-in's event delivery
+--   menu id ms [dx dy]        right click on the widget (its context menu),
+--                             Escape after ms milliseconds
+--   click id [dx dy], dclick id [dx dy]
+--                             left click, double click on the widget
+--   key name                  a key press (an X key name) to the focus
+-- Calls numbered above FUZZ_UPTO (a global or the environment variable) are
+-- left out, which replays a prefix of the script.
+local M = {}
+
+local upto = tonumber(FUZZ_UPTO or os.getenv("FUZZ_UPTO") or "") or math.huge
+local xinput = os.getenv("FUZZ_XINPUT")
+if xinput and xinput ~= "" then
+  local f = io.open(xinput, "rb")
+  if f then f:close() else xinput = nil end
+else
+  xinput = nil
+end
+local quiet = os.getenv("FUZZ_QUIET") == "1"
+local messages = os.getenv("FUZZ_MESSAGES") == "1"
+
+local BIG = string.rep("W", 1048576)
+local BIGUTF = string.rep("\226\130\172", 349525) .. "\226"  -- cut inside a character
+
+local function show(v)
+  local t = type(v)
+  if t == "string" then
+    if v == BIG then return "BIG" end
+    if v == BIGUTF then return "BIGUTF" end
+    if #v > 60 then return string.format("%q..(%d bytes)", v:sub(1, 40), #v):gsub("\n", "n") end
+    return (string.format("%q", v):gsub("\n", "n"))
+  elseif t == "number" then
+    if v ~= v then return "0/0" end
+    return tostring(v)
+  elseif t == "table" then
+    local parts = {}
+    for k, x in pairs(v) do parts[#parts + 1] = tostring(k) .. "=" .. show(x) end
+    return "{" .. table.concat(parts, ",") .. "}"
+  end
+  return tostring(v)
+end
+
+local function log(line)
+  if not quiet then io.stderr:write(line, "\n") end
+end
+
+-- Calls that may run a loop of their own (a requester, a modal dialog, a
+-- help viewer, a file requester), innermost last, with their start times.
+local running = {}
+local menus = 0  -- context menus asked for and not yet closed
+
+local function input(...)
+  if not xinput then return end
+  local parts = {xinput}
+  for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
+  os.execute(table.concat(parts, " ") .. " >/dev/null 2>&1")
+end
+
+-- Where a widget is on the screen: its window's place plus its own, moved
+-- by dx, dy into it (kept inside the widget).
+local windowOf = {dlgb = "dlg", dlgg = "dlg", childb = "child", childg = "child", childt = "child"}
+local function where(id, dx, dy)
+  local function get(o, a)
+    local ok, v = pcall(zoad.Get, o, a)
+    return ok and tonumber(v) or 0
+  end
+  local window = windowOf[id] or "main"
+  local w, h = math.max(1, get(id, "Width")), math.max(1, get(id, "Height"))
+  local x = get(window, "Left") + get(id, "Left") + math.min(w - 1, tonumber(dx) or 10)
+  local y = get(window, "Top") + get(id, "Top") + math.min(h - 1, tonumber(dy) or 10)
+  return x, y
+end
+
+local special = {}
+function special.pump() corvantis.pump() end
+function special.menu(id, ms, dx, dy)
+  local x, y = where(id, dx, dy)
+  menus = menus + 1
+  corvantis.timer(tonumber(ms) or 300, function()
+    menus = menus - 1
+    input("escape")
+  end)
+  input("click", x, y, 3)
+end
+function special.click(id, dx, dy)
+  local x, y = where(id, dx, dy)
+  input("click", x, y, 1)
+end
+function special.dclick(id, dx, dy)
+  local x, y = where(id, dx, dy)
+  input("click", x, y, 1)
+  input("click", x, y, 1)
+end
+function special.key(name) input("key", name) end
+
+local steps, handlers = {}, {}
+M.calls = 0
+
+local function c(n, command, ...)
+  if n > upto then return end
+  M.calls = M.calls + 1
+  local count = select("#", ...)
+  local args = {...}
+  local parts = {}
+  for i = 1, count do parts[i] = show(args[i]) end
+  log("#" .. n .. " " .. command .. " " .. table.concat(parts, " "))
+  local f = special[command]
+  if f then return f(...) end
+  f = zoad[command]
+  if not f then return end
+  -- A modal dialog is ended by its EndModal, anything else by Escape.
+  local modal = command == "DoMethod" and type(args[2]) == "string" and args[2]:lower() == "showmodal"
+  running[#running + 1] = {start = os.time(), dialog = modal and args[1] or nil}
+  local results = {pcall(f, unpack(args, 1, count))}
+  running[#running] = nil
+  if not quiet and not results[1] then log("   -> " .. show(results[2])) end
+end
+
+local function step(n, fn)
+  if n > upto then return end
+  steps[#steps + 1] = fn
+end
+
+local function later(n, ms, fn)
+  if n > upto then return end
+  corvantis.timer(ms, function()
+    log("(timer " .. n .. ")")
+    local ok, err = pcall(fn)
+    if not ok then log("   timer " .. n .. " failed: " .. tostring(err)) end
+  end)
+end
+
+local function on(n, attribute, answer, fn)
+  if n > upto then return end
+  handlers[#handlers + 1] = {n = n, attribute = attribute, answer = answer, fn = fn}
+end
+
+-- The answer of a synchronous call when the script's handler gives none.
+local function defaultAnswer(msg)
+  if msg.attribute == "CompareItems" then
+    local a, b = tostring(msg.entry1), tostring(msg.entry2)
+    return a < b and -1 or (a > b and 1 or 0)
+  end
+  return 1
+end
+
+local function handler(msg)
+  if messages then log("(message " .. tostring(msg.id) .. " " .. tostring(msg.attribute) .. ")") end
+  for i, h in ipairs(handlers) do
+    if h.attribute == "*" or h.attribute == msg.attribute then
+      table.remove(handlers, i)
+      log("(handler " .. h.n .. ": " .. tostring(msg.id) .. " " .. tostring(msg.attribute) .. ")")
+      local ok, err = pcall(h.fn, msg)
+      if not ok then log("   handler " .. h.n .. " failed: " .. tostring(err)) end
+      if h.answer ~= nil then return h.answer end
+      return defaultAnswer(msg)
+    end
+  end
+  return defaultAnswer(msg)
+end
+
+-- Runs a script (a chunk made from generate.lua's text).
+function M.run(chunk, definition)
+  corvantis.passerrors(true)
+  corvantis.brush(1, 4, 4, 0xFF123456)
+  corvantis.brush(2, 3, 2, 0x80654321)
+  corvantis.icon(1, 4, 4, 0xFF00FF00)
+  corvantis.require("velkara")
+  corvantis.handler("Velkara", handler)
+  log("#0 CreateApp DEFINITION")
+  local ok, err = pcall(zoad.CreateApp, definition)
+  assert(ok, "the definition was refused: " .. tostring(err))
+  chunk(c, step, later, on, BIG, BIGUTF, definition)
+  local next, idle = 1, 0
+  corvantis.timer(5, function(handle)
+    if next <= #steps then
+      local fn = steps[next]
+      next = next + 1
+      local okStep, errStep = pcall(fn)
+      if not okStep then log("   step failed: " .. tostring(errStep)) end
+      return
+    end
+    -- The end: a few quiet turns, then out of the loop once nothing the
+    -- script opened is still running.
+    idle = idle + 1
+    if idle > 20 and #running == 0 and menus == 0 then
+      corvantis.stoptimer(handle)
+      corvantis.quit(0)
+    end
+  end, true)
+  -- Ends what a loop of the script's left waiting for a user: a requester,
+  -- a modal dialog, a file requester, a menu that stayed open.
+  corvantis.timer(400, function()
+    local call = running[#running]
+    if not call or os.time() - call.start < 2 then return end
+    log("(still waiting: ending it)")
+    if not call.dialog or not pcall(zoad.DoMethod, call.dialog, "EndModal", 0) then input("escape") end
+  end, true)
+  corvantis.wait()
+  log("#end FreeApp")
+  zoad.FreeApp()
+  for _ = 1, 3 do corvantis.pump() end
+  return M.calls
+end
+
+return M

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Runs the random command generator (fuzz/commands/) in the stand-in host of
+# a build, each seed on an Xvfb server of its own, and fails when a seed
+# crashes, trips a sanitizer, hangs, leaves a host block behind or trips a wx
+# assertion. Best run on the sanitizer build.
+#
+#   tools/fuzz_commands.sh [options] [SEED...]
+#     --build DIR        the build whose corvantis runs (build-sanitize)
+#     --seeds FILE       the seeds listed in FILE: a seed a line, with the
+#                        number of its calls after it where that is not
+#                        --calls (# starts a comment)
+#     --from N --count K the seeds N .. N+K-1
+#     --time SECONDS     fresh seeds, one after another, until the time is up
+#     --calls N          calls per seed (300)
+#     --timeout SECONDS  a seed still running after this hangs (90)
+#     --out DIR          where the scripts and logs of failing seeds go
+#                        (DIR/seed-N.lua, DIR/seed-N.log; BUILD/fuzz-commands)
+#     --keep-going       runs every seed, then fails if any failed
+#   tools/fuzz_commands.sh --replay FILE     runs a script, shows its log
+#   tools/fuzz_commands.sh --signature FILE  prints what a script's run ends
+#                                            with (nothing when it passes)
+#   tools/fuzz_commands.sh --shrink FILE     drops calls from a failing script
+#                                            while it fails the same way;
+#                                            writes FILE.min.lua
+# FUZZ_ASSERTIONS=ignore lets wx assertions pass.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=build-sanitize
+SEEDS=()
+CALLS=300
+RUN_TIMEOUT=90
+TIME=0
+OUT=""
+KEEP_GOING=0
+MODE=seeds
+FILE=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) BUILD=$2; shift 2 ;;
+    --seeds) while read -r line; do
+               line=${line%%#*}; line=$(echo $line)
+               [ -n "$line" ] && SEEDS+=("${line// /:}")
+             done <"$2"; shift 2 ;;
+    --from) FROM=$2; shift 2 ;;
+    --count) for ((s = ${FROM:-1}; s < ${FROM:-1} + $2; s++)); do SEEDS+=("$s"); done; shift 2 ;;
+    --time) TIME=$2; shift 2 ;;
+    --calls) CALLS=$2; shift 2 ;;
+    --timeout) RUN_TIMEOUT=$2; shift 2 ;;
+    --out) OUT=$2; shift 2 ;;
+    --keep-going) KEEP_GOING=1; shift ;;
+    --replay|--signature|--shrink) MODE=${1#--}; FILE=$2; shift 2 ;;
+    -h|--help) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) SEEDS+=("$1"); shift ;;
+  esac
+done
+[ -n "$OUT" ] || OUT=$BUILD/fuzz-commands
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+HOST=$BUILD/corvantis
+XINPUT=$BUILD/fuzz_xinput
+[ -x "$HOST" ] || { echo "fuzz_commands: no $HOST (build it first)" >&2; exit 2; }
+[ -x "$XINPUT" ] || XINPUT=""
+mkdir -p "$OUT"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# run_script FILE LOG: runs a script; prints its signature (empty: passed).
+run_script() {
+  local file=$1 log=$2 home rc
+  home=$(mktemp -d)
+  HOME=$home FUZZ_XINPUT=$XINPUT timeout -k 5 "$RUN_TIMEOUT" "$ROOT/tests/with_display.sh" \
+    env GDK_BACKEND=x11 GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 \
+    "$HOST" "$ROOT/fuzz/commands/run.lua" replay "$file" >"$log" 2>&1
+  rc=$?
+  rm -rf "$home"
+  signature "$rc" "$log"
+}
+
+# The kind of failure a log shows, with the first frame of the plug-in's
+# own code where there is one.
+signature() {
+  local rc=$1 log=$2 kind frame
+  kind=$(grep -a -m1 -o 'ERROR: AddressSanitizer: [a-zA-Z -]*\|runtime error: .*' "$log" |
+         sed 's/ERROR: AddressSanitizer: /asan:/; s/ on .*//; s/ *$//; s/^runtime error: /ubsan:/' | cut -c1-60)
+  if [ -n "$kind" ]; then
+    frame=$(grep -a -m1 -E '#[0-9]+ .* in .* [^ ]*(core|backend|lists|display)/[a-z_]+\.(cpp|h)' "$log" |
+            sed -E 's/^ *#[0-9]+ 0x[0-9a-f]+ in //; s/ [^ ]*((core|backend|lists|display)\/[a-z_]+\.(cpp|h)).*/ \1/; s/\([^ ]*//' |
+            cut -c1-80)
+    echo "$kind ${frame:-?}"
+    return
+  fi
+  if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then echo "hang"; return; fi
+  if [ "$rc" = 3 ]; then echo "leak"; return; fi
+  if [ "$rc" != 0 ]; then
+    echo "exit $rc: $(grep -a -m1 -E 'Gtk-ERROR|GLib-ERROR|error|Error' "$log" | cut -c1-80)"
+    return
+  fi
+  if [ "${FUZZ_ASSERTIONS:-}" != ignore ] && grep -a -q 'wx assertion failed' "$log"; then
+    echo "wx assertion: $(grep -a -m1 'wx assertion failed' "$log" | sed 's/.*failed at //; s/ in .*//')"
+    return
+  fi
+  if ! grep -q '^commands: [0-9]* calls made' "$log"; then echo "did not finish"; fi
+}
+
+case $MODE in
+  replay)
+    sig=$(run_script "$FILE" "$OUT/replay.log")
+    grep -v 'Gtk-CRITICAL\|^$' "$OUT/replay.log" | tail -n 60
+    echo "fuzz_commands: ${sig:-passed}"
+    [ -z "$sig" ]; exit ;;
+  signature)
+    run_script "$FILE" "$(mktemp -p "$OUT" signature.XXXXXX.log)"; exit 0 ;;
+  shrink)
+    want=$(run_script "$FILE" "$OUT/shrink.log")
+    [ -n "$want" ] || { echo "fuzz_commands: $FILE passes: nothing to shrink" >&2; exit 1; }
+    echo "fuzz_commands: shrinking $FILE ($want)"
+    "$HOST" "$ROOT/fuzz/commands/shrink.lua" "$FILE" "${FILE%.lua}.min.lua" "$want" \
+      "$ROOT/tools/fuzz_commands.sh --build $BUILD --out $OUT --timeout $RUN_TIMEOUT --signature"
+    exit ;;
+esac
+
+# Seeds: those asked for, or fresh ones for the given time.
+failed=0 ran=0 calls=0 start=$SECONDS
+next_seed() {
+  if [ "$TIME" -gt 0 ]; then
+    [ $((SECONDS - start)) -lt "$TIME" ] || return 1
+    seed=$(( (RANDOM << 15 | RANDOM) + 1 ))
+  else
+    [ $ran -lt ${#SEEDS[@]} ] || return 1
+    seed=${SEEDS[$ran]}
+  fi
+  seed_calls=$CALLS
+  case $seed in *:*) seed_calls=${seed#*:}; seed=${seed%%:*} ;; esac
+}
+[ "$TIME" -gt 0 ] || [ ${#SEEDS[@]} -gt 0 ] || SEEDS=(1)
+while next_seed; do
+  ran=$((ran + 1))
+  script=$OUT/seed-$seed.lua log=$OUT/seed-$seed.log
+  "$HOST" "$ROOT/fuzz/commands/run.lua" write "$seed" "$seed_calls" "$script" || exit 2
+  sig=$(run_script "$script" "$log")
+  made=$(sed -n 's/^commands: \([0-9]*\) calls made/\1/p' "$log")
+  calls=$((calls + ${made:-0}))
+  if [ -n "$sig" ]; then
+    failed=$((failed + 1))
+    echo "fuzz_commands: seed $seed failed: $sig (script $script, log $log;" \
+         "last call: $(tac "$log" | grep -a -m1 -o '^#[0-9]*' || echo none))"
+    [ $KEEP_GOING = 1 ] || [ "$TIME" -gt 0 ] || break
+  else
+    rm -f "$script" "$log"
+  fi
+done
+echo "fuzz_commands: $ran seeds, $calls calls, $failed failed ($((SECONDS - start)) s)"
+[ $failed = 0 ]
