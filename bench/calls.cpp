@@ -39,6 +39,7 @@
 
 #include "../backend/wxbackend.h"
 #include "cvhost.h"
+#include "rounds.h"
 #include "velkara/object.h"
 
 namespace {
@@ -46,22 +47,6 @@ namespace {
 const int kSizes[] = {10, 2000, 8000};
 const char *const kKinds[] = {"Get", "Set", "GetEntry", "Insert", "Notify"};
 enum { kKindCount = 5, kListRows = 200 };
-
-struct Stats {
-  double Min, Median, Max;
-};
-
-Stats Summary(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
-}
-
-void Settle() {
-  for (int i = 0; i < 3; i++) {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-}
 
 void Fail(const char *what) {
   fprintf(stderr, "%s\n", what);

@@ -43,6 +43,7 @@
 #include "../backend/wxfactory.h"
 #include "../lists/wxlists.h"
 #include "cvhost.h"
+#include "rounds.h"
 #include "velkara/object.h"
 
 namespace {
@@ -70,22 +71,6 @@ double BytesInUse() {
 // What the last timed side's rows took, bytes in use after the inserts
 // minus before.
 double LastBytes = 0;
-
-struct Stats {
-  double Min, Median, Max;
-};
-
-Stats Summary(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
-}
-
-void Settle() {
-  for (int i = 0; i < 3; i++) {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-}
 
 // Row texts in an order that is not sorted; all of one length, so that
 // every string comparison orders them alike.
