@@ -58,8 +58,9 @@ class ListViewRow {
   // What the row sorts by: the text of its cell in column KeyColumn in the
   // host encoding (host string mode KeyMode), made when the row is first
   // compared on that column; KeyColumn -1 none. It sits with the row so
-  // that a comparison reads no more than the row.
-  const std::string &Key(int column, int mode) const;
+  // that a comparison reads no more than the row. The text stays where it
+  // is until the row is compared on another column or in another mode.
+  const char *Key(int column, int mode) const;
   void ForgetKey() const { KeyColumn = -1; }
 
  private:
@@ -72,7 +73,7 @@ class ListViewRow {
   void Release();
 
   void *Block = nullptr;
-  mutable std::string *KeyText = nullptr;
+  mutable char *KeyText = nullptr;
   uint32_t Count = 0;
   mutable int16_t KeyColumn = -1;
   mutable int8_t KeyMode = -1;
@@ -168,14 +169,17 @@ class wxMyListView : public wxListView {
   // (shaping a text only brings its characters closer together).
   int ShapeBound(const wxString &text, const TextShape &shape);
   // The sort key of a row's cell.
-  const std::string &KeyOf(const ListViewRow *row, int column);
-  int CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare);
+  const char *KeyOf(const ListViewRow *row, int column);
+  int CompareKeys(const char *a, const char *b, int ascending, NotifyRecord *compare);
   void ForgetSortKeys();
 
   ChunkedVector<ListViewRow *> Rows;
   // The sort keys of the rows in row order on column KeysColumn (-1 none
-  // made), so that a sorted insert reads keys alone, not rows.
-  ChunkedVector<std::string> SortKeys;
+  // made), so that a sorted insert reads keys alone, not rows: the rows'
+  // own key texts, which stay put while the keys are valid (anything that
+  // makes a row's key again, or takes a row out, forgets them or takes its
+  // entry out).
+  ChunkedVector<const char *> SortKeys;
   int KeysColumn = -1, KeysMode = -1;
   std::vector<ColumnFit> Fits;
   bool FitPending = false, FitScheduled = false;

@@ -3,6 +3,8 @@
 // for cell texts and images from them. It inserts rows at their sorted place,
 // sorts on its sort column, caches measured cell widths to fit columns to
 // their content, and records the column of the last mouse press.
+#include <string.h>
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -27,18 +29,27 @@ wxEND_EVENT_TABLE()
 
 // ---------------------------------------------------------------- rows
 
+namespace {
+char *CopyKey(const char *text) {
+  size_t n = strlen(text) + 1;
+  char *copy = new char[n];
+  memcpy(copy, text, n);
+  return copy;
+}
+}  // namespace
+
 ListViewRow::ListViewRow(const ListViewRow &other) {
   Allocate(other.Count, other.Icons);
   for (size_t c = 0; c < Count; c++) Texts()[c] = other.Texts()[c];
   std::copy(other.Widths(), other.Widths() + (Icons ? 3 : 1) * (size_t)Count, Widths());
-  if (other.KeyText) KeyText = new std::string(*other.KeyText);
+  if (other.KeyText) KeyText = CopyKey(other.KeyText);
   KeyColumn = other.KeyColumn;
   KeyMode = other.KeyMode;
 }
 
 ListViewRow::~ListViewRow() {
   Release();
-  delete KeyText;
+  delete[] KeyText;
 }
 
 void ListViewRow::Allocate(size_t count, bool icons) {
@@ -111,17 +122,17 @@ void ListViewRow::EraseCell(size_t column) {
   std::copy(widths.begin(), widths.end(), Widths());
 }
 
-const std::string &ListViewRow::Key(int column, int mode) const {
+const char *ListViewRow::Key(int column, int mode) const {
   if (!KeyText || KeyColumn != column || KeyMode != mode) {
     wxCharBuffer text = WxStringToHost(Text(column < 0 ? Count : (size_t)column));
-    if (!KeyText) KeyText = new std::string;
-    *KeyText = text.data() ? text.data() : "";
+    delete[] KeyText;
+    KeyText = CopyKey(text.data() ? text.data() : "");
     // Columns past the short range are not remembered: their keys are made
     // again on each comparison.
     KeyColumn = column >= 0 && column <= INT16_MAX ? (int16_t)column : -1;
     KeyMode = (int8_t)mode;
   }
-  return *KeyText;
+  return KeyText;
 }
 
 ListViewRow *CloneListViewRow(const ListViewRow *row) { return row ? new ListViewRow(*row) : nullptr; }
@@ -188,7 +199,7 @@ int wxMyListView::GetIconValue(int row, int column) const {
   return r->Value((size_t)column);
 }
 
-const std::string &wxMyListView::KeyOf(const ListViewRow *row, int column) {
+const char *wxMyListView::KeyOf(const ListViewRow *row, int column) {
   return row->Key(column, HostStringMode);
 }
 
@@ -197,14 +208,14 @@ int wxMyListView::CompareRows(const ListViewRow *a, const ListViewRow *b, int co
   return CompareKeys(KeyOf(a, column), KeyOf(b, column), ascending, compare);
 }
 
-int wxMyListView::CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare) {
-  const std::string &ka = ascending ? a : b, &kb = ascending ? b : a;
+int wxMyListView::CompareKeys(const char *a, const char *b, int ascending, NotifyRecord *compare) {
+  const char *ka = ascending ? a : b, *kb = ascending ? b : a;
   if (compare) {
     // The script may change the list while it compares: it gets copies.
     std::string ta = ka, tb = kb;
     return CompareHostStrings(ta.c_str(), tb.c_str(), compare);
   }
-  return CompareHostStrings(ka.c_str(), kb.c_str(), nullptr);
+  return CompareHostStrings(ka, kb, nullptr);
 }
 
 void wxMyListView::ForgetSortKeys() {
@@ -224,14 +235,15 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
     int d = Ascending[(size_t)SortColumn];
     // The search reads the keys in row order, made once for all rows.
     if (KeysColumn != SortColumn || KeysMode != HostStringMode || SortKeys.size() != Rows.size()) {
-      std::vector<std::string> keys;
+      std::vector<const char *> keys;
       keys.reserve(Rows.size());
       for (ListViewRow *r : Rows) keys.push_back(KeyOf(r, SortColumn));
       SortKeys.Assign(keys);
       KeysColumn = SortColumn;
       KeysMode = HostStringMode;
     }
-    const std::string key = KeyOf(row, SortColumn);
+    // The new row is no list's yet: its key stays while the script compares.
+    const char *key = KeyOf(row, SortColumn);
     int lo = 0, hi = count;
     place = -1;
     while (lo < hi) {

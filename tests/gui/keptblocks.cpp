@@ -18,7 +18,9 @@
 #include "velkara/backend.h"
 #include "velkara/object.h"
 
-// Every block made with new in this program is counted while Counting.
+// Every block made with new in this program is counted while Counting. The
+// replacements pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 bool Counting = false;
 long LiveBlocks = 0;
@@ -43,12 +45,13 @@ namespace {
 // blocks each row keeps, the list's own row table included.
 class KeptBlocks : public ScriptTest {
  protected:
-  static double BlocksPerRow(int columns, bool images);
+  static double BlocksPerRow(int columns, bool images, bool sorted);
 };
 
-double KeptBlocks::BlocksPerRow(int columns, bool images) {
+double KeptBlocks::BlocksPerRow(int columns, bool images, bool sorted) {
   std::string xml = "<application><window id='w' open='false'><vgroup><listview id='l'>";
-  for (int c = 0; c < columns; c++) xml += images && c == 0 ? "<column icon='true'/>" : "<column title='C'/>";
+  for (int c = 0; c < columns; c++)
+    xml += images && c == 0 ? "<column icon='true'/>" : sorted && c == 0 ? "<column sortable='true'/>" : "<column/>";
   xml += "</listview></vgroup></window></application>";
   Create(xml);
   void *control = Object("l")->BackendObject;
@@ -58,10 +61,16 @@ double KeptBlocks::BlocksPerRow(int columns, bool images) {
   char image[64];
   snprintf(image, sizeof(image), "\033A[%08x,7] ab", bitmap ? (unsigned)ImageHandleOf(bitmap) : 0u);
   char *entries[9] = {};
+  // Sorted rows get texts that sort apart.
+  char sortText[16];
   for (int c = 0; c < columns; c++) entries[c] = bitmap && c == 0 ? image : (char *)"ab";
   LiveBlocks = 0;
   Counting = true;
   for (int r = 0; r < rows; r++) {
+    if (sorted) {
+      snprintf(sortText, sizeof(sortText), "%03d", (r * 7919) % 1000);
+      entries[0] = sortText;
+    }
     intptr_t message[8] = {(intptr_t)0x804254d5, (intptr_t)entries, -3};
     intptr_t result = 0;
     ListMethod(control, message, &result);
@@ -80,12 +89,14 @@ double KeptBlocks::BlocksPerRow(int columns, bool images) {
 TEST_F(KeptBlocks, AReportListRowKeepsOneBlockForAllItsCells) {
   struct Case {
     int Columns;
-    bool Images;
-  } cases[] = {{1, false}, {2, false}, {5, false}, {3, true}};
+    bool Images, Sorted;
+  } cases[] = {{1, false, false}, {2, false, false}, {5, false, false}, {3, true, false}, {2, false, true}};
   for (const Case &c : cases) {
-    double perRow = BlocksPerRow(c.Columns, c.Images);
-    // The row, its cells' block, and a share of the list's row table.
-    EXPECT_LT(perRow, 2.2) << c.Columns << " columns" << (c.Images ? ", with an image" : "");
+    double perRow = BlocksPerRow(c.Columns, c.Images, c.Sorted);
+    // The row, its cells' block, and a share of the list's row table; a
+    // sorted row also its sort key, and a share of the table of keys.
+    EXPECT_LT(perRow, c.Sorted ? 3.3 : 2.2)
+        << c.Columns << " columns" << (c.Images ? ", with an image" : "") << (c.Sorted ? ", sorted" : "");
   }
 }
 
