@@ -54,11 +54,14 @@ bool AwaitsDestruction(wxWindow *window) {
   return window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top));
 }
 
+wxIMPLEMENT_ABSTRACT_CLASS(wxMyUserData, wxObject);
+
 NotifyRecord *NotifyRecordOf(wxEvent &event, ZoadObject **object) {
   if (object) *object = nullptr;
-  wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
+  // wx's class tests, not C++ type names: this runs on every notification.
+  wxMyUserData *data = wxDynamicCast(event.GetEventUserData(), wxMyUserData);
   if (!data || !data->Record) return nullptr;
-  if (AwaitsDestruction(dynamic_cast<wxWindow *>(event.GetEventObject()))) return nullptr;
+  if (AwaitsDestruction(wxDynamicCast(event.GetEventObject(), wxWindow))) return nullptr;
   if (object) *object = data->Object;
   return (NotifyRecord *)data->Record;
 }

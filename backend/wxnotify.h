@@ -29,6 +29,9 @@ class wxMyUserData : public wxObject {
   // it was made on, wherever the object has moved since.
   int Slot = -1;
   std::function<void()> Unbind;
+
+  // wx's class information: every notification asks for it.
+  wxDECLARE_ABSTRACT_CLASS(wxMyUserData);
 };
 
 // Hands the record to the host for delivery. A disabled record is dropped

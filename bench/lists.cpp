@@ -15,8 +15,10 @@
 //           also wxDataViewListCtrl::AppendItem, printed as the list ctrl;
 //         - list box: wxListBox::Append, with wxLB_SORT when sorted.
 // Both sides' row count and order are checked after every round. Prints
-// min / median / max of the times and of the ratios ours / wx, and the
-// growth of the median and of the minimum time from 10k to 100k rows.
+// min / median / max of the times and of the ratios ours / wx, the memory
+// the rows took (bytes per row in use by the allocator after the inserts,
+// minus before them) and its ratio ours / wx, and the growth of the median
+// and of the minimum time from 10k to 100k rows.
 //
 // Run under an X server (xvfb-run) from a Release build.
 #include <lua.hpp>
@@ -27,6 +29,8 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +43,7 @@
 #include "../backend/wxfactory.h"
 #include "../lists/wxlists.h"
 #include "cvhost.h"
+#include "rounds.h"
 #include "velkara/object.h"
 
 namespace {
@@ -56,21 +61,16 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
   return std::chrono::duration<double>(b - a).count();
 }
 
-struct Stats {
-  double Min, Median, Max;
-};
-
-Stats Summary(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
+// Bytes the allocator has handed out and not taken back, mapped blocks
+// included.
+double BytesInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return (double)m.uordblks + (double)m.hblkhd;
 }
 
-void Settle() {
-  for (int i = 0; i < 3; i++) {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-}
+// What the last timed side's rows took, bytes in use after the inserts
+// minus before.
+double LastBytes = 0;
 
 // Row texts in an order that is not sorted; all of one length, so that
 // every string comparison orders them alike.
@@ -125,6 +125,7 @@ double Ours(lua_State *L, Realisation kind, bool sorted, const std::vector<std::
     exit(1);
   }
   Settle();
+  double before = BytesInUse();
   auto t0 = std::chrono::steady_clock::now();
   for (const std::string &text : texts) {
     char *entries[3] = {(char *)text.c_str(), (char *)"value", nullptr};
@@ -137,12 +138,13 @@ double Ours(lua_State *L, Realisation kind, bool sorted, const std::vector<std::
   if (wxMyListBox *box = dynamic_cast<wxMyListBox *>(control)) box->JoinView();
   Settle();
   auto t1 = std::chrono::steady_clock::now();
+  LastBytes = BytesInUse() - before;
   std::vector<std::string> got;
   int n = GetListEntryCount(control);
   for (int r = 0; r < n; r++) {
     wxString text;
     if (wxMyListView *lv = KindCast<wxMyListView>(control)) {
-      text = lv->Row(r)->Texts[0];
+      text = lv->Row(r)->Text(0);
     } else if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
       wxVariant v;
       ListModelOf(dv)->GetValueByRow(v, (unsigned)SortedToStoreRow(control, r), 0);
@@ -194,6 +196,7 @@ double PlainReport(bool sorted, bool fit, const std::vector<std::string> &texts)
   list->InsertColumn(1, "B");
   int widths[2] = {0, 0};
   Settle();
+  double before = BytesInUse();
   auto t0 = std::chrono::steady_clock::now();
   for (const std::string &utf8 : texts) {
     wxString text = wxString::FromUTF8(utf8.c_str());
@@ -211,6 +214,7 @@ double PlainReport(bool sorted, bool fit, const std::vector<std::string> &texts)
   }
   Settle();
   auto t1 = std::chrono::steady_clock::now();
+  LastBytes = BytesInUse() - before;
   std::vector<std::string> got;
   for (long r = 0; r < list->GetItemCount(); r++) got.push_back(list->OnGetItemText(r, 0).ToStdString());
   Check("wx report list", got, Expected(texts, sorted));
@@ -247,6 +251,7 @@ double PlainDataView(bool sorted, const std::vector<std::string> &texts) {
   dv->AppendTextColumn("B", 1, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
   if (sorted) dv->GetColumn(0)->SetSortOrder(true);
   Settle();
+  double before = BytesInUse();
   auto t0 = std::chrono::steady_clock::now();
   for (const std::string &utf8 : texts) {
     wxString text = wxString::FromUTF8(utf8.c_str());
@@ -258,6 +263,7 @@ double PlainDataView(bool sorted, const std::vector<std::string> &texts) {
   }
   Settle();
   auto t1 = std::chrono::steady_clock::now();
+  LastBytes = BytesInUse() - before;
   std::vector<std::string> got;
   for (unsigned r = 0; r < model->GetCount(); r++) {
     wxVariant v;
@@ -279,6 +285,7 @@ double PlainDataViewListCtrl(const std::vector<std::string> &texts) {
   dv->AppendTextColumn("A", wxDATAVIEW_CELL_EDITABLE, wxCOL_WIDTH_AUTOSIZE);
   dv->AppendTextColumn("B", wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
   Settle();
+  double before = BytesInUse();
   auto t0 = std::chrono::steady_clock::now();
   for (const std::string &utf8 : texts) {
     wxVector<wxVariant> values;
@@ -288,6 +295,7 @@ double PlainDataViewListCtrl(const std::vector<std::string> &texts) {
   }
   Settle();
   auto t1 = std::chrono::steady_clock::now();
+  LastBytes = BytesInUse() - before;
   std::vector<std::string> got;
   for (unsigned r = 0; r < (unsigned)dv->GetItemCount(); r++) got.push_back(dv->GetTextValue(r, 0).ToStdString());
   Check("wx data view list ctrl", got, Expected(texts, false));
@@ -301,10 +309,12 @@ double PlainListBox(bool sorted, const std::vector<std::string> &texts) {
   wxListBox *box = new wxListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 100), 0, nullptr,
                                  wxLB_SINGLE | (sorted ? wxLB_SORT : 0));
   Settle();
+  double before = BytesInUse();
   auto t0 = std::chrono::steady_clock::now();
   for (const std::string &utf8 : texts) box->Append(wxString::FromUTF8(utf8.c_str()));
   Settle();
   auto t1 = std::chrono::steady_clock::now();
+  LastBytes = BytesInUse() - before;
   std::vector<std::string> got;
   for (unsigned r = 0; r < box->GetCount(); r++) got.push_back(box->GetString(r).ToStdString());
   Check("wx list box", got, Expected(texts, sorted));
@@ -353,22 +363,30 @@ int main(int argc, char **argv) {
     for (int rows : kSizes) {
       if (rows > largest) continue;
       std::vector<std::string> texts = Texts(rows);
-      std::vector<double> ours, wx, bare, ratio, bareRatio;
+      std::vector<double> ours, wx, bare, ratio, bareRatio, oursBytes, wxBytes, bytesRatio;
       for (int round = 0; round < RoundsFor(rows); round++) {
         // The sides take turns in which goes first.
-        double o = 0, w = 0, b = 0;
+        double o = 0, w = 0, b = 0, ob = 0, wb = 0;
         auto plain = [&]() {
           if (c.Kind == REPORT) w = PlainReport(c.Sorted, true, texts);
           else if (c.Kind == DATAVIEW) w = PlainDataView(c.Sorted, texts);
           else w = PlainListBox(c.Sorted, texts);
+          wb = LastBytes;
+        };
+        auto ourSide = [&]() {
+          o = Ours(L, c.Kind, c.Sorted, texts);
+          ob = LastBytes;
         };
         if (round % 2) {
           plain();
-          o = Ours(L, c.Kind, c.Sorted, texts);
+          ourSide();
         } else {
-          o = Ours(L, c.Kind, c.Sorted, texts);
+          ourSide();
           plain();
         }
+        oursBytes.push_back(ob / rows);
+        wxBytes.push_back(wb / rows);
+        bytesRatio.push_back(ob / wb);
         if (c.Kind == REPORT && !exact) b = PlainReport(c.Sorted, false, texts);
         if (c.Kind == DATAVIEW && !c.Sorted && !exact) b = PlainDataViewListCtrl(texts);
         ours.push_back(o);
@@ -391,6 +409,9 @@ int main(int argc, char **argv) {
         Print("wx list ctrl", Summary(bare));
         Print("ratio ours / wx list ctrl", Summary(bareRatio));
       }
+      Print("ours, bytes per row", Summary(oursBytes));
+      Print("wx, bytes per row", Summary(wxBytes));
+      Print("memory ratio ours / wx", Summary(bytesRatio));
       times[c.Name][rows] = {so, sw};
     }
   }

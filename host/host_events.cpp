@@ -7,6 +7,14 @@
 
 namespace cvhost {
 
+namespace {
+// Room in a notification's message table for "action", "userdata" and the
+// most fields a plug-in's handler sets (a list's context menu: class,
+// attribute, id, parent, x, y, row, column, triggervalue, zoaduserdata and
+// notifydata).
+const int kMessageFields = 16;
+}  // namespace
+
 // Handles are positions in the handler and callback lists plus one, so that
 // 0 always means failure.
 
@@ -135,7 +143,8 @@ int Host::Dispatch(CvContext context, int mode) {
       lua_settop(L, top);
       continue;
     }
-    lua_newtable(L);
+    // Made at its final size: the handler's fields never make it grow.
+    lua_createtable(L, 0, kMessageFields);
     lua_pushstring(L, h.name.c_str());
     lua_setfield(L, -2, "action");
     if (it->second.userDataRef != CV_NOREF) {

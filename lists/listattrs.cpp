@@ -111,6 +111,8 @@ void SetQuiet(wxObject *control, intptr_t quiet, bool fitColumns) {
 }
 
 int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
+  // The tag first: the widget's kind is asked only for the list's own.
+  if (tag != TAG_Listview_Active && tag != TAG_SortColumn && tag != TAG_Listview_Quiet) return 0;
   if (!IsListControl(control)) return 0;
   wxObject *o = (wxObject *)control;
   switch (tag) {
@@ -129,6 +131,13 @@ int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
 }
 
 int ListGetAttr(void *control, uint32_t tag, intptr_t *out) {
+  switch (tag) {
+    case TAG_Listview_Active: case TAG_Entries: case TAG_Listview_Visible: case TAG_SortColumn:
+    case TAG_First: case TAG_ClickColumn:
+      break;
+    default:
+      return 0;
+  }
   if (!out || !IsListControl(control)) return 0;
   wxObject *o = (wxObject *)control;
   switch (tag) {

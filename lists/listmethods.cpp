@@ -248,7 +248,7 @@ intptr_t GetEntry(ListContext &c, intptr_t position, intptr_t icons, intptr_t *s
     } else {
       const ListViewRow *r = c.View->Row(row);
       if (icons && iconColumn) words.push_back({true, c.View->GetIconValue(row, l), wxCharBuffer()});
-      addText((size_t)l < r->Texts.size() ? r->Texts[(size_t)l] : wxString());
+      addText(r->Text((size_t)l));
     }
   }
 

@@ -154,7 +154,7 @@ void OnTreeStartEditing(wxDataViewEvent &event) {
 int IsTreeControl(void *control) {
   wxObject *o = (wxObject *)control;
   if (!o) return 0;
-  return dynamic_cast<wxTreeCtrl *>(o) || TreeModelOf(o) ? 1 : 0;
+  return KindCast<wxTreeCtrl>(o) || TreeModelOf(o) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- factory

@@ -470,7 +470,9 @@ int MyTreeModel::IndexOfChildNode(TreeNode *parent, TreeNode *child) const {
 }
 
 MyTreeModel *TreeModelOf(wxObject *control) {
-  wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(control);
-  if (!dv || dynamic_cast<wxDataViewListCtrl *>(control)) return nullptr;
+  // wx's own class test: no type names compared, and asked on every Get and
+  // Set of any widget.
+  wxDataViewCtrl *dv = wxDynamicCast(control, wxDataViewCtrl);
+  if (!dv || wxDynamicCast(control, wxDataViewListCtrl)) return nullptr;
   return dynamic_cast<MyTreeModel *>(dv->GetModel());
 }

@@ -186,6 +186,8 @@ void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *
 }  // namespace
 
 int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
+  // The tag first: the widget's kind is asked only for the tree's own.
+  if (tag != TAG_Treeview_Active && tag != TAG_Listview_Quiet) return 0;
   if (!IsTreeControl(control)) return 0;
   wxObject *o = (wxObject *)control;
   switch (tag) {
@@ -201,6 +203,7 @@ int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
 }
 
 int TreeGetAttr(void *control, uint32_t tag, intptr_t *out) {
+  if (tag != TAG_Treeview_Active && tag != TAG_ClickColumn) return 0;
   if (!out || !IsTreeControl(control)) return 0;
   wxObject *o = (wxObject *)control;
   switch (tag) {

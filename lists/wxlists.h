@@ -29,19 +29,55 @@
 
 // ---------------------------------------------------------------- report list
 
-// One row of the report list: one entry per column in each array.
-struct ListViewRow {
-  std::vector<wxString> Texts;  // cell texts without inline image code
-  std::vector<int> Images;      // index in the small image list, -1 none
-  std::vector<int> Widths;      // cached cell width in pixels, -1 not measured
-  std::vector<int> Values;      // host image number of the cell, -1 none
+// One row of the report list. Its cells sit in one block: the texts
+// (without inline image code), then each cell's measured width (-1 not
+// measured), then, only when some cell has one, each cell's index in the
+// small image list and its host image number (-1 none). A cell past the
+// row's end reads as an empty text without image.
+class ListViewRow {
+ public:
+  ListViewRow() = default;
+  ListViewRow(const ListViewRow &other);
+  ListViewRow &operator=(const ListViewRow &) = delete;
+  ~ListViewRow();
+
+  size_t Cells() const { return Count; }
+  const wxString &Text(size_t column) const;
+  int Image(size_t column) const { return Icons && column < Count ? IconWords()[column] : -1; }
+  int Value(size_t column) const { return Icons && column < Count ? IconWords()[Count + column] : -1; }
+  // The cached width of a cell inside the row.
+  int &Width(size_t column) { return Widths()[column]; }
+  // New cells, all unmeasured; images and values may be shorter than texts
+  // (the missing ones are none). The sort key is forgotten.
+  void Assign(const std::vector<wxString> &texts, const std::vector<int> &images, const std::vector<int> &values);
+  // An empty, unmeasured cell without image before column (at the end when
+  // column is past it), or the cell at column taken out.
+  void InsertCell(size_t column);
+  void EraseCell(size_t column);
+
   // What the row sorts by: the text of its cell in column KeyColumn in the
   // host encoding (host string mode KeyMode), made when the row is first
-  // compared on that column; KeyColumn -1 none. It sits in the row itself so
-  // that a comparison reads no more than the row.
-  mutable std::string Key;
-  mutable int KeyColumn = -1;
-  mutable int KeyMode = -1;
+  // compared on that column; KeyColumn -1 none. It sits with the row so
+  // that a comparison reads no more than the row. The text stays where it
+  // is until the row is compared on another column or in another mode.
+  const char *Key(int column, int mode) const;
+  void ForgetKey() const { KeyColumn = -1; }
+
+ private:
+  wxString *Texts() const { return (wxString *)Block; }
+  int *Widths() const { return (int *)(Texts() + Count); }
+  int *IconWords() const { return Widths() + Count; }
+  // Makes a block for count cells with icon words or without; the texts
+  // are made empty, the words left for the caller.
+  void Allocate(size_t count, bool icons);
+  void Release();
+
+  void *Block = nullptr;
+  mutable char *KeyText = nullptr;
+  uint32_t Count = 0;
+  mutable int16_t KeyColumn = -1;
+  mutable int8_t KeyMode = -1;
+  bool Icons = false;
 };
 
 ListViewRow *CloneListViewRow(const ListViewRow *row);
@@ -133,14 +169,17 @@ class wxMyListView : public wxListView {
   // (shaping a text only brings its characters closer together).
   int ShapeBound(const wxString &text, const TextShape &shape);
   // The sort key of a row's cell.
-  const std::string &KeyOf(const ListViewRow *row, int column);
-  int CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare);
+  const char *KeyOf(const ListViewRow *row, int column);
+  int CompareKeys(const char *a, const char *b, int ascending, NotifyRecord *compare);
   void ForgetSortKeys();
 
   ChunkedVector<ListViewRow *> Rows;
   // The sort keys of the rows in row order on column KeysColumn (-1 none
-  // made), so that a sorted insert reads keys alone, not rows.
-  ChunkedVector<std::string> SortKeys;
+  // made), so that a sorted insert reads keys alone, not rows: the rows'
+  // own key texts, which stay put while the keys are valid (anything that
+  // makes a row's key again, or takes a row out, forgets them or takes its
+  // entry out).
+  ChunkedVector<const char *> SortKeys;
   int KeysColumn = -1, KeysMode = -1;
   std::vector<ColumnFit> Fits;
   bool FitPending = false, FitScheduled = false;

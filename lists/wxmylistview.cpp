@@ -3,8 +3,11 @@
 // for cell texts and images from them. It inserts rows at their sorted place,
 // sorts on its sort column, caches measured cell widths to fit columns to
 // their content, and records the column of the last mouse press.
+#include <string.h>
+
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
@@ -23,6 +26,114 @@ wxBEGIN_EVENT_TABLE(wxMyListView, wxListView)
   EVT_RIGHT_DOWN(wxMyListView::OnMouseButton)
   EVT_RIGHT_DCLICK(wxMyListView::OnMouseButton)
 wxEND_EVENT_TABLE()
+
+// ---------------------------------------------------------------- rows
+
+namespace {
+char *CopyKey(const char *text) {
+  size_t n = strlen(text) + 1;
+  char *copy = new char[n];
+  memcpy(copy, text, n);
+  return copy;
+}
+}  // namespace
+
+ListViewRow::ListViewRow(const ListViewRow &other) {
+  Allocate(other.Count, other.Icons);
+  for (size_t c = 0; c < Count; c++) Texts()[c] = other.Texts()[c];
+  std::copy(other.Widths(), other.Widths() + (Icons ? 3 : 1) * (size_t)Count, Widths());
+  if (other.KeyText) KeyText = CopyKey(other.KeyText);
+  KeyColumn = other.KeyColumn;
+  KeyMode = other.KeyMode;
+}
+
+ListViewRow::~ListViewRow() {
+  Release();
+  delete[] KeyText;
+}
+
+void ListViewRow::Allocate(size_t count, bool icons) {
+  Count = (uint32_t)count;
+  Icons = icons && count > 0;
+  if (!count) return;
+  size_t bytes = count * sizeof(wxString) + (Icons ? 3 : 1) * count * sizeof(int);
+  Block = ::operator new(bytes);
+  for (size_t c = 0; c < count; c++) new (Texts() + c) wxString();
+}
+
+void ListViewRow::Release() {
+  for (size_t c = 0; c < Count; c++) Texts()[c].~wxString();
+  ::operator delete(Block);
+  Block = nullptr;
+  Count = 0;
+  Icons = false;
+}
+
+const wxString &ListViewRow::Text(size_t column) const {
+  static const wxString empty;
+  return column < Count ? Texts()[column] : empty;
+}
+
+void ListViewRow::Assign(const std::vector<wxString> &texts, const std::vector<int> &images,
+                         const std::vector<int> &values) {
+  bool icons = false;
+  for (size_t c = 0; c < texts.size(); c++)
+    if ((c < images.size() && images[c] != -1) || (c < values.size() && values[c] != -1)) icons = true;
+  Release();
+  Allocate(texts.size(), icons);
+  for (size_t c = 0; c < Count; c++) {
+    Texts()[c] = texts[c];
+    Widths()[c] = -1;
+    if (Icons) {
+      IconWords()[c] = c < images.size() ? images[c] : -1;
+      IconWords()[Count + c] = c < values.size() ? values[c] : -1;
+    }
+  }
+  ForgetKey();
+}
+
+void ListViewRow::InsertCell(size_t column) {
+  std::vector<wxString> texts;
+  std::vector<int> images, values, widths;
+  for (size_t c = 0; c <= Count; c++) {
+    bool added = c == std::min(column, (size_t)Count);
+    size_t from = added ? 0 : c < column ? c : c - 1;
+    texts.push_back(added ? wxString() : Texts()[from]);
+    images.push_back(added ? -1 : Image(from));
+    values.push_back(added ? -1 : Value(from));
+    widths.push_back(added ? -1 : Widths()[from]);
+  }
+  Assign(texts, images, values);
+  std::copy(widths.begin(), widths.end(), Widths());
+}
+
+void ListViewRow::EraseCell(size_t column) {
+  if (column >= Count) return;
+  std::vector<wxString> texts;
+  std::vector<int> images, values, widths;
+  for (size_t c = 0; c < Count; c++) {
+    if (c == column) continue;
+    texts.push_back(Texts()[c]);
+    images.push_back(Image(c));
+    values.push_back(Value(c));
+    widths.push_back(Widths()[c]);
+  }
+  Assign(texts, images, values);
+  std::copy(widths.begin(), widths.end(), Widths());
+}
+
+const char *ListViewRow::Key(int column, int mode) const {
+  if (!KeyText || KeyColumn != column || KeyMode != mode) {
+    wxCharBuffer text = WxStringToHost(Text(column < 0 ? Count : (size_t)column));
+    delete[] KeyText;
+    KeyText = CopyKey(text.data() ? text.data() : "");
+    // Columns past the short range are not remembered: their keys are made
+    // again on each comparison.
+    KeyColumn = column >= 0 && column <= INT16_MAX ? (int16_t)column : -1;
+    KeyMode = (int8_t)mode;
+  }
+  return KeyText;
+}
 
 ListViewRow *CloneListViewRow(const ListViewRow *row) { return row ? new ListViewRow(*row) : nullptr; }
 
@@ -63,15 +174,15 @@ wxMyListView::~wxMyListView() {
 wxString wxMyListView::OnGetItemText(long item, long column) const {
   if (item < 0 || (size_t)item >= Rows.size()) return wxString();
   const ListViewRow *row = Rows[(size_t)item];
-  if (column < 0 || (size_t)column >= row->Texts.size()) return wxString();
-  return row->Texts[(size_t)column];
+  if (column < 0) return wxString();
+  return row->Text((size_t)column);
 }
 
 int wxMyListView::OnGetItemColumnImage(long item, long column) const {
   if (item < 0 || (size_t)item >= Rows.size()) return -1;
   const ListViewRow *row = Rows[(size_t)item];
-  if (column < 0 || (size_t)column >= row->Images.size()) return -1;
-  return row->Images[(size_t)column];
+  if (column < 0) return -1;
+  return row->Image((size_t)column);
 }
 
 wxWindow *wxMyListView::RowsWindow() const {
@@ -84,18 +195,12 @@ wxWindow *wxMyListView::RowsWindow() const {
 int wxMyListView::GetIconValue(int row, int column) const {
   if (row < 0 || (size_t)row >= Rows.size()) return -1;
   const ListViewRow *r = Rows[(size_t)row];
-  if (column < 0 || (size_t)column >= r->Values.size()) return -1;
-  return r->Values[(size_t)column];
+  if (column < 0) return -1;
+  return r->Value((size_t)column);
 }
 
-const std::string &wxMyListView::KeyOf(const ListViewRow *row, int column) {
-  if (row->KeyColumn != column || row->KeyMode != HostStringMode) {
-    wxCharBuffer text = WxStringToHost((size_t)column < row->Texts.size() ? row->Texts[(size_t)column] : wxString());
-    row->Key = text.data() ? text.data() : "";
-    row->KeyColumn = column;
-    row->KeyMode = HostStringMode;
-  }
-  return row->Key;
+const char *wxMyListView::KeyOf(const ListViewRow *row, int column) {
+  return row->Key(column, HostStringMode);
 }
 
 int wxMyListView::CompareRows(const ListViewRow *a, const ListViewRow *b, int column, int ascending,
@@ -103,14 +208,14 @@ int wxMyListView::CompareRows(const ListViewRow *a, const ListViewRow *b, int co
   return CompareKeys(KeyOf(a, column), KeyOf(b, column), ascending, compare);
 }
 
-int wxMyListView::CompareKeys(const std::string &a, const std::string &b, int ascending, NotifyRecord *compare) {
-  const std::string &ka = ascending ? a : b, &kb = ascending ? b : a;
+int wxMyListView::CompareKeys(const char *a, const char *b, int ascending, NotifyRecord *compare) {
+  const char *ka = ascending ? a : b, *kb = ascending ? b : a;
   if (compare) {
     // The script may change the list while it compares: it gets copies.
     std::string ta = ka, tb = kb;
     return CompareHostStrings(ta.c_str(), tb.c_str(), compare);
   }
-  return CompareHostStrings(ka.c_str(), kb.c_str(), nullptr);
+  return CompareHostStrings(ka, kb, nullptr);
 }
 
 void wxMyListView::ForgetSortKeys() {
@@ -122,10 +227,7 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
                              const std::vector<int> &images, const std::vector<int> &values,
                              NotifyRecord *compare) {
   ListViewRow *row = new ListViewRow;
-  row->Texts = texts;
-  row->Images = images;
-  row->Values = values;
-  row->Widths.assign(texts.size(), -1);
+  row->Assign(texts, images, values);
   int count = (int)Rows.size();
   int place = *position;
   bool sorted = SortColumn >= 0 && (size_t)SortColumn < Ascending.size();
@@ -133,14 +235,15 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
     int d = Ascending[(size_t)SortColumn];
     // The search reads the keys in row order, made once for all rows.
     if (KeysColumn != SortColumn || KeysMode != HostStringMode || SortKeys.size() != Rows.size()) {
-      std::vector<std::string> keys;
+      std::vector<const char *> keys;
       keys.reserve(Rows.size());
       for (ListViewRow *r : Rows) keys.push_back(KeyOf(r, SortColumn));
       SortKeys.Assign(keys);
       KeysColumn = SortColumn;
       KeysMode = HostStringMode;
     }
-    const std::string key = KeyOf(row, SortColumn);
+    // The new row is no list's yet: its key stays while the script compares.
+    const char *key = KeyOf(row, SortColumn);
     int lo = 0, hi = count;
     place = -1;
     while (lo < hi) {
@@ -163,7 +266,7 @@ void wxMyListView::InsertRow(int *position, const std::vector<wxString> &texts,
   if (place > count) place = count;
   *position = place;
   Rows.insert((size_t)place, row);
-  if (sorted && SortKeys.size() + 1 == Rows.size()) SortKeys.insert((size_t)place, row->Key);
+  if (sorted && SortKeys.size() + 1 == Rows.size()) SortKeys.insert((size_t)place, KeyOf(row, SortColumn));
   else ForgetSortKeys();
   for (ColumnFit &fit : Fits)
     if (fit.Valid) fit.Pending.push_back(row);
@@ -181,11 +284,7 @@ void wxMyListView::SetRow(int row, const std::vector<wxString> &texts, const std
                           const std::vector<int> &values) {
   if (row < 0 || (size_t)row >= Rows.size()) return;
   ListViewRow *r = Rows[(size_t)row];
-  r->Texts = texts;
-  r->Images = images;
-  r->Values = values;
-  r->Widths.assign(texts.size(), -1);
-  r->KeyColumn = -1;
+  r->Assign(texts, images, values);
   ForgetSortKeys();
   ForgetFits();
 }
@@ -232,12 +331,8 @@ void wxMyListView::ClearRows() {
 
 void wxMyListView::InsertColumnCells(int column, int sortable, int ascending) {
   for (ListViewRow *row : Rows) {
-    size_t c = std::min((size_t)column, row->Texts.size());
-    row->Texts.insert(row->Texts.begin() + c, wxString());
-    row->Images.insert(row->Images.begin() + c, -1);
-    row->Values.insert(row->Values.begin() + c, -1);
-    row->Widths.insert(row->Widths.begin() + c, -1);
-    row->KeyColumn = -1;
+    row->InsertCell((size_t)column);
+    row->ForgetKey();
   }
   size_t c = std::min((size_t)column, Sortable.size());
   Sortable.insert(Sortable.begin() + c, sortable);
@@ -252,11 +347,8 @@ void wxMyListView::RemoveColumnCells(int column) {
   if (column < 0) return;
   size_t c = (size_t)column;
   for (ListViewRow *row : Rows) {
-    if (c < row->Texts.size()) row->Texts.erase(row->Texts.begin() + c);
-    if (c < row->Images.size()) row->Images.erase(row->Images.begin() + c);
-    if (c < row->Values.size()) row->Values.erase(row->Values.begin() + c);
-    if (c < row->Widths.size()) row->Widths.erase(row->Widths.begin() + c);
-    row->KeyColumn = -1;
+    row->EraseCell(c);
+    row->ForgetKey();
   }
   if (c < Sortable.size()) Sortable.erase(Sortable.begin() + c);
   if (c < Ascending.size()) Ascending.erase(Ascending.begin() + c);
@@ -276,11 +368,11 @@ int wxMyListView::MeasureText(wxDC &dc, const wxString &text) {
 }
 
 int wxMyListView::ImageWidth(const ListViewRow *r, int column) {
-  if (r->Images[(size_t)column] < 0) return 0;
+  if (r->Image((size_t)column) < 0) return 0;
   wxImageList *images = GetImageList(wxIMAGE_LIST_SMALL);
   if (!images) return 0;
   int w = 0, h = 0;
-  images->GetSize(r->Images[(size_t)column], w, h);
+  images->GetSize(r->Image((size_t)column), w, h);
   return w + (int)(5 * ScaleFactor);
 }
 
@@ -334,7 +426,7 @@ int wxMyListView::CellWidth(int row, int column) {
   wxClientDC dc(this);
   dc.SetFont(GetFont());
   const ListViewRow *r = Rows[(size_t)row];
-  return MeasureText(dc, r->Texts[(size_t)column]) + ImageWidth(r, column);
+  return MeasureText(dc, r->Text((size_t)column)) + ImageWidth(r, column);
 }
 
 void wxMyListView::AutoSizeColumn(int column) { AutoSizeColumns(std::vector<int>(1, column)); }
@@ -385,10 +477,10 @@ void wxMyListView::AutoSizeColumns(const std::vector<int> &columns) {
     if (column < 0 || column >= GetColumnCount() || (size_t)column >= Fits.size()) continue;
     ColumnFit &fit = Fits[(size_t)column];
     auto measure = [&](ListViewRow *r) {
-      if ((size_t)column >= r->Widths.size()) return;
-      int &width = r->Widths[(size_t)column];
+      if ((size_t)column >= r->Cells()) return;
+      int &width = r->Width((size_t)column);
       if (width == -1) {
-        const wxString &text = r->Texts[(size_t)column];
+        const wxString &text = r->Text((size_t)column);
         TextShape shape = ShapeOf(measuring(), text);
         int image = ImageWidth(r, column);
         // A cell that cannot be wider than the widest so far is left
