@@ -419,9 +419,18 @@ static wxObject *CreateHyperlink(const FactoryInputs &in) {
   } else {
     label = url;
   }
+  // An empty text shows the other one. With both empty the link is made
+  // with a stand-in and then emptied, as Set would leave it: wx refuses to
+  // make a link of two empty texts.
+  wxString labelText = HostStringToWx(label), urlText = HostStringToWx(url);
+  bool empty = labelText.empty() && urlText.empty();
   wxHyperlinkCtrl *link = new wxHyperlinkCtrl(
-      in.Parent, wxID_ANY, HostStringToWx(label), HostStringToWx(url), wxDefaultPosition,
+      in.Parent, wxID_ANY, empty ? wxString(" ") : labelText, urlText, wxDefaultPosition,
       wxDefaultSize, wxHL_CONTEXTMENU | wxBORDER_NONE | wxHL_ALIGN_LEFT, "hyperlink");
+  if (empty) {
+    link->SetURL(wxString());
+    link->SetLabel(wxString());
+  }
   link->Bind(wxEVT_HYPERLINK, OnHyperlinkClicked);
   return link;
 }
