@@ -215,9 +215,11 @@ const char *ApplicationBaseName(void) { return BaseName; }
 
 // A handler run inside a dialog's ShowModal may not pull the application
 // (and with it the dialog whose modal loop is on the stack) away; nor may
-// one run inside a synchronous call, whose widget waits for its answer.
+// one run inside a synchronous call, whose widget waits for its answer, or
+// inside a method call whose widget runs a loop of its own.
 static bool ApplicationLocked(void) {
-  return (ApplicationObject && AnyDialogRunningModal()) || SyncCallDepth() > 0;
+  return (ApplicationObject && AnyDialogRunningModal()) || SyncCallDepth() > 0 ||
+         MethodCallDepth() > 0;
 }
 
 int CmdCreateApp(CvVM vm) {

@@ -528,7 +528,12 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
     }
     if (!rc) {
       int error = 0;
+      // The widget may run a loop of its own (a Paste waits for the
+      // clipboard) in which timers and handlers run: the object and the
+      // member object stay until the call returns.
+      BeginMethodHold(obj, member.Object);
       result = DoWidgetMethod(target, message, &error);
+      EndMethodHold();
       if (modal) {
         RunningCount--;
         freeDialog = Running[RunningCount].FreeAfter != 0;
@@ -651,9 +656,10 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
     return HOSTERR_WRONG_USAGE;
   // The dialog's modal level still runs on it, or a widget inside it waits
-  // for a synchronous call's answer: the record and the window stay until
-  // its ShowModal or the call has returned.
-  if (IsRunningModal(obj) || SyncCallHolds(obj)) return ErrorCode(MSG_StillAttached);
+  // for a synchronous call's answer or runs a method: the record and the
+  // window stay until its ShowModal or the call has returned.
+  if (IsRunningModal(obj) || SyncCallHolds(obj) || MethodCallHolds(obj))
+    return ErrorCode(MSG_StillAttached);
   if (dialog) RunApplicationWindowMethod(vm, obj, "RemoveWindow", base);
   DetachedNode **link = &DetachedList;
   while (*link && (*link)->Object != obj) link = &(*link)->Next;

@@ -43,3 +43,15 @@ int SyncCallBusy(const ZoadObject *obj);
 // so: its rows, columns and order stay as they are until the call returns.
 int SyncCallFreezes(const ZoadObject *obj);
 
+// The method calls in progress. A widget's method may run a loop of its own
+// (a Paste waits for the clipboard), in which timers and handlers run; until
+// it returns, the commands that would free the object it runs on (or the
+// member object it was given) fail with "Cannot free object while it is
+// still attached!", as they do for the synchronous calls.
+void BeginMethodHold(const ZoadObject *obj, const ZoadObject *member);
+void EndMethodHold(void);
+// The number of method calls in progress, nested ones included.
+int MethodCallDepth(void);
+// 1 when obj, or an object inside it, is held by a method call in progress.
+int MethodCallHolds(const ZoadObject *obj);
+
