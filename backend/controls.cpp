@@ -309,6 +309,7 @@ static wxObject *CreateTextView(bool editor, const FactoryInputs &in) {
     if (styled) style |= wxTE_RICH;
     size = wxSize(FactoryScale(300), ScaleIn(40));
   }
+  if (ParagraphTooLongToWrap(text, 0)) style |= wxTE_DONTWRAP;
   // A weighted text takes the size its group gives it.
   if (FindTag(TAG_Weight, tags)) size = wxDefaultSize;
   if (in.Size.GetWidth() != -1 || in.Size.GetHeight() != -1) size = in.Size;
