@@ -43,10 +43,11 @@ int SyncCallBusy(const ZoadObject *obj);
 // so: its rows, columns and order stay as they are until the call returns.
 int SyncCallFreezes(const ZoadObject *obj);
 
-// The method calls in progress. A widget's method may run a loop of its own
-// (a Paste waits for the clipboard), in which timers and handlers run; until
-// it returns, the commands that would free the object it runs on (or the
-// member object it was given) fail with "Cannot free object while it is
+// The method calls (and Gets) in progress. A widget may run a loop of its
+// own to carry out a method or answer a Get (a Paste waits for the
+// clipboard, a web view for its source), in which timers and handlers run;
+// until it returns, the commands that would free the object it runs on (or
+// the member object it was given) fail with "Cannot free object while it is
 // still attached!", as they do for the synchronous calls.
 void BeginMethodHold(const ZoadObject *obj, const ZoadObject *member);
 void EndMethodHold(void);
