@@ -309,6 +309,7 @@ static wxObject *CreateTextView(bool editor, const FactoryInputs &in) {
     if (styled) style |= wxTE_RICH;
     size = wxSize(FactoryScale(300), ScaleIn(40));
   }
+  if (ParagraphTooLongToWrap(text, 0)) style |= wxTE_DONTWRAP;
   // A weighted text takes the size its group gives it.
   if (FindTag(TAG_Weight, tags)) size = wxDefaultSize;
   if (in.Size.GetWidth() != -1 || in.Size.GetHeight() != -1) size = in.Size;
@@ -419,9 +420,18 @@ static wxObject *CreateHyperlink(const FactoryInputs &in) {
   } else {
     label = url;
   }
+  // An empty text shows the other one. With both empty the link is made
+  // with a stand-in and then emptied, as Set would leave it: wx refuses to
+  // make a link of two empty texts.
+  wxString labelText = HostStringToWx(label), urlText = HostStringToWx(url);
+  bool empty = labelText.empty() && urlText.empty();
   wxHyperlinkCtrl *link = new wxHyperlinkCtrl(
-      in.Parent, wxID_ANY, HostStringToWx(label), HostStringToWx(url), wxDefaultPosition,
+      in.Parent, wxID_ANY, empty ? wxString(" ") : labelText, urlText, wxDefaultPosition,
       wxDefaultSize, wxHL_CONTEXTMENU | wxBORDER_NONE | wxHL_ALIGN_LEFT, "hyperlink");
+  if (empty) {
+    link->SetURL(wxString());
+    link->SetLabel(wxString());
+  }
   link->Bind(wxEVT_HYPERLINK, OnHyperlinkClicked);
   return link;
 }

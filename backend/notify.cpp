@@ -435,6 +435,8 @@ void ShowContextMenu(NotifyRecord *record) {
       if (answer == 0) return;
     }
   }
+  // Until realisation resolves it, the pair holds the menu's name.
+  if (!object->ContextMenuResolved) return;
   wxMenu *menu = dynamic_cast<wxMenu *>((wxObject *)GetTagValue(TAG_ContextMenu, object->CreationTags, 0));
   wxWindow *window = dynamic_cast<wxWindow *>((wxObject *)widget);
   if (!menu || !window) return;

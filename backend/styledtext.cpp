@@ -26,11 +26,34 @@ wxTextAttr ResetTextStyle(wxTextCtrl *control, int keep) {
   return attr;
 }
 
+int ParagraphTooLongToWrap(const char *text, size_t lead) {
+  if (!text) return 0;
+  size_t run = lead;
+  for (const unsigned char *p = (const unsigned char *)text; *p; p++) {
+    if (*p == '\n' || *p == '\r') run = 0;
+    else if ((*p & 0xC0) != 0x80 && ++run > WRAPPED_PARAGRAPH_MAX) return 1;  // characters, not bytes
+  }
+  return run > WRAPPED_PARAGRAPH_MAX;
+}
+
+// Before text goes into the control (at its insertion point when appending):
+// a paragraph that would grow past the wrapping limit turns wrapping off.
+static void UnwrapForLongParagraphs(wxTextCtrl *control, const char *text, int append) {
+  if (!control->IsMultiLine() || control->HasFlag(wxTE_DONTWRAP)) return;
+  size_t lead = 0;
+  long x = 0, y = 0;
+  if (append && control->PositionToXY(control->GetInsertionPoint(), &x, &y))
+    lead = (size_t)wxMax(0, control->GetLineLength(y));
+  if (ParagraphTooLongToWrap(text, lead))
+    control->SetWindowStyleFlag(control->GetWindowStyleFlag() | wxTE_DONTWRAP);
+}
+
 void SetStyledText(wxTextCtrl *control, const char *text, int styled, int append) {
   if (!text) {
     ResetTextStyle(control, 0);
     return;
   }
+  UnwrapForLongParagraphs(control, text, append);
   if (!styled) {
     if (append)
       control->WriteText(HostStringToWx(text));

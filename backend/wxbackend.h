@@ -154,6 +154,14 @@ enum { TEXTSTYLE_COLOR = 1, TEXTSTYLE_BOLD = 2, TEXTSTYLE_ITALIC = 4, TEXTSTYLE_
 
 // Style operation message words: op, start, end (exclusive), kind, value.
 void SetStyledText(wxTextCtrl *control, const char *text, int styled, int append);
+// GTK lays out a wrapped paragraph in time that grows with the square of its
+// length (each wrapped line shapes the rest of the paragraph again). A
+// multi-line control that gets a paragraph longer than this many characters
+// shows its text unwrapped from then on, which lays out in linear time.
+enum { WRAPPED_PARAGRAPH_MAX = 4096 };
+// 1 when text holds a paragraph longer than WRAPPED_PARAGRAPH_MAX, its first
+// one counted on from lead characters that stand before it on its line.
+int ParagraphTooLongToWrap(const char *text, size_t lead);
 wxString GetStyledText(wxTextCtrl *control, long from, long to, int styled);
 wxTextAttr ResetTextStyle(wxTextCtrl *control, int keep);
 void ApplyTextStyle(wxTextCtrl *control, const intptr_t *message, int atInsertionPoint);

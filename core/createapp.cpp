@@ -217,10 +217,10 @@ const char *ApplicationBaseName(void) { return BaseName; }
 // may not pull the application (and with it the dialog or the menu whose
 // loop is on the stack, or the window a requester's dialog belongs to)
 // away; nor may one run inside a synchronous call, whose widget waits for
-// its answer.
+// its answer, or inside a method call whose widget runs a loop of its own.
 static bool ApplicationLocked(void) {
   return (ApplicationObject && (AnyDialogRunningModal() || NestedLoopRunning())) ||
-         SyncCallDepth() > 0;
+         SyncCallDepth() > 0 || MethodCallDepth() > 0;
 }
 
 int CmdCreateApp(CvVM vm) {

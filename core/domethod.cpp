@@ -543,7 +543,12 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
     }
     if (!rc) {
       int error = 0;
+      // The widget may run a loop of its own (a Paste waits for the
+      // clipboard) in which timers and handlers run: the object and the
+      // member object stay until the call returns.
+      BeginMethodHold(obj, member.Object);
       result = DoWidgetMethod(target, message, &error);
+      EndMethodHold();
       if (modal) {
         RunningCount--;
         freeDialog = Running[RunningCount].FreeAfter != 0;
@@ -708,10 +713,10 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
     return HOSTERR_WRONG_USAGE;
   // The dialog's modal level still runs on it, a widget inside it waits
-  // for a synchronous call's answer or shows its context menu, or a dialog
-  // running modally belongs to it: the record and the window stay until
-  // that loop or call has returned.
-  if (IsRunningModal(obj) || LoopHolds(obj)) return ErrorCode(MSG_StillAttached);
+  // for a synchronous call's answer, runs a method or shows its context
+  // menu, or a dialog running modally belongs to it: the record and the
+  // window stay until that loop or call has returned.
+  if (IsRunningModal(obj) || LoopHolds(obj) || MethodCallHolds(obj)) return ErrorCode(MSG_StillAttached);
   // An object that holds another one attached inside it waits until that
   // one is taken out.
   if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);

@@ -387,6 +387,38 @@ int SyncCallHolds(const ZoadObject *obj) {
   return 0;
 }
 
+namespace {
+
+enum { METHOD_HOLDS_MAX = 64 };
+const ZoadObject *MethodHeld[METHOD_HOLDS_MAX][2];
+int MethodHoldDepth = 0;
+
+}  // namespace
+
+void BeginMethodHold(const ZoadObject *obj, const ZoadObject *member) {
+  if (MethodHoldDepth < METHOD_HOLDS_MAX) {
+    MethodHeld[MethodHoldDepth][0] = obj;
+    MethodHeld[MethodHoldDepth][1] = member;
+  }
+  MethodHoldDepth++;
+}
+
+void EndMethodHold(void) {
+  if (MethodHoldDepth > 0) MethodHoldDepth--;
+}
+
+int MethodCallDepth(void) { return MethodHoldDepth; }
+
+int MethodCallHolds(const ZoadObject *obj) {
+  if (!obj || !MethodHoldDepth) return 0;
+  // Calls nested deeper than the table are not known: nothing is freed.
+  if (MethodHoldDepth > METHOD_HOLDS_MAX) return 1;
+  for (int i = 0; i < MethodHoldDepth; i++)
+    for (const ZoadObject *held : MethodHeld[i])
+      if (held && InTree(held, obj)) return 1;
+  return 0;
+}
+
 int SyncCallBusy(const ZoadObject *obj) {
   int n = SyncDepth < SYNC_CALLS_MAX ? SyncDepth : SYNC_CALLS_MAX;
   for (const ZoadObject *o = obj; o; o = o->Parent)

@@ -740,24 +740,36 @@ int RealiseWidgetBody(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
   return 0;
 }
 
+// The object's ContextMenu pair: the menu's name becomes the menu's backend
+// object; *menu is that menu, NULL when the object names none.
+int ResolveContextMenu(ZoadObject *o, void **menu) {
+  TagPair *menuPair = NULL;
+  *menu = NULL;
+  if (int rc = ResolveMenuReference(TAG_ContextMenu, o->CreationTags, &menuPair)) return rc;
+  if (menuPair) o->ContextMenuResolved = 1;
+  if (menuPair) *menu = (void *)menuPair->Data;
+  return 0;
+}
+
+// After a failed realisation: an object that got no backend object drops
+// its menu (the pair names neither the menu nor a string to free), and the
+// use that was counted for it never came about.
+void DropContextMenu(ZoadObject *o, void *menu, int rc) {
+  if (!rc || o->BackendObject || !menu) return;
+  if (TagPair *menuPair = FindTag(TAG_ContextMenu, o->CreationTags)) menuPair->Data = 0;
+  if (ZoadObject *m = FindObjectByWidget(menu))
+    if (m->UseCount > 0) m->UseCount--;
+}
+
 }  // namespace
 
 int RealiseWidget(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
   if (!o) return 0;
   if (TagPair *self = FindTag(TAG_WIDGET_SELF, o->CreationTags)) self->Data = (intptr_t)o;
-  TagPair *menuPair = NULL;
-  if (int rc = ResolveMenuReference(TAG_ContextMenu, o->CreationTags, &menuPair)) return rc;
-  if (menuPair) o->ContextMenuResolved = 1;
-  void *menu = menuPair ? (void *)menuPair->Data : NULL;
+  void *menu = NULL;
+  if (int rc = ResolveContextMenu(o, &menu)) return rc;
   int rc = RealiseWidgetBody(vm, w, o);
-  if (rc && !o->BackendObject && menu) {
-    // The pair no longer names the menu (nor a string to free), and the use
-    // that was counted for it never came about.
-    menuPair = FindTag(TAG_ContextMenu, o->CreationTags);
-    if (menuPair) menuPair->Data = 0;
-    if (ZoadObject *m = FindObjectByWidget(menu))
-      if (m->UseCount > 0) m->UseCount--;
-  }
+  DropContextMenu(o, menu, rc);
   return rc;
 }
 
@@ -843,6 +855,8 @@ void SetBufferTag(TagPair *buffer, size_t end, uintptr_t tag, uintptr_t newTag) 
     if (buffer[i].Tag == tag) buffer[i].Tag = newTag;
 }
 
+int RealiseContainerBody(ScriptVM vm, ZoadObject *w, ZoadObject *c, int menuMode, int inBook,
+                         int weights, int n);
 
 }  // namespace
 
@@ -860,6 +874,21 @@ int RealiseContainer(ScriptVM vm, ZoadObject *w, ZoadObject *c, int menuMode, in
   if (n == 0 && cls != ClassPageview)
     return ErrorCode(menuMode ? MSG_NeedItemPerMenu : MSG_NeedWidget);
 
+  // The containers that take a ContextMenu hold the menu, as widgets do,
+  // before their pairs are copied.
+  void *menu = NULL;
+  if (int rc = ResolveContextMenu(c, &menu)) return rc;
+  int rc = RealiseContainerBody(vm, w, c, menuMode, inBook, weights, n);
+  DropContextMenu(c, menu, rc);
+  return rc;
+}
+
+namespace {
+
+// Steps 2 to 8 of a container's realisation, for its n children.
+int RealiseContainerBody(ScriptVM vm, ZoadObject *w, ZoadObject *c, int menuMode, int inBook,
+                         int weights, int n) {
+  int cls = c->ClassIndex;
   // 2. the buffer: the container's own pairs, then the children and ours
   size_t own = CountTagPairs(c->CreationTags);
   size_t capacity = (size_t)n + own + 32 + (IsSplitter(cls) ? 1 : 0);
@@ -1005,6 +1034,8 @@ int RealiseContainer(ScriptVM vm, ZoadObject *w, ZoadObject *c, int menuMode, in
   HostFree(buffer);
   return rc;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- windows
 

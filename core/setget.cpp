@@ -705,7 +705,11 @@ int ReadValue(CvVM vm, ZoadObject *o, AttributeRow *row, intptr_t *value, bool *
   if (GetColumnAttr(o, tag, value)) return 0;
   void *target = TargetOf(o);
   if (!target) return HOSTERR_WRONG_USAGE;
+  // The widget may run a loop of its own to answer (a web view's source):
+  // the object stays until it has.
+  BeginMethodHold(o, NULL);
   GetWidgetAttr(tag, target, value);
+  EndMethodHold();
   if (tag == TAG_ActiveObject || tag == TAG_DefaultObject) {
     ZoadObject *holder = *value ? FindObjectByWidget((void *)*value) : NULL;
     VM()->PushString(vm, holder && holder->Id ? holder->Id : "");

@@ -12,7 +12,8 @@
 --                             Escape after ms milliseconds
 --   click id [dx dy], dclick id [dx dy]
 --                             left click, double click on the widget
---   key name                  a key press (an X key name) to the focus
+--   key name                  a key press (an X key name) to the focus;
+--                             after the Menu key, Escape 300 ms later
 -- Calls numbered above FUZZ_UPTO (a global or the environment variable) are
 -- left out, which replays a prefix of the script.
 local M = {}
@@ -100,7 +101,17 @@ function special.dclick(id, dx, dy)
   input("click", x, y, 1)
   input("click", x, y, 1)
 end
-function special.key(name) input("key", name) end
+function special.key(name)
+  -- The Menu key opens the focused widget's context menu: Escape closes it.
+  if name == "Menu" then
+    menus = menus + 1
+    corvantis.timer(300, function()
+      menus = menus - 1
+      input("escape")
+    end)
+  end
+  input("key", name)
+end
 
 local steps, handlers = {}, {}
 M.calls = 0

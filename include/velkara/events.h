@@ -62,3 +62,17 @@ int LoopHolds(const ZoadObject *obj);
 // 1 while any nested loop or synchronous call runs: the application can be
 // neither freed nor replaced.
 int NestedLoopRunning(void);
+
+// The method calls (and Gets) in progress. A widget may run a loop of its
+// own to carry out a method or answer a Get (a Paste waits for the
+// clipboard, a web view for its source), in which timers and handlers run;
+// until it returns, the commands that would free the object it runs on (or
+// the member object it was given) fail with "Cannot free object while it is
+// still attached!", as they do for the synchronous calls.
+void BeginMethodHold(const ZoadObject *obj, const ZoadObject *member);
+void EndMethodHold(void);
+// The number of method calls in progress, nested ones included.
+int MethodCallDepth(void);
+// 1 when obj, or an object inside it, is held by a method call in progress.
+int MethodCallHolds(const ZoadObject *obj);
+

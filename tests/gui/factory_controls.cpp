@@ -424,6 +424,34 @@ TEST_F(Controls, HyperlinkLabels) {
   EXPECT_EQ(GetTagValue(TAG_HyperlinkLabelSet, labelled->CreationTags, -1), 1);
 }
 
+// Each text stands in for the other when it is empty or missing; with both
+// empty the link is made empty, as Set leaves it, without a complaint from wx.
+TEST_F(Controls, HyperlinkWithAnEmptyUrlOrLabel) {
+  struct Case {
+    const char *Url, *Label;  // nullptr: not given
+    const char *ShownUrl, *ShownLabel;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "", ""},
+      {"", nullptr, "", ""},
+      {"", "", "", ""},
+      {nullptr, "", "", ""},
+      {"https://example.org/", "", "https://example.org/", "https://example.org/"},
+      {"", "Home", "Home", "Home"},
+      {nullptr, "Home", "Home", "Home"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Url ? c.Url : "(none)") + " / " + (c.Label ? c.Label : "(none)"));
+    std::vector<TagPair> tags;
+    if (c.Url) tags.push_back({TAG_Hyperlink_URL, (intptr_t)c.Url});
+    if (c.Label) tags.push_back({TAG_Label, (intptr_t)c.Label});
+    wxHyperlinkCtrl *link = Make<wxHyperlinkCtrl>("Hyperlink.mcc", tags);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(Utf8(link->GetURL()), c.ShownUrl);
+    EXPECT_EQ(Utf8(link->GetLabel()), c.ShownLabel);
+  }
+}
+
 TEST_F(Controls, UrlsThatMayBeOpened) {
   struct Case {
     const char *Url;

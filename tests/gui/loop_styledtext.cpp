@@ -120,6 +120,41 @@ TEST_F(StyledText, AppendingWritesAtTheInsertionPoint) {
   EXPECT_EQ(StyleAt(9), K);
 }
 
+// A wrapped paragraph costs GTK time that grows with the square of its
+// length; a control that gets a paragraph longer than the wrapping limit
+// shows its text unwrapped, and keeps every character.
+TEST_F(StyledText, AParagraphPastTheWrappingLimitIsShownUnwrapped) {
+  const std::string longLine(WRAPPED_PARAGRAPH_MAX + 1, 'W');
+  const std::string atLimit(WRAPPED_PARAGRAPH_MAX, 'W');
+  const std::string half(WRAPPED_PARAGRAPH_MAX / 2 + 1, 'W');
+  struct Case {
+    const char *Name;
+    std::vector<std::pair<std::string, int>> Writes;  // text, append
+    int Styled;
+    bool Unwrapped;
+  };
+  const Case cases[] = {
+      {"short lines", {{"one\ntwo\n" + atLimit, 0}}, 0, false},
+      {"one long paragraph", {{"a\n" + longLine + "\nb", 0}}, 0, true},
+      {"one long styled paragraph", {{"\033b" + longLine, 0}}, 1, true},
+      {"a paragraph that grows by appending", {{half, 0}, {half, 1}}, 0, true},
+      {"appended after a line break", {{half + "\n", 0}, {half, 1}}, 0, false},
+      {"a megabyte appended", {{"x", 0}, {std::string(1 << 20, 'W'), 1}}, 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    text->SetWindowStyleFlag(text->GetWindowStyleFlag() & ~wxTE_DONTWRAP);
+    size_t length = 0;
+    for (const auto &w : c.Writes) {
+      if (w.second) text->SetInsertionPointEnd();
+      SetStyledText(text, w.first.c_str(), c.Styled, w.second);
+      length = (w.second ? length : 0) + w.first.size() - (c.Styled ? 2 : 0);
+    }
+    EXPECT_EQ(text->HasFlag(wxTE_DONTWRAP), c.Unwrapped);
+    EXPECT_EQ((size_t)text->GetLastPosition(), length);
+  }
+}
+
 TEST_F(StyledText, NullTextEmptiesTheControl) {
   SetStyledText(text, "\033bheavy", 1, 0);
   SetStyledText(text, nullptr, 1, 0);

@@ -25,6 +25,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/toolbar.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "../../backend/wxbackend.h"
@@ -38,6 +39,9 @@
 #include "velkara/realise.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
+
+// GTK closes a menu that wxWidgets pops up (linked in for this test).
+extern "C" void gtk_menu_popdown(GtkWidget *menu);
 
 namespace {
 
@@ -451,6 +455,48 @@ TEST_F(Notify, AContextMenuAsksTheScriptWhichMayVetoIt) {
   Send(ed, again);
   Run("corvantis.passerrors(false)");
   EXPECT_EQ(ContextMenuSource, nullptr);
+}
+
+// The containers that take a ContextMenu (page view, scroll group, both
+// splitters) hold the menu itself once realised, like any widget: a right
+// click pops it up, Get names it, and the menu counts as in use.
+TEST_F(Notify, AContainerWithAContextMenuPopsItUp) {
+  const struct {
+    const char *Name, *Inner;
+  } containers[] = {
+      {"pageview", "<pageview id=\"c\" contextmenu=\"ctx\"><vgroup title=\"P\"><button>B</button></vgroup></pageview>"},
+      {"scrollgroup", "<scrollgroup id=\"c\" contextmenu=\"ctx\"><vgroup><button>B</button></vgroup></scrollgroup>"},
+      {"vsplitter", "<vsplitter id=\"c\" contextmenu=\"ctx\"><button>B</button><button>C</button></vsplitter>"},
+      {"hsplitter", "<hsplitter id=\"c\" contextmenu=\"ctx\"><button>B</button><button>C</button></hsplitter>"},
+  };
+  for (const auto &c : containers) {
+    SCOPED_TRACE(c.Name);
+    Create("<application><menu id=\"ctx\" title=\"C\"><item id=\"cut\">Cut</item></menu>"
+           "<window id=\"w\" open=\"true\"><vgroup>" + std::string(c.Inner) +
+           "</vgroup></window></application>");
+    EXPECT_EQ(Eval("zoad.Get('c', 'ContextMenu')"), "ctx");
+    wxMenu *menu = Widget<wxMenu>("ctx");
+    wxWindow *window = Widget<wxWindow>("c");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(window, nullptr);
+    // The popup runs a loop of its own; a timer inside it closes the menu.
+    bool popped = false;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+      if (!ContextMenuSource) return;
+      popped = true;
+      closer.Stop();
+      gtk_menu_popdown(menu->m_menu);
+    });
+    closer.Start(50);
+    wxContextMenuEvent e(wxEVT_CONTEXT_MENU, window->GetId(), window->ClientToScreen(wxPoint(5, 5)));
+    Send(window, e);
+    closer.Stop();
+    EXPECT_TRUE(popped) << "the menu popped up";
+    EXPECT_EQ(ContextMenuSource, nullptr);
+    EXPECT_NE(Fails("zoad.FreeObject('ctx')"), "") << "the menu is in use";
+    Run("zoad.FreeApp()");
+  }
 }
 
 TEST_F(Notify, AMenuItemChosenFromAContextMenuNamesTheObjectItBelongsTo) {

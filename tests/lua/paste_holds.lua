@@ -1,0 +1,52 @@
+-- A Paste waits for the clipboard in a loop of the toolkit's, and timers run
+-- inside it. Until the Paste returns, a timer may not free the text control
+-- it works on, nor anything holding it: FreeApp, CreateApp, FreeDialog of its
+-- dialog and FreeObject of its detached group are refused with the message of
+-- the modal loops; other commands go on as usual. The host aborts on a use of
+-- freed memory in the sanitizer build and exits 3 on a block left behind.
+corvantis.require("velkara")
+
+local StillAttached = "Cannot free object while it is still attached!"
+local xml = [[<application><window id="w" open="true"><vgroup>
+  <textentry id="e">abc</textentry><texteditor id="ed">x</texteditor>
+</vgroup></window></application>]]
+
+-- Where the control lives, and the command that would free it.
+local owners = {
+  {name = "FreeApp", setup = function() return "e" end, free = function() zoad.FreeApp() end},
+  {name = "CreateApp", setup = function() return "ed" end, free = function() zoad.CreateApp(xml) end},
+  {name = "FreeDialog",
+   setup = function()
+     zoad.CreateDialog([[<dialog id="d" open="true"><vgroup><textentry id="de">d</textentry></vgroup></dialog>]])
+     return "de"
+   end,
+   free = function() zoad.FreeDialog("d") end},
+  {name = "FreeObject",
+   setup = function()
+     zoad.CreateObject([[<vgroup id="g"><texteditor id="ge">g</texteditor></vgroup>]], "w")
+     return "ge"
+   end,
+   free = function() zoad.FreeObject("g") end},
+}
+
+local base = corvantis.allocations().total
+for _, owner in ipairs(owners) do
+  zoad.CreateApp(xml)
+  local target = owner.setup()
+  local outcome, readable
+  corvantis.timer(0, function()
+    local ok, err = pcall(owner.free)
+    outcome = ok and "freed" or tostring(err)
+    -- Reading and changing the control itself is still allowed.
+    readable = pcall(zoad.Set, target, "Disabled", false) and pcall(zoad.Get, target, "Disabled")
+  end)
+  zoad.DoMethod(target, "Paste")
+  assert(outcome, owner.name .. ": the timer did not run inside the Paste")
+  assert(outcome:find(StillAttached, 1, true), owner.name .. " during the Paste: " .. outcome)
+  assert(readable, owner.name .. ": the control could not be read during the Paste")
+  -- Once the Paste has returned, the same command goes through.
+  owner.free()
+  assert(zoad.HaveObject(target) == 0 or owner.name == "CreateApp", owner.name .. " freed nothing")
+  zoad.FreeApp()
+end
+assert(corvantis.allocations().total == base, "blocks left behind")
