@@ -128,10 +128,20 @@ VELKARA_ROW_CLONES void MaskRow32(const uint32_t *src, uint8_t *dst, const uint8
       for (int k = 0; k < 8; k++) out[j + k] = conv(LoadWord(src + j + k));
       continue;
     }
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
     for (int k = 0; k < 8; k++) {
       const uint32_t sel = 0u - ((bits >> (7 - k)) & 1u);
       out[j + k] = (conv(LoadWord(src + j + k)) & sel) | (out[j + k] & ~sel);
     }
+#else
+    // Without vector registers to blend in, only the set bits are visited,
+    // from the most significant down.
+    for (uint32_t rest = bits; rest;) {
+      const int k = __builtin_clz(rest) - 24;
+      out[j + k] = conv(LoadWord(src + j + k));
+      rest &= ~(0x80u >> k);
+    }
+#endif
   }
   for (; j < width; j++)
     if (mask[(bit0 + j) >> 3] & (0x80 >> ((bit0 + j) & 7))) out[j] = conv(LoadWord(src + j));
