@@ -5,6 +5,8 @@
 // shown at each position), per-column sort directions, and column insertion
 // and removal in every row.
 #include <algorithm>
+#include <new>
+#include <vector>
 
 #include "../backend/wxbackend.h"
 #include "imagelist.h"
@@ -24,7 +26,192 @@ wxString CellText(const wxVariant &value) {
   return value.GetString();
 }
 
+// A data-view row's cells in one block:
+//   a header: the count of cells and of icon cells;
+//   the icon cells' bitmaps, in column order (a bitmap bundle is one
+//   pointer), then their host image numbers (-1 none);
+//   a word per cell: a check box's state, or the offset of the cell's text
+//   in the block;
+//   a kind byte per cell;
+//   the texts of the text and icon cells, UTF-8, each ended by a NUL.
+// A cell is made into a variant only when it is read.
+enum : uint8_t { CELL_TEXT, CELL_BOOL, CELL_ICON };
+
+struct CellsHeader {
+  uint32_t Count;
+  uint32_t Icons;
+};
+static_assert(sizeof(CellsHeader) % alignof(wxBitmapBundle) == 0, "bitmaps follow the header");
+
+const CellsHeader &HeaderOf(const char *cells) { return *reinterpret_cast<const CellsHeader *>(cells); }
+wxBitmapBundle *BitmapsOf(char *cells) { return reinterpret_cast<wxBitmapBundle *>(cells + sizeof(CellsHeader)); }
+const wxBitmapBundle *BitmapsOf(const char *cells) {
+  return reinterpret_cast<const wxBitmapBundle *>(cells + sizeof(CellsHeader));
+}
+int32_t *IconValuesOf(char *cells) {
+  return reinterpret_cast<int32_t *>(cells + sizeof(CellsHeader) + HeaderOf(cells).Icons * sizeof(wxBitmapBundle));
+}
+const int32_t *IconValuesOf(const char *cells) { return IconValuesOf(const_cast<char *>(cells)); }
+const uint32_t *WordsOf(const char *cells) {
+  return reinterpret_cast<const uint32_t *>(IconValuesOf(cells) + HeaderOf(cells).Icons);
+}
+const uint8_t *KindsOf(const char *cells) {
+  return reinterpret_cast<const uint8_t *>(WordsOf(cells) + HeaderOf(cells).Count);
+}
+
+size_t CellCountOf(const char *cells) { return cells ? HeaderOf(cells).Count : 0; }
+
+uint8_t KindOf(const wxVariant &value) {
+  wxString type = value.GetType();
+  if (type == "bool") return CELL_BOOL;
+  if (type == "wxDataViewIconText") return CELL_ICON;
+  return CELL_TEXT;
+}
+
+// The bytes of text in UTF-8 without its NUL; 0 when it has none or cannot
+// be converted.
+size_t Utf8Length(const wxString &text) {
+  if (text.empty()) return 0;
+  size_t n = wxConvUTF8.FromWChar(nullptr, 0, text.wc_str(), text.length());
+  return n == wxCONV_FAILED ? 0 : n;
+}
+
+void FreeCells(char *cells) {
+  if (!cells) return;
+  wxBitmapBundle *bitmaps = BitmapsOf(cells);
+  for (uint32_t i = 0; i < HeaderOf(cells).Icons; i++) bitmaps[i].~wxBitmapBundle();
+  ::operator delete(cells);
+}
+
+// The icon cell at column counted among the row's icon cells, -1 when the
+// cell is none.
+int IconIndexOf(const char *cells, size_t column) {
+  if (column >= CellCountOf(cells)) return -1;
+  const uint8_t *kinds = KindsOf(cells);
+  if (kinds[column] != CELL_ICON) return -1;
+  int icon = 0;
+  for (size_t c = 0; c < column; c++)
+    if (kinds[c] == CELL_ICON) icon++;
+  return icon;
+}
+
+// The bitmap of an icon cell, shared with every other cell showing the same
+// image: a bitmap bundle made from an image takes blocks of its own.
+wxBitmapBundle SharedBitmap(const wxBitmapBundle &bitmap, MyListStoreDerivedModel::BitmapTable &shared) {
+  if (!bitmap.IsOk()) return bitmap;
+  const void *image = bitmap.GetBitmap(wxDefaultSize).GetRefData();
+  if (!image) return bitmap;
+  auto found = shared.find(image);
+  if (found != shared.end()) return found->second;
+  shared.emplace(image, bitmap);
+  return bitmap;
+}
+
+// The block of the cells values with the host image numbers iconValues of
+// the icon cells (one per cell, or NULL for none); NULL for a row without
+// cells.
+char *PackCells(const wxVariant *values, const int *iconValues, size_t count,
+                MyListStoreDerivedModel::BitmapTable &shared) {
+  if (!count) return nullptr;
+  // The texts are taken out once: an icon cell's text sits inside its
+  // variant's object.
+  std::vector<wxDataViewIconText> icons;
+  std::vector<wxString> texts(count);
+  std::vector<size_t> lengths(count, 0);
+  size_t textBytes = 0;
+  for (size_t c = 0; c < count; c++) {
+    uint8_t kind = KindOf(values[c]);
+    if (kind == CELL_BOOL) continue;
+    if (kind == CELL_ICON) {
+      icons.emplace_back();
+      icons.back() << values[c];
+      texts[c] = icons.back().GetText();
+    } else {
+      texts[c] = values[c].IsNull() ? wxString() : values[c].MakeString();
+    }
+    lengths[c] = Utf8Length(texts[c]);
+    textBytes += lengths[c] + 1;
+  }
+  size_t head = sizeof(CellsHeader) + icons.size() * (sizeof(wxBitmapBundle) + sizeof(int32_t));
+  size_t textStart = head + count * sizeof(uint32_t) + count;
+  char *cells = static_cast<char *>(::operator new(textStart + textBytes));
+  CellsHeader *header = reinterpret_cast<CellsHeader *>(cells);
+  header->Count = (uint32_t)count;
+  header->Icons = (uint32_t)icons.size();
+  wxBitmapBundle *bitmaps = BitmapsOf(cells);
+  for (size_t i = 0; i < icons.size(); i++) new (&bitmaps[i]) wxBitmapBundle(SharedBitmap(icons[i].GetBitmapBundle(), shared));
+  int32_t *numbers = IconValuesOf(cells);
+  uint32_t *words = const_cast<uint32_t *>(WordsOf(cells));
+  uint8_t *kinds = const_cast<uint8_t *>(KindsOf(cells));
+  size_t at = textStart;
+  for (size_t c = 0; c < count; c++) {
+    kinds[c] = KindOf(values[c]);
+    if (kinds[c] == CELL_BOOL) {
+      words[c] = values[c].GetBool() ? 1 : 0;
+      continue;
+    }
+    if (kinds[c] == CELL_ICON) *numbers++ = iconValues ? iconValues[c] : -1;
+    words[c] = (uint32_t)at;
+    if (lengths[c]) wxConvUTF8.FromWChar(cells + at, lengths[c], texts[c].wc_str(), texts[c].length());
+    cells[at + lengths[c]] = '\0';
+    at += lengths[c] + 1;
+  }
+  return cells;
+}
+
+const char *CellUtf8(const char *cells, size_t column) { return cells + WordsOf(cells)[column]; }
+
+void CellValue(const char *cells, size_t column, wxVariant &value) {
+  uint8_t kind = KindsOf(cells)[column];
+  if (kind == CELL_BOOL) {
+    value = WordsOf(cells)[column] != 0;
+    return;
+  }
+  wxString text = wxString::FromUTF8(CellUtf8(cells, column));
+  if (kind == CELL_TEXT) {
+    value = text;
+    return;
+  }
+  value << wxDataViewIconText(text, BitmapsOf(cells)[IconIndexOf(cells, column)]);
+}
+
 }  // namespace
+
+MyListStoreDerivedModel::Line::~Line() { FreeCells(Cells); }
+
+size_t MyListStoreDerivedModel::CellCount(unsigned row) const {
+  return row < m_data.size() ? CellCountOf(LineOf(m_data[row])->Cells) : 0;
+}
+
+void MyListStoreDerivedModel::RowCells(unsigned row, wxVector<wxVariant> &values, std::vector<int> &iconValues) const {
+  size_t count = CellCount(row);
+  values.clear();
+  values.resize(count);
+  iconValues.assign(count, -1);
+  const char *cells = count ? LineOf(m_data[row])->Cells : nullptr;
+  for (size_t c = 0; c < count; c++) {
+    CellValue(cells, c, values[c]);
+    int icon = IconIndexOf(cells, c);
+    if (icon >= 0) iconValues[c] = IconValuesOf(cells)[icon];
+  }
+}
+
+void MyListStoreDerivedModel::SetRowCells(unsigned row, const wxVector<wxVariant> &values,
+                                          const std::vector<int> &iconValues) {
+  Line *line = static_cast<Line *>(m_data[row]);
+  char *cells = PackCells(values.empty() ? nullptr : &values[0], iconValues.size() == values.size() ? iconValues.data() : nullptr,
+                          values.size(), SharedBitmaps);
+  FreeCells(line->Cells);
+  line->Cells = cells;
+}
+
+void MyListStoreDerivedModel::GetValueByRow(wxVariant &value, unsigned row, unsigned column) const {
+  if (column >= CellCount(row)) {
+    value.MakeNull();
+    return;
+  }
+  CellValue(LineOf(m_data[row])->Cells, column, value);
+}
 
 MyListStoreDerivedModel *ListModelOf(wxDataViewListCtrl *control) {
   return control ? dynamic_cast<MyListStoreDerivedModel *>(control->GetModel()) : nullptr;
@@ -80,10 +267,8 @@ uintptr_t MyListStoreDerivedModel::SerialOfItem(const wxDataViewItem &item) cons
 
 void MyListStoreDerivedModel::AddRow(unsigned store, wxVector<wxVariant> &values) {
   Line *line = new Line;
-  line->m_values.swap(values);
-  // A wxVector makes room for 16 values at the least: the row keeps room
-  // for its own values only.
-  if (line->m_values.capacity() > line->m_values.size()) line->m_values.shrink_to_fit();
+  line->Cells = PackCells(values.empty() ? nullptr : &values[0], nullptr, values.size(), SharedBitmaps);
+  values.clear();
   line->Serial = NextSerial++;
   if (store > m_data.size()) store = (unsigned)m_data.size();
   m_data.insert(m_data.begin() + store, line);
@@ -123,6 +308,7 @@ void MyListStoreDerivedModel::ClearRows() {
   for (wxDataViewListStoreLine *line : m_data) delete static_cast<Line *>(line);
   m_data.clear();
   SortKeys.clear();
+  SharedBitmaps.clear();
   Reset(0);
 }
 
@@ -144,9 +330,10 @@ const MyListStoreDerivedModel::SortKey &MyListStoreDerivedModel::SortKeyOf(unsig
   if (SortKeys.size() != m_data.size()) SortKeys.resize(m_data.size());
   SortKey &key = SortKeys[row];
   if (key.Column != (int)column || key.Mode != HostStringMode) {
-    const wxVariant &cell = m_data[row]->m_values[column];
-    key.IsBool = cell.GetType() == "bool";
-    wxCharBuffer text = WxStringToHost(CellText(cell));
+    const char *cells = LineOf(m_data[row])->Cells;
+    key.IsBool = KindsOf(cells)[column] == CELL_BOOL;
+    wxCharBuffer text;
+    if (!key.IsBool) text = WxStringToHost(wxString::FromUTF8(CellUtf8(cells, column)));
     key.Text = text.data() ? text.data() : "";
     key.Mode = HostStringMode;
     key.Column = (int)column;
@@ -155,8 +342,14 @@ const MyListStoreDerivedModel::SortKey &MyListStoreDerivedModel::SortKeyOf(unsig
 }
 
 bool MyListStoreDerivedModel::SetValueByRow(const wxVariant &value, unsigned row, unsigned column) {
+  if (row >= m_data.size() || column >= CellCount(row)) return false;
   if (row < SortKeys.size()) SortKeys[row].Column = -1;
-  return wxDataViewListStore::SetValueByRow(value, row, column);
+  wxVector<wxVariant> values;
+  std::vector<int> iconValues;
+  RowCells(row, values, iconValues);
+  values[column] = value;
+  SetRowCells(row, values, iconValues);
+  return true;
 }
 
 int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned column, int ascending,
@@ -186,8 +379,7 @@ int MyListStoreDerivedModel::Compare(const wxDataViewItem &item1, const wxDataVi
                                      unsigned int column, bool ascending) const {
   unsigned row1 = GetRow(item1), row2 = GetRow(item2);
   size_t rows = m_data.size();
-  if (row1 < rows && row2 < rows && column < m_data[row1]->m_values.size() &&
-      column < m_data[row2]->m_values.size()) {
+  if (row1 < rows && row2 < rows && column < CellCount(row1) && column < CellCount(row2)) {
     NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
     return CompareRows(row1, row2, column, ascending, compare);
   }
@@ -240,7 +432,7 @@ void MyListStoreDerivedModel::SortRows() {
   // A CompareItems script may remove rows while the rows are sorted.
   SafeSort(order, [&](int a, int b) {
     if ((size_t)a >= m_data.size() || (size_t)b >= m_data.size()) return false;
-    if (p >= m_data[(size_t)a]->m_values.size() || p >= m_data[(size_t)b]->m_values.size()) return false;
+    if (p >= CellCount((unsigned)a) || p >= CellCount((unsigned)b)) return false;
     return CompareRows((unsigned)a, (unsigned)b, p, ascending, compare) < 0;
   });
   if (m_data.size() != rows) {
@@ -291,15 +483,17 @@ void MyListStoreDerivedModel::InsertColumnCells(int column, int checkbox, int ic
   if (checkbox) cell = wxVariant(false);
   else if (icon) cell << wxDataViewIconText();
   else cell = wxVariant(wxString());
-  for (wxDataViewListStoreLine *line : m_data) {
-    size_t c = std::min((size_t)column, line->m_values.size());
-    line->m_values.insert(line->m_values.begin() + c, cell);
+  wxVector<wxVariant> values;
+  std::vector<int> iconValues;
+  for (unsigned row = 0; row < m_data.size(); row++) {
+    RowCells(row, values, iconValues);
+    size_t c = std::min((size_t)column, values.size());
+    values.insert(values.begin() + c, cell);
+    iconValues.insert(iconValues.begin() + (ptrdiff_t)c, -1);
+    SetRowCells(row, values, iconValues);
   }
   size_t c = std::min((size_t)column, AscendingFlags.size());
   AscendingFlags.insert(AscendingFlags.begin() + c, ascending);
-  for (auto &entry : IconValues)
-    for (auto &cv : entry.second)
-      if (cv.first >= column) cv.first++;
   SortKeys.clear();
   Reset((unsigned)m_data.size());
 }
@@ -308,59 +502,51 @@ void MyListStoreDerivedModel::RemoveColumn(int column) {
   if (column < 0) return;
   size_t c = (size_t)column;
   if (c < m_cols.size()) m_cols.RemoveAt(c);
-  for (wxDataViewListStoreLine *line : m_data)
-    if (c < line->m_values.size()) line->m_values.erase(line->m_values.begin() + c);
-  if (c < AscendingFlags.size()) AscendingFlags.erase(AscendingFlags.begin() + c);
-  for (auto &entry : IconValues) {
-    auto &cells = entry.second;
-    for (size_t i = 0; i < cells.size();) {
-      if (cells[i].first == column) {
-        cells.erase(cells.begin() + i);
-        continue;
-      }
-      if (cells[i].first > column) cells[i].first--;
-      i++;
-    }
+  wxVector<wxVariant> values;
+  std::vector<int> iconValues;
+  for (unsigned row = 0; row < m_data.size(); row++) {
+    if (c >= CellCount(row)) continue;
+    RowCells(row, values, iconValues);
+    values.erase(values.begin() + c);
+    iconValues.erase(iconValues.begin() + (ptrdiff_t)c);
+    SetRowCells(row, values, iconValues);
   }
+  if (c < AscendingFlags.size()) AscendingFlags.erase(AscendingFlags.begin() + c);
   if (CurrentSortColumn == column) CurrentSortColumn = -1;
   else if (CurrentSortColumn > column) CurrentSortColumn--;
   SortKeys.clear();
   Reset((unsigned)m_data.size());
 }
 
+int32_t *MyListStoreDerivedModel::IconValueCell(const wxDataViewItem &item, int column) const {
+  if (!item.IsOk() || column < 0) return nullptr;
+  unsigned row = GetRow(item);
+  if (row >= m_data.size()) return nullptr;
+  char *cells = LineOf(m_data[row])->Cells;
+  int icon = IconIndexOf(cells, (size_t)column);
+  return icon < 0 ? nullptr : &IconValuesOf(cells)[icon];
+}
+
 int MyListStoreDerivedModel::GetIconValue(const wxDataViewItem &item, int column) const {
-  auto it = IconValues.find(SerialOfItem(item));
-  if (it == IconValues.end()) return -1;
-  for (const auto &cv : it->second)
-    if (cv.first == column) return cv.second;
-  return -1;
+  int32_t *value = IconValueCell(item, column);
+  return value ? *value : -1;
 }
 
 void MyListStoreDerivedModel::SetIconValue(const wxDataViewItem &item, int column, int value) {
-  uintptr_t id = SerialOfItem(item);
-  auto it = IconValues.find(id);
-  if (value == -1) {
-    if (it == IconValues.end()) return;
-    auto &cells = it->second;
-    for (size_t i = 0; i < cells.size(); i++)
-      if (cells[i].first == column) {
-        cells.erase(cells.begin() + i);
-        break;
-      }
-    if (cells.empty()) IconValues.erase(it);
-    return;
-  }
-  auto &cells = IconValues[id];
-  for (auto &cv : cells)
-    if (cv.first == column) {
-      cv.second = value;
-      return;
-    }
-  cells.push_back({column, value});
+  if (int32_t *cell = IconValueCell(item, column)) *cell = value;
 }
 
 void MyListStoreDerivedModel::ForgetIconValues(const wxDataViewItem &item) {
-  IconValues.erase(SerialOfItem(item));
+  if (!item.IsOk()) return;
+  unsigned row = GetRow(item);
+  if (row >= m_data.size()) return;
+  char *cells = LineOf(m_data[row])->Cells;
+  if (!cells) return;
+  for (uint32_t i = 0; i < HeaderOf(cells).Icons; i++) IconValuesOf(cells)[i] = -1;
+}
+
+void MyListStoreDerivedModel::IconValuesClear() {
+  for (unsigned row = 0; row < m_data.size(); row++) ForgetIconValues(GetItem(row));
 }
 
 int ListColumnKind(TagPair *columnTags) {

@@ -735,8 +735,9 @@ TEST_F(Lists, DataViewWalksItsColumnsAgainOnlyAfterAColumnChanged) {
   EXPECT_EQ(walks(10), 0);
 }
 
-// A data-view row keeps room for its own values only, whether it came in by
-// Insert or by Move (a wxVector makes room for 16 at the least).
+// A data-view row keeps its own cells only, whether it came in by Insert or
+// by Move: its cells sit in its block, and the store's variants (a wxVector
+// makes room for 16 at the least) take no room.
 TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
   wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col() + Col()));
   ASSERT_STREQ(KindName(l), "dataview");
@@ -746,8 +747,8 @@ TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
   Call(l, M_Move, {0, 3});
   ASSERT_EQ(model->m_data.size(), 5u);
   for (size_t r = 0; r < model->m_data.size(); r++) {
-    EXPECT_EQ(model->m_data[r]->m_values.size(), 3u) << "row " << r;
-    EXPECT_EQ(model->m_data[r]->m_values.capacity(), 3u) << "row " << r;
+    EXPECT_EQ(model->CellCount((unsigned)r), 3u) << "row " << r;
+    EXPECT_EQ(model->m_data[r]->m_values.capacity(), 0u) << "row " << r;
   }
   EXPECT_EQ(Rows(l), "e,b,c,a,d");
 }
