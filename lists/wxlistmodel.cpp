@@ -6,6 +6,7 @@
 // and removal in every row.
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "../backend/wxbackend.h"
@@ -18,7 +19,7 @@
 namespace {
 
 wxString CellText(const wxVariant &value) {
-  if (value.GetType() == "wxDataViewIconText") {
+  if (value.GetType() == wxS("wxDataViewIconText")) {
     wxDataViewIconText text;
     text << value;
     return text.GetText();
@@ -61,19 +62,89 @@ const uint8_t *KindsOf(const char *cells) {
 
 size_t CellCountOf(const char *cells) { return cells ? HeaderOf(cells).Count : 0; }
 
-uint8_t KindOf(const wxVariant &value) {
-  wxString type = value.GetType();
-  if (type == "bool") return CELL_BOOL;
-  if (type == "wxDataViewIconText") return CELL_ICON;
+// What a variant holds, told by the class of its data: its type name is a
+// string made anew on every call. CELL_TEXT for a string, or (string false)
+// for any other kind of value, which is kept as its text.
+uint8_t KindOf(const wxVariant &value, bool *string) {
+  static const std::type_info &stringData = typeid(*wxVariant(wxString()).GetData());
+  static const std::type_info &boolData = typeid(*wxVariant(false).GetData());
+  static const std::type_info &iconData = []() -> const std::type_info & {
+    wxVariant icon;
+    icon << wxDataViewIconText();
+    return typeid(*icon.GetData());
+  }();
+  *string = false;
+  const wxVariantData *data = value.GetData();
+  if (!data) return CELL_TEXT;
+  const std::type_info &type = typeid(*data);
+  if (type == stringData) {
+    *string = true;
+    return CELL_TEXT;
+  }
+  if (type == boolData) return CELL_BOOL;
+  if (type == iconData) return CELL_ICON;
   return CELL_TEXT;
 }
 
-// The bytes of text in UTF-8 without its NUL; 0 when it has none or cannot
-// be converted.
+// Texts are kept as UTF-8 written from the string's characters one by one
+// (a NUL character as two bytes), and read back the same way, so that every
+// character a string can hold comes back as it was.
 size_t Utf8Length(const wxString &text) {
-  if (text.empty()) return 0;
-  size_t n = wxConvUTF8.FromWChar(nullptr, 0, text.wc_str(), text.length());
-  return n == wxCONV_FAILED ? 0 : n;
+  size_t n = 0;
+  for (const wchar_t *p = text.wc_str(), *end = p + text.length(); p < end; p++) {
+    uint32_t code = (uint32_t)*p;
+    n += code && code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  }
+  return n;
+}
+
+void WriteUtf8(const wxString &text, char *out) {
+  unsigned char *o = reinterpret_cast<unsigned char *>(out);
+  for (const wchar_t *p = text.wc_str(), *end = p + text.length(); p < end; p++) {
+    uint32_t code = (uint32_t)*p;
+    // Past the range of four bytes: the replacement character.
+    if (code > 0x1FFFFF) code = 0xFFFD;
+    // A NUL character takes two bytes, so that the text's end stays the
+    // only zero byte.
+    if (code && code < 0x80) {
+      *o++ = (unsigned char)code;
+    } else if (code < 0x800) {
+      *o++ = (unsigned char)(0xC0 | (code >> 6));
+      *o++ = (unsigned char)(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      *o++ = (unsigned char)(0xE0 | (code >> 12));
+      *o++ = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
+      *o++ = (unsigned char)(0x80 | (code & 0x3F));
+    } else {
+      *o++ = (unsigned char)(0xF0 | (code >> 18));
+      *o++ = (unsigned char)(0x80 | ((code >> 12) & 0x3F));
+      *o++ = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
+      *o++ = (unsigned char)(0x80 | (code & 0x3F));
+    }
+  }
+}
+
+wxString ReadUtf8(const char *text) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  size_t n = 0;
+  for (const unsigned char *q = p; *q; q++)
+    if ((*q & 0xC0) != 0x80) n++;
+  wchar_t small[128];
+  std::vector<wchar_t> large;
+  wchar_t *out = small;
+  if (n > 128) {
+    large.resize(n);
+    out = large.data();
+  }
+  size_t i = 0;
+  while (*p) {
+    uint32_t code = *p++;
+    int more = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+    if (more) code &= 0x3F >> more;
+    for (; more && (*p & 0xC0) == 0x80; more--) code = code << 6 | (*p++ & 0x3F);
+    out[i++] = (wchar_t)code;
+  }
+  return wxString(out, i);
 }
 
 void FreeCells(char *cells) {
@@ -113,24 +184,35 @@ wxBitmapBundle SharedBitmap(const wxBitmapBundle &bitmap, MyListStoreDerivedMode
 char *PackCells(const wxVariant *values, const int *iconValues, size_t count,
                 MyListStoreDerivedModel::BitmapTable &shared) {
   if (!count) return nullptr;
-  // The texts are taken out once: an icon cell's text sits inside its
-  // variant's object.
+  // Each cell's kind and text are taken out once: an icon cell's text sits
+  // inside its variant's object.
+  struct Cell {
+    uint8_t Kind = CELL_TEXT;
+    wxString Text;
+    size_t Length = 0;
+  };
+  Cell small[8];
+  std::vector<Cell> large;
+  Cell *cell = small;
+  if (count > 8) {
+    large.resize(count);
+    cell = large.data();
+  }
   std::vector<wxDataViewIconText> icons;
-  std::vector<wxString> texts(count);
-  std::vector<size_t> lengths(count, 0);
   size_t textBytes = 0;
   for (size_t c = 0; c < count; c++) {
-    uint8_t kind = KindOf(values[c]);
-    if (kind == CELL_BOOL) continue;
-    if (kind == CELL_ICON) {
+    bool string = false;
+    cell[c].Kind = KindOf(values[c], &string);
+    if (cell[c].Kind == CELL_BOOL) continue;
+    if (cell[c].Kind == CELL_ICON) {
       icons.emplace_back();
       icons.back() << values[c];
-      texts[c] = icons.back().GetText();
-    } else {
-      texts[c] = values[c].IsNull() ? wxString() : values[c].MakeString();
+      cell[c].Text = icons.back().GetText();
+    } else if (!values[c].IsNull()) {
+      cell[c].Text = string ? values[c].GetString() : values[c].MakeString();
     }
-    lengths[c] = Utf8Length(texts[c]);
-    textBytes += lengths[c] + 1;
+    cell[c].Length = Utf8Length(cell[c].Text);
+    textBytes += cell[c].Length + 1;
   }
   size_t head = sizeof(CellsHeader) + icons.size() * (sizeof(wxBitmapBundle) + sizeof(int32_t));
   size_t textStart = head + count * sizeof(uint32_t) + count;
@@ -139,22 +221,23 @@ char *PackCells(const wxVariant *values, const int *iconValues, size_t count,
   header->Count = (uint32_t)count;
   header->Icons = (uint32_t)icons.size();
   wxBitmapBundle *bitmaps = BitmapsOf(cells);
-  for (size_t i = 0; i < icons.size(); i++) new (&bitmaps[i]) wxBitmapBundle(SharedBitmap(icons[i].GetBitmapBundle(), shared));
+  for (size_t i = 0; i < icons.size(); i++)
+    new (&bitmaps[i]) wxBitmapBundle(SharedBitmap(icons[i].GetBitmapBundle(), shared));
   int32_t *numbers = IconValuesOf(cells);
   uint32_t *words = const_cast<uint32_t *>(WordsOf(cells));
   uint8_t *kinds = const_cast<uint8_t *>(KindsOf(cells));
   size_t at = textStart;
   for (size_t c = 0; c < count; c++) {
-    kinds[c] = KindOf(values[c]);
+    kinds[c] = cell[c].Kind;
     if (kinds[c] == CELL_BOOL) {
       words[c] = values[c].GetBool() ? 1 : 0;
       continue;
     }
     if (kinds[c] == CELL_ICON) *numbers++ = iconValues ? iconValues[c] : -1;
     words[c] = (uint32_t)at;
-    if (lengths[c]) wxConvUTF8.FromWChar(cells + at, lengths[c], texts[c].wc_str(), texts[c].length());
-    cells[at + lengths[c]] = '\0';
-    at += lengths[c] + 1;
+    WriteUtf8(cell[c].Text, cells + at);
+    cells[at + cell[c].Length] = '\0';
+    at += cell[c].Length + 1;
   }
   return cells;
 }
@@ -167,7 +250,7 @@ void CellValue(const char *cells, size_t column, wxVariant &value) {
     value = WordsOf(cells)[column] != 0;
     return;
   }
-  wxString text = wxString::FromUTF8(CellUtf8(cells, column));
+  wxString text = ReadUtf8(CellUtf8(cells, column));
   if (kind == CELL_TEXT) {
     value = text;
     return;
@@ -220,7 +303,7 @@ MyListStoreDerivedModel *ListModelOf(wxDataViewListCtrl *control) {
 int CompareValues(const wxVariant &value1, const wxVariant &value2, uintptr_t id1, uintptr_t id2,
                   int ascending, NotifyRecord *compare) {
   // Check boxes never order rows.
-  if (value1.GetType() == "bool") return 0;
+  if (value1.GetType() == wxS("bool")) return 0;
   const wxVariant &a = ascending ? value1 : value2;
   const wxVariant &b = ascending ? value2 : value1;
   wxString ta = CellText(a), tb = CellText(b);
@@ -333,7 +416,7 @@ const MyListStoreDerivedModel::SortKey &MyListStoreDerivedModel::SortKeyOf(unsig
     const char *cells = LineOf(m_data[row])->Cells;
     key.IsBool = KindsOf(cells)[column] == CELL_BOOL;
     wxCharBuffer text;
-    if (!key.IsBool) text = WxStringToHost(wxString::FromUTF8(CellUtf8(cells, column)));
+    if (!key.IsBool) text = WxStringToHost(ReadUtf8(CellUtf8(cells, column)));
     key.Text = text.data() ? text.data() : "";
     key.Mode = HostStringMode;
     key.Column = (int)column;
