@@ -124,18 +124,28 @@ void WriteUtf8(const wxString &text, char *out) {
   }
 }
 
+// Room for count elements for the time of a call: inside the array for up
+// to N of them, else on the heap.
+template <class T, size_t N>
+struct ScratchArray {
+  explicit ScratchArray(size_t count) {
+    if (count > N) {
+      Large.resize(count);
+      Data = Large.data();
+    }
+  }
+  T Small[N];
+  std::vector<T> Large;
+  T *Data = Small;
+};
+
 wxString ReadUtf8(const char *text) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
   size_t n = 0;
   for (const unsigned char *q = p; *q; q++)
     if ((*q & 0xC0) != 0x80) n++;
-  wchar_t small[128];
-  std::vector<wchar_t> large;
-  wchar_t *out = small;
-  if (n > 128) {
-    large.resize(n);
-    out = large.data();
-  }
+  ScratchArray<wchar_t, 128> scratch(n);
+  wchar_t *out = scratch.Data;
   size_t i = 0;
   while (*p) {
     uint32_t code = *p++;
@@ -191,13 +201,8 @@ char *PackCells(const wxVariant *values, const int *iconValues, size_t count,
     wxString Text;
     size_t Length = 0;
   };
-  Cell small[8];
-  std::vector<Cell> large;
-  Cell *cell = small;
-  if (count > 8) {
-    large.resize(count);
-    cell = large.data();
-  }
+  ScratchArray<Cell, 8> scratch(count);
+  Cell *cell = scratch.Data;
   std::vector<wxDataViewIconText> icons;
   size_t textBytes = 0;
   for (size_t c = 0; c < count; c++) {

@@ -94,12 +94,15 @@ double KeptBlocks::BlocksPerRow(int columns, bool images, bool sorted, bool data
   return perRow;
 }
 
+// The lists whose rows are counted.
+struct RowCase {
+  int Columns;
+  bool Images, Sorted;
+};
+const RowCase kRowCases[] = {{1, false, false}, {2, false, false}, {5, false, false}, {3, true, false}, {2, false, true}};
+
 TEST_F(KeptBlocks, AReportListRowKeepsOneBlockForAllItsCells) {
-  struct Case {
-    int Columns;
-    bool Images, Sorted;
-  } cases[] = {{1, false, false}, {2, false, false}, {5, false, false}, {3, true, false}, {2, false, true}};
-  for (const Case &c : cases) {
+  for (const RowCase &c : kRowCases) {
     double perRow = BlocksPerRow(c.Columns, c.Images, c.Sorted);
     // The row, its cells' block, and a share of the list's row table; a
     // sorted row also its sort key, and a share of the table of keys.
@@ -109,11 +112,7 @@ TEST_F(KeptBlocks, AReportListRowKeepsOneBlockForAllItsCells) {
 }
 
 TEST_F(KeptBlocks, ADataViewRowKeepsOneBlockForAllItsCells) {
-  struct Case {
-    int Columns;
-    bool Images, Sorted;
-  } cases[] = {{1, false, false}, {2, false, false}, {5, false, false}, {3, true, false}, {2, false, true}};
-  for (const Case &c : cases) {
+  for (const RowCase &c : kRowCases) {
     double perRow = BlocksPerRow(c.Columns, c.Images, c.Sorted, true);
     // The row, its cells' block, and a share of the store's row table; a
     // sorted row also a share of the tables of shown rows and of keys.

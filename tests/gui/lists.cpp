@@ -764,6 +764,39 @@ TEST_F(Lists, DataViewCellsHoldTheirTextsWhateverCameBefore) {
   for (size_t i = 0; i < rows.size(); i++) EXPECT_EQ(Entry(l, (intptr_t)i), rows[i]) << "row " << i;
 }
 
+// A data-view cell gives back every character its text was given, whatever
+// its width, a NUL character among them, and a check box and an icon cell
+// their values.
+TEST_F(Lists, DataViewCellsGiveBackWhatTheyWereGiven) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col("checkbox=\"true\"") + Col("icon=\"true\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  Insert(l, {"a", "on", "b"}, -3);
+  wxDataViewListStore *store = ((wxDataViewListCtrl *)l)->GetStore();
+  const wchar_t nul[] = {L'x', 0, L'y'};
+  const wxString texts[] = {wxString(), wxString(L"\u00e4\u00f6 \u65e5\u672c \U0001F600!"), wxString(nul, 3),
+                            wxString(L"\u07ff\u0800\uffff\U00010000\U0010ffff"), wxString(300, L'\u00e9')};
+  for (const wxString &text : texts) {
+    ASSERT_TRUE(store->SetValueByRow(wxVariant(text), 0, 0));
+    wxVariant back;
+    store->GetValueByRow(back, 0, 0);
+    EXPECT_EQ(back.GetType(), "string");
+    EXPECT_TRUE(back.GetString() == text) << "length " << text.length();
+  }
+  wxVariant box;
+  store->GetValueByRow(box, 0, 1);
+  EXPECT_EQ(box.GetType(), "bool");
+  EXPECT_TRUE(box.GetBool());
+  store->SetValueByRow(wxVariant(false), 0, 1);
+  store->GetValueByRow(box, 0, 1);
+  EXPECT_FALSE(box.GetBool());
+  wxVariant icon;
+  store->GetValueByRow(icon, 0, 2);
+  ASSERT_EQ(icon.GetType(), "wxDataViewIconText");
+  wxDataViewIconText iconText;
+  iconText << icon;
+  EXPECT_EQ(iconText.GetText(), "b");
+}
+
 // A column put in front of a report list's sort column moves the sort
 // column with it: the list keeps sorting by the same column's texts.
 TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
