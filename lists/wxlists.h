@@ -230,6 +230,10 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   // Writes a cell and tells the control.
   void SetCell(unsigned store, unsigned column, const wxVariant &value);
   bool SetValueByRow(const wxVariant &value, unsigned row, unsigned column) override;
+  // The cell as a variant: made from the row's block when wx asks for it.
+  void GetValueByRow(wxVariant &value, unsigned row, unsigned column) const override;
+  // The cells a store row holds.
+  size_t CellCount(unsigned row) const;
   // Whether the control has a sorting column and RowOrder holds every row.
   bool ShowsRowOrder() const;
 
@@ -254,11 +258,16 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   void CompleteRowOrder();
 
   // Host image numbers of icon cells, by row and column (-1 none): the
-  // icon of a cell cannot be traced back to its image.
+  // icon of a cell cannot be traced back to its image. They sit in the
+  // row's block; a cell that is no icon cell has none.
   int GetIconValue(const wxDataViewItem &item, int column) const;
   void SetIconValue(const wxDataViewItem &item, int column, int value);
   void ForgetIconValues(const wxDataViewItem &item);
-  void IconValuesClear() { IconValues.clear(); }
+  void IconValuesClear();
+
+  // The bitmaps of the icon cells, one for each image shown, by the image's
+  // data.
+  typedef std::unordered_map<const void *, wxBitmapBundle> BitmapTable;
 
   // The serial number of a store row: rows are numbered as they come in.
   uintptr_t SerialOf(unsigned row) const;
@@ -279,10 +288,27 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   long ColumnWalks = 0;
 
  private:
-  // A store line with the serial number of its row.
+  // A store line with the serial number of its row. Its cells sit in one
+  // block of their own (see wxlistmodel.cpp), not in the line's variants,
+  // which stay empty.
   struct Line : wxDataViewListStoreLine {
+    Line() = default;
+    Line(const Line &) = delete;
+    Line &operator=(const Line &) = delete;
+    ~Line();
     uintptr_t Serial = 0;
+    char *Cells = nullptr;
   };
+  static const Line *LineOf(const wxDataViewListStoreLine *line) { return static_cast<const Line *>(line); }
+  // Gives a store row the cells values with the host image numbers
+  // iconValues of its icon cells, one per cell (the row's old cells go).
+  void SetRowCells(unsigned row, const wxVector<wxVariant> &values, const std::vector<int> &iconValues);
+  // The store row's cells as variants, and the host image number of each
+  // (-1 none).
+  void RowCells(unsigned row, wxVector<wxVariant> &values, std::vector<int> &iconValues) const;
+  // Where the host image number of an icon cell is kept, NULL for no such
+  // cell.
+  int32_t *IconValueCell(const wxDataViewItem &item, int column) const;
   // What a row sorts by: the text of its cell in the sorting column in the
   // host encoding, made once instead of on every comparison (a sorted insert
   // compares log n rows, a sort n log n). The keys are kept in store order,
@@ -299,9 +325,8 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
 
   // The last key made for each store row, in store order.
   mutable std::vector<SortKey> SortKeys;
-  // row serial -> (column, value) pairs of its icon cells that carry a value
-  std::unordered_map<uintptr_t, std::vector<std::pair<int, int>>> IconValues;
   uintptr_t NextSerial = 1;
+  BitmapTable SharedBitmaps;
 };
 
 // The data view's model, NULL for another control.

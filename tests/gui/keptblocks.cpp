@@ -1,6 +1,6 @@
 // What rows and notifications cost in blocks of memory: a report list row
-// keeps one block for all its cells (besides the row itself), whatever its
-// columns, and a notification's message table is made once at its size
+// and a data-view row keep one block for all their cells (besides the row
+// itself), whatever their columns, and a notification's message table is made once at its size
 // instead of growing while the plug-in fills it.
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/dataview.h>
 #include <wx/slider.h>
 
 #include "cvhost.h"
@@ -41,20 +42,27 @@ void operator delete(void *p, size_t) noexcept { operator delete(p); }
 namespace {
 
 // Rows of short texts (kept inside the string itself) inserted at the
-// bottom of a report list of columns columns, some with an image: the
-// blocks each row keeps, the list's own row table included.
+// bottom of a list of columns columns, some with an image, realised as a
+// report list or (dataView) as a data view, whose last column is then a
+// check box when there are three or more: the blocks each row keeps, the
+// list's own row table included.
 class KeptBlocks : public ScriptTest {
  protected:
-  static double BlocksPerRow(int columns, bool images, bool sorted);
+  static double BlocksPerRow(int columns, bool images, bool sorted, bool dataView = false);
 };
 
-double KeptBlocks::BlocksPerRow(int columns, bool images, bool sorted) {
-  std::string xml = "<application><window id='w' open='false'><vgroup><listview id='l'>";
+double KeptBlocks::BlocksPerRow(int columns, bool images, bool sorted, bool dataView) {
+  std::string xml = "<application><window id='w' open='false'><vgroup><listview id='l'";
+  xml += dataView ? " forcemode='dataview'>" : ">";
   for (int c = 0; c < columns; c++)
-    xml += images && c == 0 ? "<column icon='true'/>" : sorted && c == 0 ? "<column sortable='true'/>" : "<column/>";
+    xml += images && c == 0                             ? "<column icon='true'/>"
+           : sorted && c == 0                           ? "<column sortable='true'/>"
+           : dataView && columns >= 3 && c == columns - 1 ? "<column checkbox='true'/>"
+                                                          : "<column/>";
   xml += "</listview></vgroup></window></application>";
   Create(xml);
   void *control = Object("l")->BackendObject;
+  EXPECT_EQ(dynamic_cast<wxDataViewListCtrl *>((wxObject *)control) != nullptr, dataView);
   const int rows = 2000;
   std::vector<uint32_t> pixels(4 * 4, 0xff336699u);
   void *bitmap = images ? BitmapFromHost(pixels.data(), 4, 4) : nullptr;
@@ -86,17 +94,30 @@ double KeptBlocks::BlocksPerRow(int columns, bool images, bool sorted) {
   return perRow;
 }
 
+// The lists whose rows are counted.
+struct RowCase {
+  int Columns;
+  bool Images, Sorted;
+};
+const RowCase kRowCases[] = {{1, false, false}, {2, false, false}, {5, false, false}, {3, true, false}, {2, false, true}};
+
 TEST_F(KeptBlocks, AReportListRowKeepsOneBlockForAllItsCells) {
-  struct Case {
-    int Columns;
-    bool Images, Sorted;
-  } cases[] = {{1, false, false}, {2, false, false}, {5, false, false}, {3, true, false}, {2, false, true}};
-  for (const Case &c : cases) {
+  for (const RowCase &c : kRowCases) {
     double perRow = BlocksPerRow(c.Columns, c.Images, c.Sorted);
     // The row, its cells' block, and a share of the list's row table; a
     // sorted row also its sort key, and a share of the table of keys.
     EXPECT_LT(perRow, c.Sorted ? 3.3 : 2.2)
         << c.Columns << " columns" << (c.Images ? ", with an image" : "") << (c.Sorted ? ", sorted" : "");
+  }
+}
+
+TEST_F(KeptBlocks, ADataViewRowKeepsOneBlockForAllItsCells) {
+  for (const RowCase &c : kRowCases) {
+    double perRow = BlocksPerRow(c.Columns, c.Images, c.Sorted, true);
+    // The row, its cells' block, and a share of the store's row table; a
+    // sorted row also a share of the tables of shown rows and of keys.
+    EXPECT_LT(perRow, 2.2) << c.Columns << " columns" << (c.Images ? ", with an image" : "")
+                           << (c.Sorted ? ", sorted" : "");
   }
 }
 

@@ -735,8 +735,9 @@ TEST_F(Lists, DataViewWalksItsColumnsAgainOnlyAfterAColumnChanged) {
   EXPECT_EQ(walks(10), 0);
 }
 
-// A data-view row keeps room for its own values only, whether it came in by
-// Insert or by Move (a wxVector makes room for 16 at the least).
+// A data-view row keeps its own cells only, whether it came in by Insert or
+// by Move: its cells sit in its block, and the store's variants (a wxVector
+// makes room for 16 at the least) take no room.
 TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
   wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col() + Col()));
   ASSERT_STREQ(KindName(l), "dataview");
@@ -746,8 +747,8 @@ TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
   Call(l, M_Move, {0, 3});
   ASSERT_EQ(model->m_data.size(), 5u);
   for (size_t r = 0; r < model->m_data.size(); r++) {
-    EXPECT_EQ(model->m_data[r]->m_values.size(), 3u) << "row " << r;
-    EXPECT_EQ(model->m_data[r]->m_values.capacity(), 3u) << "row " << r;
+    EXPECT_EQ(model->CellCount((unsigned)r), 3u) << "row " << r;
+    EXPECT_EQ(model->m_data[r]->m_values.capacity(), 0u) << "row " << r;
   }
   EXPECT_EQ(Rows(l), "e,b,c,a,d");
 }
@@ -761,6 +762,39 @@ TEST_F(Lists, DataViewCellsHoldTheirTextsWhateverCameBefore) {
       {longer, "a"}, {"b", longest}, {"c", ""}, {longest, longer}, {"", "d"}};
   for (const auto &r : rows) Insert(l, {r[0].c_str(), r[1].c_str()}, -3);
   for (size_t i = 0; i < rows.size(); i++) EXPECT_EQ(Entry(l, (intptr_t)i), rows[i]) << "row " << i;
+}
+
+// A data-view cell gives back every character its text was given, whatever
+// its width, a NUL character among them, and a check box and an icon cell
+// their values.
+TEST_F(Lists, DataViewCellsGiveBackWhatTheyWereGiven) {
+  wxObject *l = Create(List("forcemode=\"dataview\"", Col() + Col("checkbox=\"true\"") + Col("icon=\"true\"")));
+  ASSERT_STREQ(KindName(l), "dataview");
+  Insert(l, {"a", "on", "b"}, -3);
+  wxDataViewListStore *store = ((wxDataViewListCtrl *)l)->GetStore();
+  const wchar_t nul[] = {L'x', 0, L'y'};
+  const wxString texts[] = {wxString(), wxString(L"\u00e4\u00f6 \u65e5\u672c \U0001F600!"), wxString(nul, 3),
+                            wxString(L"\u07ff\u0800\uffff\U00010000\U0010ffff"), wxString(300, L'\u00e9')};
+  for (const wxString &text : texts) {
+    ASSERT_TRUE(store->SetValueByRow(wxVariant(text), 0, 0));
+    wxVariant back;
+    store->GetValueByRow(back, 0, 0);
+    EXPECT_EQ(back.GetType(), "string");
+    EXPECT_TRUE(back.GetString() == text) << "length " << text.length();
+  }
+  wxVariant box;
+  store->GetValueByRow(box, 0, 1);
+  EXPECT_EQ(box.GetType(), "bool");
+  EXPECT_TRUE(box.GetBool());
+  store->SetValueByRow(wxVariant(false), 0, 1);
+  store->GetValueByRow(box, 0, 1);
+  EXPECT_FALSE(box.GetBool());
+  wxVariant icon;
+  store->GetValueByRow(icon, 0, 2);
+  ASSERT_EQ(icon.GetType(), "wxDataViewIconText");
+  wxDataViewIconText iconText;
+  iconText << icon;
+  EXPECT_EQ(iconText.GetText(), "b");
 }
 
 // A column put in front of a report list's sort column moves the sort
