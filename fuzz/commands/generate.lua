@@ -583,10 +583,11 @@ emit = function()
   local r = R(1080)
   if r > 1000 then
     if G.depth >= 2 then return call({"pump"}) end
-    local k = R(4)
+    -- The tree shape seldom: its fault ends nearly every run that has it.
+    local k = R(10)
     if k == 1 then shapes.showThenRemove()
-    elseif k == 2 then shapes.membership()
-    elseif k == 3 then shapes.bookObject()
+    elseif k <= 4 then shapes.membership()
+    elseif k <= 7 then shapes.bookObject()
     else shapes.windowGone() end
     return
   end
