@@ -373,9 +373,10 @@ local dialogs = {"dlg", "fd"}
 -- A command that frees, or takes away, what a nested loop runs on: the
 -- application, the dialog, the widget or its window.
 local function freeing(target, dialog)
-  if dialog and chance(0.3) then
+  local o = dialog and G.byId[dialog]
+  if dialog and chance(o and o.owner and 0.6 or 0.3) then
     -- The dialog the loop runs in, or the one it belongs to.
-    local o, free = G.byId[dialog], dialog
+    local free = dialog
     if o and o.owner and chance(0.7) then
       free = o.owner
       if G.byId[free] and G.byId[free].owner and chance(0.3) then free = G.byId[free].owner end
@@ -422,7 +423,7 @@ local function nestedLoop()
     dialog = pick(dialogs)
     if #G.dialogs > 0 and chance(0.5) then dialog = pick(G.dialogs) end
     -- Now and then a dialog of that one's runs instead.
-    if chance(0.4) then dialog = makeDialog(dialog) end
+    if chance(0.5) then dialog = makeDialog(dialog) end
   elseif r == 3 then
     target = pick(G.contextTargets)
     if chance(0.35) then target = pick(G.dialogTargets) end
