@@ -430,26 +430,35 @@ local function nestedLoop()
     dialog = dialogOf(target)
     if dialog then call({"Set", dialog, "Open", true}) end
   end
-  if chance(0.7) then
-    block("later(#, " .. ms .. ", function()", function()
-      for _ = 1, R(1, 3) do
-        if chance(0.5) then freeing(target, dialog) else emit() end
-      end
-    end)
-  end
-  if r == 1 then
-    call({"Request", pick({"Title", "", "BIG"}), pick({"Body", "", "a\0b"}),
-          pick({"OK", "OK|Cancel", "Yes|No|Cancel", "A|B|C", "", "|"}), pick({"information", "warning", "nonsense"})})
-  elseif r == 2 then
-    if chance(0.6) then
-      block("later(#, " .. R(20, 600) .. ", function()", function()
-        if chance(0.3) then emit() end
-        call({"DoMethod", dialog, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
+  local function loop()
+    if chance(0.7) then
+      block("later(#, " .. ms .. ", function()", function()
+        for _ = 1, R(1, 3) do
+          if chance(0.5) then freeing(target, dialog) else emit() end
+        end
       end)
     end
-    call({"DoMethod", dialog, "ShowModal"})
+    if r == 1 then
+      call({"Request", pick({"Title", "", "BIG"}), pick({"Body", "", "a\0b"}),
+            pick({"OK", "OK|Cancel", "Yes|No|Cancel", "A|B|C", "", "|"}), pick({"information", "warning", "nonsense"})})
+    elseif r == 2 then
+      if chance(0.6) then
+        block("later(#, " .. R(20, 600) .. ", function()", function()
+          if chance(0.3) then emit() end
+          call({"DoMethod", dialog, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
+        end)
+      end
+      call({"DoMethod", dialog, "ShowModal"})
+    else
+      call({"menu", target, R(100, 800), R(0, 30), R(0, 60)})
+    end
+  end
+  -- A dialog just opened is not on the screen yet: its widgets are clicked
+  -- a moment later.
+  if r == 3 and dialog and chance(0.7) then
+    block("later(#, " .. R(150, 400) .. ", function()", loop)
   else
-    call({"menu", target, R(100, 800), R(0, 30), R(0, 60)})
+    loop()
   end
 end
 

@@ -1,0 +1,22 @@
+-- A window with a menu bar opened, taken out of the application and freed:
+-- wx deletes the bar with the frame, and a Get of an item of it reads freed
+-- memory once the frame is gone (the Get repeated later, as when the frame
+-- goes depends on the main loop's idle passes; tools/fuzz_commands.sh
+-- --replay).
+local c, step, later, on, BIG, BIGUTF, DEFINITION = ...
+step(128, function()
+  c(129, "Set", "child", "Open", true)
+  later(130, 200, function()
+    c(131, "DoMethod", "app", "RemoveWindow", "child")
+    c(132, "FreeObject", "child")
+    later(133, 81, function()
+      c(134, "Get", "m2i", "Selected")
+    end)
+    later(135, 400, function()
+      c(136, "Get", "m2i", "Title")
+    end)
+    later(137, 1500, function()
+      c(138, "Get", "m2i", "Title")
+    end)
+  end)
+end)
