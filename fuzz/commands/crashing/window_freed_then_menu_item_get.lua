@@ -1,7 +1,8 @@
 -- A window with a menu bar opened, taken out of the application and freed:
 -- wx deletes the bar with the frame, and a Get of an item of it reads freed
--- memory once the frame is gone (the Get repeated later, as when the frame
--- goes depends on the main loop's idle passes; tools/fuzz_commands.sh
+-- memory once the frame is gone. When wx deletes the frame depends on the
+-- main loop's idle passes: the Get is repeated later, and still the replay
+-- fails in only some runs (about one of three; tools/fuzz_commands.sh
 -- --replay).
 local c, step, later, on, BIG, BIGUTF, DEFINITION = ...
 step(128, function()
