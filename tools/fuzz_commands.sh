@@ -22,7 +22,9 @@
 #   tools/fuzz_commands.sh --shrink FILE     drops calls from a failing script
 #                                            while it fails the same way;
 #                                            writes FILE.min.lua
-# FUZZ_ASSERTIONS=ignore lets wx assertions pass.
+# FUZZ_ASSERTIONS=ignore lets wx assertions pass, FUZZ_CRITICALS=ignore the
+# GTK complaints of a broken widget tree (a widget given a second parent, a
+# window used after GTK destroyed it).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -76,6 +78,11 @@ run_script() {
   signature "$rc" "$log"
 }
 
+# GTK and GLib complaints that only a broken widget tree gives: a widget put
+# into a second parent, a window or object used after GTK destroyed it.
+GTK_FAULTS=("_gtk_widget_get_parent (widget) == NULL" "GTK_IS_WINDOW (window)"
+            "invalid (NULL) pointer instance" "invalid unclassed pointer")
+
 # The kind of failure a log shows, with the first frame of the plug-in's
 # own code where there is one.
 signature() {
@@ -97,6 +104,11 @@ signature() {
   fi
   if [ "${FUZZ_ASSERTIONS:-}" != ignore ] && grep -a -q 'wx assertion failed' "$log"; then
     echo "wx assertion: $(grep -a -m1 'wx assertion failed' "$log" | sed 's/.*failed at //; s/ in .*//')"
+    return
+  fi
+  if [ "${FUZZ_CRITICALS:-}" != ignore ] &&
+     grep -a -q -F "${GTK_FAULTS[@]/#/-e}" "$log"; then
+    echo "gtk: $(grep -a -m1 -F "${GTK_FAULTS[@]/#/-e}" "$log" | sed 's/.*CRITICAL \*\*: [0-9:.]*: //; s/.*WARNING \*\*: [0-9:.]*: //' | cut -c1-70)"
     return
   fi
   if ! grep -q '^commands: [0-9]* calls made' "$log"; then echo "did not finish"; fi

@@ -94,9 +94,10 @@ local function anyId()
 end
 
 -- An object id for a membership or object argument: the target itself, one
--- of its ancestors or children, an object made by the script, or any.
+-- of its ancestors or members, an object made for a page view, one made by
+-- the script, or any.
 local function memberId(target)
-  local r = R(10)
+  local r = R(12)
   local t = G.byId[target]
   if r <= 3 and t and t.children and #t.children > 0 then
     local d = pick(t.children)
@@ -108,8 +109,9 @@ local function memberId(target)
     for _ = 1, R(0, 3) do if a.parent then a = a.parent end end
     if a.id then return a.id end
   end
-  if r == 6 then return target end
-  if r <= 8 and #G.made > 0 then return pick(G.made) end
+  if r <= 7 then return target end
+  if r == 8 and #G.bookMade > 0 then return pick(G.bookMade) end
+  if r <= 10 and #G.made > 0 then return pick(G.made) end
   return anyId()
 end
 
@@ -230,15 +232,22 @@ local function methodCall(id)
   return args, m.name
 end
 
--- XML snippets for CreateObject and CreateDialog: every class, small.
+-- XML snippets for CreateObject and CreateDialog: every class, small. The
+-- containers hold a member with an id of its own (the snippet's id and "i"),
+-- and a menu bar a menu ("m") with an item ("mi"), so that membership methods
+-- can name an object's own members and a window's menus can be reached.
 local function snippet(c, id)
   local e = c.element
   local idattr = id and (' id="' .. id .. '"') or ""
+  local function inner(suffix) return id and (' id="' .. id .. suffix .. '"') or "" end
+  local innerFrame = chance(0.5) and ' frame="true"' or ""
+  local member = '<vgroup' .. inner("i") .. innerFrame .. '><button>b</button></vgroup>'
   local bodies = {
-    menubar = '<menu title="M"><item>i</item></menu>', menu = '<item>i</item>',
-    vgroup = '<button>b</button>', hgroup = '<text>t</text>', colgroup = '<label>l</label><text>t</text>',
-    scrollgroup = '<vgroup><text>t</text></vgroup>', _virtgroup = '<text>t</text>',
-    pageview = '<vgroup title="P"><text>t</text></vgroup>',
+    menubar = '<menu' .. inner("m") .. ' title="M"><item' .. inner("mi") .. '>i</item></menu>',
+    menu = '<item>i</item>',
+    vgroup = member, hgroup = member, colgroup = '<label>l</label>' .. member,
+    scrollgroup = member, _virtgroup = member,
+    pageview = '<vgroup' .. inner("i") .. innerFrame .. ' title="P"><text>t</text></vgroup>',
     vsplitter = '<text>a</text><text>b</text>', hsplitter = '<text>a</text><text>b</text>',
     choice = '<item>a</item><item>b</item>', radio = '<item>a</item><item>b</item>',
     listview = '<column title="C" sortable="true"><item>x</item></column>',
@@ -249,13 +258,43 @@ local function snippet(c, id)
     button = 'Press', item = 'Item', text = 'Text', label = 'Label', textentry = 'Entry',
   }
   local extra = e:find("group$") and ' frame="true"' or ""
-  if e == "dialog" and chance(0.5) then extra = extra .. ' parent="' .. pick({"main", "dlg", "child", "nobody"}) .. '"' end
+  if e == "dialog" and chance(0.5) then
+    extra = extra .. ' parent="' .. pick({"main", "dlg", "child", "nobody", pick(G.dialogs) or "dlg"}) .. '"'
+  end
+  if e == "window" and chance(0.6) then
+    extra = extra .. ' menubar="' .. pick({"mb", "mb2", pick(G.menubars) or "mb2"}) .. '"'
+  end
   local body = bodies[e]
   if e == "application" then
     return '<application><window id="' .. (id or "w2") .. '"><vgroup><button>a</button></vgroup></window></application>'
   end
   if body then return "<" .. e .. idattr .. extra .. ">" .. body .. "</" .. e .. ">" end
   return "<" .. e .. idattr .. extra .. "/>"
+end
+
+-- Records an object the script makes (with the members its snippet names)
+-- so that later calls know its class and containers.
+local function register(id, c, xml, parentOfIt)
+  if G.byId[id] then return G.byId[id] end
+  local o = {id = id, class = c, element = c.element, children = {}, made = true, madeFor = parentOfIt}
+  G.byId[id] = o
+  local function member(suffix, element, parent)
+    local mid = id .. suffix
+    if not xml:find('id="' .. mid .. '"', 1, true) or G.byId[mid] then return end
+    local m = {id = mid, element = element, parent = parent, children = {},
+               class = reference.classOf(G.ref, element, parent.element)}
+    parent.children[#parent.children + 1] = m
+    G.byId[mid] = m
+    G.ids[#G.ids + 1] = m
+    return m
+  end
+  member("i", "vgroup", o)
+  local menu = member("m", "menu", o)
+  if menu then member("mi", "item", menu) end
+  local bar = xml:match('^<window[^>]* menubar="([^"]+)"')
+  if bar then o.menubar = bar end
+  if c.element == "menubar" then G.menubars[#G.menubars + 1] = id end
+  return o
 end
 
 local function newId(prefix)
@@ -299,6 +338,31 @@ local function block(opener, body)
   G.out[#G.out + 1] = indent .. "end)"
 end
 
+-- CreateObject of an object of class c for the given parent (junk XML now
+-- and then); returns its id.
+local function makeObject(c, parent)
+  local id = newId("o")
+  local xml = chance(0.05) and pick({"", "<", "<button", "<nothing/>", "BIG"}) or snippet(c, id)
+  call({"CreateObject", xml, parent})
+  G.made[#G.made + 1] = id
+  G.ids[#G.ids + 1] = register(id, c, xml, parent)
+  return id
+end
+
+-- CreateDialog of a dialog (now and then of another class) for the given
+-- parent; returns its id.
+local function makeDialog(parent)
+  local id = newId("d")
+  local c = G.ref.classes[chance(0.7) and 2 or R(0, #G.ref.classes)]
+  local xml = snippet(c, id)
+  call({"CreateDialog", xml, parent})
+  G.dialogs[#G.dialogs + 1] = id
+  local o = register(id, G.ref.classes[2], xml, parent)
+  o.owner = xml:match('^<[%w_]+[^>]* parent="([^"]+)"') or parent
+  G.ids[#G.ids + 1] = o
+  return id
+end
+
 local syncAttributes = {"CompareItems", "Paint", "StartEditing", "ContextMenu", "*", "Active", "Pressed",
                         "ValueChange", "Selected", "SortColumn", "Level", "Text", "HasChanged", "CloseRequest"}
 local dialogs = {"dlg", "fd"}
@@ -309,6 +373,17 @@ local dialogs = {"dlg", "fd"}
 -- A command that frees, or takes away, what a nested loop runs on: the
 -- application, the dialog, the widget or its window.
 local function freeing(target, dialog)
+  local o = dialog and G.byId[dialog]
+  if dialog and chance(o and o.owner and 0.6 or 0.3) then
+    -- The dialog the loop runs in, or the one it belongs to.
+    local free = dialog
+    if o and o.owner and chance(0.7) then
+      free = o.owner
+      if G.byId[free] and G.byId[free].owner and chance(0.3) then free = G.byId[free].owner end
+    end
+    call({"FreeDialog", free})
+    return
+  end
   local r = R(8)
   if r == 1 then
     call({"FreeApp"})
@@ -347,37 +422,185 @@ local function nestedLoop()
   if r == 2 then
     dialog = pick(dialogs)
     if #G.dialogs > 0 and chance(0.5) then dialog = pick(G.dialogs) end
+    -- Now and then a dialog of that one's runs instead.
+    if chance(0.5) then dialog = makeDialog(dialog) end
   elseif r == 3 then
     target = pick(G.contextTargets)
+    if chance(0.35) then target = pick(G.dialogTargets) end
     dialog = dialogOf(target)
     if dialog then call({"Set", dialog, "Open", true}) end
   end
-  if chance(0.7) then
-    block("later(#, " .. ms .. ", function()", function()
-      for _ = 1, R(1, 3) do
-        if chance(0.5) then freeing(target, dialog) else emit() end
-      end
-    end)
-  end
-  if r == 1 then
-    call({"Request", pick({"Title", "", "BIG"}), pick({"Body", "", "a\0b"}),
-          pick({"OK", "OK|Cancel", "Yes|No|Cancel", "A|B|C", "", "|"}), pick({"information", "warning", "nonsense"})})
-  elseif r == 2 then
-    if chance(0.6) then
-      block("later(#, " .. R(20, 600) .. ", function()", function()
-        if chance(0.3) then emit() end
-        call({"DoMethod", dialog, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
+  local function loop()
+    if chance(0.7) then
+      block("later(#, " .. ms .. ", function()", function()
+        for _ = 1, R(1, 3) do
+          if chance(0.5) then freeing(target, dialog) else emit() end
+        end
       end)
     end
-    call({"DoMethod", dialog, "ShowModal"})
-  else
-    call({"menu", target, R(100, 800), R(0, 30), R(0, 60)})
+    if r == 1 then
+      call({"Request", pick({"Title", "", "BIG"}), pick({"Body", "", "a\0b"}),
+            pick({"OK", "OK|Cancel", "Yes|No|Cancel", "A|B|C", "", "|"}), pick({"information", "warning", "nonsense"})})
+    elseif r == 2 then
+      if chance(0.6) then
+        block("later(#, " .. R(20, 600) .. ", function()", function()
+          if chance(0.3) then emit() end
+          call({"DoMethod", dialog, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
+        end)
+      end
+      call({"DoMethod", dialog, "ShowModal"})
+    else
+      call({"menu", target, R(100, 800), R(0, 30), R(0, 60)})
+    end
   end
+  -- A dialog just opened is not on the screen yet: its widgets are clicked
+  -- a moment later.
+  if r == 3 and dialog and chance(0.7) then
+    block("later(#, " .. R(150, 400) .. ", function()", loop)
+  else
+    loop()
+  end
+end
+
+-- Shapes of a few calls that single random calls seldom make.
+local shapes = {}
+
+-- The entries (nodes and leaves) under a tree or node of the definition.
+local function entriesOf(o, list)
+  list = list or {}
+  for _, ch in ipairs(o.children) do
+    if ch.id and (ch.element == "node" or ch.element == "leaf") then
+      list[#list + 1] = ch
+      entriesOf(ch, list)
+    end
+  end
+  return list
+end
+
+-- An entry of a tree shown (made active or opened), then in the same turn
+-- the entry, a node around it or every entry taken away, or closed.
+function shapes.showThenRemove()
+  local tree = G.byId[pick(G.trees)]
+  local entries = entriesOf(tree)
+  if #entries == 0 then return end
+  local e = pick(entries)
+  local node = e.element == "node" and e or (e.parent.element == "node" and e.parent or nil)
+  if chance(0.6) or not node then
+    call({"Set", tree.id, "Active", e.id})
+  else
+    call({"DoMethod", tree.id, "Open", node.id, chance(0.5) and R(0, 2) or nil})
+  end
+  if chance(0.3) then emit() end
+  local r = R(6)
+  if r <= 2 then
+    call({"DoMethod", tree.id, "Remove", e.id})
+  elseif r <= 4 then
+    local a = e.parent
+    while a.parent and a.parent.element == "node" and chance(0.5) do a = a.parent end
+    call({"DoMethod", tree.id, "Remove", a.element == "node" and a.id or "Active"})
+  elseif r == 5 then
+    call({"DoMethod", tree.id, chance(0.5) and "Clear" or "Remove", chance(0.5) and "Active" or "Root"})
+  else
+    call({"DoMethod", tree.id, "Close", pick({"Root", "Active", node and node.id or "Root"})})
+  end
+end
+
+-- The containers an object id may name: of the definition and made ones.
+local function containers()
+  local list = {}
+  for _, o in ipairs(G.ids) do
+    if o.element and (o.element:find("group$") or o.element == "pageview") then list[#list + 1] = o.id end
+  end
+  return list
+end
+
+-- A membership method of a container (Append, Prepend, ...) with an object
+-- argument near it: itself, its ancestors and members, objects made for a
+-- page view; now and then inside InitChange and ExitChange.
+function shapes.membership(target)
+  target = target or pick(containers())
+  local o = G.byId[target]
+  if not (o and o.class) then return end
+  local methods = {}
+  for _, m in ipairs(reference.all(G.ref, o.class, "methods")) do
+    if m.args[1] and m.args[1].text:find("object id") then methods[#methods + 1] = m.name end
+  end
+  if #methods == 0 then return end
+  local change = chance(0.3)
+  if change then call({"DoMethod", target, "InitChange"}) end
+  call({"DoMethod", target, pick(methods), memberId(target)})
+  if change then call({"DoMethod", target, "ExitChange"}) end
+end
+
+-- An object made with a page view as its parent, then (now or later) taken
+-- into a group.
+local bookElements = {"button", "text", "vgroup", "hgroup", "textentry", "pageview", "checkbox"}
+function shapes.bookObject()
+  local books = {"pv"}
+  for _, id in ipairs(G.made) do
+    if G.byId[id] and G.byId[id].element == "pageview" then books[#books + 1] = id end
+  end
+  local c = reference.classOf(G.ref, pick(bookElements), "vgroup")
+  local id = makeObject(c, pick(books))
+  G.bookMade[#G.bookMade + 1] = id
+  if chance(0.6) then
+    local groups = containers()
+    if chance(0.5) or G.depth >= 2 then
+      shapes.membership(pick(groups))
+    else
+      block("later(#, " .. R(0, 300) .. ", function()", function() shapes.membership(pick(groups)) end)
+    end
+  end
+end
+
+-- A window (of the definition or made, with a menu bar) taken out of the
+-- application and freed, then calls on what its menu bar held.
+function shapes.windowGone()
+  local w = pick({"main", "child", "child"})
+  if chance(0.4) then
+    w = makeObject(G.ref.classes[1], pick({"NIL", "main"}))
+    if chance(0.8) then call({"DoMethod", "app", "AddWindow", w}) end
+  end
+  local bar = G.byId[w] and G.byId[w].menubar
+  if chance(0.7) then call({"Set", w, "Open", true}) end
+  block("later(#, " .. R(0, 200) .. ", function()", function()
+    call({"DoMethod", "app", "RemoveWindow", w})
+    if chance(0.8) then call({"FreeObject", w}) end
+    block("later(#, " .. R(20, 300) .. ", function()", function()
+      local menus = {}
+      local function walk(x)
+        for _, ch in ipairs(x.children) do
+          if ch.id then menus[#menus + 1] = ch.id end
+          walk(ch)
+        end
+      end
+      if bar and G.byId[bar] then menus[1] = bar; walk(G.byId[bar]) end
+      for _ = 1, R(1, 3) do
+        local id = #menus > 0 and chance(0.8) and pick(menus) or anyId()
+        if chance(0.7) then
+          call({"Get", id, attributeName(id, "get").name})
+        else
+          local a = attributeName(id, "set")
+          call({"Set", id, a.name, valueFor(a)})
+        end
+      end
+    end)
+  end)
 end
 
 -- One random call (or a block holding some).
 emit = function()
-  local r = R(1000)
+  local r = R(1080)
+  if r > 1000 then
+    if G.depth >= 2 then return call({"pump"}) end
+    -- The tree shape seldom: its fault ends nearly every run that has it.
+    local k = R(10)
+    if k == 1 then shapes.showThenRemove()
+    elseif k <= 4 then shapes.membership()
+    elseif k <= 7 then shapes.bookObject()
+    else shapes.windowGone() end
+    return
+  end
   if r <= 190 then
     local id = anyId()
     G.target = id
@@ -399,20 +622,11 @@ emit = function()
     local id = anyId()
     call({"Notify", id, attributeName(id, "notify").name, pick({0, 1, true, false, 2, "x"})})
   elseif r <= 640 then
-    local c = G.ref.classes[R(0, #G.ref.classes)]
-    local id = newId("o")
-    local xml = chance(0.05) and pick({"", "<", "<button", "<nothing/>", "BIG"}) or snippet(c, id)
-    call({"CreateObject", xml, parentId()})
-    G.made[#G.made + 1] = id
-    G.ids[#G.ids + 1] = {id = id, class = c}
+    makeObject(G.ref.classes[R(0, #G.ref.classes)], parentId())
   elseif r <= 675 then
     call({"FreeObject", chance(0.7) and #G.made > 0 and pick(G.made) or anyId()})
   elseif r <= 700 then
-    local id = newId("d")
-    local c = G.ref.classes[chance(0.7) and 2 or R(0, #G.ref.classes)]
-    call({"CreateDialog", snippet(c, id), pick({"main", "dlg", "child", "NIL", anyId()})})
-    G.dialogs[#G.dialogs + 1] = id
-    G.ids[#G.ids + 1] = {id = id, class = G.ref.classes[2]}
+    makeDialog(pick({"main", "dlg", "child", "NIL", anyId()}))
   elseif r <= 722 then
     call({"FreeDialog", chance(0.6) and #G.dialogs > 0 and pick(G.dialogs) or pick({"dlg", "fd", anyId()})})
   elseif r <= 729 then
@@ -468,10 +682,11 @@ function M.script(seed, calls, definitionPath)
   f:close()
   G = {ref = reference.read(GENERATOR_REFERENCE), out = {}, n = 0, calls = 0, indent = "", depth = 0,
        counter = 0, made = {}, dialogs = {}, ids = {}, byId = {}, allAttributes = {}, allMethods = {},
-       contextTargets = {}}
+       contextTargets = {}, dialogTargets = {}, trees = {}, bookMade = {}, menubars = {}}
   -- The objects of the definition, with their classes and containers.
   local stack = {}
-  for close, element, attrs, empty in xml:gmatch("<(/?)([%w_]+)([^>]*)(/?)>") do
+  for close, element, attrs in xml:gmatch("<(/?)([%w_]+)([^>]*)>") do
+    local empty = attrs:sub(-1)
     if close == "/" then
       table.remove(stack)
     else
@@ -483,6 +698,8 @@ function M.script(seed, calls, definitionPath)
         G.ids[#G.ids + 1] = o
         G.byId[o.id] = o
         if attrs:find('contextmenu="') then G.contextTargets[#G.contextTargets + 1] = o.id end
+        if element == "treeview" then G.trees[#G.trees + 1] = o.id end
+        o.menubar = element == "window" and attrs:match('menubar="([^"]+)"') or nil
       end
       if empty ~= "/" then stack[#stack + 1] = o end
     end
@@ -495,6 +712,9 @@ function M.script(seed, calls, definitionPath)
   end
   for _, t in ipairs({"tv", "tvd", "lvn", "lvd", "ed", "name", "pv", "sl", "tb", "cmb"}) do
     G.contextTargets[#G.contextTargets + 1] = t
+  end
+  for _, t in ipairs(G.contextTargets) do
+    if dialogOf(t) then G.dialogTargets[#G.dialogTargets + 1] = t end
   end
   G.out[1] = string.format("-- seed %d: %d calls", seed, calls)
   G.out[2] = "local c, step, later, on, BIG, BIGUTF, DEFINITION = ..."
