@@ -411,10 +411,14 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
 intptr_t ReadValue(Getter &g, uint32_t tag) {
   intptr_t value = 0;
   wxObject *o = g.Widget;
-  if (wxTopLevelWindow *w = wxDynamicCast(o, wxTopLevelWindow))
-    if (ReadWindow(g, w, tag, &value)) return value;
-  if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) return ReadMenuItem(g, item, tag);
-  if (wxMenu *menu = wxDynamicCast(o, wxMenu)) return ReadMenu(g, menu, tag);
+  // Menus and menu items are no windows: a window needs no probe for them.
+  if (wxWindow *window = wxDynamicCast(o, wxWindow)) {
+    if (wxTopLevelWindow *w = wxDynamicCast(window, wxTopLevelWindow))
+      if (ReadWindow(g, w, tag, &value)) return value;
+  } else {
+    if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) return ReadMenuItem(g, item, tag);
+    if (wxMenu *menu = wxDynamicCast(o, wxMenu)) return ReadMenu(g, menu, tag);
+  }
   switch (tag) {
     case TAG_HTMLview_Title:
     case TAG_HTMLview_URL:

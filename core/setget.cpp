@@ -7,6 +7,7 @@
 // creation tag list.
 #include <limits.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "velkara/backend.h"
@@ -172,13 +173,70 @@ int TablesOf(ZoadObject *o, AttributeRow *tables[3], bool own[3]) {
   return n;
 }
 
-AttributeRow *FindRow(AttributeRow *table, bool own, const char *name, uint32_t flag) {
-  for (AttributeRow *row = table; row && row->Tag; row++) {
+// The hash of a name that the host's case-insensitive compare cannot tell
+// apart from another gives both the same value (ASCII letters folded, bytes
+// of 0x80 and above left out), so a row whose hash differs from the name's
+// cannot match it and needs no compare.
+uint32_t NameHash(const char *name) { return (uint32_t)IdHash(name ? name : ""); }
+
+// Each attribute table's name hashes, one a row in the table's order, made
+// the first time the table is searched. Tables live as long as the plug-in.
+struct RowHashes {
+  const AttributeRow *Table;
+  uint32_t *Hashes;
+};
+enum { ROW_HASH_SLOTS = 256 };
+RowHashes RowHashCache[ROW_HASH_SLOTS];
+
+// The hashes of table's rows; NULL when they cannot be had (no memory, cache
+// full), and the caller compares every row.
+const uint32_t *HashesOf(const AttributeRow *table) {
+  size_t slot = ((uintptr_t)table >> 4) % ROW_HASH_SLOTS;
+  for (size_t probe = 0; probe < ROW_HASH_SLOTS; probe++, slot = (slot + 1) % ROW_HASH_SLOTS) {
+    RowHashes &entry = RowHashCache[slot];
+    if (entry.Table == table) return entry.Hashes;
+    if (entry.Table) continue;
+    size_t rows = 0;
+    while (table[rows].Tag) rows++;
+    uint32_t *hashes = (uint32_t *)malloc((rows + 1) * sizeof(uint32_t));
+    if (!hashes) return NULL;
+    for (size_t i = 0; i < rows; i++) hashes[i] = NameHash(table[i].Name);
+    entry.Table = table;
+    entry.Hashes = hashes;
+    return hashes;
+  }
+  return NULL;
+}
+
+// The first row of table named name (whose NameHash is hash) that has flag;
+// rows only for the table's own class count only when own.
+AttributeRow *FindRow(AttributeRow *table, bool own, const char *name, uint32_t hash, uint32_t flag) {
+  if (!table) return NULL;
+  const uint32_t *hashes = HashesOf(table);
+  for (AttributeRow *row = table; row->Tag; row++) {
+    if (hashes && hashes[row - table] != hash) continue;
     if (!row->Name || !(row->Flags & flag)) continue;
     if (!own && (row->Flags & FlagO)) continue;
     if (HostStrCaseCmp(row->Name, name) == 0) return row;
   }
   return NULL;
+}
+
+// The names Set and Get answer themselves, before any table.
+enum PseudoName { PseudoNone, PseudoUserData, PseudoNotifyData, PseudoNoNotify, PseudoClass };
+
+// Which pseudo attribute name (of NameHash hash) is, by the host's compare.
+PseudoName PseudoNameOf(const char *name, uint32_t hash) {
+  static const char *const names[] = {"userdata", "notifydata", "nonotify", "class"};
+  static uint32_t hashes[4];
+  static bool ready = false;
+  if (!ready) {
+    for (int i = 0; i < 4; i++) hashes[i] = NameHash(names[i]);
+    ready = true;
+  }
+  for (int i = 0; i < 4; i++)
+    if (hashes[i] == hash && HostStrCaseCmp(name, names[i]) == 0) return (PseudoName)(i + 1);
+  return PseudoNone;
 }
 
 // Tags whose current value Get reads from the creation tag list.
@@ -441,7 +499,9 @@ int KeepValues(ZoadObject *o, SetList *list) {
 int ConvertSetValue(CvVM vm, int n, const char *name, ZoadObject *o, SetList *list, TagPair *out,
                     int *error) {
   *error = 0;
-  if (HostStrCaseCmp(name, "userdata") == 0) {
+  uint32_t hash = NameHash(name);
+  PseudoName pseudo = PseudoNameOf(name, hash);
+  if (pseudo == PseudoUserData) {
     if (o->UserDataRef != -1) FreeRegistryRef(vm, o->UserDataRef);
     o->UserDataRef = -1;
     VM()->PushValue(vm, n);
@@ -449,7 +509,7 @@ int ConvertSetValue(CvVM vm, int n, const char *name, ZoadObject *o, SetList *li
     *out = TagPair{TAG_IGNORE, 0};
     return 1;
   }
-  if (HostStrCaseCmp(name, "notifydata") == 0) {
+  if (pseudo == PseudoNotifyData) {
     const char *s = NULL;
     if ((*error = CheckStringArg(vm, n, &s))) return 1;
     char *copy = HostStrDup(s, "sc");
@@ -462,7 +522,7 @@ int ConvertSetValue(CvVM vm, int n, const char *name, ZoadObject *o, SetList *li
     *out = TagPair{TAG_IGNORE, 0};
     return 1;
   }
-  if (HostStrCaseCmp(name, "nonotify") == 0) {
+  if (pseudo == PseudoNoNotify) {
     intptr_t v = 0;
     if ((*error = NumberArg(vm, n, &v))) return 1;
     *out = TagPair{TAG_NoNotify, (intptr_t)(uint32_t)v};
@@ -472,7 +532,7 @@ int ConvertSetValue(CvVM vm, int n, const char *name, ZoadObject *o, SetList *li
   bool own[3];
   int count = TablesOf(o, tables, own);
   for (int t = 0; t < count; t++) {
-    AttributeRow *row = FindRow(tables[t], own[t], name, FlagS);
+    AttributeRow *row = FindRow(tables[t], own[t], name, hash, FlagS);
     if (!row) continue;
     // Nothing is converted, kept or sent for a widget that is gone.
     *error = WidgetOf(o) ? ConvertByRow(vm, n, o, row, list, out) : HOSTERR_WRONG_USAGE;
@@ -720,13 +780,13 @@ int ReadValue(CvVM vm, ZoadObject *o, AttributeRow *row, intptr_t *value, bool *
 
 // 1 when a table has a Get row of that name (then the value is pushed unless
 // *error is set), else 0.
-int PushAttributeValue(CvVM vm, const char *name, ZoadObject *o, int *error) {
+int PushAttributeValue(CvVM vm, const char *name, uint32_t hash, ZoadObject *o, int *error) {
   *error = 0;
   AttributeRow *tables[3];
   bool own[3];
   int count = TablesOf(o, tables, own);
   for (int t = 0; t < count; t++) {
-    AttributeRow *row = FindRow(tables[t], own[t], name, FlagG);
+    AttributeRow *row = FindRow(tables[t], own[t], name, hash, FlagG);
     if (!row) continue;
     // A widget that is gone has no value to give, not even a kept one.
     if (!WidgetOf(o)) {
@@ -791,21 +851,23 @@ int CmdGet(CvVM vm) {
   if (int rc = CheckStringArg(vm, 2, &name)) return rc;
   ZoadObject *o = FindObjectById(id);
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
-  if (HostStrCaseCmp(name, "userdata") == 0) {
+  uint32_t hash = NameHash(name);
+  PseudoName pseudo = PseudoNameOf(name, hash);
+  if (pseudo == PseudoUserData) {
     if (o->UserDataRef != -1) VM()->RefPush(vm, o->UserDataRef);
     else if (o->UserDataString) VM()->PushString(vm, o->UserDataString);
     else return 0;
     return 1;
   }
-  if (HostStrCaseCmp(name, "notifydata") == 0) {
+  if (pseudo == PseudoNotifyData) {
     VM()->PushString(vm, o->NotifyData ? o->NotifyData : "");
     return 1;
   }
-  if (HostStrCaseCmp(name, "class") == 0) {
+  if (pseudo == PseudoClass) {
     VM()->PushString(vm, ScriptClassName(o->ClassIndex));
     return 1;
   }
   int error = 0;
-  if (!PushAttributeValue(vm, name, o, &error)) return FailWithString(MSG_AttributeNotRecognized, name);
+  if (!PushAttributeValue(vm, name, hash, o, &error)) return FailWithString(MSG_AttributeNotRecognized, name);
   return error ? error : 1;
 }

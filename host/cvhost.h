@@ -161,8 +161,10 @@ class Host {
   // and the script's error message.
   bool RunScript(const std::string &path, const std::vector<std::string> &args, std::string *error);
   // Name of the command being run, for argument error texts.
-  const std::string &CurrentCommand() const { return currentCommand_; }
-  void SetCurrentCommand(const std::string &name) { currentCommand_ = name; }
+  // The name of the plug-in command that runs now ("" when none); the name
+  // is the plug-in's own, which lives as long as its command table.
+  const char *CurrentCommand() const { return currentCommand_; }
+  void SetCurrentCommand(const char *name) { currentCommand_ = name ? name : ""; }
   // Text of a failing command's code: the host raises it as a script error.
   std::string CommandErrorText(int code) const;
 
@@ -354,7 +356,7 @@ class Host {
   bool RegisterScriptTable(PluginModule *module, std::string *error);
 
   lua_State *L_ = nullptr;
-  std::string currentCommand_;
+  const char *currentCommand_ = "";
   std::vector<PluginModule *> plugins_;
 
   struct EventHandler {

@@ -28,7 +28,7 @@ int CallCommand(lua_State *L) {
   bool failed = false;
   int r;
   {
-    std::string outer = host->CurrentCommand();
+    const char *outer = host->CurrentCommand();
     host->SetCurrentCommand(cmd.Name);
     host->ClearErrorArgs();
     r = cmd.Handler(L);

@@ -31,10 +31,10 @@ bool IsTable(lua_State *L, int index) { return Valid(L, index) && lua_istable(L,
 
 int ArgError(lua_State *L, int n, const char *expected) {
   const char *got = Valid(L, n) ? lua_typename(L, lua_type(L, n)) : "no value";
-  std::string cmd = Host::Current() ? Host::Current()->CurrentCommand() : std::string();
+  const char *cmd = Host::Current() ? Host::Current()->CurrentCommand() : "";
   char text[256];
   snprintf(text, sizeof text, "bad argument #%d to '%s' (%s expected, got %s)", n,
-           cmd.empty() ? "?" : cmd.c_str(), expected, got);
+           *cmd ? cmd : "?", expected, got);
   if (Host::Current()) Host::Current()->SetErrString(text);
   return ERR_BAD_ARGUMENT;
 }
@@ -45,7 +45,8 @@ int CheckStringArg(CvVM vm, int n, const char **out, size_t *length) {
   lua_State *L = S(vm);
   if (out) *out = nullptr;
   if (length) *length = 0;
-  if (n <= 0 || !Valid(L, n)) return ArgError(L, n, "string");
+  if (n <= 0) return ArgError(L, n, "string");
+  // A slot above the top has no type (LUA_TNONE).
   int t = lua_type(L, n);
   if (t != LUA_TSTRING && t != LUA_TNUMBER) return ArgError(L, n, "string");
   size_t len = 0;

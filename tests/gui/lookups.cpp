@@ -9,6 +9,7 @@
 
 #include "scripttest.h"
 #include "velkara/object.h"
+#include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 
 namespace {
@@ -102,6 +103,58 @@ TEST_F(Lookups, TheTablesAnswerWhatTheWalkAnswers) {
   ExpectLookupsAsTheWalk();
   Run("zoad.FreeObject('b1'); zoad.FreeDialog('dlg')");
   ExpectLookupsAsTheWalk();
+}
+
+
+// Counts the host's case-insensitive compares while it lives.
+class CompareCounter {
+ public:
+  CompareCounter() : saved(HostApi->String->StrCaseCmp) {
+    Count = 0;
+    Real = saved;
+    HostApi->String->StrCaseCmp = Compare;
+  }
+  ~CompareCounter() { HostApi->String->StrCaseCmp = saved; }
+  static inline long Count = 0;
+
+ private:
+  static int Compare(const char *a, const char *b) {
+    Count++;
+    return Real(a, b);
+  }
+  static inline int (*Real)(const char *, const char *) = nullptr;
+  int (*saved)(const char *, const char *);
+};
+
+// Set and Get compare the attribute name with the host once, with the row
+// (or pseudo attribute) that it names, however many rows come before it;
+// names in other cases and the pseudo attributes still answer as before.
+TEST_F(Lookups, SetAndGetCompareTheNameOnlyWithTheRowItNames) {
+  Create("<application><window id='w'><vgroup><slider id='s' min='0' max='9'/></vgroup></window></application>");
+  Run("zoad.Set('s', 'userdata', 'u', 'notifydata', 'n')");
+  struct Case {
+    const char *Code;
+    long Commands, NameCompares;
+  };
+  const Case cases[] = {
+      {"assert(zoad.Get('s', 'Level') == 0)", 1, 1},
+      {"assert(zoad.Get('s', 'lEVEL') == 0)", 1, 1},
+      {"assert(zoad.Get('s', 'Max') == 9)", 1, 1},
+      {"assert(zoad.Get('s', 'UserData') == 'u')", 1, 1},
+      {"assert(zoad.Get('s', 'NOTIFYDATA') == 'n')", 1, 1},
+      {"assert(type(zoad.Get('s', 'class')) == 'string')", 1, 1},
+      {"zoad.Set('s', 'Level', 4) assert(zoad.Get('s', 'level') == 4)", 2, 2},
+      {"assert(not pcall(zoad.Get, 's', 'Nothing'))", 1, 0},
+  };
+  CompareCounter counter;
+  for (const Case &c : cases) {
+    CompareCounter::Count = 0;
+    FindObjectById("s");
+    long lookup = CompareCounter::Count;
+    CompareCounter::Count = 0;
+    Run(c.Code);
+    EXPECT_LE(CompareCounter::Count, lookup * c.Commands + c.NameCompares) << c.Code;
+  }
 }
 
 }  // namespace
