@@ -214,6 +214,15 @@ void DestroyWxObject(void *object) {
   // later with the window.
   if (IsTreeControl(object)) ReleaseTreeEntries(object);
   if (wxTopLevelWindow *top = wxDynamicCast(o, wxTopLevelWindow)) {
+    // wx deletes a window's own top-level windows with it at its next idle
+    // pass, which a nested loop may run. Until then they would look usable:
+    // a requester or a dialog opened meanwhile could take one for its parent
+    // and lose it under its own loop. They are destroyed with it.
+    wxWindowList children = top->GetChildren();
+    for (wxWindow *child : children)
+      if (child->IsTopLevel() && !child->IsBeingDeleted() &&
+          !(wxTheApp && wxTheApp->IsScheduledForDestruction(child)))
+        DestroyWxObject(child);
     top->Destroy();
     if (wxTheApp && wxTheApp->IsScheduledForDestruction(top)) {
       // Windows that an idle pass deleted meanwhile leave empty references.

@@ -49,12 +49,16 @@ class Watcher : public wxModalDialogHook {
  public:
   wxDialog *Last = nullptr;
   wxWindow *LastParent = nullptr;
+  bool LastParentDoomed = false;  // its parent or a window above it was going
   int Open = 0;
 
  protected:
   int Enter(wxDialog *dialog) override {
     Last = dialog;
     LastParent = dialog->GetParent();
+    LastParentDoomed = false;
+    for (wxWindow *w = LastParent; w; w = w->GetParent())
+      if (w->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(w)) LastParentDoomed = true;
     Open++;
     return wxID_NONE;
   }
@@ -275,6 +279,36 @@ TEST_P(EachLoop, CommandsThatWouldFreeWhatItRunsOnAreRefusedUntilItReturns) {
     Run("zoad.FreeApp()");
     PumpEvents();
   }
+}
+
+// A window freed while a window of its own is open: wx deletes that one
+// with it at its next idle pass, which a requester's loop runs. A requester
+// opened in the same turn, while the child is the active window, must not
+// take it for its parent: the box would be left on a deleted window.
+TEST_P(EachLoop, ARequesterTakesNoWindowThatGoesWithAFreedOne) {
+  const Loop &loop = GetParam();
+  // The requesters a script opens at once (the error box waits for a timer).
+  if (!loop.Requester || loop.Active || std::string(loop.Name).rfind("ErrorBox", 0) == 0)
+    GTEST_SKIP() << "not a requester the script opens itself";
+  Create("<application id=\"app\"><window id=\"w\" open=\"true\"><vgroup><button>B</button>"
+         "</vgroup></window><window id=\"c\" parent=\"w\" open=\"true\"><vgroup>"
+         "<button id=\"cb\">C</button></vgroup></window></application>");
+  PumpEvents();
+  Activate("cb");
+  watcher->Last = nullptr;
+  wxTimer end;
+  end.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+    if (watcher->Last && watcher->Open) loop.End();
+  });
+  end.Start(50);
+  // The same turn: no idle pass between the free and the requester.
+  Run("zoad.DoMethod('app', 'RemoveWindow', 'w') zoad.FreeObject('w')");
+  loop.Start();
+  end.Stop();
+  ASSERT_NE(watcher->Last, nullptr);
+  EXPECT_FALSE(watcher->LastParentDoomed);
+  EXPECT_EQ(ModalStack.Depth, 0);
+  PumpEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, EachLoop, ::testing::ValuesIn(Loops),
