@@ -96,6 +96,12 @@ signature() {
     echo "$kind ${frame:-?}"
     return
   fi
+  # The runner's own report: the script's calls were all made, but a loop
+  # nested in the main loop (a context menu, a modal dialog) never returned.
+  if [ "$rc" = 4 ] && grep -a -q '^hang: ' "$log"; then
+    echo "hang: a nested loop never returned"
+    return
+  fi
   if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then echo "hang"; return; fi
   if [ "$rc" = 3 ]; then echo "leak"; return; fi
   if [ "$rc" != 0 ]; then

@@ -20,6 +20,10 @@ local reference = dofile(GENERATOR_DIR .. "/reference.lua")
 local M = {}
 
 local R  -- random numbers of the seed: R(n) 1..n, R(a, b) a..b, R() [0, 1)
+-- Random numbers of the seed for the choices of the context menu in a
+-- dialog (nestedLoop), a stream of their own: those choices leave what R
+-- gives alone, so a seed's script stays the same where it has no such menu.
+local D
 local function pick(t) return t[R(#t)] end
 local function chance(p) return R() < p end
 
@@ -415,6 +419,14 @@ local function dialogOf(id)
   end
 end
 
+-- Opens a block without counting it as a level of nesting: the calls in it
+-- are written as they would be one level up.
+local function wrapper(opener, body)
+  G.depth = G.depth - 1
+  block(opener, body)
+  G.depth = G.depth + 1
+end
+
 local function nestedLoop()
   local r = R(3)
   local ms = R(20, 500)
@@ -430,8 +442,30 @@ local function nestedLoop()
     dialog = dialogOf(target)
     if dialog then call({"Set", dialog, "Open", true}) end
   end
+  -- A context menu of a widget in a dialog, when the widget tells of its
+  -- context menu (the ContextMenu message comes just before the menu
+  -- opens): the timer starts with the message, so that it comes while the
+  -- menu is open, and it frees the dialog more often than not. Escape
+  -- closes the menu after the timer.
+  local menuTimed = r == 3 and dialog and G.menuNotifiers[target]
+  local escapeMs
   local function loop()
-    if chance(0.7) then
+    local timed = chance(0.7)
+    if menuTimed and (timed or D() < 0.5) then
+      local due = D(30, 250)
+      escapeMs = due + D(300, 700)
+      local freeFirst = D() < 0.7
+      block("on(#, \"ContextMenu\", nil, function(m)", function()
+        wrapper("later(#, " .. due .. ", function()", function()
+          if freeFirst or not timed then call({"FreeDialog", dialog}) end
+          if timed then
+            for _ = 1, R(1, 3) do
+              if chance(0.5) then freeing(target, dialog) else emit() end
+            end
+          end
+        end)
+      end)
+    elseif timed then
       block("later(#, " .. ms .. ", function()", function()
         for _ = 1, R(1, 3) do
           if chance(0.5) then freeing(target, dialog) else emit() end
@@ -450,13 +484,15 @@ local function nestedLoop()
       end
       call({"DoMethod", dialog, "ShowModal"})
     else
-      call({"menu", target, R(100, 800), R(0, 30), R(0, 60)})
+      local escape = R(100, 800)
+      call({"menu", target, escapeMs or escape, R(0, 30), R(0, 60)})
     end
   end
   -- A dialog just opened is not on the screen yet: its widgets are clicked
   -- a moment later.
-  if r == 3 and dialog and chance(0.7) then
-    block("later(#, " .. R(150, 400) .. ", function()", loop)
+  if r == 3 and dialog then
+    local delay = chance(0.7) and R(150, 400) or D(150, 400)
+    block("later(#, " .. delay .. ", function()", loop)
   else
     loop()
   end
@@ -677,12 +713,13 @@ end
 -- The script of a seed: about `calls` commands in steps of one to six.
 function M.script(seed, calls, definitionPath)
   R = newRandom(seed)
+  D = newRandom(seed + 1000003)
   local f = assert(io.open(definitionPath, "rb"))
   local xml = f:read("*a")
   f:close()
   G = {ref = reference.read(GENERATOR_REFERENCE), out = {}, n = 0, calls = 0, indent = "", depth = 0,
        counter = 0, made = {}, dialogs = {}, ids = {}, byId = {}, allAttributes = {}, allMethods = {},
-       contextTargets = {}, dialogTargets = {}, trees = {}, bookMade = {}, menubars = {}}
+       contextTargets = {}, dialogTargets = {}, menuNotifiers = {}, trees = {}, bookMade = {}, menubars = {}}
   -- The objects of the definition, with their classes and containers.
   local stack = {}
   for close, element, attrs in xml:gmatch("<(/?)([%w_]+)([^>]*)>") do
@@ -698,6 +735,8 @@ function M.script(seed, calls, definitionPath)
         G.ids[#G.ids + 1] = o
         G.byId[o.id] = o
         if attrs:find('contextmenu="') then G.contextTargets[#G.contextTargets + 1] = o.id end
+        local notify = attrs:match('notify="([^"]*)"')
+        if notify and (";" .. notify .. ";"):find(";ContextMenu;", 1, true) then G.menuNotifiers[o.id] = true end
         if element == "treeview" then G.trees[#G.trees + 1] = o.id end
         o.menubar = element == "window" and attrs:match('menubar="([^"]+)"') or nil
       end

@@ -18,6 +18,10 @@
 -- left out, which replays a prefix of the script.
 local M = {}
 
+-- How long the end of the loop may take once the script has made its last
+-- call.
+M.HANG_SECONDS = 10
+
 local upto = tonumber(FUZZ_UPTO or os.getenv("FUZZ_UPTO") or "") or math.huge
 local xinput = os.getenv("FUZZ_XINPUT")
 if xinput and xinput ~= "" then
@@ -141,9 +145,13 @@ local function step(n, fn)
   steps[#steps + 1] = fn
 end
 
+local pending = 0  -- timers of the script not yet due
+
 local function later(n, ms, fn)
   if n > upto then return end
+  pending = pending + 1
   corvantis.timer(ms, function()
+    pending = pending - 1
     log("(timer " .. n .. ")")
     local ok, err = pcall(fn)
     if not ok then log("   timer " .. n .. " failed: " .. tostring(err)) end
@@ -192,6 +200,7 @@ function M.run(chunk, definition)
   assert(ok, "the definition was refused: " .. tostring(err))
   chunk(c, step, later, on, BIG, BIGUTF, definition)
   local next, idle = 1, 0
+  local waiting, watch = true, nil
   corvantis.timer(5, function(handle)
     if next <= #steps then
       local fn = steps[next]
@@ -201,10 +210,25 @@ function M.run(chunk, definition)
       return
     end
     -- The end: a few quiet turns, then out of the loop once nothing the
-    -- script opened is still running.
+    -- script opened is still running and its timers are due (or after
+    -- about two seconds more: a timer's loop may have ended).
     idle = idle + 1
-    if idle > 20 and #running == 0 and menus == 0 then
+    if idle > 20 and #running == 0 and menus == 0 and (pending == 0 or idle > 400) then
       corvantis.stoptimer(handle)
+      -- The loop ends once every loop nested in it has returned. One that
+      -- is still open after Escapes and HANG_SECONDS never returns: the
+      -- run ends here with the reason, which tools/fuzz_commands.sh reports
+      -- (its own time limit takes the hangs in which no timer runs).
+      local since = os.time()
+      watch = corvantis.timer(1000, function()
+        if not waiting then return end
+        if os.time() - since < M.HANG_SECONDS then
+          input("escape")
+          return
+        end
+        log("hang: the loop did not end after the last call: a nested loop never returned")
+        os.exit(4)
+      end, true)
       corvantis.quit(0)
     end
   end, true)
@@ -217,6 +241,8 @@ function M.run(chunk, definition)
     if not call.dialog or not pcall(zoad.DoMethod, call.dialog, "EndModal", 0) then input("escape") end
   end, true)
   corvantis.wait()
+  waiting = false
+  if watch then corvantis.stoptimer(watch) end
   log("#end FreeApp")
   zoad.FreeApp()
   for _ = 1, 3 do corvantis.pump() end
