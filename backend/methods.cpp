@@ -362,6 +362,7 @@ intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
         return 0;
       }
       if (ZoadObject *record = FindObjectByWidget(item)) record->OwnerWindow = menu;
+      ForgetSubmenuShortcuts(owner, item);
       owner->Remove(item);
       return 0;
     }

@@ -68,6 +68,10 @@ wxFrame *FrameOfObject(ZoadObject *windowObject);
 // returns 1 when attached, 0 when the window cannot take it (the bar then
 // stays with its record).
 int AttachMenuBar(wxObject *window, wxMenuBar *bar);
+// Before item leaves the menu owner: when it holds a submenu, the shortcuts
+// of the submenu's items leave the shortcut group of owner's outermost menu,
+// and the submenu's own groups leave the window of owner's bar.
+void ForgetSubmenuShortcuts(wxMenu *owner, wxMenuItem *item);
 // Makes window the owner window of every item of the accelerator whose
 // table this is, then installs the table on the window.
 void AttachAccelerators(wxWindow *window, wxAcceleratorTable *table);

@@ -17,7 +17,9 @@
 
 static _GtkTreeView *TreeViewOf(wxObject *control) {
   if (wxListBox *box = KindCast<wxListBox>(control)) {
-    if (wxMyListBox *mine = dynamic_cast<wxMyListBox *>(box)) mine->JoinView();
+    // The view keeps the row at its top in place and measures the rows that
+    // came in first: rows inserted above it in this turn move it down.
+    if (wxMyListBox *mine = dynamic_cast<wxMyListBox *>(box)) mine->BringViewUpToDate();
     return box->m_treeview;
   }
   if (wxDataViewCtrl *dv = KindCast<wxDataViewCtrl>(control)) return (_GtkTreeView *)dv->GtkGetTreeView();
@@ -48,7 +50,9 @@ int ShowGtkListRow(wxObject *control, int row) {
   double highest = gtk_adjustment_get_upper(adjustment) - page;
   if (target > highest) target = highest;
   if (target < lowest) target = lowest;
-  if (target != value) gtk_adjustment_set_value(adjustment, target);
+  // Set even when it stays: that ends a glide GTK began toward a row's
+  // estimated place.
+  gtk_adjustment_set_value(adjustment, target);
   return 1;
 }
 

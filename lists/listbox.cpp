@@ -292,6 +292,14 @@ wxSize wxMyListBox::DoGetBestSize() const {
 void wxMyListBox::DoSetSelection(int n, bool select) {
   JoinView();
   wxListBox::DoSetSelection(n, select);
+  // The base brings the row into sight through GTK, which does it at once
+  // and gliding, or when the loop turns (then with the row at the top) if the
+  // view has rows it did not measure yet: which one depends on how and when
+  // the rows came in. The row is brought into sight here, at once and only
+  // as far as needed, so that First read right after reads where it is. A
+  // frozen box (quiet, or having all its rows selected one by one) shows
+  // nothing meanwhile and is left to GTK, without a measuring per row.
+  if (n >= 0 && !IsFrozen()) ShowGtkListRow(this, n);
 }
 
 unsigned wxMyListBox::Place(const Key &key, size_t skip) {

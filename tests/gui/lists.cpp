@@ -1679,7 +1679,9 @@ namespace {
 // turn, box "b" beside it the same rows one per turn. First, Visible and
 // Active read in the turn of the rows, and once the loop turned, and the row
 // drawn at the top are the same: a box keeps the row it showed at its top
-// there as rows go in above it, and answers as it will show the rows.
+// there as rows go in above it, and answers as it will show the rows. A row
+// selected comes into sight at once, only as far as needed, whether or not
+// the view measured its rows yet.
 TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
   struct Case {
     const char *Name;
@@ -1688,14 +1690,16 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
     int Burst;        // rows inserted in the step's turn
     intptr_t Where;   // where they go: 0 at the top, -3 at the bottom
     int Select = -1;  // a row selected after them in the same turn, -1 none
+    bool Below = false;  // the selected row lies below the rows shown
   };
   const Case cases[] = {
       {"300 above the shown row", false, 100, 300, 0},
       {"255 above the shown row", false, 100, 255, 0},
       {"300 sorted above the shown row", true, 100, 300, -3},
       {"300 into an empty box", false, 0, 300, -3},
-      {"300 below, then one selected", false, 100, 300, -3, 250},
+      {"300 below, then one selected", false, 100, 300, -3, 250, true},
       {"300 above, then one selected", false, 100, 300, 0, 120},
+      {"none, one selected in a view that measured its rows", false, 400, 0, -3, 250, true},
   };
   auto turn = [] {
     for (int i = 0; i < 3; i++) wxYield();
@@ -1745,12 +1749,17 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
       after[k] = answers(id, l);
       drawn[k] = std::to_string(ShownTopRow(l));
     }
-    // A scroll that a selection asks for is made when the loop turns.
-    if (c.Select < 0) {
-      EXPECT_EQ(inTurn[0], inTurn[1]) << "in the turn of the rows";
-    }
+    EXPECT_EQ(inTurn[0], inTurn[1]) << "in the turn of the rows";
     EXPECT_EQ(after[0], after[1]) << "after it";
     EXPECT_EQ(drawn[0], drawn[1]) << "the row drawn at the top";
+    if (c.Select >= 0) {
+      // The selected row came into sight only as far as needed: at the
+      // bottom from below, at the top from above.
+      int first = atoi(Eval("zoad.Get('a', 'First')").c_str());
+      int visible = atoi(Eval("zoad.Get('a', 'Visible')").c_str());
+      if (c.Below) EXPECT_TRUE(c.Select > first && c.Select <= first + visible) << after[0];
+      else EXPECT_EQ(first, c.Select) << after[0];
+    }
     Run("zoad.FreeApp()");
   }
   EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
