@@ -154,11 +154,14 @@ void OnPlainSlider(wxCommandEvent &event) {
 
 std::string AppXml(int widgets) {
   // The slider, the list, the group and the window are four of the widgets.
+  // The labels come first: a search that walked the records in order would
+  // meet every label before the slider and the list.
   std::string labels;
   for (int i = 0; i < widgets - 4; i++) labels += "<label id=\"x" + std::to_string(i) + "\">x</label>";
-  return "<application><window id=\"w\" open=\"false\"><vgroup><slider id=\"s\" max=\"1000\"/>"
-         "<listview id=\"l\"><column title=\"A\"/><column title=\"B\"/></listview>" +
-         labels + "</vgroup></window></application>";
+  return "<application><window id=\"w\" open=\"false\"><vgroup>" + labels +
+         "<slider id=\"s\" max=\"1000\"/>"
+         "<listview id=\"l\"><column title=\"A\"/><column title=\"B\"/></listview>"
+         "</vgroup></window></application>";
 }
 
 // Loops of the script side and of the bare side for each kind; %d is the
