@@ -143,10 +143,26 @@ ZoadObject *SearchById(const Match &match) {
 
 }  // namespace
 
+namespace {
+
+// The first byte of s below 0x80, an ASCII letter folded to lower case; 0
+// for none. Ids that the host's compare cannot tell apart have the same
+// bytes below 0x80 up to ASCII case (see IdHash), so ids whose first such
+// bytes differ need no compare.
+unsigned char FirstFolded(const char *s) {
+  const unsigned char *p = (const unsigned char *)s;
+  while (*p >= 0x80) p++;
+  unsigned char c = *p;
+  return c >= 'A' && c <= 'Z' ? (unsigned char)(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 ZoadObject *LinearFindById(const char *id) {
-  return SearchById([id](ZoadObject *o) {
+  unsigned char first = FirstFolded(id);
+  return SearchById([id, first](ZoadObject *o) {
     ObjectLookupVisits++;
-    return o->Id && HostStrCaseCmp(o->Id, id) == 0;
+    return o->Id && FirstFolded(o->Id) == first && HostStrCaseCmp(o->Id, id) == 0;
   });
 }
 

@@ -158,3 +158,32 @@ TEST_F(Lookups, SetAndGetCompareTheNameOnlyWithTheRowItNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small application is walked: the walk asks the host to compare only the
+// records whose id can be the one asked for (the same first letter), and
+// finds in every case what it found before.
+TEST_F(Lookups, ASmallApplicationsWalkComparesOnlyIdsThatCanMatch) {
+  Create("<application id='app'><window id='w'><vgroup><slider id='s' min='0' max='9'/>" + Labels(8) +
+         "<button id='end'>B</button><label id='\xc3\xa9t\xc3\xa9'>E</label></vgroup></window></application>");
+  struct Case {
+    const char *Id;
+    bool Exists;
+    long Compares;  // at most
+  };
+  const Case cases[] = {{"end", true, 1}, {"END", true, 1},    {"s", true, 1},
+                        {"l7", true, 8},  {"nobody", false, 0}, {"\xc3\xa9t\xc3\xa9", true, 1}};
+  CompareCounter counter;
+  for (const Case &c : cases) {
+    CompareCounter::Count = 0;
+    EXPECT_EQ(FindObjectById(c.Id) != nullptr, c.Exists) << c.Id;
+    EXPECT_LE(CompareCounter::Count, c.Compares) << c.Id;
+  }
+  CompareCounter::Count = 0;
+  Run("assert(zoad.Get('end', 'Disabled') == 0)");
+  EXPECT_LE(CompareCounter::Count, 2);
+  ExpectLookupsAsTheWalk();
+}
+
+}  // namespace
