@@ -161,6 +161,42 @@ TEST_F(Lookups, SetAndGetCompareTheNameOnlyWithTheRowItNames) {
 
 namespace {
 
+// A script that asks for the same attribute again and again has its name
+// compared with the host once, not on every call; the kept answer is one
+// object kind's and one command's, and a name is known by its bytes, not by
+// where the script's string lives.
+TEST_F(Lookups, ANameAskedAgainIsNotComparedAgain) {
+  Create("<application><window id='w'><vgroup><slider id='s' min='0' max='9'/>"
+         "<progressbar id='p' max='50'/>" + Labels(60) + "</vgroup></window></application>");
+  Run("zoad.Set('s', 'Level', 3, 'userdata', 'u') zoad.Set('p', 'Level', 40)");
+  struct Case {
+    const char *Code;  // each runs its command 50 times
+    long Commands;
+  };
+  const Case cases[] = {
+      {"for i = 1, 50 do assert(zoad.Get('s', 'Level') == 3) end", 50},
+      {"for i = 1, 50 do assert(zoad.Get('s', 'UserData') == 'u') end", 50},
+      {"for i = 1, 50 do zoad.Set('s', 'Level', 9 - i % 2) end", 50},
+      {"for i = 1, 50 do assert(zoad.Get('p', 'Level') == 40) end", 50},
+  };
+  CompareCounter counter;
+  CompareCounter::Count = 0;
+  FindObjectById("s");
+  long lookup = CompareCounter::Count;
+  for (const Case &c : cases) {
+    CompareCounter::Count = 0;
+    Run(c.Code);
+    EXPECT_LE(CompareCounter::Count, lookup * c.Commands + 1) << c.Code;
+  }
+  // The same name for another kind of object, in another case, made at run
+  // time, and names too long to keep, all answer as before.
+  Run("assert(zoad.Get('p', 'Level') == 40) assert(zoad.Get('s', 'Level') == 9)");
+  Run("assert(zoad.Get('s', 'LEVEL') == 9) assert(zoad.Get('s', string.lower('LEV') .. 'el') == 9)");
+  Run("assert(zoad.Get('p', 'level') == 40) assert(zoad.Get('s', 'max') == 9)");
+  Run("local ok, e = pcall(zoad.Get, 's', 'LevelLevelLevelLevelLevel') assert(not ok)");
+  Run("local ok, e = pcall(zoad.Get, 's', 'Levels') assert(not ok)");
+}
+
 // A small application is walked: the walk asks the host to compare only the
 // records whose id can be the one asked for (the same first letter), and
 // finds in every case what it found before.
