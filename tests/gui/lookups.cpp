@@ -4,6 +4,7 @@
 // and a lookup looks at a few records, not at every one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,11 @@ TEST_F(Lookups, SetAndGetCompareTheNameOnlyWithTheRowItNames) {
 
 namespace {
 
-// A script that asks for the same attribute again and again has its name
-// compared with the host once, not on every call; the kept answer is one
-// object kind's and one command's, and a name is known by its bytes, not by
-// where the script's string lives.
+// A script that asks for the same attribute of the same object again and
+// again has the id and the name compared with the host once, not on every
+// call; a kept answer is one object kind's and one command's, an id's holds
+// until the tree changes, and both are known by their bytes, not by where
+// the script's string lives.
 TEST_F(Lookups, ANameAskedAgainIsNotComparedAgain) {
   Create("<application><window id='w'><vgroup><slider id='s' min='0' max='9'/>"
          "<progressbar id='p' max='50'/>" + Labels(60) + "</vgroup></window></application>");
@@ -183,10 +185,20 @@ TEST_F(Lookups, ANameAskedAgainIsNotComparedAgain) {
   CompareCounter::Count = 0;
   FindObjectById("s");
   long lookup = CompareCounter::Count;
+  // A build that checks every indexed lookup against a walk compares in the
+  // walk on every call.
+  long checkWalk = 0;
+#ifdef VELKARA_CHECK_LOOKUPS
+  for (const char *id : {"s", "p"}) {
+    CompareCounter::Count = 0;
+    LinearFindById(id);
+    checkWalk = std::max(checkWalk, CompareCounter::Count);
+  }
+#endif
   for (const Case &c : cases) {
     CompareCounter::Count = 0;
     Run(c.Code);
-    EXPECT_LE(CompareCounter::Count, lookup * c.Commands + 1) << c.Code;
+    EXPECT_LE(CompareCounter::Count, lookup + 1 + checkWalk * c.Commands) << c.Code;
   }
   // The same name for another kind of object, in another case, made at run
   // time, and names too long to keep, all answer as before.
@@ -195,6 +207,16 @@ TEST_F(Lookups, ANameAskedAgainIsNotComparedAgain) {
   Run("assert(zoad.Get('p', 'level') == 40) assert(zoad.Get('s', 'max') == 9)");
   Run("local ok, e = pcall(zoad.Get, 's', 'LevelLevelLevelLevelLevel') assert(not ok)");
   Run("local ok, e = pcall(zoad.Get, 's', 'Levels') assert(not ok)");
+  // An id asked for before and after its object goes, comes again as another
+  // kind of object, or differs in case.
+  Run("local id = 'late' "
+      "zoad.CreateObject([[<slider id='late' max='9'/>]], 'w') zoad.Set(id, 'Level', 5) "
+      "assert(zoad.Get(id, 'Level') == 5) zoad.FreeObject(id) "
+      "assert(not pcall(zoad.Get, id, 'Level')) "
+      "zoad.CreateObject([[<progressbar id='LATE' max='50'/>]], 'w') zoad.Set('LATE', 'Level', 30) "
+      "assert(zoad.Get(id, 'Level') == 30) assert(zoad.Get(id, 'class') == zoad.Get('p', 'class')) "
+      "zoad.FreeObject('Late') assert(zoad.HaveObject(id) == 0)");
+  ExpectLookupsAsTheWalk();
 }
 
 // A small application is walked: the walk asks the host to compare only the
