@@ -45,10 +45,42 @@ enum { TEXTEDITOR_TAG_BASE = 0xad000000u };
 // The colour result block: red, green and blue, each in all four bytes.
 uint32_t ColourResult[3];
 
+// Whether a widget is of a wx class, asked of its class info. Every Get asks
+// a few of these ("a window?", "a slider?"), and wx answers each by walking
+// the class's bases; the answer for one pair of classes never changes, so
+// each pair's is kept in a small table (Get runs on the GUI thread only).
+struct KindAnswer {
+  const wxClassInfo *Of, *Asked;
+  bool Is;
+};
+enum { KIND_SLOTS = 256 };
+KindAnswer KindAnswers[KIND_SLOTS];
+
+__attribute__((noinline)) bool AskKind(KindAnswer *slot, const wxClassInfo *of, const wxClassInfo *asked) {
+  bool is = of->IsKindOf(asked);
+  *slot = KindAnswer{of, asked, is};
+  return is;
+}
+
+inline bool IsKind(const wxClassInfo *of, const wxClassInfo *asked) {
+  uintptr_t mix = ((uintptr_t)of >> 3) + ((uintptr_t)asked >> 3) * 7;
+  KindAnswer *slot = &KindAnswers[(mix ^ (mix >> 8)) % KIND_SLOTS];
+  if (slot->Of == of && slot->Asked == asked) return slot->Is;
+  return AskKind(slot, of, asked);
+}
+
+// o as a T when its class is T or derived from it, else NULL.
+template <class T>
+T *As(const wxObject *o) {
+  wxObject *object = const_cast<wxObject *>(o);
+  return object && IsKind(object->GetClassInfo(), wxCLASSINFO(T)) ? static_cast<T *>(object) : nullptr;
+}
+
 struct Getter {
   wxObject *Widget;
   ZoadObject *Record;
   bool RecordKnown;
+  wxWindow *Window;  // the widget as a window; NULL for menus and items
 
   ZoadObject *Rec() {
     if (!RecordKnown) {
@@ -102,7 +134,7 @@ bool ReadFindDialog(Getter &g, wxFindReplaceDialog *dialog, uint32_t tag, intptr
 }
 
 bool ReadWindow(Getter &g, wxTopLevelWindow *w, uint32_t tag, intptr_t *out) {
-  if (wxFindReplaceDialog *dialog = wxDynamicCast(w, wxFindReplaceDialog))
+  if (wxFindReplaceDialog *dialog = As<wxFindReplaceDialog>(w))
     if (ReadFindDialog(g, dialog, tag, out)) return true;
   wxRect rect = w->GetRect();
   switch (tag) {
@@ -130,13 +162,13 @@ bool ReadCommon(Getter &g, uint32_t tag, intptr_t *out) {
     *out = g.Rec() ? g.Rec()->Visible : 1;
     return true;
   }
-  wxWindow *w = wxDynamicCast(g.Widget, wxWindow);
+  wxWindow *w = g.Window;
   if (!w) return false;
   switch (tag) {
     case TAG_Disabled: *out = !w->IsEnabled(); return true;
     case TAG_Tooltip: {
       // A picker hands its tip to the controls it is made of and keeps none.
-      wxPickerBase *picker = wxDynamicCast(w, wxPickerBase);
+      wxPickerBase *picker = As<wxPickerBase>(w);
       wxWindow *tipped = picker && picker->GetPickerCtrl() ? picker->GetPickerCtrl() : w;
       *out = g.Store(tipped->GetToolTipText());
       return true;
@@ -202,19 +234,19 @@ bool ReadGroup(Getter &g, uint32_t tag, intptr_t *out) {
       ZoadObject *rec = g.Rec();
       ZoadObject *parent = rec ? rec->Parent : nullptr;
       wxBookCtrlBase *book =
-          parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxBookCtrlBase) : nullptr;
+          parent ? As<wxBookCtrlBase>((wxObject *)parent->BackendObject) : nullptr;
       if (book)
         for (size_t i = 0; i < book->GetPageCount(); i++)
           if ((wxObject *)book->GetPage(i) == g.Widget) *out = g.Store(book->GetPageText(i));
       return true;
     }
     case TAG_FrameTitle:
-      if (wxMyStaticBoxSizer *box = wxDynamicCast(g.Widget, wxMyStaticBoxSizer))
+      if (wxMyStaticBoxSizer *box = As<wxMyStaticBoxSizer>(g.Widget))
         if (box->GetStaticBox()) *out = g.Store(box->GetStaticBox()->GetLabel());
       return true;
     case TAG_Pageview_Active:
     case TAG_Pages:
-      if (wxBookCtrlBase *book = wxDynamicCast(g.Widget, wxBookCtrlBase))
+      if (wxBookCtrlBase *book = As<wxBookCtrlBase>(g.Widget))
         *out = tag == TAG_Pages ? (intptr_t)book->GetPageCount() : book->GetSelection();
       return true;
     case TAG_ScrollgroupContents:
@@ -230,14 +262,14 @@ bool ReadGroup(Getter &g, uint32_t tag, intptr_t *out) {
 // Text 0x80428ffd of entries, combo boxes and pickers, and Acknowledge.
 intptr_t ReadEntryText(Getter &g) {
   wxObject *o = g.Widget;
-  if (wxFilePickerCtrl *f = wxDynamicCast(o, wxFilePickerCtrl)) return g.Store(f->GetPath());
-  if (wxDirPickerCtrl *d = wxDynamicCast(o, wxDirPickerCtrl)) return g.Store(d->GetPath());
-  if (wxFontPickerCtrl *p = wxDynamicCast(o, wxFontPickerCtrl)) {
+  if (wxFilePickerCtrl *f = As<wxFilePickerCtrl>(o)) return g.Store(f->GetPath());
+  if (wxDirPickerCtrl *d = As<wxDirPickerCtrl>(o)) return g.Store(d->GetPath());
+  if (wxFontPickerCtrl *p = As<wxFontPickerCtrl>(o)) {
     wxFont font = p->GetSelectedFont();
     return g.Store(wxString::Format("%s/%d", font.GetFaceName(), font.GetPointSize()));
   }
-  if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) return g.Store(c->GetValue());
-  if (wxTextCtrl *t = wxDynamicCast(o, wxTextCtrl)) return g.Store(t->GetValue());
+  if (wxComboBox *c = As<wxComboBox>(o)) return g.Store(c->GetValue());
+  if (wxTextCtrl *t = As<wxTextCtrl>(o)) return g.Store(t->GetValue());
   return 0;
 }
 
@@ -279,23 +311,23 @@ bool ReadTexts(Getter &g, uint32_t tag, intptr_t *out) {
   wxObject *o = g.Widget;
   switch (tag) {
     case TAG_Button_Text:
-      if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton))
-        *out = g.Store(wxDynamicCast(o, wxWindow)->GetLabel(), 1);
+      if (As<wxButton>(o) || As<wxToggleButton>(o))
+        *out = g.Store(As<wxWindow>(o)->GetLabel(), 1);
       return true;
     case TAG_Button_Selected:
-      if (wxToggleButton *t = wxDynamicCast(o, wxToggleButton)) *out = t->GetValue();
-      else if (wxCheckBox *c = wxDynamicCast(o, wxCheckBox)) *out = c->GetValue();
+      if (wxToggleButton *t = As<wxToggleButton>(o)) *out = t->GetValue();
+      else if (wxCheckBox *c = As<wxCheckBox>(o)) *out = c->GetValue();
       return true;
     case TAG_Text_Text:  // Text and Label texts, Hyperlink Label
-      if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) *out = g.Store(link->GetLabel());
-      else if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) *out = g.Store(label->GetLabel(), 1);
-      else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) *out = g.Store(text->GetValue());
+      if (wxHyperlinkCtrl *link = As<wxHyperlinkCtrl>(o)) *out = g.Store(link->GetLabel());
+      else if (wxStaticText *label = As<wxStaticText>(o)) *out = g.Store(label->GetLabel(), 1);
+      else if (wxTextCtrl *text = As<wxTextCtrl>(o)) *out = g.Store(text->GetValue());
       return true;
     case TAG_Hyperlink_URL:
-      if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) *out = g.Store(link->GetURL());
+      if (wxHyperlinkCtrl *link = As<wxHyperlinkCtrl>(o)) *out = g.Store(link->GetURL());
       return true;
     case TAG_Textview_Text:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
+      if (wxTextCtrl *text = As<wxTextCtrl>(o))
         *out = AllocatedText(
             GetStyledText(text, 0, -1, (int)GetTagValue(TAG_Textview_Styled, g.CreationTags(), 0)));
       return true;
@@ -306,18 +338,18 @@ bool ReadTexts(Getter &g, uint32_t tag, intptr_t *out) {
       *out = ReadEntryText(g);
       return true;
     case TAG_Textentry_CursorPos:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) *out = text->GetInsertionPoint();
+      if (wxTextCtrl *text = As<wxTextCtrl>(o)) *out = text->GetInsertionPoint();
       return true;
     case TAG_TextentrySelectionStart:
     case TAG_TextentrySelectionEnd:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
+      if (wxTextCtrl *text = As<wxTextCtrl>(o)) {
         long from = 0, to = 0;
         text->GetSelection(&from, &to);
         *out = from == to ? -1 : tag == TAG_TextentrySelectionStart ? from : to;
       }
       return true;
     case TAG_Textentry_Hint:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) *out = g.Store(text->GetHint());
+      if (wxTextCtrl *text = As<wxTextCtrl>(o)) *out = g.Store(text->GetHint());
       return true;
     default:
       return false;
@@ -330,16 +362,16 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
   wxObject *o = g.Widget;
   switch (tag) {
     case TAG_Radio_Title:
-      if (wxRadioBox *r = wxDynamicCast(o, wxRadioBox)) *out = g.Store(r->GetLabel());
+      if (wxRadioBox *r = As<wxRadioBox>(o)) *out = g.Store(r->GetLabel());
       return true;
     case TAG_Radio_Active:
-      if (wxRadioBox *r = wxDynamicCast(o, wxRadioBox)) *out = r->GetSelection();
+      if (wxRadioBox *r = As<wxRadioBox>(o)) *out = r->GetSelection();
       return true;
     case TAG_Choice_Active:
-      if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) *out = c->GetSelection();
+      if (wxComboBox *c = As<wxComboBox>(o)) *out = c->GetSelection();
       return true;
     case TAG_Count:
-      if (wxComboBox *c = wxDynamicCast(o, wxComboBox)) *out = (intptr_t)c->GetCount();
+      if (wxComboBox *c = As<wxComboBox>(o)) *out = (intptr_t)c->GetCount();
       return true;
     case TAG_Popup:
       *out = GetTagValue(TAG_Popup, g.CreationTags(), 0);
@@ -348,7 +380,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Min:
     case TAG_Slider_Max:
     case TAG_Slider_StepSize:
-      if (wxSlider *s = wxDynamicCast(o, wxSlider))
+      if (wxSlider *s = As<wxSlider>(o))
         *out = tag == TAG_Slider_Level ? s->GetValue()
                : tag == TAG_Min        ? s->GetMin()
                : tag == TAG_Slider_Max ? s->GetMax()
@@ -356,7 +388,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
       return true;
     case TAG_Progressbar_Level:
     case TAG_Progressbar_Max:
-      if (wxGauge *gauge = wxDynamicCast(o, wxGauge))
+      if (wxGauge *gauge = As<wxGauge>(o))
         *out = tag == TAG_Progressbar_Level ? gauge->GetValue() : gauge->GetRange();
       return true;
     case TAG_Scrollbar_Level:
@@ -364,7 +396,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Range:
     case TAG_Scrollbar_Visible:
     case TAG_Scrollbar_Horiz:
-      if (wxMyScrollBar *bar = wxDynamicCast(o, wxMyScrollBar)) {
+      if (wxMyScrollBar *bar = As<wxMyScrollBar>(o)) {
         switch (tag) {
           case TAG_Scrollbar_Level:
             *out = (intptr_t)bar->GetThumbPosition() * bar->GetStepSize();
@@ -379,7 +411,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Splitter_Position:
     case TAG_Gravity:
     case TAG_MinPaneSize:
-      if (wxSplitterWindow *s = wxDynamicCast(o, wxSplitterWindow))
+      if (wxSplitterWindow *s = As<wxSplitterWindow>(o))
         *out = tag == TAG_Splitter_Position ? ScaleOut(s->GetSashPosition())
                : tag == TAG_Gravity         ? (intptr_t)(s->GetSashGravity() * 100)
                                             : ScaleOut(s->GetMinimumPaneSize());
@@ -387,7 +419,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_VirtWidth:
     case TAG_VirtHeight:
     case TAG_Scrollcanvas_StepSize:
-      if (wxMyScrolledCanvas *c = wxDynamicCast(o, wxMyScrolledCanvas)) {
+      if (wxMyScrolledCanvas *c = As<wxMyScrolledCanvas>(o)) {
         int x = 0, y = 0;
         if (tag == TAG_Scrollcanvas_StepSize) c->GetScrollRateScaled(&x, &y);
         else c->GetVirtualSizeScaled(&x, &y);
@@ -395,7 +427,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
       }
       return true;
     case TAG_RGB:
-      if (wxColourPickerCtrl *p = wxDynamicCast(o, wxColourPickerCtrl)) {
+      if (wxColourPickerCtrl *p = As<wxColourPickerCtrl>(o)) {
         wxColour c = p->GetColour();
         ColourResult[0] = c.Red() * 0x01010101u;
         ColourResult[1] = c.Green() * 0x01010101u;
@@ -412,12 +444,12 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
   intptr_t value = 0;
   wxObject *o = g.Widget;
   // Menus and menu items are no windows: a window needs no probe for them.
-  if (wxWindow *window = wxDynamicCast(o, wxWindow)) {
-    if (wxTopLevelWindow *w = wxDynamicCast(window, wxTopLevelWindow))
+  if (wxWindow *window = g.Window) {
+    if (wxTopLevelWindow *w = As<wxTopLevelWindow>(window))
       if (ReadWindow(g, w, tag, &value)) return value;
   } else {
-    if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) return ReadMenuItem(g, item, tag);
-    if (wxMenu *menu = wxDynamicCast(o, wxMenu)) return ReadMenu(g, menu, tag);
+    if (wxMenuItem *item = As<wxMenuItem>(o)) return ReadMenuItem(g, item, tag);
+    if (wxMenu *menu = As<wxMenu>(o)) return ReadMenu(g, menu, tag);
   }
   switch (tag) {
     case TAG_HTMLview_Title:
@@ -431,7 +463,7 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
       break;
   }
   if ((tag & 0xffff0000u) == TEXTEDITOR_TAG_BASE)
-    if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
+    if (wxTextCtrl *text = As<wxTextCtrl>(o))
       if (g.Rec() && g.Rec()->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
   if (ReadCommon(g, tag, &value)) return value;
   if (ReadGroup(g, tag, &value)) return value;
@@ -446,7 +478,7 @@ int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
   if (!out) return 0;
   *out = 0;
   if (!widget) return 0;
-  Getter g{(wxObject *)widget, nullptr, false};
+  Getter g{(wxObject *)widget, nullptr, false, nullptr};
   // A status bar item's handle is its own record, not a wx object; and the
   // classes realised inside their parent's control have no wx object either.
   if (ZoadObject *rec = g.Rec()) {
@@ -460,6 +492,7 @@ int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
   }
   if (ListGetAttr(widget, tag, out)) return 0;
   if (TreeGetAttr(widget, tag, out)) return 0;
+  g.Window = As<wxWindow>(g.Widget);
   *out = ReadValue(g, tag);
   return 0;
 }

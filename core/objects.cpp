@@ -143,10 +143,26 @@ ZoadObject *SearchById(const Match &match) {
 
 }  // namespace
 
+namespace {
+
+// The first byte of s below 0x80, an ASCII letter folded to lower case; 0
+// for none. Ids that the host's compare cannot tell apart have the same
+// bytes below 0x80 up to ASCII case (see IdHash), so ids whose first such
+// bytes differ need no compare.
+unsigned char FirstFolded(const char *s) {
+  const unsigned char *p = (const unsigned char *)s;
+  while (*p >= 0x80) p++;
+  unsigned char c = *p;
+  return c >= 'A' && c <= 'Z' ? (unsigned char)(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 ZoadObject *LinearFindById(const char *id) {
-  return SearchById([id](ZoadObject *o) {
+  unsigned char first = FirstFolded(id);
+  return SearchById([id, first](ZoadObject *o) {
     ObjectLookupVisits++;
-    return o->Id && HostStrCaseCmp(o->Id, id) == 0;
+    return o->Id && FirstFolded(o->Id) == first && HostStrCaseCmp(o->Id, id) == 0;
   });
 }
 
@@ -351,16 +367,63 @@ void FreeLookupIndexes(void) {
   DropIndex(&WidgetIndex);
 }
 
+namespace {
+
+// The last answers of the id table, in slots chosen by where the asking
+// string lives: scripts name the same few objects with the same strings
+// call after call. An answer holds for the tree generation it was found in
+// and for the very bytes it was found for (they are compared in full: the
+// string at that place may be another by now); ids too long for a slot are
+// not kept.
+enum { ID_ANSWER_SLOTS = 16, ID_ANSWER_CHARS = 32 };
+
+struct IdAnswer {
+  const char *Key;  // NULL: empty slot
+  unsigned long Generation;
+  ZoadObject *Record;
+  char Id[ID_ANSWER_CHARS];
+};
+IdAnswer IdAnswers[ID_ANSWER_SLOTS];
+
+IdAnswer *IdAnswerSlot(const char *id) {
+  uintptr_t mix = (uintptr_t)id >> 3;
+  return &IdAnswers[(mix ^ (mix >> 5)) % ID_ANSWER_SLOTS];
+}
+
+ZoadObject *KeptIdAnswer(const char *id, bool *kept) {
+  IdAnswer *slot = IdAnswerSlot(id);
+  *kept = slot->Key == id && slot->Generation == TreeGeneration && strcmp(slot->Id, id) == 0;
+  return *kept ? slot->Record : NULL;
+}
+
+void KeepIdAnswer(const char *id, ZoadObject *record) {
+  size_t length = strlen(id);
+  if (length >= ID_ANSWER_CHARS) return;
+  IdAnswer *slot = IdAnswerSlot(id);
+  slot->Key = id;
+  slot->Generation = TreeGeneration;
+  slot->Record = record;
+  memcpy(slot->Id, id, length + 1);
+}
+
+}  // namespace
+
 ZoadObject *FindObjectById(const char *id) {
   if (!id) return NULL;
   if (!IndexUsable() || !IdIndexReady()) return LinearFindById(id);
+  bool kept = false;
+  ZoadObject *found = KeptIdAnswer(id, &kept);
+  if (!kept) {
+    found = IndexedById(id);
+    KeepIdAnswer(id, found);
+  }
 #ifdef VELKARA_CHECK_LOOKUPS
   unsigned long visits = ObjectLookupVisits;
   ZoadObject *walked = LinearFindById(id);
   ObjectLookupVisits = visits;
-  return Checked(IndexedById(id), walked, "id");
+  return Checked(found, walked, "id");
 #else
-  return IndexedById(id);
+  return found;
 #endif
 }
 

@@ -239,6 +239,55 @@ PseudoName PseudoNameOf(const char *name, uint32_t hash) {
   return PseudoNone;
 }
 
+// What an attribute name comes to for Set or Get on an object: the pseudo
+// attribute it names, and the first row of the object's tables that has the
+// command's flag. It depends only on the name's bytes, the object's own
+// table and class (the tables never change), so scripts that ask for the
+// same names again and again find their answers kept here, in slots chosen
+// by where the script's string lives; the bytes are compared in full, so a
+// string that has been freed and replaced at the same place never takes an
+// answer that is not its own. Names too long for a slot are not kept.
+enum { NAME_ANSWER_SLOTS = 64, NAME_ANSWER_CHARS = 24 };
+
+struct NameAnswer {
+  const char *Key;  // the string the answer was made for; NULL: empty slot
+  const AttributeRow *Table;
+  int ClassIndex;
+  uint32_t Flag;
+  char Name[NAME_ANSWER_CHARS];
+  PseudoName Pseudo;
+  AttributeRow *Row;
+};
+NameAnswer NameAnswers[NAME_ANSWER_SLOTS];
+
+// Pseudo attribute and row of name for o under flag (FlagS or FlagG).
+void ResolveName(ZoadObject *o, const char *name, uint32_t flag, PseudoName *pseudo, AttributeRow **row) {
+  uintptr_t mix = ((uintptr_t)name >> 3) ^ ((uintptr_t)o->AttributeTable >> 5) ^ (uintptr_t)o->ClassIndex ^ flag;
+  NameAnswer &slot = NameAnswers[(mix ^ (mix >> 7)) % NAME_ANSWER_SLOTS];
+  if (slot.Key == name && slot.Table == o->AttributeTable && slot.ClassIndex == o->ClassIndex &&
+      slot.Flag == flag && strcmp(slot.Name, name) == 0) {
+    *pseudo = slot.Pseudo;
+    *row = slot.Row;
+    return;
+  }
+  uint32_t hash = NameHash(name);
+  *pseudo = PseudoNameOf(name, hash);
+  *row = NULL;
+  AttributeRow *tables[3];
+  bool own[3];
+  int count = TablesOf(o, tables, own);
+  for (int t = 0; t < count && !*row; t++) *row = FindRow(tables[t], own[t], name, hash, flag);
+  size_t length = strlen(name);
+  if (length >= NAME_ANSWER_CHARS) return;
+  slot.Key = name;
+  slot.Table = o->AttributeTable;
+  slot.ClassIndex = o->ClassIndex;
+  slot.Flag = flag;
+  memcpy(slot.Name, name, length + 1);
+  slot.Pseudo = *pseudo;
+  slot.Row = *row;
+}
+
 // Tags whose current value Get reads from the creation tag list.
 bool IsKeptTag(uint32_t tag) {
   switch (tag) {
@@ -499,8 +548,9 @@ int KeepValues(ZoadObject *o, SetList *list) {
 int ConvertSetValue(CvVM vm, int n, const char *name, ZoadObject *o, SetList *list, TagPair *out,
                     int *error) {
   *error = 0;
-  uint32_t hash = NameHash(name);
-  PseudoName pseudo = PseudoNameOf(name, hash);
+  PseudoName pseudo = PseudoNone;
+  AttributeRow *row = NULL;
+  ResolveName(o, name, FlagS, &pseudo, &row);
   if (pseudo == PseudoUserData) {
     if (o->UserDataRef != -1) FreeRegistryRef(vm, o->UserDataRef);
     o->UserDataRef = -1;
@@ -528,17 +578,10 @@ int ConvertSetValue(CvVM vm, int n, const char *name, ZoadObject *o, SetList *li
     *out = TagPair{TAG_NoNotify, (intptr_t)(uint32_t)v};
     return 1;
   }
-  AttributeRow *tables[3];
-  bool own[3];
-  int count = TablesOf(o, tables, own);
-  for (int t = 0; t < count; t++) {
-    AttributeRow *row = FindRow(tables[t], own[t], name, hash, FlagS);
-    if (!row) continue;
-    // Nothing is converted, kept or sent for a widget that is gone.
-    *error = WidgetOf(o) ? ConvertByRow(vm, n, o, row, list, out) : HOSTERR_WRONG_USAGE;
-    return 1;
-  }
-  return 0;
+  if (!row) return 0;
+  // Nothing is converted, kept or sent for a widget that is gone.
+  *error = WidgetOf(o) ? ConvertByRow(vm, n, o, row, list, out) : HOSTERR_WRONG_USAGE;
+  return 1;
 }
 
 // The context menu of a Set list goes into effect: the old menu is used once
@@ -778,29 +821,22 @@ int ReadValue(CvVM vm, ZoadObject *o, AttributeRow *row, intptr_t *value, bool *
   return 0;
 }
 
-// 1 when a table has a Get row of that name (then the value is pushed unless
-// *error is set), else 0.
-int PushAttributeValue(CvVM vm, const char *name, uint32_t hash, ZoadObject *o, int *error) {
+// 1 when o's tables have a Get row (row not NULL; then the value is pushed
+// unless *error is set), else 0.
+int PushAttributeValue(CvVM vm, AttributeRow *row, ZoadObject *o, int *error) {
   *error = 0;
-  AttributeRow *tables[3];
-  bool own[3];
-  int count = TablesOf(o, tables, own);
-  for (int t = 0; t < count; t++) {
-    AttributeRow *row = FindRow(tables[t], own[t], name, hash, FlagG);
-    if (!row) continue;
-    // A widget that is gone has no value to give, not even a kept one.
-    if (!WidgetOf(o)) {
-      *error = HOSTERR_WRONG_USAGE;
-      return 1;
-    }
-    intptr_t value = 0;
-    bool pushed = false;
-    if ((*error = ReadValue(vm, o, row, &value, &pushed))) return 1;
-    if (!pushed) PushByType(vm, row, value);
-    if (IsAllocatedText(row->Tag) && value) HostFree((void *)value);
+  if (!row) return 0;
+  // A widget that is gone has no value to give, not even a kept one.
+  if (!WidgetOf(o)) {
+    *error = HOSTERR_WRONG_USAGE;
     return 1;
   }
-  return 0;
+  intptr_t value = 0;
+  bool pushed = false;
+  if ((*error = ReadValue(vm, o, row, &value, &pushed))) return 1;
+  if (!pushed) PushByType(vm, row, value);
+  if (IsAllocatedText(row->Tag) && value) HostFree((void *)value);
+  return 1;
 }
 
 }  // namespace
@@ -851,8 +887,9 @@ int CmdGet(CvVM vm) {
   if (int rc = CheckStringArg(vm, 2, &name)) return rc;
   ZoadObject *o = FindObjectById(id);
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
-  uint32_t hash = NameHash(name);
-  PseudoName pseudo = PseudoNameOf(name, hash);
+  PseudoName pseudo = PseudoNone;
+  AttributeRow *row = NULL;
+  ResolveName(o, name, FlagG, &pseudo, &row);
   if (pseudo == PseudoUserData) {
     if (o->UserDataRef != -1) VM()->RefPush(vm, o->UserDataRef);
     else if (o->UserDataString) VM()->PushString(vm, o->UserDataString);
@@ -868,6 +905,6 @@ int CmdGet(CvVM vm) {
     return 1;
   }
   int error = 0;
-  if (!PushAttributeValue(vm, name, hash, o, &error)) return FailWithString(MSG_AttributeNotRecognized, name);
+  if (!PushAttributeValue(vm, row, o, &error)) return FailWithString(MSG_AttributeNotRecognized, name);
   return error ? error : 1;
 }

@@ -4,6 +4,7 @@
 // and a lookup looks at a few records, not at every one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,92 @@ TEST_F(Lookups, SetAndGetCompareTheNameOnlyWithTheRowItNames) {
     Run(c.Code);
     EXPECT_LE(CompareCounter::Count, lookup * c.Commands + c.NameCompares) << c.Code;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A script that asks for the same attribute of the same object again and
+// again has the id and the name compared with the host once, not on every
+// call; a kept answer is one object kind's and one command's, an id's holds
+// until the tree changes, and both are known by their bytes, not by where
+// the script's string lives.
+TEST_F(Lookups, ANameAskedAgainIsNotComparedAgain) {
+  Create("<application><window id='w'><vgroup><slider id='s' min='0' max='9'/>"
+         "<progressbar id='p' max='50'/>" + Labels(60) + "</vgroup></window></application>");
+  Run("zoad.Set('s', 'Level', 3, 'userdata', 'u') zoad.Set('p', 'Level', 40)");
+  struct Case {
+    const char *Code;  // each runs its command 50 times
+    long Commands;
+  };
+  const Case cases[] = {
+      {"for i = 1, 50 do assert(zoad.Get('s', 'Level') == 3) end", 50},
+      {"for i = 1, 50 do assert(zoad.Get('s', 'UserData') == 'u') end", 50},
+      {"for i = 1, 50 do zoad.Set('s', 'Level', 9 - i % 2) end", 50},
+      {"for i = 1, 50 do assert(zoad.Get('p', 'Level') == 40) end", 50},
+  };
+  CompareCounter counter;
+  CompareCounter::Count = 0;
+  FindObjectById("s");
+  long lookup = CompareCounter::Count;
+  // A build that checks every indexed lookup against a walk compares in the
+  // walk on every call.
+  long checkWalk = 0;
+#ifdef VELKARA_CHECK_LOOKUPS
+  for (const char *id : {"s", "p"}) {
+    CompareCounter::Count = 0;
+    LinearFindById(id);
+    checkWalk = std::max(checkWalk, CompareCounter::Count);
+  }
+#endif
+  for (const Case &c : cases) {
+    CompareCounter::Count = 0;
+    Run(c.Code);
+    EXPECT_LE(CompareCounter::Count, lookup + 1 + checkWalk * c.Commands) << c.Code;
+  }
+  // The same name for another kind of object, in another case, made at run
+  // time, and names too long to keep, all answer as before.
+  Run("assert(zoad.Get('p', 'Level') == 40) assert(zoad.Get('s', 'Level') == 9)");
+  Run("assert(zoad.Get('s', 'LEVEL') == 9) assert(zoad.Get('s', string.lower('LEV') .. 'el') == 9)");
+  Run("assert(zoad.Get('p', 'level') == 40) assert(zoad.Get('s', 'max') == 9)");
+  Run("local ok, e = pcall(zoad.Get, 's', 'LevelLevelLevelLevelLevel') assert(not ok)");
+  Run("local ok, e = pcall(zoad.Get, 's', 'Levels') assert(not ok)");
+  // An id asked for before and after its object goes, comes again as another
+  // kind of object, or differs in case.
+  Run("local id = 'late' "
+      "zoad.CreateObject([[<slider id='late' max='9'/>]], 'w') zoad.Set(id, 'Level', 5) "
+      "assert(zoad.Get(id, 'Level') == 5) zoad.FreeObject(id) "
+      "assert(not pcall(zoad.Get, id, 'Level')) "
+      "zoad.CreateObject([[<progressbar id='LATE' max='50'/>]], 'w') zoad.Set('LATE', 'Level', 30) "
+      "assert(zoad.Get(id, 'Level') == 30) assert(zoad.Get(id, 'class') == zoad.Get('p', 'class')) "
+      "zoad.FreeObject('Late') assert(zoad.HaveObject(id) == 0)");
+  ExpectLookupsAsTheWalk();
+}
+
+// A small application is walked: the walk asks the host to compare only the
+// records whose id can be the one asked for (the same first letter), and
+// finds in every case what it found before.
+TEST_F(Lookups, ASmallApplicationsWalkComparesOnlyIdsThatCanMatch) {
+  Create("<application id='app'><window id='w'><vgroup><slider id='s' min='0' max='9'/>" + Labels(8) +
+         "<button id='end'>B</button><label id='\xc3\xa9t\xc3\xa9'>E</label></vgroup></window></application>");
+  struct Case {
+    const char *Id;
+    bool Exists;
+    long Compares;  // at most
+  };
+  const Case cases[] = {{"end", true, 1}, {"END", true, 1},    {"s", true, 1},
+                        {"l7", true, 8},  {"nobody", false, 0}, {"\xc3\xa9t\xc3\xa9", true, 1}};
+  CompareCounter counter;
+  for (const Case &c : cases) {
+    CompareCounter::Count = 0;
+    EXPECT_EQ(FindObjectById(c.Id) != nullptr, c.Exists) << c.Id;
+    EXPECT_LE(CompareCounter::Count, c.Compares) << c.Id;
+  }
+  CompareCounter::Count = 0;
+  Run("assert(zoad.Get('end', 'Disabled') == 0)");
+  EXPECT_LE(CompareCounter::Count, 2);
+  ExpectLookupsAsTheWalk();
 }
 
 }  // namespace
