@@ -12,6 +12,7 @@
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/filepicker.h>
 #include <wx/fontpicker.h>
 #include <wx/gauge.h>
@@ -445,6 +446,35 @@ static wxObject *CreateColourPicker(const FactoryInputs &in) {
                                 "colourpicker");
 }
 
+// GTK's native file and folder buttons make their dialog along with
+// themselves, and wx hangs that dialog under whatever window is open at the
+// time (the active one, else the application's first): a requester's, or any
+// window but the picker's own. That window's destruction would delete the
+// dialog with it, and the button deletes its dialog again when it goes. The
+// button alone owns its dialog, so the dialog leaves that window. (A save
+// picker's button is the generic one: it makes its dialog when clicked.)
+#ifdef __WXGTK__
+struct FileButtonDialog : wxFileButton {
+  static wxDialog *Of(wxFileButton *button) { return button->*(&FileButtonDialog::m_dialog); }
+};
+struct DirButtonDialog : wxDirButton {
+  static wxDialog *Of(wxDirButton *button) { return button->*(&DirButtonDialog::m_dialog); }
+};
+#endif
+
+static void ReleaseButtonDialog(wxControl *button) {
+#ifdef __WXGTK__
+  wxDialog *dialog = nullptr;
+  if (wxFileButton *file = wxDynamicCast(button, wxFileButton))
+    dialog = FileButtonDialog::Of(file);
+  else if (wxDirButton *dir = wxDynamicCast(button, wxDirButton))
+    dialog = DirButtonDialog::Of(dir);
+  if (dialog && dialog->GetParent()) dialog->GetParent()->RemoveChild(dialog);
+#else
+  (void)button;
+#endif
+}
+
 static wxObject *CreatePicker(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
   wxSize size(in.Size.GetWidth(), -1);
@@ -463,17 +493,22 @@ static wxObject *CreatePicker(const FactoryInputs &in) {
   }
   if (kind != 0) return nullptr;
   wxString title = HostStringToWx((const char *)GetTagValue(TAG_Popfile_Title, tags, 0));
-  if (TagValueOrZero(tags, TAG_PickerPath))
-    return new wxDirPickerCtrl(in.Parent, wxID_ANY,
-                               HostStringToWx((const char *)GetTagValue(TAG_Path, tags, 0)), title,
-                               wxDefaultPosition, size, wxDIRP_DIR_MUST_EXIST, wxDefaultValidator,
-                               "dirpicker");
-  long style = TagValueOrZero(tags, TAG_SaveMode) ? (wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT)
-                                                  : (wxFLP_OPEN | wxFLP_FILE_MUST_EXIST);
-  return new wxFilePickerCtrl(in.Parent, wxID_ANY,
-                              HostStringToWx((const char *)GetTagValue(TAG_Popfile_File, tags, 0)),
-                              title, FileWildcard((const char *)GetTagValue(TAG_Pattern, tags, 0)),
-                              wxDefaultPosition, size, style, wxDefaultValidator, "filepicker");
+  wxPickerBase *picker;
+  if (TagValueOrZero(tags, TAG_PickerPath)) {
+    picker = new wxDirPickerCtrl(in.Parent, wxID_ANY,
+                                 HostStringToWx((const char *)GetTagValue(TAG_Path, tags, 0)),
+                                 title, wxDefaultPosition, size, wxDIRP_DIR_MUST_EXIST,
+                                 wxDefaultValidator, "dirpicker");
+  } else {
+    long style = TagValueOrZero(tags, TAG_SaveMode) ? (wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT)
+                                                    : (wxFLP_OPEN | wxFLP_FILE_MUST_EXIST);
+    picker = new wxFilePickerCtrl(
+        in.Parent, wxID_ANY, HostStringToWx((const char *)GetTagValue(TAG_Popfile_File, tags, 0)),
+        title, FileWildcard((const char *)GetTagValue(TAG_Pattern, tags, 0)), wxDefaultPosition,
+        size, style, wxDefaultValidator, "filepicker");
+  }
+  ReleaseButtonDialog(picker->GetPickerCtrl());
+  return picker;
 }
 
 static wxObject *CreateCombobox(const FactoryInputs &in) {

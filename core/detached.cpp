@@ -128,6 +128,11 @@ int CreateObjectCore(CvVM vm, int dialog) {
     parent = FindObjectById(parentId);
     if (!parent) return FailWithString(MSG_ObjectNotFound, parentId);
     if (!CanTakeChildren(parent)) return FailWithString(MSG_NoValidParent, parentId);
+    // A parent without its widgets has nothing to build into: one not made
+    // yet (a handler called while the application is being built, before
+    // the parent's turn) or one whose window was destroyed.
+    if (!parent->BackendObject || !parent->ContainerWindow)
+      return FailWithString(MSG_NoValidParent, parentId);
   }
 
   DetachedNode *before = LastNode();

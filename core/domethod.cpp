@@ -728,6 +728,9 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
     return ErrorCode(MSG_StillAttached);
   DetachedNode *node = *link;
   *link = node->Next;
+  // Lookups see the object gone from here on: taking the menu bar out of
+  // the frame below can run handlers (a Paint call) that look objects up.
+  ObjectTreeChanged();
   if (obj->ClassIndex == ClassWindow || obj->ClassIndex == ClassDialog ||
       obj->ClassIndex == ClassFinddialog)
     ReleaseWindowBars(obj);
