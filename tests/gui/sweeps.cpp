@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <lua.hpp>
 #include <string>
-
 
 #include "testsupport.h"
 
@@ -19,6 +19,17 @@ class Sweeps : public ::testing::Test {
   static void TearDownTestSuite() {
     delete host;
     host = nullptr;
+  }
+
+  // A script that stopped half-way leaves its application open, with its
+  // windows; the next test would count them as its own. Each test ends
+  // with no application and those windows deleted.
+  void TearDown() override {
+    lua_State *L = host->Lua();
+    if (luaL_dostring(L, "if zoad then zoad.FreeApp() end corvantis.idle()") != 0) {
+      ADD_FAILURE() << "freeing the application after the test: " << lua_tostring(L, -1);
+      lua_pop(L, 1);
+    }
   }
 
   static void RunScript(const char *name) {

@@ -1,7 +1,7 @@
 -- Out-of-memory sweeps over CreateApp and FreeApp. For each fixture, a clean
 -- run counts the host allocations that CreateApp makes; then CreateApp runs
--- again once for every one of them, with exactly that allocation failing.
--- Every run must end as the clean run ended (success, or the fixture's own
+-- again once for every one of them, with exactly that allocation failing
+-- (and on while the runs still reach the failing allocation). Every run must end as the clean run ended (success, or the fixture's own
 -- error) or with "Out of memory!", and after FreeApp the host must hold
 -- exactly the blocks it held before. The same is done for FreeApp, and for
 -- a CreateApp that replaces a live application.
@@ -74,19 +74,24 @@ local function made() return corvantis.allocations().made end
 local trace = os.getenv("SWEEP_TRACE")
 local only = os.getenv("SWEEP_ONLY")
 
--- Runs f(...) with allocation n from now failing; returns pcall's results.
+-- Runs f(...) with allocation n from now failing; returns pcall's results
+-- and the label of the allocation refused, nil when the run ended before
+-- making its n-th allocation. (failedalloc() keeps the label of the last
+-- refusal, which may be an earlier run's: only its number tells.)
 local function failing(n, f, ...)
   if trace then io.stderr:write("allocation ", n, " failing\n") end
+  local start = made()
   corvantis.failalloc(n)
   local ok, err = pcall(f, ...)
   corvantis.failalloc(nil)
-  return ok, err
+  local label, at = corvantis.failedalloc()
+  return ok, err, at == start + n and label or nil
 end
 
 local function outcome(ok, err) return ok and "success" or tostring(err) end
 
 -- Counts of the sweeps, for the summary line.
-local runs, oom, survived = 0, 0, {}
+local runs, oom, survived, unreached = 0, 0, {}, 0
 
 -- Allocations whose failure is not an error: what they serve is left out
 -- and the run goes on. Any other allocation that fails must fail the run.
@@ -98,24 +103,46 @@ local tolerated = {
 }
 
 -- One failing run's result: the clean outcome or no memory. A run that
--- succeeds although one of its allocations failed is noted by label.
-local function check(what, n, expected, ok, err)
+-- succeeds although one of its allocations failed is noted by label; label
+-- is nil when the run made fewer than n allocations, so that nothing failed.
+local function check(what, n, expected, ok, err, label)
   runs = runs + 1
   local got = outcome(ok, err)
   if got == OOM then
+    assert(label, string.format("%s, allocation %d failing: %s although no allocation failed", what, n, got))
     -- A label that cannot be converted is used as it is: never a failure.
-    local label = corvantis.failedalloc()
     assert(label ~= "labelconv", string.format("%s, allocation %d (%s) failing: %s", what, n, label, got))
     oom = oom + 1
     return
   end
   assert(got == expected, string.format("%s, allocation %d (%s) failing: expected %q or %q, got %q",
-                                        what, n, tostring(corvantis.failedalloc()), expected, OOM, got))
-  if ok then
-    local label = corvantis.failedalloc()
+                                        what, n, tostring(label), expected, OOM, got))
+  if not label then
+    unreached = unreached + 1
+  elseif ok then
     assert(tolerated[label], string.format("%s succeeded although allocation %d (%s) failed", what, n,
-                                           tostring(label)))
+                                           label))
     survived[label] = (survived[label] or 0) + 1
+  end
+end
+
+-- The number of allocations a command makes is not fixed: a window shown
+-- makes GTK ask the data views for rows to measure, and it stops asking
+-- once a time slice is used up, so that a loaded machine registers fewer
+-- row images ("lvi") during CreateApp than an idle one. The sweeps fail
+-- every allocation up to the clean run's count and go on while the runs
+-- still reach the failing one; a run that ends before it failed nothing
+-- and must end as the clean run did. Going on without end would be a fault
+-- of its own: no run may make more than twice the clean run's count.
+local function sweep_runs(what, count, expected, run)
+  local n = 1
+  while true do
+    assert(n <= 2 * count, string.format("%s: runs still make %d allocations, the clean run made %d",
+                                         what, n, count))
+    local ok, err, label = run(n)
+    check(what, n, expected, ok, err, label)
+    if not label and n >= count then return end
+    n = n + 1
   end
 end
 
@@ -154,13 +181,13 @@ local function sweep(fx)
   local base = live()
 
   -- CreateApp with each of its allocations failing in turn.
-  for n = 1, count do
-    local ok, err = failing(n, zoad.CreateApp, xml)
-    check(fx[1] .. ": CreateApp", n, expected, ok, err)
+  sweep_runs(fx[1] .. ": CreateApp", count, expected, function(n)
+    local ok, err, label = failing(n, zoad.CreateApp, xml)
     free_app(string.format("%s: CreateApp with allocation %d failing", fx[1], n))
     assert(live() == base, string.format("%s: CreateApp with allocation %d (%s) failing left %d blocks",
-                                         fx[1], n, tostring(corvantis.failedalloc()), live() - base))
-  end
+                                         fx[1], n, tostring(label), live() - base))
+    return ok, err, label
+  end)
 
   if expected == "success" then
     -- FreeApp with each of its allocations failing (at least one run, which
@@ -190,19 +217,19 @@ local function sweep(fx)
   assert(outcome(ok, err) == expected, fx[1] .. ": replacing CreateApp ended with " .. outcome(ok, err))
   free_app(fx[1] .. ": replacing CreateApp")
   assert(live() == base)
-  for n = 1, replacing do
+  sweep_runs(fx[1] .. ": replacing CreateApp", replacing, expected, function(n)
     zoad.CreateApp(first)
-    local ok2, err2 = failing(n, zoad.CreateApp, xml)
-    check(fx[1] .. ": replacing CreateApp", n, expected, ok2, err2)
-    if not ok2 then
+    local ok, err, label = failing(n, zoad.CreateApp, xml)
+    if not ok then
       assert(live() == base, string.format("%s: failed replacing CreateApp (allocation %d, %s) left %d blocks",
-                                           fx[1], n, tostring(corvantis.failedalloc()), live() - base))
+                                           fx[1], n, tostring(label), live() - base))
       assert(windows() == baseWindows, fx[1] .. ": windows left after a failed replacing CreateApp")
     end
     free_app(string.format("%s: replacing CreateApp with allocation %d failing", fx[1], n))
     assert(live() == base, string.format("%s: replacing CreateApp with allocation %d failing left %d blocks",
                                          fx[1], n, live() - base))
-  end
+    return ok, err, label
+  end)
 end
 
 for _, fx in ipairs(fixtures) do
@@ -212,5 +239,6 @@ end
 local labels = {}
 for label, k in pairs(survived) do labels[#labels + 1] = label .. "=" .. k end
 table.sort(labels)
-print(string.format("%d runs over %d fixtures, %d ended with no memory; succeeded despite a failed allocation: %s",
-                    runs, #fixtures, oom, #labels > 0 and table.concat(labels, " ") or "none"))
+print(string.format("%d runs over %d fixtures, %d ended with no memory, %d before their failing allocation; "
+                    .. "succeeded despite a failed allocation: %s", runs, #fixtures, oom, unreached,
+                    #labels > 0 and table.concat(labels, " ") or "none"))
