@@ -104,18 +104,28 @@ class LoopHolds : public ScriptTest {
 
   // Runs the command from a script timer inside the loop that start opens;
   // end closes the loop once the command has run. The command's outcome:
-  // "ok" or its error text; "not run in a loop" when the timer did not
-  // fire inside one.
+  // "ok" or its error text; "not run in a loop" when no loop opened within
+  // about six seconds. The timer keeps looking until the loop is open: on a
+  // busy machine it may be due before the loop's own start (the error box
+  // waits for a timer of its own).
   static std::string RunInside(const std::string &command, const std::function<void()> &start,
                                const std::function<void()> &end) {
     Run("outcome = nil\n"
-        "corvantis.timer(30, function()\n"
-        "  if looping() == 0 then outcome = 'not run in a loop' return end\n"
+        "local tries = 0\n"
+        "command_timer = corvantis.timer(30, function(handle)\n"
+        "  if looping() == 0 then\n"
+        "    tries = tries + 1\n"
+        "    if tries < 200 then return end\n"
+        "    corvantis.stoptimer(handle)\n"
+        "    outcome = 'not run in a loop'\n"
+        "    return\n"
+        "  end\n"
+        "  corvantis.stoptimer(handle)\n"
         "  local ok, err = pcall(function() " +
         command +
         " end)\n"
         "  outcome = ok and 'ok' or tostring(err)\n"
-        "end)");
+        "end, true)");
     wxTimer poll;
     bool ended = false;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
@@ -131,6 +141,9 @@ class LoopHolds : public ScriptTest {
     poll.Start(10);
     start();
     poll.Stop();
+    // A loop that never opened leaves the timer looking: it must not run the
+    // command in the next case's loop.
+    Run("corvantis.stoptimer(command_timer)");
     return Eval("outcome");
   }
 
