@@ -20,9 +20,11 @@ local reference = dofile(GENERATOR_DIR .. "/reference.lua")
 local M = {}
 
 local R  -- random numbers of the seed: R(n) 1..n, R(a, b) a..b, R() [0, 1)
--- Random numbers of the seed for the choices of the context menu in a
--- dialog (nestedLoop), a stream of their own: those choices leave what R
--- gives alone, so a seed's script stays the same where it has no such menu.
+-- Random numbers of the seed for the choices added to the generator after
+-- its first seeds were recorded (the timed context menus, the freeing of a
+-- modal dialog's owner, a nested tree node edited then closed), a stream of
+-- their own: those choices leave what R gives alone, so a seed's script
+-- stays the same where it has none of them.
 local D
 local function pick(t) return t[R(#t)] end
 local function chance(p) return R() < p end
@@ -419,6 +421,23 @@ local function dialogOf(id)
   end
 end
 
+-- Whether an id names a dialog of the definition or one the script made.
+local function isDialog(id)
+  local o = G.byId[id]
+  return o and (o.element == "dialog" or o.element == "finddialog") or false
+end
+
+-- CreateDialog of a plain dialog that belongs to the given one (D's
+-- choice: its id is neither in G.ids nor in G.dialogs, so that what R
+-- picks from those stays the same); returns its id.
+local function childDialog(owner)
+  G.extra = G.extra + 1
+  local id = "cd" .. G.extra
+  call({"CreateDialog", '<dialog id="' .. id .. '"><vgroup><button>c</button></vgroup></dialog>', owner})
+  G.byId[id] = {id = id, element = "dialog", class = G.ref.classes[2], children = {}, made = true, owner = owner}
+  return id
+end
+
 -- Opens a block without counting it as a level of nesting: the calls in it
 -- are written as they would be one level up.
 local function wrapper(opener, body)
@@ -430,12 +449,25 @@ end
 local function nestedLoop()
   local r = R(3)
   local ms = R(20, 500)
-  local target, dialog
+  local target, dialog, ownerFreed, modal
   if r == 2 then
     dialog = pick(dialogs)
     if #G.dialogs > 0 and chance(0.5) then dialog = pick(G.dialogs) end
     -- Now and then a dialog of that one's runs instead.
     if chance(0.5) then dialog = makeDialog(dialog) end
+    -- Now and then the dialog that runs belongs to another dialog, which a
+    -- timer frees while the modal loop runs: the dialog picked, or one made
+    -- for it (the calls of R's choices keep naming the dialog picked, so
+    -- that R's numbers stay the same).
+    if D() < 0.4 then
+      local o = G.byId[dialog]
+      local owner = o and o.owner
+      if not (owner and isDialog(owner)) then
+        owner = dialog
+        modal = childDialog(owner)
+      end
+      ownerFreed = {owner = owner, ms = D(20, 300)}
+    end
   elseif r == 3 then
     target = pick(G.contextTargets)
     if chance(0.35) then target = pick(G.dialogTargets) end
@@ -448,6 +480,9 @@ local function nestedLoop()
   -- menu is open, and it frees the dialog more often than not. Escape
   -- closes the menu after the timer.
   local menuTimed = r == 3 and dialog and G.menuNotifiers[target]
+  -- A context menu of a widget in a window: the timer started with the
+  -- message frees the application or makes it again while the menu is open.
+  local appTimed = r == 3 and not dialog and G.menuNotifiers[target] and D() < 0.5
   local escapeMs
   local function loop()
     local timed = chance(0.7)
@@ -458,6 +493,21 @@ local function nestedLoop()
       block("on(#, \"ContextMenu\", nil, function(m)", function()
         wrapper("later(#, " .. due .. ", function()", function()
           if freeFirst or not timed then call({"FreeDialog", dialog}) end
+          if timed then
+            for _ = 1, R(1, 3) do
+              if chance(0.5) then freeing(target, dialog) else emit() end
+            end
+          end
+        end)
+      end)
+    elseif appTimed then
+      local due = D(30, 250)
+      escapeMs = due + D(300, 700)
+      block("on(#, \"ContextMenu\", nil, function(m)", function()
+        wrapper("later(#, " .. due .. ", function()", function()
+          local which = D(3)
+          if which <= 2 then call({"FreeApp"}) end
+          if which >= 2 then call({"CreateApp", "DEFINITION"}) end
           if timed then
             for _ = 1, R(1, 3) do
               if chance(0.5) then freeing(target, dialog) else emit() end
@@ -479,10 +529,15 @@ local function nestedLoop()
       if chance(0.6) then
         block("later(#, " .. R(20, 600) .. ", function()", function()
           if chance(0.3) then emit() end
-          call({"DoMethod", dialog, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
+          call({"DoMethod", modal or dialog, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
         end)
       end
-      call({"DoMethod", dialog, "ShowModal"})
+      if ownerFreed then
+        block("later(#, " .. ownerFreed.ms .. ", function()", function()
+          call({"FreeDialog", ownerFreed.owner})
+        end)
+      end
+      call({"DoMethod", modal or dialog, "ShowModal"})
     else
       local escape = R(100, 800)
       call({"menu", target, escapeMs or escape, R(0, 30), R(0, 60)})
@@ -513,9 +568,51 @@ local function entriesOf(o, list)
   return list
 end
 
+-- A node inside another node of a tree being edited (its Edit), then a
+-- moment later (or at once) every node closed: Close of a node around it
+-- or of the root. Every choice is D's.
+local function editThenClose()
+  local candidates = {}
+  for _, id in ipairs(G.trees) do
+    for _, e in ipairs(entriesOf(G.byId[id])) do
+      if e.element == "node" and e.parent.element == "node" then candidates[#candidates + 1] = {id, e} end
+    end
+  end
+  if #candidates == 0 then return end
+  local tree, node = unpack(candidates[D(#candidates)])
+  local closes = {"Root"}
+  local a = node.parent
+  while a.element == "node" do
+    closes[#closes + 1] = a.id
+    a = a.parent
+  end
+  call({"DoMethod", node.id, "Edit"})
+  local close = {"DoMethod", tree, "Close", closes[D(#closes)]}
+  if D() < 0.25 then
+    call(close)
+  else
+    block("later(#, " .. D(5, 60) .. ", function()", function() call(close) end)
+  end
+end
+
 -- An entry of a tree shown (made active or opened), then in the same turn
--- the entry, a node around it or every entry taken away, or closed.
+-- the entry, a node around it or every entry taken away, or closed; now and
+-- then (D's choice) a nested node edited, then closed, instead.
 function shapes.showThenRemove()
+  if D() < 0.5 then
+    -- R's choices of the shape are drawn all the same and their lines
+    -- dropped, so that the rest of the script stays as it was.
+    local out, n, calls = G.out, G.n, G.calls
+    G.out = {}
+    shapes.showThenRemoveShape()
+    G.out, G.n, G.calls = out, n, calls
+    editThenClose()
+    return
+  end
+  shapes.showThenRemoveShape()
+end
+
+function shapes.showThenRemoveShape()
   local tree = G.byId[pick(G.trees)]
   local entries = entriesOf(tree)
   if #entries == 0 then return end
@@ -719,7 +816,8 @@ function M.script(seed, calls, definitionPath)
   f:close()
   G = {ref = reference.read(GENERATOR_REFERENCE), out = {}, n = 0, calls = 0, indent = "", depth = 0,
        counter = 0, made = {}, dialogs = {}, ids = {}, byId = {}, allAttributes = {}, allMethods = {},
-       contextTargets = {}, dialogTargets = {}, menuNotifiers = {}, trees = {}, bookMade = {}, menubars = {}}
+       contextTargets = {}, dialogTargets = {}, menuNotifiers = {}, trees = {}, bookMade = {}, menubars = {},
+       extra = 0}
   -- The objects of the definition, with their classes and containers.
   local stack = {}
   for close, element, attrs in xml:gmatch("<(/?)([%w_]+)([^>]*)>") do
