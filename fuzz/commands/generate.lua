@@ -20,12 +20,14 @@ local reference = dofile(GENERATOR_DIR .. "/reference.lua")
 local M = {}
 
 local R  -- random numbers of the seed: R(n) 1..n, R(a, b) a..b, R() [0, 1)
--- Random numbers of the seed for the choices added to the generator after
--- its first seeds were recorded (the timed context menus, the freeing of a
--- modal dialog's owner, a nested tree node edited then closed), a stream of
--- their own: those choices leave what R gives alone, so a seed's script
--- stays the same where it has none of them.
+-- Random numbers of the seed for the choices of the context menu in a
+-- dialog (nestedLoop), a stream of their own: those choices leave what R
+-- gives alone, so a seed's script stays the same where it has no such menu.
 local D
+-- The same for the choices added after those (a nested tree node edited
+-- then closed, the application freed under a context menu of the main
+-- window, a modal dialog's owner freed): they leave R and D alone.
+local E
 local function pick(t) return t[R(#t)] end
 local function chance(p) return R() < p end
 
@@ -427,7 +429,7 @@ local function isDialog(id)
   return o and (o.element == "dialog" or o.element == "finddialog") or false
 end
 
--- CreateDialog of a plain dialog that belongs to the given one (D's
+-- CreateDialog of a plain dialog that belongs to the given one (E's
 -- choice: its id is neither in G.ids nor in G.dialogs, so that what R
 -- picks from those stays the same); returns its id.
 local function childDialog(owner)
@@ -459,14 +461,14 @@ local function nestedLoop()
     -- timer frees while the modal loop runs: the dialog picked, or one made
     -- for it (the calls of R's choices keep naming the dialog picked, so
     -- that R's numbers stay the same).
-    if D() < 0.4 then
+    if E() < 0.4 then
       local o = G.byId[dialog]
       local owner = o and o.owner
       if not (owner and isDialog(owner)) then
         owner = dialog
         modal = childDialog(owner)
       end
-      ownerFreed = {owner = owner, ms = D(20, 300)}
+      ownerFreed = {owner = owner, ms = E(20, 300)}
     end
   elseif r == 3 then
     target = pick(G.contextTargets)
@@ -482,7 +484,7 @@ local function nestedLoop()
   local menuTimed = r == 3 and dialog and G.menuNotifiers[target]
   -- A context menu of a widget in a window: the timer started with the
   -- message frees the application or makes it again while the menu is open.
-  local appTimed = r == 3 and not dialog and G.menuNotifiers[target] and D() < 0.5
+  local appTimed = r == 3 and not dialog and G.menuNotifiers[target] and E() < 0.5
   local escapeMs
   local function loop()
     local timed = chance(0.7)
@@ -501,11 +503,11 @@ local function nestedLoop()
         end)
       end)
     elseif appTimed then
-      local due = D(30, 250)
-      escapeMs = due + D(300, 700)
+      local due = E(30, 250)
+      escapeMs = due + E(300, 700)
       block("on(#, \"ContextMenu\", nil, function(m)", function()
         wrapper("later(#, " .. due .. ", function()", function()
-          local which = D(3)
+          local which = E(3)
           if which <= 2 then call({"FreeApp"}) end
           if which >= 2 then call({"CreateApp", "DEFINITION"}) end
           if timed then
@@ -570,7 +572,7 @@ end
 
 -- A node inside another node of a tree being edited (its Edit), then a
 -- moment later (or at once) every node closed: Close of a node around it
--- or of the root. Every choice is D's.
+-- or of the root. Every choice is E's.
 local function editThenClose()
   local candidates = {}
   for _, id in ipairs(G.trees) do
@@ -579,7 +581,7 @@ local function editThenClose()
     end
   end
   if #candidates == 0 then return end
-  local tree, node = unpack(candidates[D(#candidates)])
+  local tree, node = unpack(candidates[E(#candidates)])
   local closes = {"Root"}
   local a = node.parent
   while a.element == "node" do
@@ -587,19 +589,19 @@ local function editThenClose()
     a = a.parent
   end
   call({"DoMethod", node.id, "Edit"})
-  local close = {"DoMethod", tree, "Close", closes[D(#closes)]}
-  if D() < 0.25 then
+  local close = {"DoMethod", tree, "Close", closes[E(#closes)]}
+  if E() < 0.25 then
     call(close)
   else
-    block("later(#, " .. D(5, 60) .. ", function()", function() call(close) end)
+    block("later(#, " .. E(5, 60) .. ", function()", function() call(close) end)
   end
 end
 
 -- An entry of a tree shown (made active or opened), then in the same turn
 -- the entry, a node around it or every entry taken away, or closed; now and
--- then (D's choice) a nested node edited, then closed, instead.
+-- then (E's choice) a nested node edited, then closed, instead.
 function shapes.showThenRemove()
-  if D() < 0.5 then
+  if E() < 0.5 then
     -- R's choices of the shape are drawn all the same and their lines
     -- dropped, so that the rest of the script stays as it was.
     local out, n, calls = G.out, G.n, G.calls
@@ -811,6 +813,7 @@ end
 function M.script(seed, calls, definitionPath)
   R = newRandom(seed)
   D = newRandom(seed + 1000003)
+  E = newRandom(seed + 2000029)
   local f = assert(io.open(definitionPath, "rb"))
   local xml = f:read("*a")
   f:close()
