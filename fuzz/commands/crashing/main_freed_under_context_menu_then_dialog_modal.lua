@@ -1,0 +1,35 @@
+-- The main window taken out of the application and freed from a timer just
+-- after a right click on a widget in it, then a modal dialog that belonged to it
+-- shown: now and then (about one run in three) GTK complains of a window
+-- used after it was destroyed (gtk_window_set_modal) (tools/fuzz_commands.sh
+-- --shrink of seed 8750, 300 calls).
+local c, step, later, on, BIG, BIGUTF, DEFINITION = ...
+step(247, function()
+  c(250, "Get", "ctxsubitem", "Type")
+end)
+step(251, function()
+  later(252, 88, function()
+    c(253, "DoMethod", "app", "RemoveWindow", "main")
+    c(254, "FreeObject", "main")
+    later(255, 152, function()
+    end)
+  end)
+  c(262, "menu", "lvn", 662, 28, 37)
+  c(263, "CreateObject", BIG, "pv")
+end)
+step(265, function()
+  on(266, "Level", 1, function(m)
+  end)
+end)
+step(293, function()
+  c(294, "DoMethod", "dn1", "Edit", 255)
+end)
+step(298, function()
+  c(309, "DoMethod", "dlg", "ShowModal")
+end)
+step(310, function()
+  c(314, "DoMethod", "sb", "Redraw")
+  c(315, "key", "Escape")
+  on(316, "ContextMenu", nil, function(m)
+  end)
+end)
