@@ -371,22 +371,13 @@ intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
 
 // ---------------------------------------------------------------- dialogs
 
-// Whether the window, or a window above it, waits for its deletion at wx's
-// next idle pass (a freed window takes its own windows with it).
-static bool GoesAtNextIdle(wxWindow *window) {
-  for (; window; window = window->GetParent())
-    if (window->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(window)))
-      return true;
-  return false;
-}
-
 intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error) {
   wxDialog *dialog = KindCast<wxDialog>(target);
   if (!dialog) return 0;
   if ((uint32_t)message[0] == MID_ShowModal) {
     // A dialog runs one modal level at a time, and none on a dialog that
     // goes at the next idle pass: its own loop would run that pass.
-    if (dialog->IsModal() || GoesAtNextIdle(dialog)) {
+    if (dialog->IsModal() || AwaitsDestruction(dialog)) {
       Fail(error, HOSTERR_WRONG_USAGE);
       return 0;
     }

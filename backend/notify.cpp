@@ -49,9 +49,11 @@
 NotifyRecord *ContextMenuSource = nullptr;
 
 bool AwaitsDestruction(wxWindow *window) {
-  if (!window) return false;
-  wxWindow *top = wxGetTopLevelParent(window);
-  return window->IsBeingDeleted() || (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top));
+  for (wxWindow *w = window; w; w = w->GetParent())
+    if (w->IsBeingDeleted() ||
+        (w->IsTopLevel() && wxTheApp && wxTheApp->IsScheduledForDestruction(w)))
+      return true;
+  return false;
 }
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxMyUserData, wxObject);

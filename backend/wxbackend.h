@@ -130,9 +130,11 @@ char *StoreHostString(void *widget, const wxString &text, int mnemonic);
 // False for a window that must not be given a tool tip: a status bar that
 // shows its fields' texts as tips (and NULL).
 bool TakesToolTip(wxWindow *window);
-// True for a window being deleted or inside a top-level window that waits
-// for its destruction at the next idle time (FreeApp and FreeObject destroy
-// windows that way): the records it was made for may be freed already.
+// True for a window being deleted or inside a window that is, or inside a
+// top-level window that waits for its destruction at the next idle time
+// (FreeApp and FreeObject destroy windows that way, with the windows made
+// with them as their parent): the records it was made for may be freed
+// already.
 bool AwaitsDestruction(wxWindow *window);
 // Point sizes above this are no font: the size stays as it was (the text
 // engine keeps sizes in a fixed-point int that larger ones overflow).
