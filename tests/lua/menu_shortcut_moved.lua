@@ -57,7 +57,7 @@ local steps = {
   {move("k", "sm"), "w1", false},
 }
 
-local step, typed, seen = 0, false, {}
+local step, typed, seen, ticks = 0, false, {}, 0
 local function nextStep()
   step = step + 1
   local s = steps[step]
@@ -66,7 +66,7 @@ local function nextStep()
     return
   end
   if s[1] then s[1]() end
-  typed, seen = false, {}
+  typed, seen, ticks = false, {}, 0
 end
 
 corvantis.handler("Velkara", function(msg)
@@ -82,9 +82,13 @@ corvantis.handler("Velkara", function(msg)
   end
 end)
 
--- Typed once the window is on the screen (later under emulation).
+-- Typed once the window is on the screen (later under emulation), and a
+-- few turns of the loop after the step's change, so that what the change
+-- leaves for the loop (the windows' key tables) is done first.
 corvantis.timer(100, function()
   if typed or not steps[step] then return end
+  ticks = ticks + 1
+  if ticks < 3 then return end
   local title = titles[steps[step][2]]
   local rc = os.execute(xtest .. " key '" .. title .. "' ctrl+k")
   assert(rc == 0 or rc == 3 * 256, "xtest.py key failed")
