@@ -10,16 +10,21 @@ zoad.CreateApp([[<application><window id="w" open="true"><vgroup>
 </vgroup></window></application>]])
 
 -- Until the page has loaded the view answers at once; each try arms a timer
--- that can only run inside the Get's loop.
+-- that can only run inside the Get's loop. While WebKit is still loading the
+-- page (a slow machine), the loop can run and the answer be what has arrived
+-- so far: the view tries again until a Get that ran a loop gives the page.
 local tries, outcome, source = 0, nil, nil
 corvantis.timer(100, function(handle)
   tries = tries + 1
+  outcome = nil
   local inner = corvantis.timer(0, function()
     local ok, err = pcall(zoad.FreeApp)
     outcome = ok and "freed" or tostring(err)
   end)
   source = zoad.Get("hv", "Contents")
-  if outcome or tries >= 100 then
+  local settled = outcome and (outcome == "freed" or not outcome:find(StillAttached, 1, true)
+                               or source:find("Hello", 1, true))
+  if settled or tries >= 100 then
     corvantis.stoptimer(handle)
     corvantis.quit(0)
   else
