@@ -33,6 +33,7 @@ enum : uint32_t {
   ListInsertColumn = 0x80000277,
   ListRemoveColumn = 0x80000278,
   ListGetColumnID = 0x80000279,
+  ListEdit = 0x800000ba,
 };
 
 const intptr_t PositionLast = -2;
@@ -175,6 +176,7 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   if (id == ListGetSelection) return PushSelection(vm, obj, pushed);
   if ((id == ListInsertColumn || id == ListRemoveColumn) && IsListBox(obj->BackendObject))
     return ErrorCode(MSG_ColumnsOnlyListview);
+  if (id == ListEdit && CellEditStarting()) return HOSTERR_WRONG_USAGE;
 
   // The message
   intptr_t message[METHOD_MESSAGE_WORDS];

@@ -5,10 +5,27 @@
 // drops the rows under it from that tree without ending an edit among them;
 // the next layout then reads the dropped rows. The tree methods end such an
 // edit first, cancelled, as GTK itself does when a row is deleted.
+//
+// The script's Edit opens a cell through wx, which moves the view's cursor
+// under a selection lock of which there is one for all data views; the
+// view's StartEditing handler runs under it, and an Edit of any data view
+// asked from there is refused rather than taking the lock a second time.
 #include <wx/dataview.h>
 
 #include "gtkcalls.h"
+#include "velkara/backend.h"
 #include "wxtrees.h"
+
+// Edits being opened, counted: the view's StartEditing handler runs inside.
+static int CellEditsStarting = 0;
+
+void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDataViewColumn *column) {
+  CellEditsStarting++;
+  control->EditItem(item, column);
+  CellEditsStarting--;
+}
+
+int CellEditStarting(void) { return CellEditsStarting > 0; }
 
 #ifdef __WXGTK3__
 

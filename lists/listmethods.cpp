@@ -580,7 +580,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
     case M_GetState:
       return store >= 0 && c.Data->GetToggleValue((unsigned)store, (unsigned)column) ? 1 : 0;
     case M_Edit:
-      c.Data->EditItem(store < 0 ? wxDataViewItem() : c.Model->GetItem((unsigned)store),
+      StartCellEditing(c.Data, store < 0 ? wxDataViewItem() : c.Model->GetItem((unsigned)store),
                        c.Data->GetColumn((unsigned)column));
       return 0;
     case M_SetDisabled: {

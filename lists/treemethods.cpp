@@ -494,7 +494,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       wxDataViewColumn *column = m[1] >= 0 && m[1] < (intptr_t)t.View->GetColumnCount()
                                      ? t.View->GetColumn((unsigned)m[1])
                                      : nullptr;
-      if (e && column) t.View->EditItem(MyTreeModel::ItemOf(NodeOf(e)), column);
+      if (e && column) StartCellEditing(t.View, MyTreeModel::ItemOf(NodeOf(e)), column);
       return 0;
     }
     case M_Update: {

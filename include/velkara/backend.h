@@ -181,6 +181,11 @@ void ReleaseTreeEntries(void *control);
 // word, *error (when given) an error code. 0 for any other control or
 // method (nothing done).
 int TreeMethod(void *control, intptr_t *message, intptr_t *result, int *error);
+// 1 while a data view (list or tree) is opening a cell for editing at the
+// script's request: its StartEditing handler runs then, and wx lets only one
+// data view at a time move its cursor that way, so an Edit asked from inside
+// is refused.
+int CellEditStarting(void);
 // Treeview Active (an entry, 0 none) and Quiet set; tags is the whole Set
 // list (NoNotify). 1 when handled.
 int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags);

@@ -1,6 +1,6 @@
 -- A tree's StartEditing message handled by a script that calls Edit of a
 -- node of another tree: wx assertion (wxGtkTreeSelectionLock is not
--- reentrant) (tools/fuzz_commands.sh --replay).
+-- reentrant); now refused (tools/fuzz_commands.sh --replay).
 local c, step, later, on, BIG, BIGUTF, DEFINITION = ...
 step(1, function()
   later(2, 500, function()

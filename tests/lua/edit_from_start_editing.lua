@@ -1,0 +1,85 @@
+-- A data view (tree or list) that opens a cell for editing at the script's
+-- request runs its StartEditing handler meanwhile. wx lets only one data view
+-- at a time open a cell that way, so an Edit of any data view asked from
+-- that handler is refused with the message of a wrong call; once the first
+-- Edit has returned, the same calls work.
+corvantis.require("velkara")
+local WRONG = "Wrong usage/parameters for this command!"
+
+-- The button takes the keyboard focus: no view has it.
+zoad.CreateApp([[<application><window id="w" open="true"><vgroup><button id="b">B</button>
+  <treeview id="t1" forcemode="Dataview" notify="StartEditing" editablenodes="true">
+    <column title="A" editable="true"/>
+    <node id="n1" name="Root"><leaf id="l1"><item>x</item></leaf></node>
+  </treeview>
+  <treeview id="t2" forcemode="Dataview" notify="StartEditing" editablenodes="true">
+    <column title="A" editable="true"/>
+    <node id="n2" name="Other"><leaf id="l2"><item>y</item></leaf></node>
+  </treeview>
+  <listview id="dl" notify="StartEditing">
+    <column title="T" editable="true"><item>a</item><item>b</item></column>
+    <column checkbox="true"><item>on</item><item>off</item></column>
+  </listview>
+</vgroup></window></application>]])
+
+-- The Edit calls tried from inside a handler, each with what opens it.
+local edits = {
+  {"node of another tree", "n2"},
+  {"leaf of another tree", "l2", 0},
+  {"list", "dl", 1, 0},
+  {"node of the same tree", "n1"},
+  {"leaf of the same tree", "l1", 0},
+}
+local function tryAll()
+  local outcomes = {}
+  for _, e in ipairs(edits) do
+    local ok, err = pcall(zoad.DoMethod, e[2], "Edit", select(3, unpack(e)))
+    outcomes[e[1]] = ok and "ok" or err
+  end
+  return outcomes
+end
+
+local calls, inside = 0, nil
+corvantis.handler("Velkara", function(msg)
+  if msg.attribute ~= "StartEditing" then return end
+  calls = calls + 1
+  if inside == false then
+    inside = true
+    local outcomes = tryAll()
+    inside = outcomes
+  end
+  return 0  -- no cell stays open for the next case
+end)
+
+local opened = {
+  {"Edit of a node", "n1"},
+  {"Edit of a leaf", "l1", 0},
+  {"Edit of a list cell", "dl", 0, 0},
+}
+local wrong = {}
+corvantis.timer(300, function()
+  for _, o in ipairs(opened) do
+    inside = false
+    zoad.DoMethod(o[2], "Edit", select(3, unpack(o)))
+    if type(inside) ~= "table" then
+      wrong[#wrong + 1] = o[1] .. ": the handler did not run"
+    else
+      for _, e in ipairs(edits) do
+        if inside[e[1]] ~= WRONG then
+          wrong[#wrong + 1] = string.format("%s, then %s from its handler: %s", o[1], e[1], inside[e[1]])
+        end
+      end
+    end
+  end
+  -- Outside any handler every one of them opens (and asks its handler).
+  inside, calls = nil, 0
+  local outcomes = tryAll()
+  for _, e in ipairs(edits) do
+    if outcomes[e[1]] ~= "ok" then wrong[#wrong + 1] = e[1] .. " outside a handler: " .. outcomes[e[1]] end
+  end
+  if calls ~= #edits then wrong[#wrong + 1] = calls .. " StartEditing calls for " .. #edits .. " edits" end
+  corvantis.quit(0)
+end)
+corvantis.wait()
+assert(#wrong == 0, table.concat(wrong, "\n"))
+zoad.FreeApp()
