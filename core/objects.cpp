@@ -392,7 +392,7 @@ IdAnswer *IdAnswerSlot(const char *id) {
 
 ZoadObject *KeptIdAnswer(const char *id, bool *kept) {
   IdAnswer *slot = IdAnswerSlot(id);
-  *kept = slot->Key == id && slot->Generation == TreeGeneration && strcmp(slot->Id, id) == 0;
+  *kept = slot->Key == id && slot->Generation == TreeGeneration && SameBytes(slot->Id, id);
   return *kept ? slot->Record : NULL;
 }
 
@@ -408,13 +408,16 @@ void KeepIdAnswer(const char *id, ZoadObject *record) {
 
 }  // namespace
 
+// A kept answer holds while the tree is as it was when it was found, in an
+// application of any size (scripts name objects by id on every command);
+// while records are being freed nothing is kept.
 ZoadObject *FindObjectById(const char *id) {
   if (!id) return NULL;
-  if (!IndexUsable() || !IdIndexReady()) return LinearFindById(id);
+  if (RecordsBeingFreed) return LinearFindById(id);
   bool kept = false;
   ZoadObject *found = KeptIdAnswer(id, &kept);
   if (!kept) {
-    found = IndexedById(id);
+    found = IndexUsable() && IdIndexReady() ? IndexedById(id) : LinearFindById(id);
     KeepIdAnswer(id, found);
   }
 #ifdef VELKARA_CHECK_LOOKUPS

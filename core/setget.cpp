@@ -265,7 +265,7 @@ void ResolveName(ZoadObject *o, const char *name, uint32_t flag, PseudoName *pse
   uintptr_t mix = ((uintptr_t)name >> 3) ^ ((uintptr_t)o->AttributeTable >> 5) ^ (uintptr_t)o->ClassIndex ^ flag;
   NameAnswer &slot = NameAnswers[(mix ^ (mix >> 7)) % NAME_ANSWER_SLOTS];
   if (slot.Key == name && slot.Table == o->AttributeTable && slot.ClassIndex == o->ClassIndex &&
-      slot.Flag == flag && strcmp(slot.Name, name) == 0) {
+      slot.Flag == flag && SameBytes(slot.Name, name)) {
     *pseudo = slot.Pseudo;
     *row = slot.Row;
     return;

@@ -100,6 +100,16 @@ extern unsigned long ObjectLookupVisits;
 // The walks of the tree the tables stand in for (for tests).
 ZoadObject *LinearFindById(const char *id);
 ZoadObject *LinearFindByWidget(void *widget);
+
+// 1 when a and b hold the same bytes: how a kept lookup answer is checked,
+// inline because the ids and names compared are a few bytes long.
+inline int SameBytes(const char *a, const char *b) {
+  while (*a == *b) {
+    if (!*a) return 1;
+    a++, b++;
+  }
+  return 0;
+}
 // The hash of an id under the host's case-insensitive comparison: ASCII
 // letters folded, bytes of 0x80 and above left out.
 size_t IdHash(const char *id);

@@ -232,15 +232,21 @@ TEST_F(Lookups, ASmallApplicationsWalkComparesOnlyIdsThatCanMatch) {
   };
   const Case cases[] = {{"end", true, 1}, {"END", true, 1},    {"s", true, 1},
                         {"l7", true, 8},  {"nobody", false, 0}, {"\xc3\xa9t\xc3\xa9", true, 1}};
+  // A build that checks every lookup against a walk walks twice.
+#ifdef VELKARA_CHECK_LOOKUPS
+  const long walks = 2;
+#else
+  const long walks = 1;
+#endif
   CompareCounter counter;
   for (const Case &c : cases) {
     CompareCounter::Count = 0;
     EXPECT_EQ(FindObjectById(c.Id) != nullptr, c.Exists) << c.Id;
-    EXPECT_LE(CompareCounter::Count, c.Compares) << c.Id;
+    EXPECT_LE(CompareCounter::Count, walks * c.Compares) << c.Id;
   }
   CompareCounter::Count = 0;
   Run("assert(zoad.Get('end', 'Disabled') == 0)");
-  EXPECT_LE(CompareCounter::Count, 2);
+  EXPECT_LE(CompareCounter::Count, walks + 1);
   ExpectLookupsAsTheWalk();
 }
 
