@@ -406,6 +406,22 @@ void KeepIdAnswer(const char *id, ZoadObject *record) {
   memcpy(slot->Id, id, length + 1);
 }
 
+// The last answers of the widget lookup, kept like the id answers: every
+// Get and notification asks for the record of a widget, often the same one.
+enum { WIDGET_ANSWER_SLOTS = 16 };
+
+struct WidgetAnswer {
+  const void *Widget;  // NULL: empty slot
+  unsigned long Generation;
+  ZoadObject *Record;
+};
+WidgetAnswer WidgetAnswers[WIDGET_ANSWER_SLOTS];
+
+WidgetAnswer *WidgetAnswerSlot(const void *widget) {
+  uintptr_t mix = (uintptr_t)widget >> 4;
+  return &WidgetAnswers[(mix ^ (mix >> 6)) % WIDGET_ANSWER_SLOTS];
+}
+
 }  // namespace
 
 // A kept answer holds while the tree is as it was when it was found, in an
@@ -432,14 +448,22 @@ ZoadObject *FindObjectById(const char *id) {
 
 ZoadObject *FindObjectByWidget(void *widget) {
   if (!widget) return NULL;
-  if (!IndexUsable() || !WidgetIndexReady()) return LinearFindByWidget(widget);
+  if (RecordsBeingFreed) return LinearFindByWidget(widget);
+  WidgetAnswer *slot = WidgetAnswerSlot(widget);
+  ZoadObject *found;
+  if (slot->Widget == widget && slot->Generation == TreeGeneration) {
+    found = slot->Record;
+  } else {
+    found = IndexUsable() && WidgetIndexReady() ? IndexedByWidget(widget) : LinearFindByWidget(widget);
+    *slot = WidgetAnswer{widget, TreeGeneration, found};
+  }
 #ifdef VELKARA_CHECK_LOOKUPS
   unsigned long visits = ObjectLookupVisits;
   ZoadObject *walked = LinearFindByWidget(widget);
   ObjectLookupVisits = visits;
-  return Checked(IndexedByWidget(widget), walked, "widget");
+  return Checked(found, walked, "widget");
 #else
-  return IndexedByWidget(widget);
+  return found;
 #endif
 }
 

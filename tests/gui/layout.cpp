@@ -51,11 +51,13 @@ class WxEnvironment : public ::testing::Environment {
 ::testing::Environment *const wxEnv = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 // Records built by hand: zero-initialised, linked into the window list so
-// that the object lookups find them.
+// that the object lookups find them; each change tells the lookups, as the
+// toolkit's own changes do.
 class Tree {
  public:
   ~Tree() {
     WindowList = nullptr;
+    ObjectTreeChanged();
     for (wxSizerItem *item : spacers_) delete item;
     if (frame_) delete frame_;
   }
@@ -74,6 +76,7 @@ class Tree {
       while (*link) link = &(*link)->Next;
       *link = o;
     }
+    ObjectTreeChanged();
     return o;
   }
 
@@ -87,6 +90,7 @@ class Tree {
     window_->BackendObject = frame_;
     window_->ContainerWindow = panel_;
     WindowList = window_;
+    ObjectTreeChanged();
     return frame_;
   }
   wxWindow *Panel() { return panel_; }
@@ -109,6 +113,7 @@ class Tree {
         o->BackendObject = item;
       }
     }
+    ObjectTreeChanged();
     return o;
   }
 
@@ -120,6 +125,7 @@ class Tree {
     list.push_back({TAG_MORE, (intptr_t)group->CreationTags});
     wxSizer *sizer = BuildGroupSizer(list.data(), 0, error);
     if (sizer) group->BackendObject = sizer;
+    ObjectTreeChanged();
     return sizer;
   }
 

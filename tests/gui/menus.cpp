@@ -42,11 +42,13 @@ class MenuEnvironment : public ::testing::Environment {
 ::testing::Environment *const Env = ::testing::AddGlobalTestEnvironment(new MenuEnvironment);
 
 // Object records of one test, each reachable through FindObjectByWidget as a
-// detached object; the list is emptied when the test ends.
+// detached object; the list is emptied when the test ends. Each change to
+// the records tells the lookups, as the toolkit's own changes do.
 class Records {
  public:
   ~Records() {
     DetachedList = nullptr;
+    ObjectTreeChanged();
     for (auto &obj : objects_) HostFree(obj->IdCache);
   }
   ZoadObject *Add(int cls, std::vector<TagPair> tags, bool detached = true) {
@@ -61,6 +63,7 @@ class Records {
       nodes_.back()->Object = obj;
       nodes_.back()->Next = DetachedList;
       DetachedList = nodes_.back().get();
+      ObjectTreeChanged();
     }
     return obj;
   }
@@ -82,6 +85,7 @@ wxMenuItem *MakeItem(Records &records, std::vector<TagPair> tags) {
   ZoadObject *obj = records.Add(ClassMenuitem, tags);
   wxMenuItem *item = CreateMenuitemWidget(obj->CreationTags);
   obj->BackendObject = (wxObject *)item;
+  ObjectTreeChanged();
   return item;
 }
 
@@ -221,6 +225,7 @@ TEST(BuildMenu, ItemRecordsComeFromTheMenusOwnChildren) {
     link = &obj->Next;
     items.push_back(CreateMenuitemWidget(obj->CreationTags));
     obj->BackendObject = (wxObject *)items.back();
+    ObjectTreeChanged();
     tags.push_back(T(TAG_MenuChild, (wxObject *)items.back()));
   }
   tags.push_back(T(TAG_DONE, 0));
@@ -238,11 +243,14 @@ TEST(BuildMenu, MenuBarTitlesGetLabelConversion) {
   wxMenuItem *b = MakeItem(records, {T(TAG_Menuitem_Title, "B")});
   ZoadObject *file = records.Add(ClassMenu, {T(TAG_Menu_Title, "_File"), T(TAG_MenuChild, (intptr_t)(wxObject *)a)});
   file->BackendObject = (wxObject *)CreateMenuWidget(file->CreationTags);
+  ObjectTreeChanged();
   ZoadObject *edit = records.Add(ClassMenu, {T(TAG_Menu_Title, "Edit"), T(TAG_MenuChild, (intptr_t)(wxObject *)b)});
   edit->BackendObject = (wxObject *)CreateMenuWidget(edit->CreationTags);
+  ObjectTreeChanged();
   wxMenuItem *c = MakeItem(records, {T(TAG_Menuitem_Title, "C")});
   ZoadObject *untitled = records.Add(ClassMenu, {T(TAG_MenuChild, (intptr_t)(wxObject *)c)});
   untitled->BackendObject = (wxObject *)CreateMenuWidget(untitled->CreationTags);
+  ObjectTreeChanged();
   ZoadObject *strip = records.Add(ClassMenubar, {T(TAG_MenuChild, (intptr_t)file->BackendObject),
                                                  T(TAG_MenuChild, (intptr_t)edit->BackendObject),
                                                  T(TAG_MenuChild, (intptr_t)untitled->BackendObject)});
@@ -308,6 +316,7 @@ struct AccelFixture {
       *link = child;
       link = &child->Next;
     }
+    ObjectTreeChanged();
     tags = {T(TAG_PARENT_OBJECT, 0), T(TAG_WIDGET_SELF, (intptr_t)accel), T(TAG_DONE, 0)};
   }
 };
@@ -393,6 +402,7 @@ TEST(Accelerator, KeyPressGivesTheMenuEventWithTheReservedId) {
   wxAcceleratorTable *table = CreateAcceleratorWidget(f.tags.data());
   ASSERT_NE(table, nullptr);
   f.accel->BackendObject = (wxObject *)table;
+  ObjectTreeChanged();
 
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "accel", wxPoint(50, 50), wxSize(300, 200));
   wxTextCtrl *text = new wxTextCtrl(frame, wxID_ANY);
@@ -441,6 +451,7 @@ TEST(Attach, OnlyPlainFramesTakeAMenuBar) {
   ZoadObject *noWindow = records.Add(ClassWindow, {});
   frameObj->BackendObject = (wxObject *)frame;
   dialogObj->BackendObject = (wxObject *)dialog;
+  ObjectTreeChanged();
   EXPECT_EQ(FrameOfObject(frameObj), frame);
   EXPECT_EQ(FrameOfObject(dialogObj), nullptr);
   EXPECT_EQ(FrameOfObject(noWindow), nullptr);
