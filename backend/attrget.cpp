@@ -76,11 +76,73 @@ T *As(const wxObject *o) {
   return object && IsKind(object->GetClassInfo(), wxCLASSINFO(T)) ? static_cast<T *>(object) : nullptr;
 }
 
+// The classes the getter asks its widget about, each a bit of the set of
+// those that a widget's class is or derives from. The set is worked out once
+// per class and kept, so that a Get asks one question however many kinds it
+// tries.
+#define GETTER_KINDS(X)                                                                        \
+  X(wxWindow) X(wxTopLevelWindow) X(wxFindReplaceDialog) X(wxPickerBase) X(wxMyStaticBoxSizer) \
+  X(wxBookCtrlBase) X(wxFilePickerCtrl) X(wxDirPickerCtrl) X(wxFontPickerCtrl) X(wxComboBox)   \
+  X(wxTextCtrl) X(wxButton) X(wxToggleButton) X(wxCheckBox) X(wxHyperlinkCtrl)                 \
+  X(wxStaticText) X(wxRadioBox) X(wxSlider) X(wxGauge) X(wxMyScrollBar) X(wxSplitterWindow)    \
+  X(wxMyScrolledCanvas) X(wxColourPickerCtrl) X(wxMenuItem) X(wxMenu)
+
+enum {
+#define GETTER_KIND_INDEX(T) KindIndex_##T,
+  GETTER_KINDS(GETTER_KIND_INDEX)
+#undef GETTER_KIND_INDEX
+  KIND_COUNT
+};
+static_assert(KIND_COUNT <= 32, "the kinds are the bits of one word");
+
+template <class T>
+struct KindBit;  // only the listed classes have one
+#define GETTER_KIND_BIT(T) \
+  template <>              \
+  struct KindBit<T> {      \
+    static constexpr uint32_t Bit = 1u << KindIndex_##T; \
+  };
+GETTER_KINDS(GETTER_KIND_BIT)
+#undef GETTER_KIND_BIT
+
+struct ClassKinds {
+  const wxClassInfo *Of;  // NULL: empty slot
+  uint32_t Bits;
+};
+enum { CLASS_KIND_SLOTS = 64 };
+ClassKinds ClassKindSets[CLASS_KIND_SLOTS];
+
+__attribute__((noinline)) uint32_t WorkOutKinds(ClassKinds *slot, const wxClassInfo *of) {
+  static const wxClassInfo *const kinds[] = {
+#define GETTER_KIND_INFO(T) wxCLASSINFO(T),
+      GETTER_KINDS(GETTER_KIND_INFO)
+#undef GETTER_KIND_INFO
+  };
+  uint32_t bits = 0;
+  for (int i = 0; i < KIND_COUNT; i++)
+    if (of->IsKindOf(kinds[i])) bits |= 1u << i;
+  *slot = ClassKinds{of, bits};
+  return bits;
+}
+
+inline uint32_t KindsOf(const wxClassInfo *of) {
+  uintptr_t mix = (uintptr_t)of >> 4;
+  ClassKinds *slot = &ClassKindSets[(mix ^ (mix >> 6)) % CLASS_KIND_SLOTS];
+  return slot->Of == of ? slot->Bits : WorkOutKinds(slot, of);
+}
+
 struct Getter {
   wxObject *Widget;
   ZoadObject *Record;
   bool RecordKnown;
   wxWindow *Window;  // the widget as a window; NULL for menus and items
+  uint32_t Kinds;    // the widget's kinds (KindsOf its class)
+
+  // The widget as a T when its class is T or derived from it, else NULL.
+  template <class T>
+  T *Is() const {
+    return (Kinds & KindBit<T>::Bit) ? static_cast<T *>(Widget) : nullptr;
+  }
 
   ZoadObject *Rec() {
     if (!RecordKnown) {
@@ -134,7 +196,7 @@ bool ReadFindDialog(Getter &g, wxFindReplaceDialog *dialog, uint32_t tag, intptr
 }
 
 bool ReadWindow(Getter &g, wxTopLevelWindow *w, uint32_t tag, intptr_t *out) {
-  if (wxFindReplaceDialog *dialog = As<wxFindReplaceDialog>(w))
+  if (wxFindReplaceDialog *dialog = g.Is<wxFindReplaceDialog>())
     if (ReadFindDialog(g, dialog, tag, out)) return true;
   wxRect rect = w->GetRect();
   switch (tag) {
@@ -168,7 +230,7 @@ bool ReadCommon(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Disabled: *out = !w->IsEnabled(); return true;
     case TAG_Tooltip: {
       // A picker hands its tip to the controls it is made of and keeps none.
-      wxPickerBase *picker = As<wxPickerBase>(w);
+      wxPickerBase *picker = g.Is<wxPickerBase>();
       wxWindow *tipped = picker && picker->GetPickerCtrl() ? picker->GetPickerCtrl() : w;
       *out = g.Store(tipped->GetToolTipText());
       return true;
@@ -241,12 +303,12 @@ bool ReadGroup(Getter &g, uint32_t tag, intptr_t *out) {
       return true;
     }
     case TAG_FrameTitle:
-      if (wxMyStaticBoxSizer *box = As<wxMyStaticBoxSizer>(g.Widget))
+      if (wxMyStaticBoxSizer *box = g.Is<wxMyStaticBoxSizer>())
         if (box->GetStaticBox()) *out = g.Store(box->GetStaticBox()->GetLabel());
       return true;
     case TAG_Pageview_Active:
     case TAG_Pages:
-      if (wxBookCtrlBase *book = As<wxBookCtrlBase>(g.Widget))
+      if (wxBookCtrlBase *book = g.Is<wxBookCtrlBase>())
         *out = tag == TAG_Pages ? (intptr_t)book->GetPageCount() : book->GetSelection();
       return true;
     case TAG_ScrollgroupContents:
@@ -261,15 +323,14 @@ bool ReadGroup(Getter &g, uint32_t tag, intptr_t *out) {
 
 // Text 0x80428ffd of entries, combo boxes and pickers, and Acknowledge.
 intptr_t ReadEntryText(Getter &g) {
-  wxObject *o = g.Widget;
-  if (wxFilePickerCtrl *f = As<wxFilePickerCtrl>(o)) return g.Store(f->GetPath());
-  if (wxDirPickerCtrl *d = As<wxDirPickerCtrl>(o)) return g.Store(d->GetPath());
-  if (wxFontPickerCtrl *p = As<wxFontPickerCtrl>(o)) {
+  if (wxFilePickerCtrl *f = g.Is<wxFilePickerCtrl>()) return g.Store(f->GetPath());
+  if (wxDirPickerCtrl *d = g.Is<wxDirPickerCtrl>()) return g.Store(d->GetPath());
+  if (wxFontPickerCtrl *p = g.Is<wxFontPickerCtrl>()) {
     wxFont font = p->GetSelectedFont();
     return g.Store(wxString::Format("%s/%d", font.GetFaceName(), font.GetPointSize()));
   }
-  if (wxComboBox *c = As<wxComboBox>(o)) return g.Store(c->GetValue());
-  if (wxTextCtrl *t = As<wxTextCtrl>(o)) return g.Store(t->GetValue());
+  if (wxComboBox *c = g.Is<wxComboBox>()) return g.Store(c->GetValue());
+  if (wxTextCtrl *t = g.Is<wxTextCtrl>()) return g.Store(t->GetValue());
   return 0;
 }
 
@@ -308,26 +369,25 @@ intptr_t ReadTexteditor(Getter &g, wxTextCtrl *text, uint32_t tag) {
 }
 
 bool ReadTexts(Getter &g, uint32_t tag, intptr_t *out) {
-  wxObject *o = g.Widget;
   switch (tag) {
     case TAG_Button_Text:
-      if (As<wxButton>(o) || As<wxToggleButton>(o))
-        *out = g.Store(As<wxWindow>(o)->GetLabel(), 1);
+      if (g.Is<wxButton>() || g.Is<wxToggleButton>())
+        *out = g.Store(g.Is<wxWindow>()->GetLabel(), 1);
       return true;
     case TAG_Button_Selected:
-      if (wxToggleButton *t = As<wxToggleButton>(o)) *out = t->GetValue();
-      else if (wxCheckBox *c = As<wxCheckBox>(o)) *out = c->GetValue();
+      if (wxToggleButton *t = g.Is<wxToggleButton>()) *out = t->GetValue();
+      else if (wxCheckBox *c = g.Is<wxCheckBox>()) *out = c->GetValue();
       return true;
     case TAG_Text_Text:  // Text and Label texts, Hyperlink Label
-      if (wxHyperlinkCtrl *link = As<wxHyperlinkCtrl>(o)) *out = g.Store(link->GetLabel());
-      else if (wxStaticText *label = As<wxStaticText>(o)) *out = g.Store(label->GetLabel(), 1);
-      else if (wxTextCtrl *text = As<wxTextCtrl>(o)) *out = g.Store(text->GetValue());
+      if (wxHyperlinkCtrl *link = g.Is<wxHyperlinkCtrl>()) *out = g.Store(link->GetLabel());
+      else if (wxStaticText *label = g.Is<wxStaticText>()) *out = g.Store(label->GetLabel(), 1);
+      else if (wxTextCtrl *text = g.Is<wxTextCtrl>()) *out = g.Store(text->GetValue());
       return true;
     case TAG_Hyperlink_URL:
-      if (wxHyperlinkCtrl *link = As<wxHyperlinkCtrl>(o)) *out = g.Store(link->GetURL());
+      if (wxHyperlinkCtrl *link = g.Is<wxHyperlinkCtrl>()) *out = g.Store(link->GetURL());
       return true;
     case TAG_Textview_Text:
-      if (wxTextCtrl *text = As<wxTextCtrl>(o))
+      if (wxTextCtrl *text = g.Is<wxTextCtrl>())
         *out = AllocatedText(
             GetStyledText(text, 0, -1, (int)GetTagValue(TAG_Textview_Styled, g.CreationTags(), 0)));
       return true;
@@ -338,18 +398,18 @@ bool ReadTexts(Getter &g, uint32_t tag, intptr_t *out) {
       *out = ReadEntryText(g);
       return true;
     case TAG_Textentry_CursorPos:
-      if (wxTextCtrl *text = As<wxTextCtrl>(o)) *out = text->GetInsertionPoint();
+      if (wxTextCtrl *text = g.Is<wxTextCtrl>()) *out = text->GetInsertionPoint();
       return true;
     case TAG_TextentrySelectionStart:
     case TAG_TextentrySelectionEnd:
-      if (wxTextCtrl *text = As<wxTextCtrl>(o)) {
+      if (wxTextCtrl *text = g.Is<wxTextCtrl>()) {
         long from = 0, to = 0;
         text->GetSelection(&from, &to);
         *out = from == to ? -1 : tag == TAG_TextentrySelectionStart ? from : to;
       }
       return true;
     case TAG_Textentry_Hint:
-      if (wxTextCtrl *text = As<wxTextCtrl>(o)) *out = g.Store(text->GetHint());
+      if (wxTextCtrl *text = g.Is<wxTextCtrl>()) *out = g.Store(text->GetHint());
       return true;
     default:
       return false;
@@ -359,19 +419,18 @@ bool ReadTexts(Getter &g, uint32_t tag, intptr_t *out) {
 // ---------------------------------------------------------------- controls
 
 bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
-  wxObject *o = g.Widget;
   switch (tag) {
     case TAG_Radio_Title:
-      if (wxRadioBox *r = As<wxRadioBox>(o)) *out = g.Store(r->GetLabel());
+      if (wxRadioBox *r = g.Is<wxRadioBox>()) *out = g.Store(r->GetLabel());
       return true;
     case TAG_Radio_Active:
-      if (wxRadioBox *r = As<wxRadioBox>(o)) *out = r->GetSelection();
+      if (wxRadioBox *r = g.Is<wxRadioBox>()) *out = r->GetSelection();
       return true;
     case TAG_Choice_Active:
-      if (wxComboBox *c = As<wxComboBox>(o)) *out = c->GetSelection();
+      if (wxComboBox *c = g.Is<wxComboBox>()) *out = c->GetSelection();
       return true;
     case TAG_Count:
-      if (wxComboBox *c = As<wxComboBox>(o)) *out = (intptr_t)c->GetCount();
+      if (wxComboBox *c = g.Is<wxComboBox>()) *out = (intptr_t)c->GetCount();
       return true;
     case TAG_Popup:
       *out = GetTagValue(TAG_Popup, g.CreationTags(), 0);
@@ -380,7 +439,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Min:
     case TAG_Slider_Max:
     case TAG_Slider_StepSize:
-      if (wxSlider *s = As<wxSlider>(o))
+      if (wxSlider *s = g.Is<wxSlider>())
         *out = tag == TAG_Slider_Level ? s->GetValue()
                : tag == TAG_Min        ? s->GetMin()
                : tag == TAG_Slider_Max ? s->GetMax()
@@ -388,7 +447,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
       return true;
     case TAG_Progressbar_Level:
     case TAG_Progressbar_Max:
-      if (wxGauge *gauge = As<wxGauge>(o))
+      if (wxGauge *gauge = g.Is<wxGauge>())
         *out = tag == TAG_Progressbar_Level ? gauge->GetValue() : gauge->GetRange();
       return true;
     case TAG_Scrollbar_Level:
@@ -396,7 +455,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Range:
     case TAG_Scrollbar_Visible:
     case TAG_Scrollbar_Horiz:
-      if (wxMyScrollBar *bar = As<wxMyScrollBar>(o)) {
+      if (wxMyScrollBar *bar = g.Is<wxMyScrollBar>()) {
         switch (tag) {
           case TAG_Scrollbar_Level:
             *out = (intptr_t)bar->GetThumbPosition() * bar->GetStepSize();
@@ -411,7 +470,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Splitter_Position:
     case TAG_Gravity:
     case TAG_MinPaneSize:
-      if (wxSplitterWindow *s = As<wxSplitterWindow>(o))
+      if (wxSplitterWindow *s = g.Is<wxSplitterWindow>())
         *out = tag == TAG_Splitter_Position ? ScaleOut(s->GetSashPosition())
                : tag == TAG_Gravity         ? (intptr_t)(s->GetSashGravity() * 100)
                                             : ScaleOut(s->GetMinimumPaneSize());
@@ -419,7 +478,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_VirtWidth:
     case TAG_VirtHeight:
     case TAG_Scrollcanvas_StepSize:
-      if (wxMyScrolledCanvas *c = As<wxMyScrolledCanvas>(o)) {
+      if (wxMyScrolledCanvas *c = g.Is<wxMyScrolledCanvas>()) {
         int x = 0, y = 0;
         if (tag == TAG_Scrollcanvas_StepSize) c->GetScrollRateScaled(&x, &y);
         else c->GetVirtualSizeScaled(&x, &y);
@@ -427,7 +486,7 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
       }
       return true;
     case TAG_RGB:
-      if (wxColourPickerCtrl *p = As<wxColourPickerCtrl>(o)) {
+      if (wxColourPickerCtrl *p = g.Is<wxColourPickerCtrl>()) {
         wxColour c = p->GetColour();
         ColourResult[0] = c.Red() * 0x01010101u;
         ColourResult[1] = c.Green() * 0x01010101u;
@@ -444,12 +503,12 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
   intptr_t value = 0;
   wxObject *o = g.Widget;
   // Menus and menu items are no windows: a window needs no probe for them.
-  if (wxWindow *window = g.Window) {
-    if (wxTopLevelWindow *w = As<wxTopLevelWindow>(window))
+  if (g.Window) {
+    if (wxTopLevelWindow *w = g.Is<wxTopLevelWindow>())
       if (ReadWindow(g, w, tag, &value)) return value;
   } else {
-    if (wxMenuItem *item = As<wxMenuItem>(o)) return ReadMenuItem(g, item, tag);
-    if (wxMenu *menu = As<wxMenu>(o)) return ReadMenu(g, menu, tag);
+    if (wxMenuItem *item = g.Is<wxMenuItem>()) return ReadMenuItem(g, item, tag);
+    if (wxMenu *menu = g.Is<wxMenu>()) return ReadMenu(g, menu, tag);
   }
   switch (tag) {
     case TAG_HTMLview_Title:
@@ -463,7 +522,7 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
       break;
   }
   if ((tag & 0xffff0000u) == TEXTEDITOR_TAG_BASE)
-    if (wxTextCtrl *text = As<wxTextCtrl>(o))
+    if (wxTextCtrl *text = g.Is<wxTextCtrl>())
       if (g.Rec() && g.Rec()->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
   if (ReadCommon(g, tag, &value)) return value;
   if (ReadGroup(g, tag, &value)) return value;
@@ -478,7 +537,7 @@ int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
   if (!out) return 0;
   *out = 0;
   if (!widget) return 0;
-  Getter g{(wxObject *)widget, nullptr, false, nullptr};
+  Getter g{(wxObject *)widget, nullptr, false, nullptr, 0};
   // A status bar item's handle is its own record, not a wx object; and the
   // classes realised inside their parent's control have no wx object either.
   if (ZoadObject *rec = g.Rec()) {
@@ -492,7 +551,8 @@ int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
   }
   if (ListGetAttr(widget, tag, out)) return 0;
   if (TreeGetAttr(widget, tag, out)) return 0;
-  g.Window = As<wxWindow>(g.Widget);
+  g.Kinds = KindsOf(g.Widget->GetClassInfo());
+  g.Window = g.Is<wxWindow>();
   *out = ReadValue(g, tag);
   return 0;
 }

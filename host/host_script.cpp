@@ -19,12 +19,10 @@ Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1
 // only after the scope has ended, with the script's position in front.
 int RaisePushed(lua_State *L) { return RaiseAtCaller(L); }
 
-// ---- plug-in commands: upvalues host, module, command index
+// ---- plug-in commands: upvalues host, the command's row of the plug-in's table
 int CallCommand(lua_State *L) {
   Host *host = HostOf(L);
-  PluginModule *m = (PluginModule *)lua_touserdata(L, lua_upvalueindex(2));
-  int index = (int)lua_tointeger(L, lua_upvalueindex(3));
-  const CvCommand &cmd = m->GetCommands()[index];
+  const CvCommand &cmd = *(const CvCommand *)lua_touserdata(L, lua_upvalueindex(2));
   bool failed = false;
   int r;
   {
@@ -439,10 +437,11 @@ bool Host::RegisterScriptTable(PluginModule *m, std::string *error) {
   lua_newtable(L_);
   for (int i = 0; cmds[i].Name; i++) {
     if (!cmds[i].Handler) continue;
+    // The plug-in's command table stays where it is while the plug-in is
+    // loaded: each function keeps its own row.
     lua_pushlightuserdata(L_, this);
-    lua_pushlightuserdata(L_, m);
-    lua_pushinteger(L_, i);
-    lua_pushcclosure(L_, CallCommand, 3);
+    lua_pushlightuserdata(L_, (void *)&cmds[i]);
+    lua_pushcclosure(L_, CallCommand, 2);
     lua_setfield(L_, -2, cmds[i].Name);
   }
   lua_setglobal(L_, table);
