@@ -53,5 +53,7 @@ void gtk_adjustment_set_value(_GtkAdjustment *, double);
 _GtkCellArea *gtk_cell_layout_get_area(void *);
 void *gtk_cell_area_get_edited_cell(_GtkCellArea *);
 void gtk_cell_area_stop_editing(_GtkCellArea *, int);
+void *gtk_cell_area_get_focus_cell(_GtkCellArea *);
+void gtk_cell_area_set_focus_cell(_GtkCellArea *, void *);
 }
 #endif

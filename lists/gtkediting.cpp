@@ -20,6 +20,17 @@
 static int CellEditsStarting = 0;
 
 void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDataViewColumn *column) {
+#ifdef __WXGTK3__
+  // A tree view that has the keyboard focus keeps a focus cell in each
+  // column, and GTK opens that one. In a tree's column it is another cell
+  // than the text (the icon beside it), and nothing opened: the cell to open
+  // is the column's own renderer.
+  if (column && column->GetRenderer()) {
+    _GtkCellArea *area = gtk_cell_layout_get_area(column->GetGtkHandle());
+    void *cell = column->GetRenderer()->GetGtkHandle();
+    if (area && cell && gtk_cell_area_get_focus_cell(area) != cell) gtk_cell_area_set_focus_cell(area, cell);
+  }
+#endif
   CellEditsStarting++;
   control->EditItem(item, column);
   CellEditsStarting--;
