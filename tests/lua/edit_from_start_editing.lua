@@ -6,21 +6,7 @@
 corvantis.require("velkara")
 local WRONG = "Wrong usage/parameters for this command!"
 
--- The button takes the keyboard focus: no view has it.
-zoad.CreateApp([[<application><window id="w" open="true"><vgroup><button id="b">B</button>
-  <treeview id="t1" forcemode="Dataview" notify="StartEditing" editablenodes="true">
-    <column title="A" editable="true"/>
-    <node id="n1" name="Root"><leaf id="l1"><item>x</item></leaf></node>
-  </treeview>
-  <treeview id="t2" forcemode="Dataview" notify="StartEditing" editablenodes="true">
-    <column title="A" editable="true"/>
-    <node id="n2" name="Other"><leaf id="l2"><item>y</item></leaf></node>
-  </treeview>
-  <listview id="dl" notify="StartEditing">
-    <column title="T" editable="true"><item>a</item><item>b</item></column>
-    <column checkbox="true"><item>on</item><item>off</item></column>
-  </listview>
-</vgroup></window></application>]])
+zoad.CreateApp(dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/edit_views.lua"))
 
 -- The Edit calls tried from inside a handler, each with what opens it.
 local edits = {

@@ -3,16 +3,7 @@
 -- asks its StartEditing handler, which lets the edit open.
 corvantis.require("velkara")
 
-zoad.CreateApp([[<application><window id="w" open="true"><vgroup><button id="b">B</button>
-  <treeview id="t" forcemode="Dataview" notify="StartEditing" editablenodes="true">
-    <column title="A" editable="true"/>
-    <node id="n" name="Root"><leaf id="l"><item>x</item></leaf></node>
-  </treeview>
-  <listview id="dl" notify="StartEditing">
-    <column title="T" editable="true"><item>a</item><item>b</item></column>
-    <column checkbox="true"><item>on</item><item>off</item></column>
-  </listview>
-</vgroup></window></application>]])
+zoad.CreateApp(dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/edit_views.lua"))
 
 local asked
 corvantis.handler("Velkara", function(msg)
@@ -22,11 +13,11 @@ end)
 
 local cases = {
   -- focus on, Edit of, arguments, what the handler hears
-  {"t", "n", {}, "t n"},
-  {"t", "l", {0}, "t l"},
+  {"t1", "n1", {}, "t1 n1"},
+  {"t1", "l1", {0}, "t1 l1"},
   {"dl", "dl", {1, 0}, "dl 1"},
-  {"b", "n", {}, "t n"},
-  {"b", "l", {0}, "t l"},
+  {"b", "n1", {}, "t1 n1"},
+  {"b", "l1", {0}, "t1 l1"},
   {"b", "dl", {0, 0}, "dl 0"},
 }
 local wrong = {}
