@@ -8,6 +8,8 @@
 #include <wx/toplevel.h>
 
 #include "velkara/errors.h"
+#include "velkara/events.h"
+#include "velkara/object.h"
 #include "velkara/purefuncs.h"
 
 ModalStackRecord ModalStack;
@@ -136,7 +138,69 @@ void PopRequesterLevel(void) {
   PopModalLevel();
 }
 
-int ModalLoopsOpen(void) { return ModalStack.Depth + ErrorBoxOpen; }
+namespace {
+
+// Modal dialogs that wx runs by itself, not through RunModal or a
+// requester: a save-mode file picker's file dialog, say, which the picker's
+// button runs from its click and deletes when the loop returns. Until then
+// such a dialog holds the window it belongs to, and the object whose widget
+// had the keyboard focus when it opened (the picker whose button was
+// clicked): freeing either inside the dialog's loop left the dialog, or the
+// button's click, on freed windows.
+struct ForeignModal {
+  wxDialog *Dialog;
+  wxWindow *Owner;
+  int Entries;  // wx announces a dialog again from its base class's ShowModal
+};
+enum { FOREIGN_MODALS_MAX = 16 };
+ForeignModal ForeignModals[FOREIGN_MODALS_MAX];
+int ForeignDepth = 0;  // past the array the dialogs are only counted
+
+// The record of window, or of the nearest window above it that has one.
+ZoadObject *RecordAround(wxWindow *window) {
+  for (wxWindow *w = window; w; w = w->GetParent())
+    if (ZoadObject *rec = FindObjectByWidget((wxObject *)w)) return rec;
+  return nullptr;
+}
+
+class ForeignHook : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    bool counted = ForeignDepth > 0 && ForeignDepth <= FOREIGN_MODALS_MAX;
+    if (counted && ForeignModals[ForeignDepth - 1].Dialog == dialog) {
+      ForeignModals[ForeignDepth - 1].Entries++;
+      return wxID_NONE;
+    }
+    // Dialogs of RunModal, of requesters and the error box are held by
+    // their own levels.
+    int level = ModalStack.Depth;
+    if (ErrorBoxOpen || (level > 0 && (ModalStack.Native[level] || ModalStack.Window[level] == dialog)))
+      return wxID_NONE;
+    if (ForeignDepth < FOREIGN_MODALS_MAX) ForeignModals[ForeignDepth] = ForeignModal{dialog, dialog->GetParent(), 1};
+    ForeignDepth++;
+    HoldForLoop(RecordAround(wxWindow::FindFocus()));
+    return wxID_NONE;
+  }
+  void Exit(wxDialog *dialog) override {
+    if (ForeignDepth <= 0) return;
+    if (ForeignDepth <= FOREIGN_MODALS_MAX) {
+      ForeignModal &top = ForeignModals[ForeignDepth - 1];
+      if (top.Dialog != dialog || --top.Entries > 0) return;
+    }
+    ForeignDepth--;
+    ReleaseFromLoop();
+  }
+};
+ForeignHook Foreign;
+
+}  // namespace
+
+void WatchForeignModals(int on) {
+  if (on) Foreign.Register();
+  else Foreign.Unregister();
+}
+
+int ModalLoopsOpen(void) { return ModalStack.Depth + ErrorBoxOpen + ForeignDepth; }
 
 int ModalLoopHoldsWindow(void *window) {
   if (!window) return 0;
@@ -144,6 +208,9 @@ int ModalLoopHoldsWindow(void *window) {
     wxWindow *held = ModalStack.Native[level] ? ModalStack.Owner[level] : ModalStack.Window[level];
     if (HoldsWindow(held, window)) return 1;
   }
+  int foreign = ForeignDepth < FOREIGN_MODALS_MAX ? ForeignDepth : FOREIGN_MODALS_MAX;
+  for (int i = 0; i < foreign; i++)
+    if (HoldsWindow(ForeignModals[i].Owner, window)) return 1;
   return ErrorBoxOpen && HoldsWindow(ErrorBoxOwner, window) ? 1 : 0;
 }
 

@@ -42,12 +42,13 @@ void RaiseHostError(int code);
 // the requester must not run its dialog and must not pop).
 int PushRequesterLevel(void);
 void PopRequesterLevel(void);
-// The modal loops running now: modal dialogs, requesters, and the box of an
-// error raised before the main loop ran.
+// The modal loops running now: modal dialogs, requesters, the box of an
+// error raised before the main loop ran, and dialogs wx runs by itself (a
+// file picker's).
 int ModalLoopsOpen(void);
 // 1 when window (a top-level backend object) is a dialog that runs modally,
-// or a window that such a dialog, a requester's dialog or the error box
-// belongs to.
+// or a window that such a dialog, a requester's dialog, the error box or a
+// dialog wx runs by itself belongs to.
 int ModalLoopHoldsWindow(void *window);
 
 // ---- construction scopes and object destruction
