@@ -441,6 +441,13 @@ bool IsTopLevelClass(int cls) {
   return cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog;
 }
 
+// 1 when held's widget is inside obj's: a group taken out of its window
+// keeps its widgets in the window's own, which go with the window.
+bool WidgetInside(const ZoadObject *held, const ZoadObject *obj) {
+  return held->BackendObject && obj->BackendObject && OwnsWxObject(held) && OwnsWxObject(obj) &&
+         WidgetHolds(obj->BackendObject, held->BackendObject);
+}
+
 }  // namespace
 
 void HoldForLoop(ZoadObject *obj) {
@@ -457,7 +464,7 @@ int LoopHolds(const ZoadObject *obj) {
   if (SyncCallHolds(obj)) return 1;
   int n = LoopHoldCount < LOOP_HOLDS_MAX ? LoopHoldCount : LOOP_HOLDS_MAX;
   for (int i = 0; i < n; i++)
-    if (LoopObjects[i] && InTree(LoopObjects[i], obj)) return 1;
+    if (LoopObjects[i] && (InTree(LoopObjects[i], obj) || WidgetInside(LoopObjects[i], obj))) return 1;
   // A modal dialog, or a requester's dialog, belongs to its parent window:
   // freeing the window would free the dialog inside its own loop.
   if (IsTopLevelClass(obj->ClassIndex) && obj->BackendObject &&

@@ -324,6 +324,31 @@ TEST_P(EachLoop, ARequesterTakesNoWindowThatGoesWithAFreedOne) {
   PumpEvents();
 }
 
+// A context menu on screen, and inside its loop the group that holds its
+// widget is taken out of the window: the widget stays among the window's
+// own widgets, which go with the window. Freeing the window is refused until
+// the menu has closed; before, the menu's widget went with it and the menu
+// never closed.
+TEST_P(EachLoop, AMenuHoldsTheWindowOfAGroupTakenOutAroundItsWidget) {
+  const Loop &loop = GetParam();
+  if (std::string(loop.Name) != "ContextMenuOfTheWindowsButton") GTEST_SKIP() << "the window's context menu only";
+  Create("<application id=\"app\"><menu id=\"ctx\" title=\"C\"><item>Cut</item></menu>"
+         "<window id=\"w\" open=\"true\"><vgroup id=\"root\"><button>A</button><vgroup id=\"g\">"
+         "<button id=\"gb\" contextmenu=\"ctx\">G</button></vgroup></vgroup></window></application>");
+  PumpEvents();
+  Menu = Widget<wxMenu>("ctx");
+  ASSERT_NE(Menu, nullptr);
+  std::string outcome = RunInside(
+      "zoad.DoMethod('root', 'Remove', 'g') zoad.DoMethod('app', 'RemoveWindow', 'w') zoad.FreeObject('w')",
+      [] { ContextMenuOf("gb"); }, loop.End);
+  EXPECT_NE(outcome.find(StillAttached), std::string::npos) << outcome;
+  EXPECT_EQ(ContextMenuSource, nullptr);
+  // Once the menu has closed the window goes.
+  Run("zoad.FreeObject('w')");
+  Run("zoad.FreeApp()");
+  PumpEvents();
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, EachLoop, ::testing::ValuesIn(Loops),
                          [](const ::testing::TestParamInfo<Loop> &info) {
                            return info.param.Name;
