@@ -486,6 +486,12 @@ local function nestedLoop()
   -- message frees the application or makes it again while the menu is open.
   local appTimed = r == 3 and not dialog and G.menuNotifiers[target] and E() < 0.5
   local escapeMs
+  -- One to three calls inside the loop: frees of what it runs on, or any.
+  local function freesOrCalls()
+    for _ = 1, R(1, 3) do
+      if chance(0.5) then freeing(target, dialog) else emit() end
+    end
+  end
   local function loop()
     local timed = chance(0.7)
     if menuTimed and (timed or D() < 0.5) then
@@ -495,11 +501,7 @@ local function nestedLoop()
       block("on(#, \"ContextMenu\", nil, function(m)", function()
         wrapper("later(#, " .. due .. ", function()", function()
           if freeFirst or not timed then call({"FreeDialog", dialog}) end
-          if timed then
-            for _ = 1, R(1, 3) do
-              if chance(0.5) then freeing(target, dialog) else emit() end
-            end
-          end
+          if timed then freesOrCalls() end
         end)
       end)
     elseif appTimed then
@@ -510,18 +512,12 @@ local function nestedLoop()
           local which = E(3)
           if which <= 2 then call({"FreeApp"}) end
           if which >= 2 then call({"CreateApp", "DEFINITION"}) end
-          if timed then
-            for _ = 1, R(1, 3) do
-              if chance(0.5) then freeing(target, dialog) else emit() end
-            end
-          end
+          if timed then freesOrCalls() end
         end)
       end)
     elseif timed then
       block("later(#, " .. ms .. ", function()", function()
-        for _ = 1, R(1, 3) do
-          if chance(0.5) then freeing(target, dialog) else emit() end
-        end
+        freesOrCalls()
       end)
     end
     if r == 1 then
