@@ -45,37 +45,6 @@ enum { TEXTEDITOR_TAG_BASE = 0xad000000u };
 // The colour result block: red, green and blue, each in all four bytes.
 uint32_t ColourResult[3];
 
-// Whether a widget is of a wx class, asked of its class info. Every Get asks
-// a few of these ("a window?", "a slider?"), and wx answers each by walking
-// the class's bases; the answer for one pair of classes never changes, so
-// each pair's is kept in a small table (Get runs on the GUI thread only).
-struct KindAnswer {
-  const wxClassInfo *Of, *Asked;
-  bool Is;
-};
-enum { KIND_SLOTS = 256 };
-KindAnswer KindAnswers[KIND_SLOTS];
-
-__attribute__((noinline)) bool AskKind(KindAnswer *slot, const wxClassInfo *of, const wxClassInfo *asked) {
-  bool is = of->IsKindOf(asked);
-  *slot = KindAnswer{of, asked, is};
-  return is;
-}
-
-inline bool IsKind(const wxClassInfo *of, const wxClassInfo *asked) {
-  uintptr_t mix = ((uintptr_t)of >> 3) + ((uintptr_t)asked >> 3) * 7;
-  KindAnswer *slot = &KindAnswers[(mix ^ (mix >> 8)) % KIND_SLOTS];
-  if (slot->Of == of && slot->Asked == asked) return slot->Is;
-  return AskKind(slot, of, asked);
-}
-
-// o as a T when its class is T or derived from it, else NULL.
-template <class T>
-T *As(const wxObject *o) {
-  wxObject *object = const_cast<wxObject *>(o);
-  return object && IsKind(object->GetClassInfo(), wxCLASSINFO(T)) ? static_cast<T *>(object) : nullptr;
-}
-
 // The classes the getter asks its widget about, each a bit of the set of
 // those that a widget's class is or derives from. The set is worked out once
 // per class and kept, so that a Get asks one question however many kinds it
@@ -129,6 +98,13 @@ inline uint32_t KindsOf(const wxClassInfo *of) {
   uintptr_t mix = (uintptr_t)of >> 4;
   ClassKinds *slot = &ClassKindSets[(mix ^ (mix >> 6)) % CLASS_KIND_SLOTS];
   return slot->Of == of ? slot->Bits : WorkOutKinds(slot, of);
+}
+
+// o as a T when its class is T or derived from it, else NULL.
+template <class T>
+T *As(const wxObject *o) {
+  wxObject *object = const_cast<wxObject *>(o);
+  return object && (KindsOf(object->GetClassInfo()) & KindBit<T>::Bit) ? static_cast<T *>(object) : nullptr;
 }
 
 struct Getter {
