@@ -80,38 +80,6 @@ namespace {
 // The window the open error box belongs to, NULL for none.
 wxWindow *ErrorBoxOwner = nullptr;
 
-// A requester's dialog, and the error box, are made without a parent, and
-// wxWidgets gives them one (the active window, else the main one): the
-// dialog dies with that window. While requester levels or the error box are
-// open this notes the window each dialog went to: for the innermost level
-// when it is a requester's, else for the error box.
-class OwnerHook : public wxModalDialogHook {
- public:
-  // Users of the hook: it is registered while there is one.
-  void Use() {
-    if (Users++ == 0) Register();
-  }
-  void Release() {
-    if (Users > 0 && --Users == 0) Unregister();
-  }
-
- protected:
-  int Enter(wxDialog *dialog) override {
-    int level = ModalStack.Depth;
-    if (level > 0 && ModalStack.Native[level] && !ModalStack.Owner[level])
-      ModalStack.Owner[level] = dialog->GetParent();
-    else if (ErrorBoxOpen && !ErrorBoxOwner)
-      ErrorBoxOwner = dialog->GetParent();
-    return wxID_NONE;
-  }
-  void Exit(wxDialog *) override {}
-
- private:
-  int Users = 0;
-};
-
-OwnerHook Owners;
-
 // Whether window is held or a parent of it: a window takes the windows it
 // holds with it.
 bool HoldsWindow(wxWindow *held, void *window) {
@@ -128,13 +96,11 @@ int PushRequesterLevel(void) {
   ModalStack.Native[++ModalStack.Depth] = 1;
   ModalStack.EndPending[ModalStack.Depth] = 0;
   ModalStack.Owner[ModalStack.Depth] = nullptr;
-  Owners.Use();
   return 0;
 }
 
 void PopRequesterLevel(void) {
   if (ModalStack.Depth > 0) ModalStack.Owner[ModalStack.Depth] = nullptr;
-  Owners.Release();
   PopModalLevel();
 }
 
@@ -163,7 +129,13 @@ ZoadObject *RecordAround(wxWindow *window) {
   return nullptr;
 }
 
-class ForeignHook : public wxModalDialogHook {
+// Every modal dialog wx runs passes through here. A requester's dialog, and
+// the error box, go to the window wx gives them (made without a parent, they
+// get the active window, else the main one, and die with it): that window
+// is noted for the innermost requester level, else for the error box.
+// Dialogs of RunModal are held by their own levels; any other is one that
+// wx runs by itself.
+class ModalHook : public wxModalDialogHook {
  protected:
   int Enter(wxDialog *dialog) override {
     bool counted = ForeignDepth > 0 && ForeignDepth <= FOREIGN_MODALS_MAX;
@@ -171,11 +143,13 @@ class ForeignHook : public wxModalDialogHook {
       ForeignModals[ForeignDepth - 1].Entries++;
       return wxID_NONE;
     }
-    // Dialogs of RunModal, of requesters and the error box are held by
-    // their own levels.
     int level = ModalStack.Depth;
-    if (ErrorBoxOpen || (level > 0 && (ModalStack.Native[level] || ModalStack.Window[level] == dialog)))
-      return wxID_NONE;
+    bool requester = level > 0 && ModalStack.Native[level];
+    if (requester && !ModalStack.Owner[level])
+      ModalStack.Owner[level] = dialog->GetParent();
+    else if (ErrorBoxOpen && !ErrorBoxOwner)
+      ErrorBoxOwner = dialog->GetParent();
+    if (requester || ErrorBoxOpen || (level > 0 && ModalStack.Window[level] == dialog)) return wxID_NONE;
     if (ForeignDepth < FOREIGN_MODALS_MAX) ForeignModals[ForeignDepth] = ForeignModal{dialog, dialog->GetParent(), 1};
     ForeignDepth++;
     HoldForLoop(RecordAround(wxWindow::FindFocus()));
@@ -191,13 +165,13 @@ class ForeignHook : public wxModalDialogHook {
     ReleaseFromLoop();
   }
 };
-ForeignHook Foreign;
+ModalHook Hook;
 
 }  // namespace
 
-void WatchForeignModals(int on) {
-  if (on) Foreign.Register();
-  else Foreign.Unregister();
+void WatchModalDialogs(int on) {
+  if (on) Hook.Register();
+  else Hook.Unregister();
 }
 
 int ModalLoopsOpen(void) { return ModalStack.Depth + ErrorBoxOpen + ForeignDepth; }
@@ -252,13 +226,11 @@ void RaiseHostError(int code) {
   if (ErrorBoxOpen) return;
   ErrorBoxOpen = 1;
   ErrorBoxOwner = nullptr;
-  Owners.Use();
   char text[1024];
   text[0] = 0;
   GetErrorText(code, text, sizeof text);
   text[sizeof text - 1] = 0;
   wxMessageBox(HostStringToWx(text), wxString("Corvantis", wxConvLibc), wxOK | wxICON_ERROR, nullptr);
-  Owners.Release();
   ErrorBoxOwner = nullptr;
   ErrorBoxOpen = 0;
 }

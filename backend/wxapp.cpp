@@ -148,7 +148,7 @@ int StartWx(CvContext context) {
   if (!app->CallOnInit()) return WxSetupError();
   app->SetExitOnFrameDelete(false);
   app->HostContext = context;
-  WatchForeignModals(1);
+  WatchModalDialogs(1);
   wxInitAllImageHandlers();
   LoadAppIcons();
   ReadClock(&LastHostDispatch);
@@ -168,7 +168,7 @@ void StopWx(void) {
   // Past this point nothing may make a new log target on demand: the
   // clean-up deletes the application first, and a default target made after
   // that would try to show its messages in a box and crash.
-  WatchForeignModals(0);
+  WatchModalDialogs(0);
   delete wxConfigBase::Set(nullptr);
   wxLog::FlushActive();
   wxLog::DontCreateOnDemand();

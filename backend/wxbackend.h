@@ -97,9 +97,11 @@ int EndModalLevel(wxDialog *dialog, int result);
 // not shown: ModalErrorSlot gets the code of "Too many nesting levels!" and
 // the result is 0.
 int RunModal(wxDialog *dialog, int place);
-// Starts (on) or stops noting the modal dialogs that wx runs by itself (a
-// file picker's), which hold their window and the object clicked meanwhile.
-void WatchForeignModals(int on);
+// Starts (on) or stops noting the modal dialogs wx runs: the window a
+// requester's dialog or the error box went to, and the dialogs wx runs by
+// itself (a file picker's), which hold their window and the object clicked
+// meanwhile.
+void WatchModalDialogs(int on);
 // Default close handlers of frames and of dialogs.
 void OnFrameClose(wxCloseEvent &event);
 void OnDialogClose(wxCloseEvent &event);
