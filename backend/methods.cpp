@@ -268,6 +268,31 @@ bool HoldsMenu(const wxMenuItem *item, const wxMenu *menu) {
   return false;
 }
 
+// A menu gives each item it takes a new toolkit item, made with the
+// toolkit's defaults: a check item unchecked, a radio item checked when it
+// is alone in its run, every item enabled. The item's own state (kept while
+// it was in no menu, or set there by the script) is put back, so a moved
+// item shows and does what it did. A check item that lost its mark also
+// swallowed the next choice: the toolkit reports a change only when the
+// item's mark and its kept state differ.
+void KeepItemState(wxMenuItem *item, bool checked, bool enabled) {
+  if (item->IsCheckable() && item->IsChecked() != checked) {
+    if (item->GetKind() == wxITEM_RADIO && !checked) {
+      // A radio item alone in its run is checked whatever it was: a run
+      // always has one item checked. The kept state follows what is shown.
+      item->wxMenuItemBase::Check(true);
+    } else {
+      // Check() changes nothing when the kept state already says checked.
+      item->wxMenuItemBase::Check(!checked);
+      item->Check(checked);
+    }
+  }
+  if (!enabled) {
+    item->wxMenuItemBase::Enable(true);
+    item->Enable(false);
+  }
+}
+
 intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
   wxMenu *menu = KindCast<wxMenu>((wxObject *)message[1]);
@@ -336,12 +361,18 @@ intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
     Fail(error, HOSTERR_WRONG_USAGE);
     return 0;
   }
+  // What the item shows before a menu takes it (the toolkit keeps it while
+  // the item is in no menu).
+  bool checked = item->IsCheckable() && item->wxMenuItemBase::IsChecked();
+  bool enabled = item->wxMenuItemBase::IsEnabled();
   switch (id) {
     case MID_MenuAppend:
       menu->Append(item);
+      KeepItemState(item, checked, enabled);
       return 0;
     case MID_Prepend:
       menu->Insert(0, item);
+      KeepItemState(item, checked, enabled);
       return 0;
     case MID_Insert: {
       wxMenuItem *after = KindCast<wxMenuItem>((wxObject *)message[2]);
@@ -352,6 +383,7 @@ intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
         return 0;
       }
       owner->Insert((size_t)p + 1, item);
+      KeepItemState(item, checked, enabled);
       return 0;
     }
     default: {  // Remove

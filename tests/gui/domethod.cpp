@@ -26,6 +26,8 @@
 #include "velkara/object.h"
 #include "velkara/tables.h"
 
+extern "C" int gtk_widget_get_sensitive(GtkWidget *widget);
+
 namespace {
 
 class DoMethod : public ScriptTest {
@@ -58,6 +60,32 @@ class DoMethod : public ScriptTest {
       else s += "-";
     }
     return s;
+  }
+  // Puts the frame on the screen with the keyboard focus in the widget.
+  static void FocusOnScreen(wxFrame *frame, wxWindow *widget) {
+    frame->Raise();
+    widget->SetFocus();
+    for (int i = 0; i < 400 && !(frame->IsShownOnScreen() && wxWindow::FindFocus() == widget); i++) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+  }
+  // Types key with modifiers on the frame, as a user does.
+  static void PressKey(wxFrame *frame, int key, int modifiers) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(20, 60));
+    for (int i = 0; i < 10; i++) wxYield();
+    sim.Char(key, modifiers);
+  }
+  // Lets the events in, delivering notifications, until the Lua expression
+  // done is true or about half a second has passed.
+  static void PumpUntil(const std::string &done) {
+    for (int i = 0; i < 100; i++) {
+      wxYield();
+      wxMilliSleep(5);
+      Run("corvantis.pump()");
+      if (Eval(done) == "true") break;
+    }
   }
 };
 
@@ -158,28 +186,15 @@ TEST_F(DoMethod, AMovedMenuItemKeepsItsShortcut) {
   wxFrame *frame = Widget<wxFrame>("w");
   wxTextCtrl *text = Widget<wxTextCtrl>("te");
   ASSERT_TRUE(frame && text);
-  frame->Raise();
-  text->SetFocus();
-  for (int i = 0; i < 400 && !(frame->IsShownOnScreen() && wxWindow::FindFocus() == text); i++) {
-    wxYield();
-    wxMilliSleep(5);
-  }
+  FocusOnScreen(frame, text);
   // How often the item was reported, once the events have had their time.
   auto Chosen = [&]() {
     Run("chosen = 0");
-    for (int i = 0; i < 100; i++) {
-      wxYield();
-      wxMilliSleep(5);
-      Run("corvantis.pump()");
-      if (Eval("chosen") != "0") break;
-    }
+    PumpUntil("chosen ~= 0");
     return Eval("chosen");
   };
   auto PressCtrlK = [&]() {
-    wxUIActionSimulator sim;
-    sim.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(20, 60));
-    for (int i = 0; i < 10; i++) wxYield();
-    sim.Char('k', wxMOD_CONTROL);
+    PressKey(frame, 'k', wxMOD_CONTROL);
     return Chosen();
   };
   // The item chosen from the menu that holds it (a submenu is its item's).
@@ -205,6 +220,84 @@ TEST_F(DoMethod, AMovedMenuItemKeepsItsShortcut) {
   // Outside any menu it has none.
   Run("zoad.DoMethod('m1', 'Remove', 'k')");
   EXPECT_EQ(PressCtrlK(), "0");
+  Run("corvantis.handler('Velkara', nil)");
+}
+
+// A moved item shows what it showed and does what it did: a checked toggle
+// item stays checked and the next choice unchecks it (before, the mark was
+// lost and that choice reported nothing), a disabled item stays greyed, a
+// checked radio item stays checked in the run it joins, and a radio item
+// alone in its run is checked as any such run is.
+TEST_F(DoMethod, AMovedMenuItemKeepsItsStateAndEveryChoiceCounts) {
+  Run("zoad.CreateApp([[<application><menubar id='mb'>"
+      "<menu id='m1' title='One'><item id='t' type='toggle' shortcut='ctrl+T'>Toggle</item>"
+      "<item id='d' shortcut='ctrl+D'>Dim</item>"
+      "<item id='r1' type='radio' shortcut='ctrl+1'>R1</item>"
+      "<item id='r2' type='radio' shortcut='ctrl+2'>R2</item></menu>"
+      "<menu id='m2' title='Two'><item>Other</item>"
+      "<item id='q1' type='radio' shortcut='ctrl+3'>Q1</item>"
+      "<item id='q2' type='radio' shortcut='ctrl+4'>Q2</item></menu>"
+      "</menubar>"
+      "<window id='w' menubar='mb' open='true'><vgroup><textentry id='te'/></vgroup></window>"
+      "</application>]])\n"
+      "seen = {}\n"
+      "corvantis.handler('Velkara', function(msg)\n"
+      "  if msg.attribute == 'Selected' then seen[#seen + 1] = msg.id .. '=' .. tostring(msg.triggervalue) end\n"
+      "end)");
+  wxFrame *frame = Widget<wxFrame>("w");
+  wxTextCtrl *text = Widget<wxTextCtrl>("te");
+  ASSERT_TRUE(frame && text);
+  FocusOnScreen(frame, text);
+  // What the menus show: the mark of each check and radio item, as the
+  // toolkit draws it, and "dim" for an item the user cannot choose.
+  auto Shown = [&]() {
+    std::string shown;
+    for (const char *id : {"t", "d", "r1", "r2", "q1", "q2"}) {
+      wxMenuItem *item = Widget<wxMenuItem>(id);
+      if (!item || !item->GetMenuItem()) return std::string(id) + " in no menu";
+      if (!shown.empty()) shown += " ";
+      shown += id;
+      if (item->IsCheckable()) shown += item->IsChecked() ? ":1" : ":0";
+      if (!gtk_widget_get_sensitive(item->GetMenuItem())) shown += ":dim";
+    }
+    return shown;
+  };
+  struct Step {
+    const char *script;  // what the script does
+    const char *shown;   // what the menus show then
+    char key;            // the shortcut then typed (ctrl and the key)
+    const char *chosen;  // the notifications it brings
+  } steps[] = {
+      {"zoad.Set('t', 'Selected', true)\n"
+       "zoad.DoMethod('m1', 'Remove', 't') zoad.DoMethod('m2', 'Append', 't')",
+       "t:1 d r1:1 r2:0 q1:1 q2:0", 't', "t=0"},
+      {"zoad.DoMethod('m2', 'Remove', 't') zoad.DoMethod('m1', 'Prepend', 't')",
+       "t:0 d r1:1 r2:0 q1:1 q2:0", 't', "t=1"},
+      {"zoad.Set('d', 'Disabled', true)\n"
+       "zoad.DoMethod('m1', 'Remove', 'd') zoad.DoMethod('m2', 'Append', 'd')",
+       "t:1 d:dim r1:1 r2:0 q1:1 q2:0", 'd', ""},
+      {"zoad.Set('d', 'Disabled', false)", "t:1 d r1:1 r2:0 q1:1 q2:0", 'd', "d=0"},
+      // r2 joins the run of q1 and q2, checked: q1 is unchecked by it.
+      {"zoad.Set('r2', 'Selected', true)\n"
+       "zoad.DoMethod('m1', 'Remove', 'r2') zoad.DoMethod('m2', 'Insert', 'r2', 'q2')",
+       "t:1 d r1:0 r2:1 q1:0 q2:0", '3', "q1=1"},
+      // The run r2 left still works.
+      {"", "t:1 d r1:0 r2:0 q1:1 q2:0", '1', "r1=1"},
+      // Alone in a run of its own, r2 is checked, as a run's one item is,
+      // and choosing it changes nothing.
+      {"zoad.DoMethod('m2', 'Remove', 'r2') zoad.DoMethod('m1', 'Prepend', 'r2')",
+       "t:1 d r1:1 r2:1 q1:1 q2:0", '2', ""},
+  };
+  int n = 0;
+  for (const Step &step : steps) {
+    SCOPED_TRACE("step " + std::to_string(++n));
+    Run(step.script);
+    EXPECT_EQ(Shown(), step.shown);
+    Run("seen = {}");
+    PressKey(frame, step.key, wxMOD_CONTROL);
+    PumpUntil(*step.chosen ? "#seen > 0" : "false");
+    EXPECT_EQ(Eval("table.concat(seen, ' ')"), step.chosen);
+  }
   Run("corvantis.handler('Velkara', nil)");
 }
 
