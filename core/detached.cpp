@@ -102,6 +102,7 @@ int RealiseOther(CvVM vm, ZoadObject *o, ZoadObject *parent) {
   if (!spacer)
     if (int rc = BeginChange(parent)) return rc;
   int rc;
+  BeginBuildingInto(parent);
   if (IsGroupClass(cls)) {
     int pc = parent->ClassIndex;
     int inBook = pc == ClassPageview || pc == ClassVSplitter || pc == ClassHSplitter;
@@ -110,6 +111,7 @@ int RealiseOther(CvVM vm, ZoadObject *o, ZoadObject *parent) {
   } else {
     rc = RealiseWidget(vm, parent, o);
   }
+  EndBuildingInto();
   if (!spacer) EndChange(parent, rc ? NULL : o);
   return rc;
 }
@@ -130,8 +132,10 @@ int CreateObjectCore(CvVM vm, int dialog) {
     if (!CanTakeChildren(parent)) return FailWithString(MSG_NoValidParent, parentId);
     // A parent without its widgets has nothing to build into: one not made
     // yet (a handler called while the application is being built, before
-    // the parent's turn) or one whose window was destroyed.
-    if (!parent->BackendObject || !parent->ContainerWindow)
+    // the parent's turn) or one whose window was destroyed. Nor has one
+    // whose widgets are being built: the build, which called the handler,
+    // goes on from where it left them.
+    if (!parent->BackendObject || !parent->ContainerWindow || BuildingInto(parent))
       return FailWithString(MSG_NoValidParent, parentId);
   }
 

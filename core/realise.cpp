@@ -1070,7 +1070,62 @@ void Detach(Attachment &a) {
 
 }  // namespace
 
+namespace {
+
+// The objects whose widgets are being built, innermost last: windows while
+// RealiseWindow makes them, and the parents that CreateObject builds into.
+// Past the array they are only counted, and the outer ones stay guarded.
+enum { BUILDS_MAX = 32 };
+const ZoadObject *BuildingObjects[BUILDS_MAX];
+int BuildDepth = 0;
+
+int RealiseWindowParts(ScriptVM vm, ZoadObject *w);
+
+}  // namespace
+
+void BeginBuildingInto(const ZoadObject *o) {
+  if (BuildDepth < BUILDS_MAX) BuildingObjects[BuildDepth] = o;
+  BuildDepth++;
+}
+
+void EndBuildingInto(void) {
+  if (BuildDepth > 0) BuildDepth--;
+}
+
+namespace {
+
+// 1 when inner is outer or in outer's tree (walked: not every record names
+// its parent).
+bool Within(const ZoadObject *inner, const ZoadObject *outer) {
+  if (inner == outer) return true;
+  for (const ZoadObject *k = outer->FirstChild; k; k = k->Next)
+    if (Within(inner, k)) return true;
+  return false;
+}
+
+}  // namespace
+
+int BuildingInto(const ZoadObject *o) {
+  if (!o) return 0;
+  if (BuildDepth > BUILDS_MAX) return 1;
+  // Building into an object inside one being built, or around one (a
+  // window puts what it takes into its root group), changes the widgets
+  // the build is in the middle of.
+  for (int i = 0; i < BuildDepth; i++)
+    if (Within(o, BuildingObjects[i]) || Within(BuildingObjects[i], o)) return 1;
+  return 0;
+}
+
 int RealiseWindow(ScriptVM vm, ZoadObject *w) {
+  BeginBuildingInto(w);
+  int rc = RealiseWindowParts(vm, w);
+  EndBuildingInto();
+  return rc;
+}
+
+namespace {
+
+int RealiseWindowParts(ScriptVM vm, ZoadObject *w) {
   ZoadObject *root = w->FirstChild;
   Attachment bar, accel;
   if (root) {
@@ -1132,6 +1187,8 @@ int RealiseWindow(ScriptVM vm, ZoadObject *w) {
   if (!FindNotification(w, TAG_CloseRequest)) BindCloseHandler(w);
   return 0;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- notifications
 
