@@ -5,6 +5,7 @@
 
 #include <string.h>
 #include <string>
+#include <vector>
 
 #include <wx/minifram.h>
 #include <wx/windowid.h>
@@ -139,8 +140,37 @@ wxMenu *BuildMenu(TagPair *tags) {
 
 wxMenu *CreateMenuWidget(TagPair *tags) { return BuildMenu(tags); }
 
+namespace {
+
+// A menu with its items and, inside them, their submenus.
+void CollectMenu(wxMenu *menu, std::vector<void *> &out) {
+  if (!menu) return;
+  out.push_back(menu);
+  for (wxMenuItem *item : menu->GetMenuItems()) {
+    out.push_back(item);
+    CollectMenu(item->GetSubMenu(), out);
+  }
+}
+
+// A menu bar deletes its menus with itself, and they their items: wx does so
+// when the frame that shows the bar goes with a window freed around it. The
+// records of every one of them, those a method put into the bar included,
+// forget them first, so that a later command finds them gone instead of
+// reading freed memory.
+class wxMyMenuBar : public wxMenuBar {
+ public:
+  explicit wxMyMenuBar(long style) : wxMenuBar(style) {}
+  ~wxMyMenuBar() override {
+    std::vector<void *> gone;
+    for (size_t i = 0; i < GetMenuCount(); i++) CollectMenu(GetMenu(i), gone);
+    if (!gone.empty()) ForgetDestroyedWidgets(gone.data(), (int)gone.size());
+  }
+};
+
+}  // namespace
+
 wxMenuBar *CreateMenustripWidget(TagPair *tags) {
-  wxMenuBar *bar = new wxMenuBar((long)0);
+  wxMenuBar *bar = new wxMyMenuBar((long)0);
   ChildRecords records(tags);
   TagPair *cursor = tags;
   while (TagPair *pair = NextTag(&cursor)) {
