@@ -54,6 +54,21 @@ wxToolBarToolBase *StateTool(wxToolBar *bar, intptr_t number) {
   return tool && !tool->IsSeparator() ? tool : nullptr;
 }
 
+// A field's text that does not fit is cut with "..." at its end, which wx
+// measures with the bar's font at every paint; it cannot cut with a font in
+// which "..." has no width (a script's font size of 1 is such a font). With
+// such a font the text is clipped at the field's edge instead, and a later
+// font that has the width cuts with "..." again. Runs before the bar's own
+// paint handler.
+void KeepEllipsisDrawable(wxPaintEvent &event) {
+  wxStatusBar *bar = wxDynamicCast(event.GetEventObject(), wxStatusBar);
+  if (bar) {
+    bool drawable = bar->GetTextExtent("...").GetWidth() > 0;
+    if (drawable != bar->HasFlag(wxSTB_ELLIPSIZE_END)) bar->ToggleWindowStyle(wxSTB_ELLIPSIZE_END);
+  }
+  event.Skip();
+}
+
 wxToolBar *AsToolBar(void *object) {
   return object ? KindCast<wxToolBar>((wxObject *)object) : nullptr;
 }
@@ -87,6 +102,7 @@ wxObject *CreateStatusbarWidget(const FactoryInputs &in) {
     bar->SetStatusWidths(n, scaled.data());
     for (int i = 0; i < n; i++) bar->SetStatusText(Text(texts[i]), i);
   }
+  bar->Bind(wxEVT_PAINT, KeepEllipsisDrawable);
   frame->SetStatusBar(bar);
   return bar;
 }

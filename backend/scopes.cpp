@@ -173,10 +173,15 @@ int BeginChange(ZoadObject *parent) {
   // The children of a book are its pages. An object made for a book is
   // built beside it and only becomes the book's child when it is added as a
   // page: a GTK notebook cannot give back a child that never was one, so an
-  // object built inside it could go nowhere else.
+  // object built inside it could go nowhere else. A book that is itself a
+  // page of another book has that book for its parent: the object is built
+  // beside the outermost book of the run, in the first window that is none.
   wxWindow *container = (wxWindow *)parent->ContainerWindow;
-  if (wxBookCtrlBase *book = wxDynamicCast(container, wxBookCtrlBase))
-    if (book->GetParent() && !PushParent(parent, book->GetParent())) return HOSTERR_WRONG_USAGE;
+  if (wxDynamicCast(container, wxBookCtrlBase)) {
+    wxWindow *beside = container->GetParent();
+    while (beside && wxDynamicCast(beside, wxBookCtrlBase)) beside = beside->GetParent();
+    if (!beside || !PushParent(parent, beside)) return HOSTERR_WRONG_USAGE;
+  }
   if (wxWindow *top = TopLevelOf(parent->ContainerWindow)) top->Freeze();
   parent->ChangeInProgress = 1;
   return 0;

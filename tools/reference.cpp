@@ -109,6 +109,9 @@ const RowException Exceptions[] = {
     {ClassVSpace, "FontName", false, false, false, "empty", "no window of its own: Set changes nothing, Get gives \"\""},
     {ClassStatusbar, "Tooltip", false, false, false, "empty",
      "the bar shows its fields' cut texts as tips: Set changes nothing, Get gives \"\""},
+    {ClassStatusbar, "FontSize", false, false, false, "number",
+     "a field's text too wide for it ends in \"...\"; in a font where \"...\" has no width (size 1 or `true`) "
+     "the text is cut off at the field's edge instead"},
     {ClassHTMLview, "Contents", false, false, false, "later",
      "the page loads after the call: Get gives the new source once the view has loaded it"},
     {ClassVGroup, "Title", false, false, false, "varies", GroupTitleNote},

@@ -19,6 +19,7 @@
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxfactory.h"
+#include "displaytest.h"
 #include "scripttest.h"
 #include "velkara/backend.h"
 #include "velkara/errors.h"
@@ -234,6 +235,66 @@ TEST_F(Bars, StatusFieldsGetScaledWidthsAndTheirTexts) {
   ASSERT_TRUE(bar->GetFieldRect(0, wide));
   ASSERT_TRUE(bar->GetFieldRect(2, narrow));
   EXPECT_GT(wide.width, 2 * narrow.width);
+}
+
+int Paints = 0;
+void CountPaint(wxPaintEvent &event) {
+  Paints++;
+  event.Skip();
+}
+
+// The bar cuts a text that does not fit its field with "...", which wx
+// cannot do (it asserts at every paint) with a font in which "..." has no
+// width, such as a font size of 1. Whatever font the script gives, the bar
+// never asks for it then; back at a usable size it cuts with "..." again.
+TEST_F(Bars, AStatusBarCutsItsTextsOnlyWithAFontThatCanDrawTheDots) {
+  struct Case {
+    const char *attrs;  // on the <statusbar> element
+    const char *sets;   // Set pairs after creation
+  };
+  const Case cases[] = {
+      {"fontsize=\"1\"", ""},
+      {"", "'FontSize', 1"},
+      {"", "'FontSize', true"},
+      {"", "'FontSize', 1, 'FontSize', 0"},
+      {"", "'FontSize', 1, 'FontSize', 1e9"},
+      {"", "'FontName', 'NoSuchFontAtAll', 'FontSize', 1"},
+      {"", "'FontName', '', 'FontSize', 1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.attrs) + " / " + c.sets);
+    Create(App(Win("<button>x</button><statusbar id=\"sb\" " + std::string(c.attrs) +
+                       "><item width=\"40\">A text far too long for its field</item>"
+                       "<item>Second</item></statusbar>",
+                   "id=\"w\" width=\"300\"")));
+    wxStatusBar *bar = Widget<wxStatusBar>("sb");
+    ASSERT_NE(bar, nullptr);
+    wxFrame *frame = dynamic_cast<wxFrame *>(bar->GetParent());
+    ASSERT_NE(frame, nullptr);
+    frame->Show();
+    bar->Bind(wxEVT_PAINT, CountPaint);
+    auto repaint = [&]() {
+      int before = Paints;
+      for (int i = 0; i < 20 && Paints == before; i++) {
+        bar->Refresh();
+        bar->Update();
+        PumpEvents();
+      }
+      EXPECT_GT(Paints, before);
+    };
+    if (*c.sets) Run(std::string("zoad.Set('sb', ") + c.sets + ")");
+    repaint();
+    EXPECT_TRUE(bar->GetTextExtent("...").GetWidth() > 0 || !bar->HasFlag(wxSTB_ELLIPSIZE_END))
+        << bar->GetFont().GetPointSize();
+    // A usable size again: the text is cut with "..." as before.
+    Run("zoad.Set('sb', 'FontSize', 10, 'FontStyle', 'Normal')");
+    repaint();
+    EXPECT_GT(bar->GetTextExtent("...").GetWidth(), 0);
+    EXPECT_TRUE(bar->HasFlag(wxSTB_ELLIPSIZE_END));
+    EXPECT_TRUE(bar->GetField(0).IsEllipsized());
+    bar->Unbind(wxEVT_PAINT, CountPaint);
+    Run("zoad.FreeApp()");
+  }
 }
 
 TEST_F(Bars, AStatusBarShowingItsFieldsAsTipsTakesNoTipOfItsOwn) {

@@ -370,29 +370,70 @@ class GtkComplaints {
   unsigned Id;
 };
 
-// An object made for a page view goes into a group instead: it moves there
-// like any other, in GTK as in wx, and the window is freed cleanly.
+// An object made for a page view goes into a group instead, or becomes a
+// page of the page view it was made for: it moves there like any other, in
+// GTK as in wx, and the window is freed cleanly. The page view may itself
+// be a page of another page view (made by the script and added as a page,
+// two levels deep too): the object is built beside the outermost one, never
+// inside a book it is no page of, where GTK would keep it when it moves.
 TEST_F(DoMethod, AnObjectMadeForAPageViewCanJoinAGroup) {
   const char *objects[] = {"<button id=\"n\">N</button>",
                            "<vgroup id=\"n\" frame=\"true\"><button>N</button></vgroup>",
                            "<vgroup id=\"n\"><button>N</button></vgroup>"};
-  for (const char *object : objects) {
-    SCOPED_TRACE(object);
-    GtkComplaints complaints;
-    Run("zoad.CreateApp([[<application><window id='w' open='true'><vgroup>"
-        "<hgroup id='g' frame='true'><button id='a'>A</button></hgroup>"
-        "<pageview id='pv'><vgroup title='One'><button>x</button></vgroup></pageview>"
-        "</vgroup></window></application>]])\n"
-        "zoad.CreateObject('" + std::string(object) + "', 'pv')\n"
-        "zoad.DoMethod('g', 'InitChange')\n"
-        "zoad.DoMethod('g', 'Append', 'n')\n"
-        "zoad.DoMethod('g', 'ExitChange')\n"
-        "corvantis.pump(4)");
-    wxSizer *g = SizerOf("g");
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->GetItemCount(), 3u);  // A, the gap, the new member
-    Run("zoad.DoMethod('g', 'Remove', 'n')\nzoad.FreeObject('n')\nzoad.FreeApp()");
-    EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+  struct Book {
+    const char *id;     // the page view the object is made for
+    const char *setup;  // what makes it a page of pv
+  };
+  const Book books[] = {
+      {"pv", ""},
+      {"pv2",
+       "zoad.CreateObject([[<pageview id='pv2'><vgroup title='P'><button>p</button></vgroup>"
+       "</pageview>]], 'pv')\nzoad.DoMethod('pv', 'Append', 'pv2')\n"},
+      {"pv3",
+       "zoad.CreateObject([[<pageview id='pv2'><vgroup title='P'><button>p</button></vgroup>"
+       "</pageview>]], 'pv')\nzoad.DoMethod('pv', 'Prepend', 'pv2')\n"
+       "zoad.CreateObject([[<pageview id='pv3'><vgroup title='Q'><button>q</button></vgroup>"
+       "</pageview>]], 'pv2')\nzoad.DoMethod('pv2', 'Append', 'pv3')\n"},
+  };
+  for (const Book &book : books) {
+    for (const char *object : objects) {
+      // A button cannot be a page: it only goes into the group.
+      bool page = std::string(object).find("<vgroup") == 0;
+      for (const char *into : {"g", page ? book.id : nullptr}) {
+        if (!into) continue;
+        SCOPED_TRACE(std::string(book.id) + " " + object + " into " + into);
+        GtkComplaints complaints;
+        Run("zoad.CreateApp([[<application><window id='w' open='true'><vgroup>"
+            "<hgroup id='g' frame='true'><button id='a'>A</button></hgroup>"
+            "<pageview id='pv'><vgroup title='One'><button>x</button></vgroup></pageview>"
+            "</vgroup></window></application>]])\n" +
+            std::string(book.setup) + "corvantis.pump(4)\n" + "zoad.CreateObject('" + object +
+            "', '" + book.id + "')");
+        // Built beside the books: no book holds a child that is none of its
+        // pages.
+        ZoadObject *made = Object("n");
+        ASSERT_NE(made, nullptr);
+        if (wxWindow *w = dynamic_cast<wxWindow *>((wxObject *)made->BackendObject)) {
+          EXPECT_EQ(wxDynamicCast(w->GetParent(), wxBookCtrlBase), nullptr);
+        }
+        bool group = std::string(into) == "g";
+        Run(std::string(group ? "zoad.DoMethod('g', 'InitChange')\n" : "") + "zoad.DoMethod('" +
+            into + "', 'Append', 'n')\n" + (group ? "zoad.DoMethod('g', 'ExitChange')\n" : "") +
+            "corvantis.pump(4)");
+        if (group) {
+          wxSizer *g = SizerOf("g");
+          ASSERT_NE(g, nullptr);
+          EXPECT_EQ(g->GetItemCount(), 3u);  // A, the gap, the new member
+        } else {
+          wxBookCtrlBase *target = dynamic_cast<wxBookCtrlBase *>((wxObject *)Object(into)->BackendObject);
+          ASSERT_NE(target, nullptr);
+          EXPECT_EQ(target->GetPageCount(), 2u);
+        }
+        Run(std::string("zoad.DoMethod('") + into + "', 'Remove', 'n')\nzoad.FreeObject('n')\n" +
+            "zoad.FreeApp()");
+        EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+      }
+    }
   }
 }
 #endif
