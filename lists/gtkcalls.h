@@ -26,6 +26,8 @@ void *g_object_ref(void *);
 void g_object_unref(void *);
 unsigned g_signal_handlers_block_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
 unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
+unsigned long g_signal_connect_data(void *, const char *, void (*)(void), void *, void (*)(void *, void *), int);
+void g_signal_handler_disconnect(void *, unsigned long);
 
 int gtk_widget_get_realized(_GtkWidget *);
 void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);

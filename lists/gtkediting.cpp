@@ -10,6 +10,12 @@
 // under a selection lock of which there is one for all data views; the
 // view's StartEditing handler runs under it, and an Edit of any data view
 // asked from there is refused rather than taking the lock a second time.
+//
+// That handler runs inside GTK's opening of the cell, between the row being
+// applied to the column's cells and the editor being made from them with the
+// column's copy of the row's path. A loop run by the handler lets the view
+// draw, which applies other rows and frees that copy: the edit is then
+// vetoed (EditedColumnWatch) instead of opening on freed memory.
 #include <wx/dataview.h>
 
 #include "gtkcalls.h"
@@ -37,6 +43,43 @@ void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDat
 }
 
 int CellEditStarting(void) { return CellEditsStarting > 0; }
+
+#ifdef __WXGTK3__
+
+// "apply-attributes" of a cell area: a row's values went into its cells.
+static void CountApplied(_GtkCellArea *, void *, void *, int, int, void *count) { ++*(int *)count; }
+
+EditedColumnWatch::EditedColumnWatch(wxDataViewCtrl *control, wxDataViewColumn *column) {
+  unsigned n = column ? 1 : (control ? control->GetColumnCount() : 0);
+  if (!n) return;
+  Areas = new void *[n];
+  Handlers = new unsigned long[n];
+  for (unsigned i = 0; i < n; i++) {
+    wxDataViewColumn *watched = column ? column : control->GetColumn(i);
+    _GtkCellArea *area = watched ? gtk_cell_layout_get_area(watched->GetGtkHandle()) : nullptr;
+    if (!area) continue;
+    // Held until the watch ends: the handler is taken off the same area.
+    g_object_ref(area);
+    Areas[Count] = area;
+    Handlers[Count] = g_signal_connect_data(area, "apply-attributes", (void (*)(void))CountApplied, &Applied,
+                                            nullptr, 0);
+    Count++;
+  }
+}
+
+EditedColumnWatch::~EditedColumnWatch() {
+  for (unsigned i = 0; i < Count; i++) {
+    g_signal_handler_disconnect(Areas[i], Handlers[i]);
+    g_object_unref(Areas[i]);
+  }
+  delete[] Areas;
+  delete[] Handlers;
+}
+
+#else
+EditedColumnWatch::EditedColumnWatch(wxDataViewCtrl *, wxDataViewColumn *) {}
+EditedColumnWatch::~EditedColumnWatch() {}
+#endif
 
 #ifdef __WXGTK3__
 

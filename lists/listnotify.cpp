@@ -103,9 +103,13 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
     case TAG_StartEditing: {
       post = false;
       int result = 1;
+      EditedColumnWatch watch(dv, event.GetDataViewColumn());
       int rc = CallListCallback(row, column, nullptr, r, &result);
       if (rc) RaiseHostError(rc);
       else if (result == 0) event.Veto();
+      // The handler let the view apply rows to the column (it ran a loop):
+      // the row GTK was opening is gone from its cells.
+      if (watch.Touched()) event.Veto();
       break;
     }
     case TAG_TitleClick:

@@ -135,9 +135,13 @@ void TreeDataViewEvent(wxDataViewEvent &event, NotifyRecord *r, ZoadObject *obje
         break;
       }
       int result = 1;
+      EditedColumnWatch watch(dv, event.GetDataViewColumn());
       int rc = CallListCallback(0, column, entry->Id, r, &result);
       if (rc) RaiseHostError(rc);
       else if (result == 0) event.Veto();
+      // The handler let the view apply rows to the column (it ran a loop):
+      // the row GTK was opening is gone from its cells.
+      if (watch.Touched()) event.Veto();
       break;
     }
     case TAG_ValueChange:

@@ -158,6 +158,30 @@ void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDat
 // column is not Editable.
 void OnTreeStartEditing(wxDataViewEvent &event);
 
+// A data view asks the script's StartEditing handler while GTK is opening
+// the cell: GTK has just applied the row to the column's cells, and after
+// the call it hands the editor the column's own copy of the row's path. A
+// column that has a row applied to it meanwhile (the view drawn or measured
+// while the handler ran a loop of the toolkit's: a Paste waiting for the
+// clipboard, a modal dialog, a requester) has freed that copy and holds
+// another row's values, so the cell must not open then. The watch counts
+// those while it lives, on the column given (every column for none).
+class EditedColumnWatch {
+ public:
+  EditedColumnWatch(wxDataViewCtrl *control, wxDataViewColumn *column);
+  ~EditedColumnWatch();
+  EditedColumnWatch(const EditedColumnWatch &) = delete;
+  EditedColumnWatch &operator=(const EditedColumnWatch &) = delete;
+  // Whether a row was applied to a watched column since the watch began.
+  bool Touched() const { return Applied > 0; }
+
+ private:
+  void **Areas = nullptr;
+  unsigned long *Handlers = nullptr;
+  unsigned Count = 0;
+  int Applied = 0;
+};
+
 // Arms the one-shot suppression of the object's notification on tag for a
 // programmatic change and disarms it afterwards, whether the change raised
 // the event (which then used the shot) or not.
