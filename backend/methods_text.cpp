@@ -14,6 +14,8 @@
 #include "wxfactory.h"
 #include "wxmethods.h"
 
+int ClipboardWaits = 0;
+
 namespace {
 
 enum { EditorInsertCursor = 0, EditorInsertTop = 1, EditorInsertBottom = 2 };
@@ -35,7 +37,9 @@ bool SameWord(intptr_t word, const char *text) {
 void PasteNow(wxTextCtrl *control) {
   if (!control->IsEditable() || !wxTheClipboard->Open()) return;
   wxTextDataObject data;
+  ClipboardWaits++;
   bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
+  ClipboardWaits--;
   wxTheClipboard->Close();
   if (!got) return;
   long from = 0, to = 0;

@@ -62,6 +62,10 @@ int RunModal(wxDialog *dialog, int place) {
     ModalErrorSlot = NestingError();
     return 0;
   }
+  if (ClipboardWaits > 0) {
+    ModalErrorSlot = HOSTERR_WRONG_USAGE;
+    return 0;
+  }
   int level = ++ModalStack.Depth;
   ModalStack.Native[level] = 0;
   ModalStack.Ended[level] = 0;
@@ -93,6 +97,8 @@ bool HoldsWindow(wxWindow *held, void *window) {
 int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
   if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingError();
+  // No input would reach the requester's dialog (see ClipboardWaits).
+  if (ClipboardWaits > 0) return HOSTERR_WRONG_USAGE;
   ModalStack.Native[++ModalStack.Depth] = 1;
   ModalStack.EndPending[ModalStack.Depth] = 0;
   ModalStack.Owner[ModalStack.Depth] = nullptr;
@@ -186,6 +192,11 @@ int ModalLoopHoldsWindow(void *window) {
   for (int i = 0; i < foreign; i++)
     if (HoldsWindow(ForeignModals[i].Owner, window)) return 1;
   return ErrorBoxOpen && HoldsWindow(ErrorBoxOwner, window) ? 1 : 0;
+}
+
+int WindowTakesWidget(void *window, void *widget) {
+  wxWindow *w = window && widget ? dynamic_cast<wxWindow *>((wxObject *)widget) : nullptr;
+  return w && HoldsWindow(w, window) ? 1 : 0;
 }
 
 void OnFrameClose(wxCloseEvent &event) {

@@ -95,8 +95,14 @@ int EndModalLevel(wxDialog *dialog, int result);
 // Shows dialog modally on a new level (placed first when place is non-zero)
 // and returns the result of its ShowModal. With no level left the dialog is
 // not shown: ModalErrorSlot gets the code of "Too many nesting levels!" and
-// the result is 0.
+// the result is 0; inside a wait for the clipboard it gets 1055.
 int RunModal(wxDialog *dialog, int place);
+// Waits for the clipboard open now (a Paste). wx waits for the clipboard's
+// answer in a loop that runs timers but holds back the user's input until
+// it returns: a modal dialog or a requester opened by a timer inside it
+// could never be answered, so RunModal and the requesters refuse to open
+// one meanwhile (1055).
+extern int ClipboardWaits;
 // Starts (on) or stops noting the modal dialogs wx runs: the window a
 // requester's dialog or the error box went to, and the dialogs wx runs by
 // itself (a file picker's), which hold their window and the object clicked

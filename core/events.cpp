@@ -378,12 +378,33 @@ int TakeResult(ScriptCall *call, bool nilGivesOne, int *out) {
 
 }  // namespace
 
+namespace {
+
+bool IsTopLevelClass(int cls) {
+  return cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog;
+}
+
+// 1 when freeing obj takes held with it: held is obj or one of its tree;
+// held's widget is inside obj's (a group taken out of its window keeps its
+// widgets in the window's own, which go with the window); or obj is a
+// window or dialog that held's own window or dialog was made under (a
+// window takes the windows and dialogs made with it as their parent).
+bool GoesWith(const ZoadObject *held, const ZoadObject *obj) {
+  if (InTree(held, obj)) return true;
+  if (!held->BackendObject || !obj->BackendObject || !OwnsWxObject(held) || !OwnsWxObject(obj))
+    return false;
+  if (WidgetHolds(obj->BackendObject, held->BackendObject)) return true;
+  return IsTopLevelClass(obj->ClassIndex) && WindowTakesWidget(obj->BackendObject, held->BackendObject);
+}
+
+}  // namespace
+
 int SyncCallDepth(void) { return SyncDepth; }
 
 int SyncCallHolds(const ZoadObject *obj) {
   int n = SyncDepth < SYNC_CALLS_MAX ? SyncDepth : SYNC_CALLS_MAX;
   for (int i = 0; obj && i < n; i++)
-    if (SyncObjects[i] && InTree(SyncObjects[i], obj)) return 1;
+    if (SyncObjects[i] && GoesWith(SyncObjects[i], obj)) return 1;
   return 0;
 }
 
@@ -415,7 +436,7 @@ int MethodCallHolds(const ZoadObject *obj) {
   if (MethodHoldDepth > METHOD_HOLDS_MAX) return 1;
   for (int i = 0; i < MethodHoldDepth; i++)
     for (const ZoadObject *held : MethodHeld[i])
-      if (held && InTree(held, obj)) return 1;
+      if (held && GoesWith(held, obj)) return 1;
   return 0;
 }
 
@@ -437,17 +458,6 @@ enum { LOOP_HOLDS_MAX = 64 };
 ZoadObject *LoopObjects[LOOP_HOLDS_MAX];
 int LoopHoldCount = 0;
 
-bool IsTopLevelClass(int cls) {
-  return cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog;
-}
-
-// 1 when held's widget is inside obj's: a group taken out of its window
-// keeps its widgets in the window's own, which go with the window.
-bool WidgetInside(const ZoadObject *held, const ZoadObject *obj) {
-  return held->BackendObject && obj->BackendObject && OwnsWxObject(held) && OwnsWxObject(obj) &&
-         WidgetHolds(obj->BackendObject, held->BackendObject);
-}
-
 }  // namespace
 
 void HoldForLoop(ZoadObject *obj) {
@@ -464,7 +474,7 @@ int LoopHolds(const ZoadObject *obj) {
   if (SyncCallHolds(obj)) return 1;
   int n = LoopHoldCount < LOOP_HOLDS_MAX ? LoopHoldCount : LOOP_HOLDS_MAX;
   for (int i = 0; i < n; i++)
-    if (LoopObjects[i] && (InTree(LoopObjects[i], obj) || WidgetInside(LoopObjects[i], obj))) return 1;
+    if (LoopObjects[i] && GoesWith(LoopObjects[i], obj)) return 1;
   // A modal dialog, or a requester's dialog, belongs to its parent window:
   // freeing the window would free the dialog inside its own loop.
   if (IsTopLevelClass(obj->ClassIndex) && obj->BackendObject &&

@@ -38,8 +38,9 @@ extern int ModalErrorSlot;
 // level or the main loop, or, before the main loop ever ran, shows it.
 void RaiseHostError(int code);
 // A requester's modal level around a native dialog. Push clears
-// ModalErrorSlot and returns 0, or an error code when no level is left (then
-// the requester must not run its dialog and must not pop).
+// ModalErrorSlot and returns 0, or an error code when no level is left, or
+// 1055 inside a wait for the clipboard, which holds back the user's input
+// (then the requester must not run its dialog and must not pop).
 int PushRequesterLevel(void);
 void PopRequesterLevel(void);
 // The modal loops running now: modal dialogs, requesters, the box of an
@@ -50,6 +51,10 @@ int ModalLoopsOpen(void);
 // or a window that such a dialog, a requester's dialog, the error box or a
 // dialog wx runs by itself belongs to.
 int ModalLoopHoldsWindow(void *window);
+// 1 when freeing window (a top-level backend object) takes widget with it:
+// widget's own window or dialog is window, or was made under it (with it
+// as its parent, or under such a window).
+int WindowTakesWidget(void *window, void *widget);
 
 // ---- construction scopes and object destruction
 void DestroyWxObject(void *object);

@@ -34,7 +34,7 @@ const char StillAttached[] = "Cannot free object while it is still attached!";
 // button "db", both buttons with the context menu "ctx", and the dialog
 // "d2", a child of "d", for ShowModal.
 const char AppXml[] =
-    "<application><menu id=\"ctx\" title=\"C\"><item id=\"cut\">Cut</item></menu>"
+    "<application id=\"app\"><menu id=\"ctx\" title=\"C\"><item id=\"cut\">Cut</item></menu>"
     "<window id=\"w\" open=\"true\"><vgroup><button id=\"wb\" contextmenu=\"ctx\">B</button>"
     "</vgroup></window></application>";
 const char DialogXml[] =
@@ -253,6 +253,11 @@ const Command Commands[] = {
      "zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]])",
      1},
     {"FreeDialog of d", "zoad.FreeDialog('d')", 3},
+    // Every loop runs on "w": d belongs to it, and the requesters go to it
+    // or to d. Freeing w takes d with it, and before, a context menu of d's
+    // button never closed.
+    {"FreeObject of w, which d belongs to",
+     "zoad.DoMethod('app', 'RemoveWindow', 'w') zoad.FreeObject('w')", 1},
     {"FreeObject of the menu once no button uses it",
      "zoad.Set('wb', 'ContextMenu', '(none)') zoad.Set('db', 'ContextMenu', '(none)') "
      "zoad.FreeObject('ctx')",

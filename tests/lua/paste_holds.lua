@@ -50,3 +50,41 @@ for _, owner in ipairs(owners) do
   zoad.FreeApp()
 end
 assert(corvantis.allocations().total == base, "blocks left behind")
+
+-- While the Paste waits, wx holds back the user's input: a requester or a
+-- modal dialog opened by a timer inside the wait could never be answered.
+-- Both are refused with 1055 until the Paste has returned. A timer keeps
+-- pressing Escape meanwhile, and one that fires five seconds on ends the run
+-- when a loop opened all the same and never returned.
+local WrongUsage = "Wrong usage/parameters for this command!"
+local loops = {
+  {name = "Request", open = function() return zoad.Request("t", "b", "OK") end},
+  {name = "Request with labels", open = function() return zoad.Request("t", "b", "A|B") end},
+  {name = "ShowModal", open = function() return zoad.DoMethod("md", "ShowModal") end},
+}
+for _, loop in ipairs(loops) do
+  zoad.CreateApp(xml)
+  zoad.CreateDialog([[<dialog id="md"><vgroup><button id="mdb">OK</button></vgroup></dialog>]])
+  local outcome
+  local escape = corvantis.timer(200, function() corvantis.presskey("Escape") end, true)
+  local deadline = corvantis.timer(5000, function()
+    io.stderr:write(loop.name .. " inside the Paste was opened and could not be answered\n")
+    os.exit(1)
+  end)
+  corvantis.timer(0, function()
+    local ok, err = pcall(loop.open)
+    outcome = ok and "opened" or tostring(err)
+  end)
+  zoad.DoMethod("e", "Paste")
+  corvantis.stoptimer(deadline)
+  corvantis.stoptimer(escape)
+  assert(outcome, loop.name .. ": the timer did not run inside the Paste")
+  assert(outcome:find(WrongUsage, 1, true), loop.name .. " inside the Paste: " .. outcome)
+  zoad.FreeApp()
+end
+-- Outside a Paste the requester opens as usual.
+zoad.CreateApp(xml)
+corvantis.answer({button = "ok"})
+assert(zoad.Request("t", "b", "OK") == 0)
+zoad.FreeApp()
+assert(corvantis.allocations().total == base, "blocks left behind")
