@@ -203,6 +203,9 @@ void ReleaseTreeEntries(void *control) {
   if (wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(o)) {
     if (tree->GetRootItem().IsOk()) tree->DeleteChildren(tree->GetRootItem());
   } else if (MyTreeModel *model = TreeModelOf(o)) {
+    // The tree's records go before its control: the rows removed below make
+    // the view redraw, and it must not ask the freed columns for values.
+    model->ForgetTreeObject();
     model->ClearTree();
   }
 }

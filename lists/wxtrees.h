@@ -125,6 +125,9 @@ class MyTreeModel : public wxDataViewModel {
   // The tree's record while its control lives; NULL once the control is
   // going away (the record is freed before the window is deleted).
   ZoadObject *TreeObject() const;
+  // The tree's record is going (it may be freed already): the model shows
+  // nothing from here on, while the views drop its rows.
+  void ForgetTreeObject() { Tree = nullptr; }
   void SetControl(wxDataViewCtrl *control) { Control = control; }
 
   static wxDataViewItem ItemOf(TreeNode *node) { return wxDataViewItem(node); }
