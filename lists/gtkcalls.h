@@ -28,6 +28,21 @@ unsigned g_signal_handlers_block_matched(void *, int, unsigned, uint32_t, void *
 unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
 unsigned long g_signal_connect_data(void *, const char *, void (*)(void), void *, void (*)(void *, void *), int);
 void g_signal_handler_disconnect(void *, unsigned long);
+unsigned g_signal_lookup(const char *, unsigned long);
+unsigned long g_signal_handler_find(void *, int, unsigned, uint32_t, void *, void *, void *);
+unsigned long g_type_from_name(const char *);
+void g_object_set(void *, const char *, ...);
+struct _GList {
+  void *data;
+  _GList *next, *prev;
+};
+_GList *gtk_menu_get_for_attach_widget(_GtkWidget *);
+void gtk_menu_popdown(void *);
+void gtk_cell_editable_editing_done(void *);
+unsigned g_signal_handlers_disconnect_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
+_GtkWidget *gtk_widget_get_parent(_GtkWidget *);
+void g_signal_handler_block(void *, unsigned long);
+void g_signal_handler_unblock(void *, unsigned long);
 
 int gtk_widget_get_realized(_GtkWidget *);
 void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);

@@ -76,9 +76,67 @@ EditedColumnWatch::~EditedColumnWatch() {
   delete[] Handlers;
 }
 
+// A text cell's editor gets a timer from GTK when the editor's context menu
+// closes: half a second later it ends the edit unless the editor has the
+// focus, and only the end of the edit through the editor ("editing-done")
+// stops it. An edit closed any other way (the view stopping it, the view
+// destroyed with the editor open) left the timer running on the cell
+// renderer, which the view frees with its columns: the timer then used a
+// freed renderer. The renderer is held while its editor is in the view, and
+// an editor taken out of the view before it ended the edit itself is made to
+// end it, cancelled, after its menu is closed (a menu closing starts the
+// timer again). The renderer's focus-out handler on the editor is what tells
+// an edit not ended yet: GTK takes it off when the edit ends.
+enum { MatchId = 1, MatchFunc = 8, MatchData = 16, MatchUnblocked = 32 };
+
+static void EditorParentSet(_GtkWidget *editor, _GtkWidget *, void *renderer) {
+  if (gtk_widget_get_parent(editor)) return;
+  g_signal_handlers_disconnect_matched(editor, MatchFunc | MatchData, 0, 0, nullptr, (void *)EditorParentSet,
+                                       renderer);
+  unsigned focusOut = g_signal_lookup("focus-out-event", g_type_from_name("GtkWidget"));
+  if (focusOut && g_signal_handler_find(editor, MatchId | MatchData, focusOut, 0, nullptr, nullptr, renderer)) {
+    for (_GList *m = gtk_menu_get_for_attach_widget(editor); m; m = m->next) gtk_menu_popdown(m->data);
+    g_object_set(editor, "editing-canceled", 1, nullptr);
+    // Only the renderer hears it: the view's own handlers belong to a view
+    // that may be half destroyed here, and the edit is cancelled anyway.
+    unsigned done = g_signal_lookup("editing-done", g_type_from_name("GtkCellEditable"));
+    unsigned long own = done ? g_signal_handler_find(editor, MatchId | MatchData, done, 0, nullptr, nullptr, renderer) : 0;
+    if (own) {
+      // Every other unblocked handler is blocked for the call, one by one
+      // (GLib blocks by signal only through a search).
+      unsigned long others[16];
+      unsigned n = 0;
+      g_signal_handler_block(editor, own);
+      while (n < 16) {
+        unsigned long h = g_signal_handler_find(editor, MatchId | MatchUnblocked, done, 0, nullptr, nullptr, nullptr);
+        if (!h) break;
+        g_signal_handler_block(editor, h);
+        others[n++] = h;
+      }
+      bool alone = !g_signal_handler_find(editor, MatchId | MatchUnblocked, done, 0, nullptr, nullptr, nullptr);
+      g_signal_handler_unblock(editor, own);
+      if (alone) gtk_cell_editable_editing_done(editor);
+      while (n) g_signal_handler_unblock(editor, others[--n]);
+    }
+  }
+  g_object_unref(renderer);
+}
+
+static void EditingStarted(void *renderer, _GtkWidget *editor, const char *, void *) {
+  g_object_ref(renderer);
+  g_signal_connect_data(editor, "parent-set", (void (*)(void))EditorParentSet, renderer, nullptr, 0);
+}
+
+void WatchCellEditor(wxDataViewColumn *column) {
+  wxDataViewRenderer *renderer = column ? column->GetRenderer() : nullptr;
+  void *cell = renderer ? (void *)renderer->GetGtkHandle() : nullptr;
+  if (cell) g_signal_connect_data(cell, "editing-started", (void (*)(void))EditingStarted, nullptr, nullptr, 0);
+}
+
 #else
 EditedColumnWatch::EditedColumnWatch(wxDataViewCtrl *, wxDataViewColumn *) {}
 EditedColumnWatch::~EditedColumnWatch() {}
+void WatchCellEditor(wxDataViewColumn *) {}
 #endif
 
 #ifdef __WXGTK3__

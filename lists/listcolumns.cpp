@@ -132,6 +132,7 @@ void AddListColumn(wxObject *control, int position, ZoadObject *column, int titl
     }
     wxMyDataViewColumn *col = new wxMyDataViewColumn(title, renderer, (unsigned)position, w, alignment, flags);
     dv->InsertColumn((unsigned)position, col, type);
+    WatchCellEditor(col);
     if (position != count) RefreshColumnNumbers(dv);
     model->InsertColumnCells(position, checkbox, icon, ascending);
   } else if (wxMyListView *lv = KindCast<wxMyListView>(control)) {

@@ -86,6 +86,7 @@ wxDataViewCtrl *CreateDataView(wxWindow *parent, const wxSize &size, TagPair *ta
     else
       dv->AppendTextColumn(label, (unsigned)k, mode, width, alignment, flags);
   }
+  for (unsigned i = 0; i < dv->GetColumnCount(); i++) WatchCellEditor(dv->GetColumn(i));
   // Only where nodes and leaves differ does a cell's editability depend on
   // the row. A tree without columns has nothing to edit.
   ZoadObject *first = object && IsColumnObject(object->FirstChild) ? object->FirstChild : nullptr;

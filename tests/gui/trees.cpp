@@ -35,6 +35,10 @@ extern "C" {
 struct _GtkCellArea;
 _GtkCellArea *gtk_cell_layout_get_area(void *);
 void *gtk_cell_area_get_edited_cell(_GtkCellArea *);
+void *gtk_cell_area_get_edit_widget(_GtkCellArea *);
+void g_signal_emit_by_name(void *, const char *, ...);
+unsigned g_log_set_handler(const char *, int, void (*)(const char *, int, const char *, void *), void *);
+void g_log_remove_handler(const char *, unsigned);
 }
 
 namespace {
@@ -191,6 +195,17 @@ bool GtkEditing(wxDataViewCtrl *dv) {
     if (gtk_cell_area_get_edited_cell(gtk_cell_layout_get_area(dv->GetColumn(i)->GetGtkHandle()))) return true;
   return false;
 }
+
+// The editor of the data view's edited cell, NULL for none.
+void *GtkEditor(wxDataViewCtrl *dv) {
+  for (unsigned i = 0; i < dv->GetColumnCount(); i++)
+    if (void *editor = gtk_cell_area_get_edit_widget(gtk_cell_layout_get_area(dv->GetColumn(i)->GetGtkHandle())))
+      return editor;
+  return nullptr;
+}
+
+// Counts the warnings and criticals of GLib's object system and of GTK.
+void CountComplaint(const char *, int, const char *, void *count) { ++*(int *)count; }
 
 std::string Tree(const std::string &attrs, const std::string &columns) {
   return "<treeview id=\"t\" " + attrs + ">" + columns +
@@ -733,6 +748,39 @@ TEST_F(Trees, ClosingANodeAroundAnEntryBeingEditedCancelsTheEdit) {
       EXPECT_EQ(Label(Get(dv, Get(dv, Get(dv, nullptr, HEAD), HEAD), HEAD)), "x");
       Run("zoad.FreeApp()");
     }
+}
+
+// The context menu of a cell's editor closing starts a timer of GTK's that
+// ends the edit half a second later; the view freed with the edit open
+// (which closes the menu) freed the cell renderer the timer then used.
+TEST_F(Trees, AViewFreedWithItsEditorsMenuOpenLeavesNoTimerOnItsCells) {
+  for (const char *attrs : Realisations) {
+    if (!*attrs) continue;
+    SCOPED_TRACE(attrs);
+    wxDataViewCtrl *dv = dynamic_cast<wxDataViewCtrl *>(
+        Create("<hgroup><button id=\"l\">Left</button><treeview id=\"t\" editablenodes=\"true\" " +
+               std::string(attrs) + "><column editable=\"true\"/><node id=\"a\" name=\"A\"/></treeview></hgroup>"));
+    ASSERT_TRUE(dv);
+    for (int i = 0; i < 200 && !GtkEditor(dv); i++) {
+      Run("zoad.DoMethod('a', 'Edit')");
+      Settle(1);
+    }
+    void *editor = GtkEditor(dv);
+    ASSERT_TRUE(editor);
+    int handled = 0;
+    g_signal_emit_by_name(editor, "popup-menu", &handled);
+    Settle(5);
+    int complaints = 0;
+    const int levels = 1 << 3 | 1 << 4;  // critical, warning
+    unsigned object = g_log_set_handler("GLib-GObject", levels, CountComplaint, &complaints);
+    unsigned gtk = g_log_set_handler("Gtk", levels, CountComplaint, &complaints);
+    Run("zoad.FreeApp()");
+    // Past the timer's half second.
+    for (int i = 0; i < 80; i++) Settle(1);
+    g_log_remove_handler("GLib-GObject", object);
+    g_log_remove_handler("Gtk", gtk);
+    EXPECT_EQ(complaints, 0);
+  }
 }
 
 TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
