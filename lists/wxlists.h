@@ -388,11 +388,13 @@ void OnListValueChanged(wxDataViewEvent &event);
 void AddListColumn(wxObject *control, int position, ZoadObject *column, int titles);
 
 // Gives every column of a data view the model column of its position.
+void RefreshColumnNumbers(wxDataViewCtrl *control);
+
 // Closes a text cell's edit through its editor when the editor leaves the
 // view without having ended the edit, so that no timer of GTK's outlives the
-// column's renderer; called for each column a data view gets.
+// column's renderer; called for each column a data view gets (also declared
+// in wxtrees.h, for the trees).
 void WatchCellEditor(wxDataViewColumn *column);
-void RefreshColumnNumbers(wxDataViewCtrl *control);
 
 // Whether o is the record of a list or tree column.
 bool IsColumnObject(const ZoadObject *o);

@@ -169,11 +169,6 @@ void OnTreeStartEditing(wxDataViewEvent &event);
 // clipboard, a modal dialog, a requester) has freed that copy and holds
 // another row's values, so the cell must not open then. The watch counts
 // those while it lives, on the column given (every column for none).
-// Closes a text cell's edit through its editor when the editor leaves the
-// view without having ended the edit, so that no timer of GTK's outlives the
-// column's renderer; called for each column a data view gets.
-void WatchCellEditor(wxDataViewColumn *column);
-
 class EditedColumnWatch {
  public:
   EditedColumnWatch(wxDataViewCtrl *control, wxDataViewColumn *column);
@@ -189,6 +184,11 @@ class EditedColumnWatch {
   unsigned Count = 0;
   int Applied = 0;
 };
+
+// Closes a text cell's edit through its editor when the editor leaves the
+// view without having ended the edit, so that no timer of GTK's outlives the
+// column's renderer; called for each column a data view gets.
+void WatchCellEditor(wxDataViewColumn *column);
 
 // Arms the one-shot suppression of the object's notification on tag for a
 // programmatic change and disarms it afterwards, whether the change raised
