@@ -347,15 +347,6 @@ int RunCall(ScriptCall *call, NotifyRecord *record, int results) {
   return rc;
 }
 
-// 1 when inner is outer or one of the objects of outer's tree. The tree is
-// walked: only columns and tree entries are sure to name their parent.
-bool InTree(const ZoadObject *inner, const ZoadObject *outer) {
-  if (inner == outer) return true;
-  for (const ZoadObject *k = outer->FirstChild; k; k = k->Next)
-    if (InTree(inner, k)) return true;
-  return false;
-}
-
 // The result on top of the stack by the list rule (a number or numeric
 // string; nil gives 1 when nilGivesOne; anything else 1055), popped with
 // everything above Base.

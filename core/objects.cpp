@@ -523,6 +523,13 @@ void ForgetDestroyedWidgets(void *const *objects, int count) {
 
 void ForgetDestroyedWidget(void *widget) { ForgetDestroyedWidgets(&widget, 1); }
 
+bool InTree(const ZoadObject *inner, const ZoadObject *outer) {
+  if (inner == outer) return true;
+  for (const ZoadObject *k = outer->FirstChild; k; k = k->Next)
+    if (InTree(inner, k)) return true;
+  return false;
+}
+
 void *WidgetOf(const ZoadObject *obj) {
   // Columns, tree entries, tools and items live in their parent's control.
   while (obj && !OwnsWxObject(obj)) obj = obj->Parent;

@@ -1092,19 +1092,6 @@ void EndBuildingInto(void) {
   if (BuildDepth > 0) BuildDepth--;
 }
 
-namespace {
-
-// 1 when inner is outer or in outer's tree (walked: not every record names
-// its parent).
-bool Within(const ZoadObject *inner, const ZoadObject *outer) {
-  if (inner == outer) return true;
-  for (const ZoadObject *k = outer->FirstChild; k; k = k->Next)
-    if (Within(inner, k)) return true;
-  return false;
-}
-
-}  // namespace
-
 int BuildingInto(const ZoadObject *o) {
   if (!o) return 0;
   if (BuildDepth > BUILDS_MAX) return 1;
@@ -1112,7 +1099,7 @@ int BuildingInto(const ZoadObject *o) {
   // window puts what it takes into its root group), changes the widgets
   // the build is in the middle of.
   for (int i = 0; i < BuildDepth; i++)
-    if (Within(o, BuildingObjects[i]) || Within(BuildingObjects[i], o)) return 1;
+    if (InTree(o, BuildingObjects[i]) || InTree(BuildingObjects[i], o)) return 1;
   return 0;
 }
 

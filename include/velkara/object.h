@@ -128,6 +128,9 @@ void ForgetDestroyedWidgets(void *const *objects, int count);
 // that control. NULL when there is none, or when it has been destroyed: no
 // command can reach the widget then.
 void *WidgetOf(const ZoadObject *obj);
+// 1 when inner is outer or one of the objects of outer's tree. The tree is
+// walked: only columns and tree entries are sure to name their parent.
+bool InTree(const ZoadObject *inner, const ZoadObject *outer);
 NotifyRecord *FindNotification(ZoadObject *obj, uint32_t tag);
 int CountColumns(ZoadObject *obj);
 int CountIconColumns(ZoadObject *obj);
