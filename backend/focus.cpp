@@ -9,8 +9,8 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
-#include <wx/webview.h>
 
+#include "htmlview_code.h"
 #include "wxbackend.h"
 #include "wxnotify.h"
 #include "../display/displayrecord.h"
@@ -119,7 +119,7 @@ void PollEditorState(wxIdleEvent &event) {
   wxObject *backend = (wxObject *)object->BackendObject;
 
   wxTextCtrl *text = object->ClassIndex == ClassTexteditor ? dynamic_cast<wxTextCtrl *>(backend) : nullptr;
-  wxWebView *web = object->ClassIndex == ClassHTMLview ? dynamic_cast<wxWebView *>(backend) : nullptr;
+  bool web = object->ClassIndex == ClassHTMLview && IsHtmlViewWidget(backend);
 
   // Every record of the object is polled, not only the one whose binding
   // runs, so the first handler to run reports each change once.
@@ -129,10 +129,8 @@ void PollEditorState(wxIdleEvent &event) {
     intptr_t v = 0;
     if (text)
       v = EditorValue(state, r, tag);
-    else if (web && tag == TAG_CanGoForward)
-      v = web->CanGoForward();
-    else if (web && tag == TAG_CanGoBack)
-      v = web->CanGoBack();
+    else if (web && (tag == TAG_CanGoForward || tag == TAG_CanGoBack))
+      GetHtmlViewAttr(backend, tag, &v);
     if (v != r->LastValue) {
       r->LastValue = v;
       CallNotifyHook(GetHostContext(), r);

@@ -7,11 +7,18 @@
 #include <wx/webview.h>
 
 #include "velkara/errors.h"
-#include "velkara/purefuncs.h"
-#include "wxbackend.h"
+#include "htmlview_code.h"
 #include "wxfactory.h"
 
 namespace {
+
+// The plug-in's string bridge and tag reader (see htmlview_code.h).
+const HtmlViewImports *Imports;
+wxString FromHost(const char *text) { return Imports->HostStringToWx(text); }
+char *StoreForHost(void *widget, const wxString &text, int mnemonic) {
+  return Imports->StoreHostString(widget, text, mnemonic);
+}
+intptr_t TagValue(uintptr_t tag, TagPair *list, intptr_t def) { return Imports->GetTagValue(tag, list, def); }
 
 enum : intptr_t {
   MSG_HTML_RELOAD = (intptr_t)0xad003019,
@@ -59,9 +66,7 @@ bool Search(wxWebView *web, const wxString &text, int flags) {
   return state->Found;
 }
 
-}  // namespace
-
-wxString HtmlFileUrl(const wxString &path) {
+wxString FileUrl(const wxString &path) {
   wxFileName name(path, wxPATH_NATIVE);
   name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxFileName::GetCwd());
   wxString url = wxFileSystem::FileNameToURL(name);
@@ -72,60 +77,60 @@ wxString HtmlFileUrl(const wxString &path) {
   return url;
 }
 
-int LoadHtmlFile(void *view, const char *name) {
+int LoadFile(void *view, const char *name) {
   wxWebView *web = AsWebView(view);
   if (!web) return HOSTERR_WRONG_USAGE;
   if (!name) return 0;
-  web->LoadURL(HtmlFileUrl(HostStringToWx(name)));
+  web->LoadURL(FileUrl(FromHost(name)));
   return 0;
 }
 
-int SetHtmlContents(void *view, const char *html) {
+int SetContents(void *view, const char *html) {
   wxWebView *web = AsWebView(view);
   if (!web) return HOSTERR_WRONG_USAGE;
   web->Stop();
   // The working directory taken as a full path: the base has no trailing '/'.
-  web->SetPage(HostStringToWx(html), HtmlFileUrl(wxFileName::GetCwd()));
+  web->SetPage(FromHost(html), FileUrl(wxFileName::GetCwd()));
   return 0;
 }
 
-int LoadHtmlURL(void *view, const char *url) {
+int LoadURL(void *view, const char *url) {
   wxWebView *web = AsWebView(view);
   if (!web) return HOSTERR_WRONG_USAGE;
-  if (url) web->LoadURL(HostStringToWx(url));
+  if (url) web->LoadURL(FromHost(url));
   return 0;
 }
 
-wxObject *CreateHtmlviewWidget(const FactoryInputs &in) {
+wxObject *Create(const FactoryInputs &in) {
   if (!in.Parent) return nullptr;
   wxWebView *web = wxWebView::New(in.Parent, wxID_ANY, "about:blank", wxDefaultPosition, in.Size,
                                   wxWebViewBackendWebKit, 0, "wxWebView");
   if (!web) return nullptr;
   TagPair *tags = in.Tags;
   // Only the first of URL, File and Contents that is given is loaded.
-  if (const char *url = (const char *)GetTagValue(TAG_HTMLview_URL, tags, 0))
-    LoadHtmlURL(web, url);
-  else if (const char *file = (const char *)GetTagValue(TAG_HTMLview_File, tags, 0))
-    LoadHtmlFile(web, file);
-  else if (const char *html = (const char *)GetTagValue(TAG_Contents, tags, 0))
-    SetHtmlContents(web, html);
+  if (const char *url = (const char *)TagValue(TAG_HTMLview_URL, tags, 0))
+    LoadURL(web, url);
+  else if (const char *file = (const char *)TagValue(TAG_HTMLview_File, tags, 0))
+    LoadFile(web, file);
+  else if (const char *html = (const char *)TagValue(TAG_Contents, tags, 0))
+    SetContents(web, html);
   return web;
 }
 
-int SetHtmlViewAttr(void *view, uint32_t tag, intptr_t data) {
+int SetAttr(void *view, uint32_t tag, intptr_t data) {
   switch (tag) {
     case TAG_Contents:
-      return SetHtmlContents(view, (const char *)data);
+      return SetContents(view, (const char *)data);
     case TAG_HTMLview_URL:
-      return LoadHtmlURL(view, (const char *)data);
+      return LoadURL(view, (const char *)data);
     case TAG_HTMLview_File:
-      return LoadHtmlFile(view, (const char *)data);
+      return LoadFile(view, (const char *)data);
     default:
       return AsWebView(view) ? 0 : HOSTERR_WRONG_USAGE;
   }
 }
 
-int GetHtmlViewAttr(void *view, uint32_t tag, intptr_t *out) {
+int GetAttr(void *view, uint32_t tag, intptr_t *out) {
   wxWebView *web = AsWebView(view);
   if (!web || !out) return HOSTERR_WRONG_USAGE;
   wxString text;
@@ -149,13 +154,13 @@ int GetHtmlViewAttr(void *view, uint32_t tag, intptr_t *out) {
       *out = 0;
       return 0;
   }
-  char *stored = StoreHostString(web, text, 0);
+  char *stored = StoreForHost(web, text, 0);
   if (!stored) return HOSTERR_NOMEM;
   *out = (intptr_t)stored;
   return 0;
 }
 
-intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error) {
+intptr_t DoMethod(void *view, intptr_t *message, int *error) {
   if (error) *error = 0;
   wxWebView *web = AsWebView(view);
   if (!web || !message) {
@@ -179,10 +184,20 @@ intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error) {
       int flags = 0;
       if (message[2] & SEARCH_CASE_SENSITIVE) flags |= wxWEBVIEW_FIND_MATCH_CASE;
       if (message[2] & SEARCH_BACKWARDS) flags |= wxWEBVIEW_FIND_BACKWARDS;
-      return Search(web, HostStringToWx((const char *)message[1]), flags) ? 1 : 0;
+      return Search(web, FromHost((const char *)message[1]), flags) ? 1 : 0;
     }
     default:
       if (error) *error = HOSTERR_WRONG_USAGE;
       return 0;
   }
+}
+
+const HtmlViewCode Code = {Create, LoadFile, SetContents, LoadURL, SetAttr, GetAttr, DoMethod, FileUrl};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const HtmlViewCode *VelkaraWebViewCode(
+    const HtmlViewImports *imports) {
+  Imports = imports;
+  return &Code;
 }

@@ -28,10 +28,10 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/treectrl.h>
-#include <wx/webview.h>
 
 #include "velkara/classes.h"
 #include "velkara/errors.h"
+#include "htmlview_code.h"
 #include "wxsizer.h"
 
 using namespace layouttag;
@@ -126,7 +126,7 @@ ClassGrowth GrowthByClass(ZoadObject *child, wxObject *object) {
   if (IsKindOfNamed(object, wxT("wxCorvantis"), &canvasClass, &canvasLooked)) return {0, 1, 0, 1};
   if (wxDynamicCast(object, wxListView) || wxDynamicCast(object, wxListBox) ||
       wxDynamicCast(object, wxTreeCtrl) || wxDynamicCast(object, wxScrolledWindow) ||
-      wxDynamicCast(object, wxDataViewListCtrl) || wxDynamicCast(object, wxWebView))
+      wxDynamicCast(object, wxDataViewListCtrl) || IsHtmlViewWidget(object))
     return {1, 1, 1, 1};
   return {1, 0, 1, 0};
 }
