@@ -28,7 +28,8 @@
 
 namespace {
 
-const int W = 640, H = 480;
+// The picture size: 640 x 480, and for the masked copies also 1920 x 1080.
+int W = 640, H = 480;
 const int kRounds = 15, kCalls = 20;
 
 void Quiet(const wxString &, int, const wxString &, const wxString &cond, const wxString &msg) {
@@ -104,8 +105,8 @@ void CheckBitmap(const char *what, wxBitmap &bitmap, const std::vector<uint32_t>
 }
 
 // The masked copy as one would write it by hand: a test and a branch per
-// pixel, the four bytes of format 10 (BGRA words) put into the 32-bit
-// bitmap's R, G, B, A.
+// pixel, the four bytes of format 10 (BGRA words) swapped into the 32-bit
+// bitmap's R, G, B, A and stored as one word.
 void NaiveMaskedCopy(const std::vector<uint32_t> &pixels, const uint8_t *mask, wxBitmap &bitmap) {
   wxAlphaPixelData data(bitmap);
   wxAlphaPixelData::Iterator it(data);
@@ -117,12 +118,9 @@ void NaiveMaskedCopy(const std::vector<uint32_t> &pixels, const uint8_t *mask, w
     const uint8_t *m = mask + (size_t)y * (W / 8);
     for (int x = 0; x < W; x++) {
       if (m[x >> 3] & (0x80 >> (x & 7))) {
-        uint32_t p = src[x];
-        uint8_t *d = row + 4 * x;
-        d[0] = (uint8_t)(p >> 16);
-        d[1] = (uint8_t)(p >> 8);
-        d[2] = (uint8_t)p;
-        d[3] = (uint8_t)(p >> 24);
+        const uint32_t p = src[x];
+        const uint32_t rgba = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        memcpy(row + 4 * x, &rgba, 4);
       }
     }
   }
@@ -131,6 +129,87 @@ void NaiveMaskedCopy(const std::vector<uint32_t> &pixels, const uint8_t *mask, w
 void FillBitmap(wxBitmap &bitmap, uint32_t colour) {
   FillRecord all = {0, 0, W, H, colour};
   FillBitmapRect(&all, &bitmap);
+}
+
+// Masked copies, format 10 into a 32-bit bitmap with alpha, of a w x h
+// picture: ours (with the processor's vector unit, and portable) against
+// memcpy of the same bytes and against the hand-written loop, for a mask of
+// every second pixel, a random mask and a sprite (a filled circle with a
+// ragged edge, the shape a game's sprite mask has).
+void MaskedCopies(int w, int h) {
+  W = w;
+  H = h;
+  std::vector<uint32_t> pixels((size_t)W * H);
+  for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (uint32_t)i * 2654435761u;
+  std::vector<uint8_t> target((size_t)W * H * 4);
+  struct MaskCase {
+    const char *Name;
+    std::vector<uint8_t> Bits;
+  };
+  std::vector<MaskCase> masks = {{"mask 0xAA", std::vector<uint8_t>(W / 8 * H, 0xAA)},
+                                 {"mask random", std::vector<uint8_t>(W / 8 * H)},
+                                 {"mask sprite", std::vector<uint8_t>(W / 8 * H)}};
+  uint32_t seed = 12345;
+  for (uint8_t &b : masks[1].Bits) b = (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const int dx = x - W / 2, dy = y - H / 2, r = H * 5 / 12 + (int)((x * 7 + y * 13) % 5);
+      if (dx * dx + dy * dy < r * r) masks[2].Bits[y * (W / 8) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+    }
+  printf("\n%dx%d masked copy, format 10 into 32-bit with alpha; ratios min / median / max\n", W, H);
+  printf("%-24s %10s %10s %22s %22s\n", "", "ours Mpx/s", "loop Mpx/s", "memcpy time / ours", "loop time / ours");
+  for (MaskCase &mc : masks) {
+    BlitSource src = BlitSource();
+    src.Pixels = pixels.data();
+    src.SourceWidth = W;
+    src.SourceHeight = H;
+    src.Modulo = W;
+    src.Format = PixelFormatBGRA;
+    src.Width = W;
+    src.Height = H;
+    src.Mask = mc.Bits.data();
+    src.MaskModulo = W / 8;
+    const uint32_t old = 0x654321;
+    wxBitmap mine(W, H, 32), theirs(W, H, 32);
+    FillBitmap(mine, old);
+    FillBitmap(theirs, old);
+    // Ours with the processor's vector unit and ours portable (the copy of
+    // processors without AVX2), each checked.
+    for (int portable : {0, 1}) {
+      UsePortablePixelCopy(portable);
+      FillBitmap(mine, old);
+      if (!CopyPixelsToBitmap(&src, &mine, 1)) Fail(mc.Name, -1, -1);
+      CheckBitmap(mc.Name, mine, pixels, 10, 1, mc.Bits.data(), old);
+    }
+    UsePortablePixelCopy(0);
+    NaiveMaskedCopy(pixels, mc.Bits.data(), theirs);
+    CheckBitmap("hand-written loop", theirs, pixels, 10, 1, mc.Bits.data(), old);
+    std::vector<double> oursT[2], loopT, toMem[2], toLoop[2];
+    for (int round = 0; round < kRounds; round++) {
+      double m = Batch([&] {
+        memcpy(target.data(), pixels.data(), target.size());
+        sink = target[W * H];
+      });
+      double l = Batch([&] { NaiveMaskedCopy(pixels, mc.Bits.data(), theirs); });
+      loopT.push_back(l);
+      for (int portable : {0, 1}) {
+        UsePortablePixelCopy(portable);
+        double o = Batch([&] { CopyPixelsToBitmap(&src, &mine, 1); });
+        oursT[portable].push_back(o);
+        toMem[portable].push_back(m / o);
+        toLoop[portable].push_back(l / o);
+      }
+      UsePortablePixelCopy(0);
+    }
+    for (int portable : {0, 1}) {
+      Stats o = Summary(oursT[portable]), l = Summary(loopT), a = Summary(toMem[portable]),
+            b = Summary(toLoop[portable]);
+      std::string name = std::string(mc.Name) + (portable ? ", portable" : "");
+      printf("%-24s %10.1f %10.1f %6.2f / %5.2f / %5.2f %6.2f / %5.2f / %5.2f\n", name.c_str(),
+             W * H / o.Median / 1e6, W * H / l.Median / 1e6, a.Min, a.Median, a.Max, b.Min, b.Median, b.Max);
+    }
+  }
+
 }
 
 }  // namespace
@@ -246,62 +325,9 @@ int main() {
            a.Min, a.Median, a.Max, b.Min, b.Median, b.Max);
   }
 
-  // Masked copies, format 10 into a 32-bit bitmap with alpha: ours against
-  // memcpy of the same bytes and against the hand-written loop, for a mask
-  // of every second pixel, a random mask and a sprite (a filled circle with
-  // a ragged edge, the shape a game's sprite mask has).
-  struct MaskCase {
-    const char *Name;
-    std::vector<uint8_t> Bits;
-  };
-  std::vector<MaskCase> masks = {{"mask 0xAA", std::vector<uint8_t>(W / 8 * H, 0xAA)},
-                                 {"mask random", std::vector<uint8_t>(W / 8 * H)},
-                                 {"mask sprite", std::vector<uint8_t>(W / 8 * H)}};
-  uint32_t seed = 12345;
-  for (uint8_t &b : masks[1].Bits) b = (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16);
-  for (int y = 0; y < H; y++)
-    for (int x = 0; x < W; x++) {
-      const int dx = x - W / 2, dy = y - H / 2, r = 200 + (int)((x * 7 + y * 13) % 5);
-      if (dx * dx + dy * dy < r * r) masks[2].Bits[y * (W / 8) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
-    }
-  printf("\nmasked copy, format 10 into 32-bit with alpha; ratios min / median / max\n");
-  printf("%-14s %10s %10s %22s %22s\n", "", "ours Mpx/s", "loop Mpx/s", "memcpy time / ours", "loop time / ours");
-  for (MaskCase &mc : masks) {
-    BlitSource src = BlitSource();
-    src.Pixels = pixels.data();
-    src.SourceWidth = W;
-    src.SourceHeight = H;
-    src.Modulo = W;
-    src.Format = PixelFormatBGRA;
-    src.Width = W;
-    src.Height = H;
-    src.Mask = mc.Bits.data();
-    src.MaskModulo = W / 8;
-    const uint32_t old = 0x654321;
-    wxBitmap mine(W, H, 32), theirs(W, H, 32);
-    FillBitmap(mine, old);
-    FillBitmap(theirs, old);
-    if (!CopyPixelsToBitmap(&src, &mine, 1)) Fail(mc.Name, -1, -1);
-    CheckBitmap(mc.Name, mine, pixels, 10, 1, mc.Bits.data(), old);
-    NaiveMaskedCopy(pixels, mc.Bits.data(), theirs);
-    CheckBitmap("hand-written loop", theirs, pixels, 10, 1, mc.Bits.data(), old);
-    std::vector<double> oursT, loopT, memT, toMem, toLoop;
-    for (int round = 0; round < kRounds; round++) {
-      double m = Batch([&] {
-        memcpy(target.data(), pixels.data(), target.size());
-        sink = target[W * H];
-      });
-      double o = Batch([&] { CopyPixelsToBitmap(&src, &mine, 1); });
-      double l = Batch([&] { NaiveMaskedCopy(pixels, mc.Bits.data(), theirs); });
-      oursT.push_back(o);
-      loopT.push_back(l);
-      toMem.push_back(m / o);
-      toLoop.push_back(l / o);
-    }
-    Stats o = Summary(oursT), l = Summary(loopT), a = Summary(toMem), b = Summary(toLoop);
-    printf("%-14s %10.1f %10.1f %6.2f / %5.2f / %5.2f %6.2f / %5.2f / %5.2f\n", mc.Name, W * H / o.Median / 1e6,
-           W * H / l.Median / 1e6, a.Min, a.Median, a.Max, b.Min, b.Median, b.Max);
-  }
+  // Masked copies at two sizes.
+  MaskedCopies(640, 480);
+  MaskedCopies(1920, 1080);
 
   wxEntryCleanup();
   return 0;

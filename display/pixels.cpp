@@ -180,6 +180,64 @@ VELKARA_ROW_CLONES void MaskRow24(const uint32_t *src, uint8_t *dst, const uint8
   }
 }
 
+#if defined(__SSE2__)
+// The 32-bit masked row with SSE2, which every x86-64 processor has: the
+// row of processors without AVX2. Per mask byte, two groups of four source
+// words are converted with shifts and masks (SSE2 has no byte shuffle), the
+// mask byte's bits become lane masks, and the old pixels are kept where a
+// bit is clear. Head and tail pixels that do not fill a whole mask byte go
+// through the plain row.
+template <int R, int G, int B, int A>
+inline __m128i SseToRGBA(__m128i s) {
+  const __m128i low = _mm_set1_epi32(0xFF);
+  if (R == 0 && G == 1 && B == 2 && A == 3) return s;
+  if (R == 2 && G == 1 && B == 0 && A == 3)  // B G R A: swap bytes 0 and 2
+    return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32((int)0xFF00FF00u)),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(s, low), 16)));
+  if (R == 1 && G == 2 && B == 3 && A == 0)  // A R G B: rotate by a byte
+    return _mm_or_si128(_mm_srli_epi32(s, 8), _mm_slli_epi32(s, 24));
+  // A B G R: reverse the bytes.
+  const __m128i mid = _mm_set1_epi32(0xFF00);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(s, 24), _mm_srli_epi32(s, 24)),
+                      _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 8), mid),
+                                   _mm_slli_epi32(_mm_and_si128(s, mid), 8)));
+}
+
+template <int R, int G, int B, int A, bool CopyAlpha>
+void MaskRow32Sse2(const uint32_t *src, uint8_t *dst, const uint8_t *mask, int64_t bit0, int64_t width) {
+  int64_t head = (8 - (bit0 & 7)) & 7;
+  if (head > width) head = width;
+  if (head) MaskRow32<R, G, B, A, CopyAlpha>(src, dst, mask, bit0, head);
+  int64_t j = head;
+  const uint8_t *m = mask + ((bit0 + j) >> 3);
+  uint32_t *out = (uint32_t *)dst;
+  const __m128i opaque = _mm_set1_epi32(CopyAlpha ? 0 : (int)0xFF000000u);
+  const __m128i lanesHigh = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10), lanesLow = _mm_setr_epi32(8, 4, 2, 1);
+  for (; j + 8 <= width; j += 8, m++) {
+    const int bits = *m;
+    if (bits == 0) continue;
+    __m128i p0 = _mm_or_si128(SseToRGBA<R, G, B, A>(_mm_loadu_si128((const __m128i *)(src + j))), opaque);
+    __m128i p1 = _mm_or_si128(SseToRGBA<R, G, B, A>(_mm_loadu_si128((const __m128i *)(src + j + 4))), opaque);
+    if (bits != 0xFF) {
+      const __m128i b = _mm_set1_epi32(bits);
+      const __m128i sel0 = _mm_cmpeq_epi32(_mm_and_si128(b, lanesHigh), lanesHigh);
+      const __m128i sel1 = _mm_cmpeq_epi32(_mm_and_si128(b, lanesLow), lanesLow);
+      const __m128i old0 = _mm_loadu_si128((const __m128i *)(out + j));
+      const __m128i old1 = _mm_loadu_si128((const __m128i *)(out + j + 4));
+      p0 = _mm_or_si128(_mm_and_si128(sel0, p0), _mm_andnot_si128(sel0, old0));
+      p1 = _mm_or_si128(_mm_and_si128(sel1, p1), _mm_andnot_si128(sel1, old1));
+    }
+    _mm_storeu_si128((__m128i *)(out + j), p0);
+    _mm_storeu_si128((__m128i *)(out + j + 4), p1);
+  }
+  if (j < width) MaskRow32<R, G, B, A, CopyAlpha>(src + j, dst + j * 4, mask, bit0 + j, width - j);
+}
+#define VELKARA_MASK32_PORTABLE(R, G, B, A, C) MaskRow32Sse2<R, G, B, A, C>
+#else
+#define VELKARA_MASK32_PORTABLE(R, G, B, A, C) MaskRow32<R, G, B, A, C>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 // The 32-bit masked row with AVX2: eight source words converted by one byte
 // shuffle, the mask byte spread into eight lane masks, one blend. Used when
@@ -217,7 +275,8 @@ const bool HaveAvx2 = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
 }();
-#define VELKARA_MASK32(R, G, B, A, C) (HaveAvx2 ? MaskRow32Avx2<R, G, B, A, C> : MaskRow32<R, G, B, A, C>)
+#define VELKARA_MASK32(R, G, B, A, C) \
+  (HaveAvx2 ? MaskRow32Avx2<R, G, B, A, C> : VELKARA_MASK32_PORTABLE(R, G, B, A, C))
 #elif defined(__arm__) && !defined(__aarch64__)
 // The 32-bit masked row with NEON on 32-bit ARM, chosen at run time where
 // the processor has it (the armhf baseline does not promise NEON): four
@@ -266,19 +325,28 @@ __attribute__((target("fpu=neon"))) void MaskRow32Neon(const uint32_t *src, uint
 const bool HaveNeon = (getauxval(AT_HWCAP) & (1ul << 12)) != 0;
 #define VELKARA_MASK32(R, G, B, A, C) (HaveNeon ? MaskRow32Neon<R, G, B, A, C> : MaskRow32<R, G, B, A, C>)
 #else
-#define VELKARA_MASK32(R, G, B, A, C) MaskRow32<R, G, B, A, C>
+#define VELKARA_MASK32(R, G, B, A, C) VELKARA_MASK32_PORTABLE(R, G, B, A, C)
 #endif
 
 typedef void (*MaskRowCopier)(const uint32_t *src, uint8_t *dst, const uint8_t *mask, int64_t bit0,
                               int64_t width);
 
-// Masked row copiers, indexed as RowCopiers.
-const MaskRowCopier MaskRowCopiers[4][3] = {
+// Masked row copiers, indexed as RowCopiers: with the vector unit the
+// processor has (AVX2, NEON), and with the baseline of the architecture
+// only (SSE2 on x86-64, plain code elsewhere).
+const MaskRowCopier FastMaskRowCopiers[4][3] = {
     {MaskRow24<2, 1, 0>, VELKARA_MASK32(2, 1, 0, 3, false), VELKARA_MASK32(2, 1, 0, 3, true)},
     {MaskRow24<1, 2, 3>, VELKARA_MASK32(1, 2, 3, 0, false), VELKARA_MASK32(1, 2, 3, 0, true)},
     {MaskRow24<3, 2, 1>, VELKARA_MASK32(3, 2, 1, 0, false), VELKARA_MASK32(3, 2, 1, 0, true)},
     {MaskRow24<0, 1, 2>, VELKARA_MASK32(0, 1, 2, 3, false), VELKARA_MASK32(0, 1, 2, 3, true)},
 };
+const MaskRowCopier PortableMaskRowCopiers[4][3] = {
+    {MaskRow24<2, 1, 0>, VELKARA_MASK32_PORTABLE(2, 1, 0, 3, false), VELKARA_MASK32_PORTABLE(2, 1, 0, 3, true)},
+    {MaskRow24<1, 2, 3>, VELKARA_MASK32_PORTABLE(1, 2, 3, 0, false), VELKARA_MASK32_PORTABLE(1, 2, 3, 0, true)},
+    {MaskRow24<3, 2, 1>, VELKARA_MASK32_PORTABLE(3, 2, 1, 0, false), VELKARA_MASK32_PORTABLE(3, 2, 1, 0, true)},
+    {MaskRow24<0, 1, 2>, VELKARA_MASK32_PORTABLE(0, 1, 2, 3, false), VELKARA_MASK32_PORTABLE(0, 1, 2, 3, true)},
+};
+const MaskRowCopier (*MaskRowCopiers)[3] = FastMaskRowCopiers;
 
 inline int64_t Min3(int64_t a, int64_t b, int64_t c) { return std::min(a, std::min(b, c)); }
 
@@ -299,6 +367,10 @@ int TruncToInt(double v) {
 }
 
 }  // namespace
+
+void UsePortablePixelCopy(int portable) {
+  MaskRowCopiers = portable ? PortableMaskRowCopiers : FastMaskRowCopiers;
+}
 
 int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha) {
   if (!source || !source->Pixels) return 0;

@@ -63,6 +63,12 @@ struct LineRecord {
 // clipping.
 int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha);
 
+// Masked copies use the vector unit the processor has (AVX2 on x86, NEON on
+// ARM) unless portable is set: then the architecture's baseline (SSE2 on
+// x86-64, plain code elsewhere), the copy of processors without it. Both give
+// the same pixels; tests and benchmarks run each.
+void UsePortablePixelCopy(int portable);
+
 // Fills a rectangle (clipped to the bitmap) with the colour; alpha 255.
 void FillBitmapRect(const FillRecord *rect, wxBitmap *bitmap);
 

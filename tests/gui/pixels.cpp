@@ -148,15 +148,18 @@ TEST(CopyPixels, MaskRunsOfWholeBytesAndPartialBytes) {
   const int MM = sizeof row, W = MM * 8, H = 2;
   // Byte offsets of R, G, B, A inside a source word, by format - 10.
   const int offR[4] = {2, 1, 3, 0}, offG[4] = {1, 2, 2, 1}, offB[4] = {0, 3, 1, 2}, offA[4] = {3, 0, 0, 3};
+  // The copy with the processor's vector unit and the portable one.
+  for (int portable : {0, 1})
   for (int format : {10, 11, 12, 13})
     for (int depth : {32, 24})
       for (int alpha : {0, 1})
         for (int sx : {0, 3, 8, 13})
           for (int dx : {0, 5})
             for (int w : {W - sx, W - sx - 5, 9, 16, 1}) {
-              SCOPED_TRACE(testing::Message() << "format " << format << " depth " << depth << " alpha "
-                                              << alpha << " source x " << sx << " dest x " << dx << " width "
-                                              << w);
+              SCOPED_TRACE(testing::Message() << (portable ? "portable " : "") << "format " << format
+                                              << " depth " << depth << " alpha " << alpha << " source x " << sx
+                                              << " dest x " << dx << " width " << w);
+              UsePortablePixelCopy(portable);
               std::vector<uint32_t> pixels(W * H);
               for (int i = 0; i < W * H; i++) pixels[i] = (uint32_t)(i * 2654435761u + 1);
               std::vector<uint8_t> mask(MM * H);
@@ -175,6 +178,7 @@ TEST(CopyPixels, MaskRunsOfWholeBytesAndPartialBytes) {
               src.Width = w;
               src.Height = H;
               CopyPixelsToBitmap(&src, &bmp, alpha);
+              UsePortablePixelCopy(0);
               std::vector<Rgba> got = ReadPixels(bmp);
               const int f = format - 10;
               for (int y = 0; y < H; y++)
