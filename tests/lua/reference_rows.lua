@@ -156,18 +156,6 @@ local function get(id, name)
   return v
 end
 
--- Rows that cannot be tried here, with the reason.
-local UNTRIED = {
-  ["Finddialog.DefaultObject"] = "a find dialog holds no object with an id to name",
-  ["Finddialog.ActiveObject"] = "a find dialog holds no object with an id to name",
-  ["Dialog.ShowModal"] = "opens a modal loop that only a user or EndModal from a handler ends",
-  ["Application.AboutMUI"] = "opens a modal about box",
-  ["Application.AboutVelkara"] = "opens a modal about box",
-  ["Application.OpenConfigWindow"] = "opens a modal settings window",
-  ["Application.ShowHelp"] = "starts the help viewer, a program outside the toolkit",
-  ["Application.ShowHelpNode"] = "starts the help viewer, a program outside the toolkit",
-}
-
 ---------------------------------------------------------------- attribute rows
 
 -- Whether Set changes nothing on object id: a row noted so, or one that
@@ -188,9 +176,9 @@ end
 -- The items of the fixture's objects that have no attribute to count them.
 local ITEMS = {c18 = 3}
 
-local function bound(id, spec)
-  if spec == nil then return nil end
-  if tonumber(spec) then return tonumber(spec) end
+local function bound(id, text)
+  if text == nil then return nil end
+  if tonumber(text) then return tonumber(text) end
   local function term(t)
     if tonumber(t) then return tonumber(t) end
     if t == "items" then return assert(ITEMS[id], "no item count for " .. id) end
@@ -200,7 +188,7 @@ local function bound(id, spec)
     return v
   end
   local sum, sign = 0, 1
-  for t, op in (spec .. "+"):gmatch("(#?%w+)([%+%-])") do
+  for t, op in (text .. "+"):gmatch("(#?%w+)([%+%-])") do
     sum = sum + sign * term(t)
     sign = op == "-" and -1 or 1
   end
@@ -591,17 +579,582 @@ local function arguments(cname, rid, method)
   return args
 end
 
--- The methods of a class run in table order on one application.
+---------------------------------------------------------------- method answers
+
+-- Calls a method; its answers as a table (n = their number), nil when it
+-- raised (a failure of the row).
+local function call(where, id, name, ...)
+  local r = {pcall(zoad.DoMethod, id, name, ...)}
+  if not r[1] then
+    fail("%s: DoMethod %s raised %q", where, name, message(r[2]))
+    return nil
+  end
+  table.remove(r, 1)
+  r.n = #r
+  return r
+end
+
+local function expect(where, what, got, want)
+  if got ~= want then fail("%s: %s gave %s where %s is known", where, what, show(got), show(want)) end
+end
+
+-- A method that answers nothing: it must answer nothing.
+local function silent(where, r)
+  if r and r.n ~= 0 then fail("%s: answered %d values where the row has no answer", where, r.n) end
+end
+
+local function answers(where, r, n)
+  if r and r.n ~= n then fail("%s: answered %d values, not %d", where, r.n, n) end
+  return r or {}
+end
+
+local function attached(where, id)
+  local ok, err = pcall(zoad.FreeObject, id)
+  if ok then fail("%s: %s could be freed, so it was not attached", where, id)
+  elseif message(err) ~= "Cannot free object while it is still attached!" then
+    fail("%s: freeing %s raised %q", where, id, message(err))
+  end
+end
+
+local function detached_now(where, id)
+  local ok, err = pcall(zoad.FreeObject, id)
+  if not ok then fail("%s: %s is still attached: %q", where, id, message(err)) end
+end
+
+-- Arms a timer that ends a loop the call opens by raising; the call must
+-- open one (error ends it) when opens, else return before the timer.
+local function with_timer(where, opens, fn)
+  local ended = "ended by the row test's timer"
+  local handle = corvantis.timer(opens and 200 or 3000, function() error(ended, 0) end)
+  local ok, err = pcall(fn)
+  corvantis.stoptimer(handle)
+  if opens then
+    if ok then fail("%s: returned without opening a window for the timer to end", where)
+    elseif not message(err):find(ended, 1, true) then fail("%s: raised %q", where, message(err)) end
+    return nil
+  end
+  if not ok then fail("%s: raised %q", where, message(err)) return nil end
+  return err
+end
+
+local function newid() fresh = fresh + 1; return "m" .. fresh end
+
+local function button_in(parent)
+  local id = newid()
+  zoad.CreateObject(string.format('<button id="%s">New</button>', id), parent or "c1")
+  return id
+end
+
+-- A group method: the new member lies after (Append, Insert) or before
+-- (Prepend) the group's first button, in the group's direction.
+local function group_case(group, first, axis)
+  return function(where, id, m)
+    if group == "c6" or group == "c7" then zoad.Set("c12", "Active", group == "c6" and 0 or 1) end
+    local b = button_in()
+    local r
+    if m.name == "Insert" then r = call(where, id, "Insert", b, first)
+    else r = call(where, id, m.name, b) end
+    silent(where, r)
+    attached(where, b)
+    zoad.DoMethod(id, "ExitChange")
+    if axis then
+      local after = m.name ~= "Prepend"
+      if not wait_for(function()
+        local a, f = zoad.Get(b, axis), zoad.Get(first, axis)
+        return after and a > f or (not after and a < f)
+      end) then
+        fail("%s: the new member is not %s the first one (%s %s, %s)", where, after and "after" or "before", axis,
+             show(get(b, axis)), show(get(first, axis)))
+      end
+    end
+  end
+end
+
+local function group_cases(id, first, axis)
+  return {
+    InitChange = function(where) silent(where, call(where, id, "InitChange")) end,
+    ExitChange = function(where) silent(where, call(where, id, "ExitChange")) end,
+    Append = group_case(id, first, axis), Prepend = group_case(id, first, axis), Insert = group_case(id, first, axis),
+    Remove = function(where)
+      silent(where, call(where, id, "Remove", first))
+      detached_now(where, first)
+    end,
+  }
+end
+
+local function member_cases(kind, idOf)
+  local function make() local x = newid(); zoad.CreateObject(string.format(kind, x)); return x end
+  return {
+    Append = function(where, id) local x = make(); silent(where, call(where, id, "Append", x)); attached(where, x) end,
+    Prepend = function(where, id) local x = make(); silent(where, call(where, id, "Prepend", x)); attached(where, x) end,
+    Insert = function(where, id) local x = make(); silent(where, call(where, id, "Insert", x, idOf)); attached(where, x) end,
+    Remove = function(where, id) silent(where, call(where, id, "Remove", idOf)); detached_now(where, idOf) end,
+  }
+end
+
+local function texts(where, r, want)
+  for i, w in ipairs(want) do expect(where, "answer " .. i, r[i], w) end
+end
+
+local EDITOR_TEXT = "first line\nsecond"
+
+local CASES = {
+  Application = {
+    AboutVelkara = function(where, id) with_timer(where, true, function() zoad.DoMethod(id, "AboutVelkara") end) end,
+    AboutMUI = function(where, id) silent(where, with_timer(where, false, function() return {n = select("#", zoad.DoMethod(id, "AboutMUI"))} end)) end,
+    OpenConfigWindow = function(where, id) silent(where, with_timer(where, false, function() return {n = select("#", zoad.DoMethod(id, "OpenConfigWindow"))} end)) end,
+    ShowHelp = function(where, id) silent(where, call(where, id, "ShowHelp", "Contents")) end,
+    ShowHelpNode = function(where, id) silent(where, call(where, id, "ShowHelpNode", "intro")) end,
+    AddWindow = function(where, id)
+      local w = newid()
+      zoad.CreateObject(string.format('<window id="%s" title="New"><vgroup><button>B</button></vgroup></window>', w))
+      silent(where, call(where, id, "AddWindow", w))
+      attached(where, w)
+    end,
+    RemoveWindow = function(where, id)
+      local w = newid()
+      zoad.CreateObject(string.format('<window id="%s" title="New"><vgroup><button>B</button></vgroup></window>', w))
+      zoad.DoMethod(id, "AddWindow", w)
+      silent(where, call(where, id, "RemoveWindow", w))
+      detached_now(where, w)
+    end,
+  },
+  Dialog = {
+    ShowModal = function(where, id)
+      corvantis.timer(100, function() zoad.DoMethod(id, "EndModal", 7, 1) end)
+      local r = answers(where, call(where, id, "ShowModal"), 1)
+      expect(where, "ShowModal ended by EndModal(7, 1)", r[1], 7)
+      expect(where, "the dialog kept by EndModal(7, 1)", zoad.HaveObject(id), 1)
+    end,
+    EndModal = function(where, id)
+      local r
+      corvantis.timer(100, function() r = {n = select("#", zoad.DoMethod(id, "EndModal", 5))} end)
+      local s = answers(where, call(where, id, "ShowModal"), 1)
+      expect(where, "ShowModal ended by EndModal(5)", s[1], 5)
+      silent(where, r)
+      expect(where, "the dialog freed by EndModal(5)", zoad.HaveObject(id), 0)
+    end,
+  },
+  Menubar = member_cases('<menu id="%s" title="New"><item>I</item></menu>', "c4"),
+  Menu = member_cases('<item id="%s">New</item>', "c5"),
+  VGroup = group_cases("c6", "c6a", nil),
+  HGroup = group_cases("c7", "c7a", nil),
+  Colgroup = group_cases("c8", "c30", nil),
+  Scrollgroup = group_cases("c9", "c9g", nil),
+  Pageview = {
+    Append = function(where, id)
+      local p = newid()
+      zoad.CreateObject(string.format('<vgroup id="%s" title="New"><button>B</button></vgroup>', p), id)
+      silent(where, call(where, id, "Append", p, 1))
+      expect(where, "Pages", zoad.Get(id, "Pages"), 5)
+      expect(where, "GetPageID Last", zoad.DoMethod(id, "GetPageID", "Last"), p)
+    end,
+    Prepend = function(where, id)
+      local p = newid()
+      zoad.CreateObject(string.format('<vgroup id="%s" title="New"><button>B</button></vgroup>', p), id)
+      silent(where, call(where, id, "Prepend", p))
+      expect(where, "GetPageID First", zoad.DoMethod(id, "GetPageID", "First"), p)
+    end,
+    Insert = function(where, id)
+      local p = newid()
+      zoad.CreateObject(string.format('<vgroup id="%s" title="New"><button>B</button></vgroup>', p), id)
+      silent(where, call(where, id, "Insert", p, 2))
+      expect(where, "GetPageID 2", zoad.DoMethod(id, "GetPageID", 2), p)
+    end,
+    Remove = function(where, id)
+      silent(where, call(where, id, "Remove", "c7"))
+      expect(where, "Pages", zoad.Get(id, "Pages"), 3)
+      expect(where, "GetPageID 1", zoad.DoMethod(id, "GetPageID", 1), "c8")
+    end,
+    GetPageID = function(where, id)
+      zoad.Set(id, "Active", 2)
+      for _, c in ipairs({{"First", "c6"}, {"Last", "c11"}, {"Active", "c8"}, {1, "c7"}}) do
+        local r = answers(where, call(where, id, "GetPageID", c[1]), 1)
+        expect(where, "GetPageID " .. c[1], r[1], c[2])
+      end
+    end,
+  },
+  Choice = {
+    Clear = function(where, id) silent(where, call(where, id, "Clear")); expect(where, "Count", zoad.Get(id, "Count"), 0) end,
+    GetEntry = function(where, id)
+      expect(where, "GetEntry Active", answers(where, call(where, id, "GetEntry", "Active"), 1)[1], "a")
+      expect(where, "GetEntry 2", answers(where, call(where, id, "GetEntry", 2), 1)[1], "c")
+    end,
+    Insert = function(where, id)
+      silent(where, call(where, id, "Insert", "Bottom", "d"))
+      expect(where, "Count", zoad.Get(id, "Count"), 4)
+      expect(where, "GetEntry 3", zoad.DoMethod(id, "GetEntry", 3), "d")
+    end,
+    Remove = function(where, id)
+      silent(where, call(where, id, "Remove", "First"))
+      expect(where, "Count", zoad.Get(id, "Count"), 2)
+      expect(where, "GetEntry 0", zoad.DoMethod(id, "GetEntry", 0), "b")
+    end,
+    Rename = function(where, id)
+      silent(where, call(where, id, "Rename", "Active", "z"))
+      expect(where, "GetEntry Active", zoad.DoMethod(id, "GetEntry", "Active"), "z")
+    end,
+  },
+  Radio = {
+    GetItem = function(where, id)
+      expect(where, "GetItem Active", answers(where, call(where, id, "GetItem", "Active"), 1)[1], "p")
+      expect(where, "GetItem 2", answers(where, call(where, id, "GetItem", 2), 1)[1], "r")
+    end,
+    SetItem = function(where, id)
+      silent(where, call(where, id, "SetItem", 1, "Row"))
+      expect(where, "GetItem 1", zoad.DoMethod(id, "GetItem", 1), "Row")
+      expect(where, "Active", zoad.Get(id, "Active"), 0)
+    end,
+  },
+  Listview = {
+    Clear = function(where, id) silent(where, call(where, id, "Clear")); expect(where, "Entries", zoad.Get(id, "Entries"), 0) end,
+    Exchange = function(where, id)
+      silent(where, call(where, id, "Exchange", "Top", "Bottom"))
+      expect(where, "row 0", zoad.DoMethod(id, "GetEntry", 0), "x19")
+      expect(where, "row 19", zoad.DoMethod(id, "GetEntry", 19), "x0")
+    end,
+    GetEntry = function(where, id)
+      texts(where, answers(where, call(where, id, "GetEntry", 0), 3), {"x0", "0", "On"})
+      texts(where, answers(where, call(where, id, "GetEntry", 1, 1), 3), {"x1", "1", "Off"})
+      texts(where, answers(where, call(where, id, "GetEntry", "Active"), 3), {"", "", ""})
+    end,
+    Insert = function(where, id)
+      expect(where, "Insert Bottom", answers(where, call(where, id, "Insert", "Bottom", "new", "20", "off"), 1)[1], 20)
+      expect(where, "Entries", zoad.Get(id, "Entries"), 21)
+      expect(where, "row 20", zoad.DoMethod(id, "GetEntry", 20), "new")
+    end,
+    Jump = function(where, id)
+      silent(where, call(where, id, "Jump", "Bottom"))
+      if not wait_for(function() return zoad.Get(id, "First") + zoad.Get(id, "Visible") >= 19 end) then
+        fail("%s: row 19 is not shown after Jump Bottom (First %s, Visible %s)", where, show(get(id, "First")),
+             show(get(id, "Visible")))
+      end
+    end,
+    Move = function(where, id)
+      silent(where, call(where, id, "Move", "Top", "Bottom"))
+      expect(where, "row 19", zoad.DoMethod(id, "GetEntry", 19), "x0")
+      expect(where, "row 0", zoad.DoMethod(id, "GetEntry", 0), "x1")
+    end,
+    GetSelection = function(where, id)
+      zoad.DoMethod(id, "Select", 2, "On")
+      zoad.DoMethod(id, "Select", 5, "On")
+      local t = answers(where, call(where, id, "GetSelection"), 1)[1]
+      if type(t) ~= "table" or t[0] ~= 5 or t[1] ~= nil then
+        fail("%s: gave %s where row 5 alone is selected", where, type(t) == "table" and
+             string.format("{[0]=%s, [1]=%s, [2]=%s}", show(t[0]), show(t[1]), show(t[2])) or show(t))
+      end
+    end,
+    Remove = function(where, id)
+      silent(where, call(where, id, "Remove", "First"))
+      expect(where, "Entries", zoad.Get(id, "Entries"), 19)
+      expect(where, "row 0", zoad.DoMethod(id, "GetEntry", 0), "x1")
+    end,
+    Select = function(where, id)
+      answers(where, call(where, id, "Select", 3, "On"), 1)
+      expect(where, "Select 3 Ask", answers(where, call(where, id, "Select", 3, "Ask"), 1)[1], 1)
+      expect(where, "Select 4 Ask", answers(where, call(where, id, "Select", 4, "Ask"), 1)[1], 0)
+    end,
+    Sort = function(where, id)
+      silent(where, call(where, id, "Sort"))
+      expect(where, "row 0 of a list without a sort column", zoad.DoMethod(id, "GetEntry", 0), "x0")
+      silent(where, call(where, "sorted", "Sort"))
+      expect(where, "row 0 of the sorted list", zoad.DoMethod("sorted", "GetEntry", 0), "a")
+    end,
+    Rename = function(where, id)
+      zoad.Set(id, "Active", 3)
+      silent(where, call(where, id, "Rename", "Active", "r", "9", "on"))
+      texts(where, {zoad.DoMethod(id, "GetEntry", 3)}, {"r", "9", "On"})
+    end,
+    SetState = function(where, id)
+      silent(where, call(where, id, "SetState", 1, 2, 1))
+      expect(where, "GetState 1, 2", zoad.DoMethod(id, "GetState", 1, 2), 1)
+    end,
+    GetState = function(where, id)
+      expect(where, "GetState 0, 2", answers(where, call(where, id, "GetState", 0, 2), 1)[1], 1)
+      expect(where, "GetState 1, 2", answers(where, call(where, id, "GetState", 1, 2), 1)[1], 0)
+    end,
+    Edit = function(where, id) silent(where, call(where, id, "Edit", 0, 0)) end,
+    SetDisabled = function(where, id)
+      silent(where, call(where, id, "SetDisabled", 0, 2, 1))
+      expect(where, "GetDisabled 0, 2", zoad.DoMethod(id, "GetDisabled", 0, 2), 1)
+    end,
+    GetDisabled = function(where, id)
+      expect(where, "GetDisabled 1, 2", answers(where, call(where, id, "GetDisabled", 1, 2), 1)[1], 0)
+    end,
+    InsertColumn = function(where, id)
+      silent(where, call(where, id, "InsertColumn", "Last", "newcol", {title = "New"}))
+      expect(where, "Columns", zoad.Get(id, "Columns"), 4)
+      expect(where, "GetColumnID Last", zoad.DoMethod(id, "GetColumnID", "Last"), "newcol")
+      expect(where, "the new column's Title", zoad.Get("newcol", "Title"), "New")
+    end,
+    RemoveColumn = function(where, id)
+      silent(where, call(where, id, "RemoveColumn", "Last"))
+      expect(where, "Columns", zoad.Get(id, "Columns"), 2)
+    end,
+    GetColumnID = function(where, id)
+      expect(where, "GetColumnID First", answers(where, call(where, id, "GetColumnID", "First"), 1)[1], "c51")
+      expect(where, "GetColumnID Last", answers(where, call(where, id, "GetColumnID", "Last"), 1)[1], "done")
+    end,
+  },
+  Textentry = {
+    Cut = function(where, id)
+      zoad.DoMethod(id, "Mark", 0, 1)
+      silent(where, call(where, id, "Cut"))
+      expect(where, "Text", zoad.Get(id, "Text"), "try")
+    end,
+    Copy = function(where, id)
+      zoad.DoMethod(id, "Mark", 0, 1)
+      silent(where, call(where, id, "Copy"))
+      zoad.Set(id, "CursorPos", 5)
+      zoad.DoMethod(id, "Paste")
+      expect(where, "Text after Copy and Paste", zoad.Get(id, "Text"), "entryen")
+    end,
+    Paste = function(where, id)
+      zoad.DoMethod(id, "MarkAll")
+      zoad.DoMethod(id, "Copy")
+      zoad.Set(id, "CursorPos", 0)
+      silent(where, call(where, id, "Paste"))
+      expect(where, "Text after Paste", zoad.Get(id, "Text"), "entryentry")
+    end,
+    Undo = function(where, id) silent(where, call(where, id, "Undo")) end,
+    Redo = function(where, id) silent(where, call(where, id, "Redo")) end,
+    Insert = function(where, id)
+      zoad.Set(id, "CursorPos", 0)
+      silent(where, call(where, id, "Insert", "X"))
+      expect(where, "Text", zoad.Get(id, "Text"), "Xentry")
+    end,
+    Mark = function(where, id)
+      silent(where, call(where, id, "Mark", 1, 2))
+      texts(where, {zoad.DoMethod(id, "GetSelection")}, {1, 3})
+    end,
+    MarkNone = function(where, id)
+      zoad.DoMethod(id, "MarkAll")
+      silent(where, call(where, id, "MarkNone"))
+      texts(where, {zoad.DoMethod(id, "GetSelection")}, {-1, -1})
+    end,
+    MarkAll = function(where, id)
+      silent(where, call(where, id, "MarkAll"))
+      texts(where, {zoad.DoMethod(id, "GetSelection")}, {0, 5})
+    end,
+    GetSelection = function(where, id)
+      zoad.DoMethod(id, "Mark", 0, 3)
+      texts(where, answers(where, call(where, id, "GetSelection"), 2), {0, 4})
+    end,
+  },
+  Textview = {
+    Append = function(where, id)
+      silent(where, call(where, id, "Append", " more"))
+      expect(where, "Text", zoad.Get(id, "Text"), "Some view more")
+    end,
+  },
+  Combobox = {
+    Clear = function(where, id) silent(where, call(where, id, "Clear")); expect(where, "Count", zoad.Get(id, "Count"), 0) end,
+    GetEntry = function(where, id) expect(where, "GetEntry 1", answers(where, call(where, id, "GetEntry", 1), 1)[1], "y") end,
+    Insert = function(where, id)
+      silent(where, call(where, id, "Insert", "Bottom", "z"))
+      expect(where, "Count", zoad.Get(id, "Count"), 3)
+      expect(where, "GetEntry 2", zoad.DoMethod(id, "GetEntry", 2), "z")
+    end,
+    Remove = function(where, id)
+      silent(where, call(where, id, "Remove", 0))
+      expect(where, "GetEntry 0", zoad.DoMethod(id, "GetEntry", 0), "y")
+    end,
+    Rename = function(where, id)
+      silent(where, call(where, id, "Rename", 0, "q"))
+      expect(where, "GetEntry 0", zoad.DoMethod(id, "GetEntry", 0), "q")
+    end,
+    Open = function(where, id) silent(where, call(where, id, "Open")); zoad.DoMethod(id, "Close") end,
+    Close = function(where, id) zoad.DoMethod(id, "Open"); silent(where, call(where, id, "Close")) end,
+  },
+  Treeview = {
+    InsertNode = function(where, id)
+      silent(where, call(where, id, "InsertNode", "n2", "Root", "Tail", "Node2"))
+      local found, e = zoad.DoMethod(id, "GetEntry", "Root", "Tail")
+      expect(where, "the root's last entry", found == 1 and e.id, "n2")
+      expect(where, "its name", e.items and e.items[0], "Node2")
+      expect(where, "its node flag", e.node, 1)
+    end,
+    InsertLeaf = function(where, id)
+      silent(where, call(where, id, "InsertLeaf", "l2", "c49", "Tail", 2, "leafy", "5", "on"))
+      local found, e = zoad.DoMethod(id, "GetEntry", zoad.Get("c49", "UID"), "Tail")
+      expect(where, "the node's last entry", found == 1 and e.id, "l2")
+      expect(where, "its first cell", e.items and e.items[0], "leafy")
+      expect(where, "its icon", zoad.DoMethod("l2", "GetIcon", 0), 2)
+    end,
+    Remove = function(where, id)
+      silent(where, call(where, id, "Remove", "c50"))
+      expect(where, "HaveObject of the removed leaf", zoad.HaveObject("c50"), 0)
+      local found, e = zoad.DoMethod(id, "GetEntry", zoad.Get("c49", "UID"), "Head")
+      expect(where, "the node's first entry", e.id, "leaf2")
+    end,
+    Open = function(where, id) silent(where, call(where, id, "Open", "c49")) end,
+    Close = function(where, id) silent(where, call(where, id, "Close", "c49")) end,
+    GetEntry = function(where, id)
+      local r = answers(where, call(where, id, "GetEntry", "Root", "Head"), 2)
+      expect(where, "found", r[1], 1)
+      local e = type(r[2]) == "table" and r[2] or {}
+      expect(where, "id", e.id, "c49")
+      expect(where, "items[0]", e.items and e.items[0], "Node")
+      expect(where, "node", e.node, 1)
+      if type(e.uid) ~= "userdata" then fail("%s: uid is %s", where, show(e.uid)) end
+      local r2 = answers(where, call(where, id, "GetEntry", e.uid, "Tail"), 2)
+      expect(where, "the node's last entry", type(r2[2]) == "table" and r2[2].id, "leaf2")
+      local r3 = answers(where, call(where, id, "GetEntry", "Root", 5), 2)
+      expect(where, "found past the last entry", r3[1], 0)
+    end,
+    Clear = function(where, id)
+      silent(where, call(where, id, "Clear"))
+      expect(where, "found after Clear", zoad.DoMethod(id, "GetEntry", "Root", "Head"), 0)
+      expect(where, "HaveObject of a cleared leaf", zoad.HaveObject("c50"), 0)
+    end,
+  },
+  Treeviewleaf = {
+    SetItem = function(where, id)
+      silent(where, call(where, id, "SetItem", 1, "Row"))
+      expect(where, "GetItem 1", zoad.DoMethod(id, "GetItem", 1), "Row")
+    end,
+    SetIcon = function(where, id)
+      silent(where, call(where, id, "SetIcon", 0, 2))
+      expect(where, "GetIcon 0", zoad.DoMethod(id, "GetIcon", 0), 2)
+    end,
+    SetState = function(where, id)
+      silent(where, call(where, id, "SetState", 2, 1))
+      expect(where, "GetState 2", zoad.DoMethod(id, "GetState", 2), 1)
+    end,
+    SetDisabled = function(where, id)
+      silent(where, call(where, id, "SetDisabled", 2, 1))
+      expect(where, "GetDisabled 2", zoad.DoMethod(id, "GetDisabled", 2), 1)
+    end,
+    GetItem = function(where, id) expect(where, "GetItem 0", answers(where, call(where, id, "GetItem", 0), 1)[1], "leaf") end,
+    GetIcon = function(where, id) expect(where, "GetIcon 0", answers(where, call(where, id, "GetIcon", 0), 1)[1], 1) end,
+    GetState = function(where, id)
+      expect(where, "GetState 2", answers(where, call(where, id, "GetState", 2), 1)[1], 0)
+      expect(where, "GetState 2 of leaf2", zoad.DoMethod("leaf2", "GetState", 2), 1)
+    end,
+    GetDisabled = function(where, id) expect(where, "GetDisabled 2", answers(where, call(where, id, "GetDisabled", 2), 1)[1], 0) end,
+    Edit = function(where, id) silent(where, call(where, id, "Edit", 0)) end,
+  },
+  Texteditor = {
+    Clear = function(where, id) silent(where, call(where, id, "Clear")); expect(where, "Text", zoad.Get(id, "Text"), "") end,
+    Cut = function(where, id)
+      zoad.DoMethod(id, "Mark", 0, 6)
+      silent(where, call(where, id, "Cut"))
+      expect(where, "Text", zoad.Get(id, "Text"), "line\nsecond")
+    end,
+    Copy = function(where, id)
+      zoad.DoMethod(id, "Mark", 0, 5)
+      silent(where, call(where, id, "Copy"))
+      zoad.DoMethod(id, "Clear")
+      zoad.DoMethod(id, "Paste")
+      expect(where, "Text after Copy, Clear and Paste", zoad.Get(id, "Text"), "first")
+    end,
+    Paste = function(where, id)
+      zoad.DoMethod(id, "Mark", 11, 17)
+      zoad.DoMethod(id, "Copy")
+      zoad.Set(id, "CursorPos", 0)
+      silent(where, call(where, id, "Paste"))
+      expect(where, "Text after Paste", zoad.Get(id, "Text"), "second" .. EDITOR_TEXT)
+    end,
+    Undo = function(where, id) silent(where, call(where, id, "Undo")) end,
+    Redo = function(where, id) silent(where, call(where, id, "Redo")) end,
+    Insert = function(where, id)
+      silent(where, call(where, id, "Insert", "X", "Top"))
+      silent(where, call(where, id, "Insert", "Y", "Bottom"))
+      expect(where, "Text", zoad.Get(id, "Text"), "X" .. EDITOR_TEXT .. "Y")
+    end,
+    GetSelection = function(where, id)
+      zoad.DoMethod(id, "Mark", 2, 4)
+      texts(where, answers(where, call(where, id, "GetSelection"), 2), {2, 4})
+      zoad.DoMethod(id, "MarkNone")
+      texts(where, answers(where, call(where, id, "GetSelection"), 2), {-1, -1})
+    end,
+    Mark = function(where, id) silent(where, call(where, id, "Mark", 2, 4)); texts(where, {zoad.DoMethod(id, "GetSelection")}, {2, 4}) end,
+    MarkNone = function(where, id)
+      zoad.DoMethod(id, "MarkAll")
+      silent(where, call(where, id, "MarkNone"))
+      texts(where, {zoad.DoMethod(id, "GetSelection")}, {-1, -1})
+    end,
+    MarkAll = function(where, id) silent(where, call(where, id, "MarkAll")); texts(where, {zoad.DoMethod(id, "GetSelection")}, {0, #EDITOR_TEXT}) end,
+    GetText = function(where, id) expect(where, "GetText 0, 5", answers(where, call(where, id, "GetText", 0, 5), 1)[1], "first") end,
+    SetBold = function(where, id) silent(where, call(where, id, "SetBold", 0, 5, 1)); zoad.Set(id, "CursorPos", 2); expect(where, "Bold", zoad.Get(id, "Bold"), 1) end,
+    SetItalic = function(where, id) silent(where, call(where, id, "SetItalic", 0, 5, 1)); zoad.Set(id, "CursorPos", 2); expect(where, "Italic", zoad.Get(id, "Italic"), 1) end,
+    SetUnderline = function(where, id) silent(where, call(where, id, "SetUnderline", 0, 5, 1)); zoad.Set(id, "CursorPos", 2); expect(where, "Underline", zoad.Get(id, "Underline"), 1) end,
+    SetColor = function(where, id) silent(where, call(where, id, "SetColor", 0, 5, 0xFF0000)); zoad.Set(id, "CursorPos", 2); expect(where, "Color", zoad.Get(id, "Color"), 0xFF0000) end,
+    GetXY = function(where, id)
+      texts(where, answers(where, call(where, id, "GetXY", 14), 2), {3, 1})
+      texts(where, answers(where, call(where, id, "GetXY", 99), 2), {-1, -1})
+    end,
+    GetPosition = function(where, id) expect(where, "GetPosition 3, 1", answers(where, call(where, id, "GetPosition", 3, 1), 1)[1], 14) end,
+    GetLineLength = function(where, id) expect(where, "GetLineLength 1", answers(where, call(where, id, "GetLineLength", 1), 1)[1], 6) end,
+    ScrollToLine = function(where, id) silent(where, call(where, id, "ScrollToLine", 1)) end,
+  },
+  HTMLview = {
+    Search = function(where, id)
+      wait_for(function() return zoad.Get(id, "Contents"):find("hello", 1, true) end)
+      if not wait_for(function() return zoad.DoMethod(id, "Search", "hello", "") == 1 end) then
+        fail("%s: \"hello\" was never found in the page", where)
+      end
+      expect(where, "Search absent", answers(where, call(where, id, "Search", "absent text", ""), 1)[1], 0)
+      expect(where, "Search HELLO CaseSensitive", answers(where, call(where, id, "Search", "HELLO", "CaseSensitive"), 1)[1], 0)
+    end,
+    Reload = function(where, id) silent(where, call(where, id, "Reload")) end,
+    GoBack = function(where, id) silent(where, call(where, id, "GoBack")) end,
+    GoForward = function(where, id) silent(where, call(where, id, "GoForward")) end,
+    ClearHistory = function(where, id)
+      silent(where, call(where, id, "ClearHistory"))
+      expect(where, "CanGoBack", zoad.Get(id, "CanGoBack"), 0)
+    end,
+  },
+  VSplitter = {
+    Split = function(where, id) zoad.DoMethod(id, "Unsplit", 1); silent(where, call(where, id, "Split", 30)); expect(where, "Position", zoad.Get(id, "Position"), 30) end,
+    Unsplit = function(where, id)
+      silent(where, call(where, id, "Unsplit", 1))
+      zoad.DoMethod(id, "Split", 40)
+      expect(where, "Position after a new Split", zoad.Get(id, "Position"), 40)
+    end,
+  },
+}
+CASES.HSplitter = CASES.VSplitter
+
+-- A fixture as each method row expects it: the window holds only the
+-- fixture's objects of that class (each made afresh).
+local PARTS = {
+  VGroup = '<pageview id="c12">.-</pageview>', HGroup = '<pageview id="c12">.-</pageview>',
+  Colgroup = '<pageview id="c12">.-</pageview>', Pageview = '<pageview id="c12">.-</pageview>',
+  Scrollgroup = '<scrollgroup id="c9">.-</scrollgroup>', Choice = '<choice id="c16">.-</choice>',
+  Radio = '<radio id="c18">.-</radio>', Listview = '<listview id="c17".-<listview id="sorted">.-</listview>',
+  Textentry = '<textentry id="c21">.-</textentry>', Textview = '<textview id="c25">.-</textview>',
+  Combobox = '<combobox id="c38">.-</combobox>', Treeview = '<treeview id="c39">.-</treeview>',
+  Treeviewleaf = '<treeview id="c39">.-</treeview>', Texteditor = '<texteditor id="c41">.-</texteditor>',
+  HTMLview = '<htmlview id="c42"[^\n]*', VSplitter = '<vsplitter id="c13".-</vsplitter>',
+  HSplitter = '<hsplitter id="c14".-</hsplitter>',
+}
+local function method_fixture(cname)
+  local part = PARTS[cname] and XML:match(PARTS[cname]) or ""
+  local head = XML:match("^(.-<vgroup id=\"root\">)")
+  local tail = XML:match("(</vgroup>%s*</window>%s*<dialog.*)$")
+  zoad.CreateApp(head .. '<button id="other">Other</button>' .. part .. tail)
+  if cname == "Texteditor" then zoad.Set("c41", "Text", EDITOR_TEXT) end
+end
+
+-- The methods of a class: a row with a known answer on a fresh fixture,
+-- any other in table order on one application.
 local function try_methods(cls, methods)
   local c = ROWS.classes[cls]
   for _, m in ipairs(methods) do
     local where = c.name .. "." .. m.name
-    if UNTRIED[where] then
-      print(where .. " not tried: " .. UNTRIED[where])
+    local case = CASES[c.name] and CASES[c.name][m.name]
+    if case then
+      zoad.FreeApp()
+      method_fixture(c.name)
+      case(where, "c" .. cls, m)
+      tried = tried + 1
     else
+      if m.answers then fail("%s: the row has an answer that no known fixture checks", where) end
       local args = arguments(c.name, "c" .. cls, m)
       local ok, err = pcall(zoad.DoMethod, "c" .. cls, m.name, unpack(args))
       if not ok then fail("%s: DoMethod raised %q", where, tostring(err)) end
+      if ok and err ~= nil then fail("%s: answered %s where the row has no answer", where, show(err)) end
       if m.only then
         -- The one class it takes: any other object of the kind is refused.
         local other = new_id()
@@ -618,7 +1171,7 @@ local function try_methods(cls, methods)
 end
 
 for cls = 0, #ROWS.classes do
-  if #ROWS.classes[cls].methods > 0 then
+  if #ROWS.classes[cls].methods > 0 and tried_class(ROWS.classes[cls].name) then
     zoad.CreateApp(XML)
     try_methods(cls, ROWS.classes[cls].methods)
     zoad.FreeApp()
@@ -627,7 +1180,7 @@ end
 -- The common methods change nothing that the next class needs: one application.
 zoad.CreateApp(XML)
 for cls = 0, #ROWS.classes do
-  if ROWS.classes[cls].common then try_methods(cls, ROWS.commonMethods) end
+  if ROWS.classes[cls].common and tried_class(ROWS.classes[cls].name) then try_methods(cls, ROWS.commonMethods) end
 end
 zoad.FreeApp()
 
@@ -684,6 +1237,9 @@ end
 local script = coroutine.create(main)
 local outcome
 corvantis.timer(10, function(handle)
+  -- A loop that the script opened (a dialog's, the About box's) runs this
+  -- timer too: the script goes on once that loop has returned.
+  if coroutine.status(script) ~= "suspended" then return end
   local ok, err = coroutine.resume(script)
   if not ok then outcome = debug.traceback(script, tostring(err)) end
   if coroutine.status(script) == "dead" then
@@ -694,8 +1250,15 @@ end, true)
 corvantis.wait()
 if outcome then error(outcome, 0) end
 
-assert(corvantis.allocations().total == base,
-       string.format("%d blocks left behind", corvantis.allocations().total - base))
+-- The About box's logo stays cached until the plug-in closes.
+base = base + (corvantis.allocations().aboutimg or 0)
+if corvantis.allocations().total ~= base then
+  local labels = {}
+  for k, v in pairs(corvantis.allocations()) do
+    if type(v) == "number" and k ~= "total" and k ~= "made" and v > 0 then labels[#labels + 1] = k .. " " .. v end
+  end
+  fail("%d blocks left behind (%s)", corvantis.allocations().total - base, table.concat(labels, ", "))
+end
 if #failures > 0 then
   error(#failures .. " rows do not do what the reference says:\n" .. table.concat(failures, "\n"))
 end
