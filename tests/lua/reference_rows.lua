@@ -25,6 +25,28 @@ if os.getenv("VELKARA_ROWS_ONLY") and os.getenv("VELKARA_ROWS_ONLY") ~= "" then
   ONLY = {}
   for name in os.getenv("VELKARA_ROWS_ONLY"):gmatch("[^,]+") do ONLY[name] = true end
 end
+-- VELKARA_MUTATION changes one row of the loaded table as a wrong table
+-- would have it; tests/CMakeLists.txt runs each and expects the failure to
+-- name the row.
+local function row_of(cname, name)
+  for cls = 0, #ROWS.classes do
+    if ROWS.classes[cls].name == cname then
+      for _, r in ipairs(ROWS.classes[cls].attributes) do if r.name == name then return r end end
+    end
+  end
+  error("no row " .. cname .. "." .. name)
+end
+local MUTATIONS = {
+  level_boolean = function() row_of("Progressbar", "Level").type = "boolean"; row_of("Progressbar", "Level").range = nil end,
+  max_colour = function() row_of("Progressbar", "Max").type = "colour" end,
+  align_reordered = function() local r = row_of("Text", "Align"); r.values = {r.values[3], r.values[1], r.values[2]} end,
+  active_ignored = function() row_of("Choice", "Active").range.outside = "ignored" end,
+  text_lines = function() row_of("Textentry", "Text").oneLine = nil end,
+  selected_kept = function() row_of("Button", "Selected").reads = nil end,
+}
+if os.getenv("VELKARA_MUTATION") and os.getenv("VELKARA_MUTATION") ~= "" then
+  assert(MUTATIONS[os.getenv("VELKARA_MUTATION")], "no mutation " .. os.getenv("VELKARA_MUTATION"))()
+end
 local WRONG = "Wrong usage/parameters for this command!"
 local BAD_TEXT = "Invalid characters used in string parameter!"
 
@@ -348,6 +370,15 @@ local function try_attribute(cname, id, row)
       end
       local problem = type_problem(id, row, cur)
       if problem then fail("%s: Get gave %s, which %s", where, show(cur), problem) end
+      -- The fixture sets no name row: each gives the name of its value 0.
+      if row.type == "name" and row.codes and not keeps(id, row) then
+        for i, code in ipairs(row.codes) do
+          if code == 0 and cur ~= row.values[i] then
+            fail("%s: Get gave %s on an object that never set it, where the name of 0 is %s", where, show(cur),
+                 show(row.values[i]))
+          end
+        end
+      end
     end
   end
   if not row.set then return end
@@ -365,6 +396,9 @@ local function try_attribute(cname, id, row)
     -- The other value first (as a Lua boolean), then the one it had.
     set_and_compare(where, id, row, b == 0, want(1 - b))
     set_and_compare(where, id, row, b, want(b))
+    -- Any number but 0 is true.
+    set_and_compare(where, id, row, 2, want(1))
+    set_and_compare(where, id, row, b, want(b))
   elseif t == "name" then
     local names = {}
     for _, n in ipairs(row.values) do if n ~= cur then names[#names + 1] = n end end
@@ -381,6 +415,10 @@ local function try_attribute(cname, id, row)
     local v = cur ~= 0x102030 and 0x102030 or 0x405060
     set_and_compare(where, id, row, v, want(v))
     set_and_compare(where, id, row, 0xFFFFFF, want(0xFFFFFF))
+    -- A number past 0xFFFFFF is no colour.
+    local ok, err = pcall(zoad.Set, id, row.name, 0x1123456)
+    if ok then fail("%s: Set took 0x1123456, which is no colour", where)
+    elseif message(err) ~= "Invalid color specification!" then fail("%s: 0x1123456 was refused with %q", where, message(err)) end
     if reads then set_and_compare(where, id, row, cur, want(cur)) end
   elseif t == "string" then
     local samples = row.format and FORMAT_SAMPLES[row.format] or {"Row text", "Other text"}
