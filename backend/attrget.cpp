@@ -34,6 +34,8 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxbackend.h"
+
+#include <math.h>
 #include "wxmenus.h"
 #include "wxmyscroll.h"
 #include "wxsizer.h"
@@ -448,7 +450,8 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_MinPaneSize:
       if (wxSplitterWindow *s = g.Is<wxSplitterWindow>())
         *out = tag == TAG_Splitter_Position ? ScaleOut(s->GetSashPosition())
-               : tag == TAG_Gravity         ? (intptr_t)(s->GetSashGravity() * 100)
+               // Rounded: 0.58 * 100 is 57.999..., and the percent set must come back.
+               : tag == TAG_Gravity         ? (intptr_t)lround(s->GetSashGravity() * 100)
                                             : ScaleOut(s->GetMinimumPaneSize());
       return true;
     case TAG_VirtWidth:

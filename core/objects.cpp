@@ -65,6 +65,10 @@ int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject 
     }
   }
   obj->ClassIndex = cls;
+  // Shown until something hides it: a group's layout sets its members' own
+  // from their Hide, and Set of Hide keeps it; pages, a window's root group,
+  // tool and status bars are shown as made.
+  obj->Visible = 1;
   obj->UserDataRef = -1;
   obj->CatalogId = -1;
   obj->IconNumber = -1;

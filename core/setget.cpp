@@ -436,6 +436,12 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
       rc = NumberArg(vm, n, &data);
       data = data == 0;
       break;
+    case TypeBoolean:
+      // Any number but 0 is true, and a boolean reads back as 1 or 0: the
+      // widgets and the kept values get 1 for it.
+      rc = NumberArg(vm, n, &data);
+      data = data != 0;
+      break;
     default:
       rc = NumberArg(vm, n, &data);
       break;

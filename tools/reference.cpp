@@ -76,8 +76,11 @@ struct RowException {
   bool RefusesSet;      // zoad.Set raises "Wrong usage/parameters for this command!"
   bool RefusesGet;      // zoad.Get raises it
   // What Get gives after a Set: "empty" (""), "number", "later" (the widget
-  // catches up afterwards), "varies" (by where the object sits); NULL the
-  // value set.
+  // catches up afterwards), "unchanged" (what it gave before: Set changes
+  // nothing), "asks" (whatever the window system made of it), "when" (the value set in the state the note names, else what
+  // it gave before), "page" (the value set on a page of a pageview, else
+  // ""), "frame" (the value set on a framed group that is no page, else "");
+  // NULL the value set.
   const char *Reads;
   const char *Note;
 };
@@ -86,6 +89,8 @@ const char GroupTitleNote[] =
     "the tab title of a page of a `<pageview>`; a group that is no page keeps none: Get gives \"\"";
 const char FrameTitleNote[] =
     "the label of the frame of a group with `frame`; a page of a `<pageview>` gets no frame: Get gives \"\"";
+
+const char NoWindowNote[] = "no window of its own: Set changes nothing";
 
 const RowException Exceptions[] = {
     {ClassTreeColumn, "Title", false, true, true, NULL, "creation only: Set and Get are refused"},
@@ -114,12 +119,42 @@ const RowException Exceptions[] = {
      "the text is cut off at the field's edge instead"},
     {ClassHTMLview, "Contents", false, false, false, "later",
      "the page loads after the call: Get gives the new source once the view has loaded it"},
-    {ClassVGroup, "Title", false, false, false, "varies", GroupTitleNote},
-    {ClassHGroup, "Title", false, false, false, "varies", GroupTitleNote},
-    {ClassColgroup, "Title", false, false, false, "varies", GroupTitleNote},
-    {ClassVGroup, "FrameTitle", false, false, false, "varies", FrameTitleNote},
-    {ClassHGroup, "FrameTitle", false, false, false, "varies", FrameTitleNote},
-    {ClassColgroup, "FrameTitle", false, false, false, "varies", FrameTitleNote},
+    {ClassVGroup, "Title", false, false, false, "page", GroupTitleNote},
+    {ClassHGroup, "Title", false, false, false, "page", GroupTitleNote},
+    {ClassColgroup, "Title", false, false, false, "page", GroupTitleNote},
+    {ClassVGroup, "FrameTitle", false, false, false, "frame", FrameTitleNote},
+    {ClassHGroup, "FrameTitle", false, false, false, "frame", FrameTitleNote},
+    {ClassColgroup, "FrameTitle", false, false, false, "frame", FrameTitleNote},
+    {ClassRectangle, "Disabled", false, false, false, "unchanged", NoWindowNote},
+    {ClassRectangle, "FontSize", false, false, false, "unchanged", NoWindowNote},
+    {ClassRectangle, "FontStyle", false, false, false, "unchanged", NoWindowNote},
+    {ClassHSpace, "Disabled", false, false, false, "unchanged", NoWindowNote},
+    {ClassHSpace, "FontSize", false, false, false, "unchanged", NoWindowNote},
+    {ClassHSpace, "FontStyle", false, false, false, "unchanged", NoWindowNote},
+    {ClassVSpace, "Disabled", false, false, false, "unchanged", NoWindowNote},
+    {ClassVSpace, "FontSize", false, false, false, "unchanged", NoWindowNote},
+    {ClassVSpace, "FontStyle", false, false, false, "unchanged", NoWindowNote},
+    {-1, "FontSize", false, false, false, "number",
+     "points from 1 to 1000, or `Normal` (the widget's own size), `Small` or `Big` (a fifth smaller or "
+     "larger than that); another number changes nothing; Get gives the points"},
+    {ClassWindow, "Activate", false, false, false, "asks",
+     "Set 1 raises the window and asks the window system to make it active, 0 lowers it; Get gives whether "
+     "it is the active window, as the window system decided"},
+    {ClassListviewColumn, "Width", false, false, false, "later",
+     "in pixels; Get gives the new width once the list has been laid out again"},
+    {ClassWindow, "Orientation", false, false, false, "unchanged", "accepted and kept nowhere: Get gives `Device`"},
+    {ClassMenu, "Disabled", false, false, false, "unchanged", "accepted; changes nothing: Get gives 0"},
+    {ClassMenuitem, "Selected", false, false, false, "when",
+     "kept by a `Toggle` or `Radio` item; on a plain item Set changes nothing and Get gives 0"},
+    {ClassButton, "Selected", false, false, false, "when",
+     "kept by a button with `toggle`; on a plain button Set changes nothing and Get gives 0"},
+    {ClassToolbarButton, "Selected", false, false, false, "when",
+     "kept by a `Toggle` or `Radio` button; on a plain button Set changes nothing and Get gives 0"},
+    {ClassListview, "DefClickColumn", false, false, false, "unchanged", "Set changes nothing and Get gives 0"},
+    {ClassListview, "SortColumn", false, false, false, "when",
+     "a column with `sortable`, from 0; another number changes nothing; Get gives -1 when the list is not sorted"},
+    {ClassListviewColumn, "SortOrder", false, false, false, "when",
+     "kept by a column with `sortable`; on another column Set changes nothing"},
     {ClassWindow, "Left", false, false, false, "number", "Get gives the position in pixels, also after `Centered` or `Moused`"},
     {ClassWindow, "Top", false, false, false, "number", "Get gives the position in pixels, also after `Centered` or `Moused`"},
 };
@@ -127,6 +162,80 @@ const RowException Exceptions[] = {
 const RowException *FindException(int cls, const char *name, bool method) {
   for (const RowException &e : Exceptions)
     if (e.Class == cls && e.Method == method && strcmp(e.Name, name) == 0) return &e;
+  return NULL;
+}
+
+// Rows whose type does not say all about their values: the kind of text a
+// string row takes, the range a number row keeps to. Each note is shown in
+// the row's Notes; the row test takes its values from them.
+struct RowValues {
+  int Class;            // the class whose section shows the row, -1 the common table
+  const char *Name;
+  // A string row's kind of text: "widget" (the id of a widget or group),
+  // "menu" (the id of a <menu> or "(none)"), "face" (a font face), "font"
+  // ("face/size"), "entry" (the id of a tree entry or "Off"), "image" (the
+  // number of an image that exists); NULL any text.
+  const char *Format;
+  // A number row's range: numbers, or an attribute of the same object
+  // ("Count", "Entries-1", "Entries-Visible-1"), "#Text" (the length of its
+  // Text), "items-1" (its items less one); NULL open.
+  const char *Lo;
+  const char *Hi;
+  const char *Outside;  // a number past the range: "clamps" (the nearest end), "ignored" (no change)
+  const char *Note;
+};
+
+const RowValues ValueNotes[] = {
+    {-1, "ContextMenu", "menu", NULL, NULL, NULL,
+     "the id of a `<menu>`, or `(none)` for none; Get gives `(none)` when the object has none"},
+    {-1, "FontName", "face", NULL, NULL, NULL, "a font face: `Sans`, `Serif`, `Monospace` ..."},
+    {-1, "FontSize", NULL, "1", "1000", "ignored", NULL},
+    {ClassWindow, "ActiveObject", "widget", NULL, NULL, NULL,
+     "the id of a widget or group; Get gives the one that has the keyboard focus, in any window, "
+     "\"\" when no object has it"},
+    {ClassWindow, "DefaultObject", "widget", NULL, NULL, NULL,
+     "the id of the widget of the window that Return presses (a button of another window becomes that "
+     "window's default); Get gives \"\" when there is none"},
+    {ClassVGroup, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
+    {ClassHGroup, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
+    {ClassColgroup, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
+    {ClassNode, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists"},
+    {ClassPageview, "Active", NULL, "0", "Pages-1", "ignored",
+     "pages count from 0; `Prev` and `Next` stop at the first and the last page; another number changes nothing"},
+    {ClassChoice, "Active", NULL, "0", "Count-1", "clamps",
+     "entries count from 0; a number past the last entry or below 0 takes the nearest"},
+    {ClassListview, "Active", NULL, "0", "Entries-1", "clamps",
+     "rows count from 0, -1 (`Off`) is none; a number past the last row or below -7 takes the nearest; "
+     "`PageUp` moves up by the rows shown and one more, `PageDown` down by the rows shown less one"},
+    {ClassListview, "First", NULL, "0", "Entries-Visible-1", NULL,
+     "the row shown at the top, from 0; the list scrolls no further than its last row"},
+    {ClassRadio, "Active", NULL, "0", "items-1", "ignored",
+     "buttons count from 0; a number past the last button changes nothing"},
+    {ClassTextentry, "CursorPos", NULL, "0", "#Text", "clamps",
+     "from 0 (before the first character) to the length of `Text`; a number past the end takes the nearest"},
+    {ClassTexteditor, "CursorPos", NULL, "0", "#Text", "clamps",
+     "from 0 (before the first character) to the length of `Text`; a number past the end takes the nearest"},
+    {ClassProgressbar, "Level", NULL, "0", "Max", "clamps", "from 0 to `Max`; a number past them takes the nearest"},
+    {ClassSlider, "Level", NULL, "Min", "Max", "clamps", "from `Min` to `Max`; a number past them takes the nearest"},
+    {ClassVSplitter, "Gravity", NULL, "0", "100", "ignored",
+     "the share in percent of a change of size that the first pane takes; another number changes nothing"},
+    {ClassHSplitter, "Gravity", NULL, "0", "100", "ignored",
+     "the share in percent of a change of size that the first pane takes; another number changes nothing"},
+    {ClassPopfont, "Font", "font", NULL, NULL, NULL, NULL},
+    {ClassVSplitter, "Position", NULL, "MinPaneSize", NULL, NULL,
+     "the sash's place in pixels; a place that leaves a pane smaller than `MinPaneSize` takes the nearest one "
+     "that does not"},
+    {ClassHSplitter, "Position", NULL, "MinPaneSize", NULL, NULL,
+     "the sash's place in pixels; a place that leaves a pane smaller than `MinPaneSize` takes the nearest one "
+     "that does not"},
+    {ClassListview, "SortColumn", NULL, "0", "Columns-1", "ignored", NULL},
+    {ClassTreeview, "Active", "entry", NULL, NULL, NULL,
+     "the id of a node or leaf, or `Off` for none; Get gives `Off` when no entry is active"},
+};
+
+const RowValues *FindValues(int cls, const char *name) {
+  for (const RowValues &v : ValueNotes)
+    if (v.Class == cls && strcmp(v.Name, name) == 0) return &v;
   return NULL;
 }
 
@@ -283,6 +392,8 @@ std::string Notes(const AttributeRow &r, int cls) {
   if (r.Flags & FlagNum) add("Get gives a number");
   if (r.Type == TypeInvertedBoolean) add("stored inverted");
   if (r.Flags & FlagA) add("always passed at creation");
+  if (const RowValues *v = FindValues(cls, r.Name))
+    if (v->Note) add(v->Note);
   if (const RowException *e = FindException(cls, r.Name, false)) add(e->Note);
   return out;
 }
@@ -446,6 +557,9 @@ void WriteAttributeRows(FILE *out, const AttributeRow *rows, int cls) {
     if (r->Flags & FlagS) fprintf(out, " set=true,");
     if (r->Flags & FlagG) fprintf(out, " get=true,");
     if (r->Flags & FlagO) fprintf(out, " own=true,");
+    if (r->Flags & FlagL) fprintf(out, " oneLine=true,");
+    if (r->Flags & FlagNum) fprintf(out, " num=true,");
+    if (r->Flags & FlagI) fprintf(out, " image=true,");
     if (r->Type == TypeName || r->Type == TypeNumberOrName || r->Type == TypeFlagSet)
       fprintf(out, " values=%s,", LuaNames((const ValueTable *)r->Extra).c_str());
     if (r->Type == TypeNumberOrForm) {
@@ -453,6 +567,23 @@ void WriteAttributeRows(FILE *out, const AttributeRow *rows, int cls) {
       for (const FormTable *f = (const FormTable *)r->Extra; f && f->Name; f++)
         if (!f->Converter) fprintf(out, "%s,", LuaString(f->Name).c_str());
       fprintf(out, "},");
+    }
+    if (r->Type == TypeName || r->Type == TypeNumberOrName || r->Type == TypeFlagSet) {
+      fprintf(out, " codes={");
+      for (const ValueTable *t = (const ValueTable *)r->Extra; t && t->Name; t++)
+        fprintf(out, "%s,", Number(t->Value).c_str());
+      fprintf(out, "},");
+    }
+    if (const RowValues *v = FindValues(cls, r->Name)) {
+      if (v->Format && strcmp(v->Format, "image") == 0) fprintf(out, " image=true,");
+      else if (v->Format) fprintf(out, " format=%s,", LuaString(v->Format).c_str());
+      if (v->Lo || v->Hi) {
+        fprintf(out, " range={");
+        if (v->Lo) fprintf(out, "lo=%s,", LuaString(v->Lo).c_str());
+        if (v->Hi) fprintf(out, "hi=%s,", LuaString(v->Hi).c_str());
+        if (v->Outside) fprintf(out, "outside=%s,", LuaString(v->Outside).c_str());
+        fprintf(out, "},");
+      }
     }
     WriteRowException(out, FindException(cls, r->Name, false));
     fprintf(out, "},\n");
