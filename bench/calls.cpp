@@ -11,7 +11,10 @@
 //   Notify    a wxEVT_SLIDER event on the watched slider delivered through
 //             the host's queue to the script's handler, against a plain
 //             program that binds wxEVT_SLIDER to a function that fills an
-//             equal message table and calls the Lua handler with lua_pcall.
+//             equal message table (made at its size, the value taken from
+//             the event) and calls the Lua handler with lua_pcall. The
+//             slider is moved before each event, outside the time taken:
+//             the loops time the deliveries alone.
 // Every side runs in a Lua loop (the notifications in a C loop), the sides
 // take turns in which goes first, and every application size is made anew
 // in each round, so that the sizes are interleaved too. Each side's result
@@ -132,7 +135,7 @@ int BareClear(lua_State *L) {
 void OnPlainSlider(wxCommandEvent &event) {
   lua_State *L = PlainL;
   lua_rawgeti(L, LUA_REGISTRYINDEX, PlainHandlerRef);
-  lua_newtable(L);
+  lua_createtable(L, 0, 5);
   lua_pushstring(L, "Velkara");
   lua_setfield(L, -2, "action");
   lua_pushstring(L, "Slider");
@@ -141,13 +144,12 @@ void OnPlainSlider(wxCommandEvent &event) {
   lua_setfield(L, -2, "attribute");
   lua_pushstring(L, "s");
   lua_setfield(L, -2, "id");
-  lua_pushnumber(L, PlainSlider->GetValue());
+  lua_pushnumber(L, event.GetInt());
   lua_setfield(L, -2, "triggervalue");
   if (lua_pcall(L, 1, 0, 0)) {
     fprintf(stderr, "plain handler: %s\n", lua_tostring(L, -1));
     exit(1);
   }
-  (void)event;
 }
 
 // ---------------------------------------------------------------- one round
@@ -198,21 +200,24 @@ double TimeNotify(cvhost::Host &host, lua_State *L, wxSlider *slider, bool plain
   if (!plain) Run(L, "zoad.Notify('s', 'Level', 1)");
   host.Dispatch(nullptr, CV_DISPATCH_POLL);
   Run(L, "hits = 0 hitsum = 0");
-  auto t0 = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration took{};
   for (int i = 0; i < calls; i++) {
-    int value = (i % 2) ? 700 : 300;
+    const int value = (i % 2) ? 700 : 300;
     slider->SetValue(value);
+    auto t0 = std::chrono::steady_clock::now();
     wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
     event.SetEventObject(slider);
     event.SetInt(value);
     slider->ProcessWindowEvent(event);
     if (!plain) host.Dispatch(nullptr, CV_DISPATCH_POLL);
+    took += std::chrono::steady_clock::now() - t0;
   }
-  auto t1 = std::chrono::steady_clock::now();
   if (!plain) Run(L, "zoad.Notify('s', 'Level', 0)");
   if (Number(L, "hits") != calls) Fail(plain ? "plain: a notification was lost" : "ours: a notification was lost");
+  if (Number(L, "hitsum") != (double)(calls / 2) * 300 + (double)(calls - calls / 2) * 700)
+    Fail(plain ? "plain: a wrong value" : "ours: a wrong value");
   *got = Number(L, "hitsum");
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / calls;
+  return std::chrono::duration<double, std::nano>(took).count() / calls;
 }
 
 struct Sample {

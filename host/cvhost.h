@@ -363,7 +363,14 @@ class Host {
     std::string name;
     CvEventHandlerFn fn;
     bool live;
+    // What a dispatch needs of the script handler registered under name:
+    // looked up when the script handlers have changed since (generation),
+    // not at every event. nameRef holds name as a script string.
+    unsigned generation = 0;
+    int functionRef = CV_NOREF, userDataRef = CV_NOREF, nameRef = CV_NOREF;
   };
+  // Brings a handler's copy of its script handler up to date.
+  void LookUpScriptHandler(EventHandler &handler);
   struct ScriptHandler {
     int functionRef, userDataRef;
   };
@@ -381,6 +388,7 @@ class Host {
   };
   std::vector<EventHandler> eventHandlers_;
   std::map<std::string, ScriptHandler> scriptHandlers_;
+  unsigned scriptHandlersGeneration_ = 1;  // changes with scriptHandlers_
   std::deque<Queued> queue_;
   std::vector<Callback> callbacks_;
 

@@ -9,10 +9,12 @@ namespace cvhost {
 
 namespace {
 // Room in a notification's message table for "action", "userdata" and the
-// most fields a plug-in's handler sets (a list's context menu: class,
-// attribute, id, parent, x, y, row, column, triggervalue, zoaduserdata and
-// notifydata).
-const int kMessageFields = 16;
+// fields a plug-in's handler sets for most events (class, attribute, id,
+// triggervalue, zoaduserdata, notifydata). The few that carry more (a
+// list's context menu: parent, x, y, row and column too) grow the table
+// once; a table made larger for them would cost every other event the
+// collection of the room it never uses.
+const int kMessageFields = 8;
 }  // namespace
 
 // Handles are positions in the handler and callback lists plus one, so that
@@ -27,7 +29,10 @@ uintptr_t Host::AddEventHandler(const char *name, CvEventHandlerFn fn) {
 void Host::RemoveEventHandler(uintptr_t handle) {
   removeHandlerCalls++;
   if (handle == 0 || handle > eventHandlers_.size()) return;
-  eventHandlers_[handle - 1].live = false;
+  EventHandler &h = eventHandlers_[handle - 1];
+  h.live = false;
+  if (h.nameRef != CV_NOREF && L_) luaL_unref(L_, LUA_REGISTRYINDEX, h.nameRef);
+  h.nameRef = CV_NOREF;
   // Queued records of a removed handler can no longer be delivered.
   for (auto it = queue_.begin(); it != queue_.end();)
     it = it->handler == handle ? queue_.erase(it) : it + 1;
@@ -96,6 +101,18 @@ void Host::SetScriptHandler(const std::string &name, int functionRef, int userDa
     scriptHandlers_.erase(it);
   }
   if (functionRef != CV_NOREF) scriptHandlers_[name] = ScriptHandler{functionRef, userDataRef};
+  scriptHandlersGeneration_++;
+}
+
+void Host::LookUpScriptHandler(EventHandler &handler) {
+  auto it = scriptHandlers_.find(handler.name);
+  handler.functionRef = it == scriptHandlers_.end() ? CV_NOREF : it->second.functionRef;
+  handler.userDataRef = it == scriptHandlers_.end() ? CV_NOREF : it->second.userDataRef;
+  if (handler.nameRef == CV_NOREF) {
+    lua_pushlstring(L_, handler.name.data(), handler.name.size());
+    handler.nameRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+  }
+  handler.generation = scriptHandlersGeneration_;
 }
 
 int Host::GetEventHandlerRef(CvVM, const char *name, CvTag *tags) {
@@ -134,24 +151,27 @@ int Host::Dispatch(CvContext context, int mode) {
       if (rc) return rc;
       continue;
     }
-    const EventHandler h = eventHandlers_[q.handler - 1];  // a copy: handlers may add handlers
-    if (!h.live) continue;
-    auto it = scriptHandlers_.find(h.name);
-    if (it == scriptHandlers_.end()) continue;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.functionRef);
+    EventHandler &handler = eventHandlers_[q.handler - 1];
+    if (!handler.live) continue;
+    if (handler.generation != scriptHandlersGeneration_) LookUpScriptHandler(handler);
+    // Copies: the functions called below may add handlers.
+    const CvEventHandlerFn fn = handler.fn;
+    const int functionRef = handler.functionRef, userDataRef = handler.userDataRef;
+    const int nameRef = handler.nameRef;
+    if (functionRef == CV_NOREF) continue;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, functionRef);
     if (!lua_isfunction(L, -1)) {
       lua_settop(L, top);
       continue;
     }
-    // Made at its final size: the handler's fields never make it grow.
     lua_createtable(L, 0, kMessageFields);
-    lua_pushstring(L, h.name.c_str());
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
     lua_setfield(L, -2, "action");
-    if (it->second.userDataRef != CV_NOREF) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.userDataRef);
+    if (userDataRef != CV_NOREF) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, userDataRef);
       lua_setfield(L, -2, "userdata");
     }
-    h.fn(L, q.handler, q.record);
+    fn(L, q.handler, q.record);
     lua_settop(L, top + 2);  // whatever the handler left, the function and its table stay
     int rc = RunHandler(L, 1, 0);
     lua_settop(L, top);
