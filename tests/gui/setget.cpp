@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <stdio.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
@@ -31,6 +28,7 @@
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxlayout.h"
 #include "scripttest.h"
+#include "stderrcapture.h"
 #include "velkara/object.h"
 
 namespace {
@@ -45,42 +43,6 @@ class SetGet : public ScriptTest {
         "<window id=\"main\" menubar=\"mb\"><vgroup id=\"root\">" +
         windowBody + "</vgroup></window></application>");
   }
-};
-
-// What GLib and GTK write to stderr while it lives: their criticals and
-// warnings go there whichever of GLib's log calls made them (a log handler
-// sees only some of them).
-class StderrCapture {
- public:
-  StderrCapture() {
-    fflush(stderr);
-    File = tmpfile();
-    Saved = dup(2);
-    if (File) dup2(fileno(File), 2);
-  }
-  ~StderrCapture() { Text(); }
-  // The complaints written so far (the capture ends at the first call).
-  std::string Text() {
-    if (Saved < 0) return Captured;
-    fflush(stderr);
-    dup2(Saved, 2);
-    close(Saved);
-    Saved = -1;
-    if (!File) return Captured;
-    rewind(File);
-    char line[1024];
-    while (fgets(line, sizeof line, File))
-      if (strstr(line, "CRITICAL") || strstr(line, "WARNING") || strstr(line, "rror")) Captured += line;
-    fclose(File);
-    File = nullptr;
-    fputs(Captured.c_str(), stderr);
-    return Captured;
-  }
-
- private:
-  FILE *File = nullptr;
-  int Saved = -1;
-  std::string Captured;
 };
 
 extern "C" {
