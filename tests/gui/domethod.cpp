@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <stdio.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,17 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxmethods.h"
 #include "scripttest.h"
+#include "stderrcapture.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
 
 extern "C" int gtk_widget_get_sensitive(GtkWidget *widget);
+extern "C" int gtk_widget_get_mapped(GtkWidget *widget);
 
 namespace {
 
@@ -327,6 +331,47 @@ TEST_F(DoMethod, AMenuTitleFollowsTheMenusPlaceInTheBar) {
   }
   const char *shown[] = {"Null", "Eins", "Zwei", "Drei"};
   for (size_t i = 0; i < 4; i++) EXPECT_EQ(bar->GetMenuLabelText(i), shown[i]) << i;
+}
+
+// A window whose menu bar the user has open (a click on its title shows the
+// menu), taken out of the application and freed: its bar stays, free, and
+// was still active, so GTK ended it only when FreeApp destroyed it, and gave
+// the bar, a top-level widget of its own by then, to a call for windows
+// ("invalid cast from 'GtkMenuBar' to 'GtkWindow'"). The bar ends as it
+// leaves its window: FreeApp is quiet.
+TEST_F(DoMethod, AMenuBarOpenWhenItsWindowIsFreedEndsAsItLeaves) {
+  ScriptTest::Create(
+      "<application id=\"app\"><menubar id=\"mb\"><menu id=\"m1\" title=\"File\"><item>Open</item></menu>"
+      "</menubar><window id=\"main\" menubar=\"mb\"><vgroup><button>Button</button></vgroup></window>"
+      "</application>");
+  wxFrame *frame = Widget<wxFrame>("main");
+  wxMenu *menu = Widget<wxMenu>("m1");
+  ASSERT_TRUE(frame && menu);
+  auto await = [](const std::function<bool()> &done) {
+    for (int i = 0; i < 2000 && !done(); i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    return done();
+  };
+  ASSERT_TRUE(await([&] { return frame->IsShownOnScreen(); }));
+  // The bar runs along the top of the frame (no window manager, so no
+  // decorations above it); its first title starts at the left.
+  wxUIActionSimulator sim;
+  for (int i = 0; i < 20 && !gtk_widget_get_mapped(menu->m_menu); i++) {
+    sim.MouseMove(frame->GetScreenPosition() + wxPoint(10, 8));
+    wxYield();
+    sim.MouseClick();
+    await([&] { return gtk_widget_get_mapped(menu->m_menu) != 0; });
+  }
+  ASSERT_TRUE(gtk_widget_get_mapped(menu->m_menu)) << "the menu did not open";
+  wxWeakRef<wxFrame> gone(frame);
+  Run("zoad.DoMethod('app', 'RemoveWindow', 'main') zoad.FreeObject('main')");
+  ASSERT_TRUE(await([&] { return !gone; }));
+  EXPECT_FALSE(gtk_widget_get_mapped(menu->m_menu));
+  StderrCapture complaints;
+  Run("zoad.FreeApp()");
+  EXPECT_EQ(complaints.Text(), "");
 }
 
 TEST_F(DoMethod, PagesJoinAndLeaveAPageViewAndTheLastOneNotifies) {

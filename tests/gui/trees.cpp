@@ -783,6 +783,69 @@ TEST_F(Trees, AViewFreedWithItsEditorsMenuOpenLeavesNoTimerOnItsCells) {
   }
 }
 
+// A data view made insensitive while one of its cells is open for editing:
+// GTK destroyed the editor in the middle of its walk over the widgets whose
+// sensitivity changed and went on over it ("invalid (NULL) class pointer").
+// The edit ends, cancelled, first, whether the view itself, a page view
+// around it, or every window (the application asleep) is disabled;
+// enabled again, the view takes a new edit. Each realisation: tree, forced
+// data-view tree and data-view list.
+TEST_F(Trees, DisablingAViewOrAWindowAroundItEndsItsEditFirst) {
+  struct View {
+    const char *Name, *Xml, *Edit;
+  };
+  const View views[] = {
+      {"tree", "<treeview id=\"t\" editablenodes=\"true\"><column editable=\"true\"/>"
+               "<node id=\"a\" name=\"A\"/></treeview>", "zoad.DoMethod('a', 'Edit')"},
+      {"data-view tree", "<treeview id=\"t\" editablenodes=\"true\" forcemode=\"dataview\">"
+                         "<column editable=\"true\"/><node id=\"a\" name=\"A\"/></treeview>",
+       "zoad.DoMethod('a', 'Edit')"},
+      {"data-view list", "<listview id=\"t\"><column editable=\"true\"><item>a</item></column></listview>",
+       "zoad.DoMethod('t', 'Edit', 0, 0)"},
+  };
+  struct How {
+    const char *Name, *Id, *Attribute;
+  };
+  const How hows[] = {
+      {"the view", "t", "Disabled"},
+      {"its page view", "pv", "Disabled"},
+      {"the application asleep", "app", "Sleep"},
+  };
+  for (const View &v : views)
+    for (const How &h : hows) {
+      SCOPED_TRACE(std::string(v.Name) + ", " + h.Name + " disabled");
+      ScriptTest::Create("<application id=\"app\"><window id=\"w\"><vgroup><pageview id=\"pv\">"
+                         "<hgroup id=\"p\" title=\"P\"><button id=\"l\">Left</button>" +
+                         std::string(v.Xml) + "</hgroup></pageview></vgroup></window></application>");
+      wxDataViewCtrl *dv = Widget<wxDataViewCtrl>("t");
+      ASSERT_TRUE(dv);
+      // The edit starts once GTK has the rows laid out.
+      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+        Run(v.Edit);
+        Settle(1);
+      }
+      ASSERT_TRUE(GtkEditing(dv));
+      int complaints = 0;
+      const int levels = 1 << 3 | 1 << 4;  // critical, warning
+      unsigned object = g_log_set_handler("GLib-GObject", levels, CountComplaint, &complaints);
+      unsigned gtk = g_log_set_handler("Gtk", levels, CountComplaint, &complaints);
+      Run(std::string("zoad.Set('") + h.Id + "', '" + h.Attribute + "', true)");
+      Settle(5);
+      g_log_remove_handler("GLib-GObject", object);
+      g_log_remove_handler("Gtk", gtk);
+      EXPECT_EQ(complaints, 0);
+      EXPECT_FALSE(GtkEditing(dv));
+      EXPECT_FALSE(dv->IsEnabled());
+      Run(std::string("zoad.Set('") + h.Id + "', '" + h.Attribute + "', false)");
+      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+        Run(v.Edit);
+        Settle(1);
+      }
+      EXPECT_TRUE(GtkEditing(dv));
+      Run("zoad.FreeApp()");
+    }
+}
+
 TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
   wxObject *t = Create(
       "<treeview id=\"t\" forcemode=\"dataview\"><column/><node name=\"1\"><node name=\"2\"><node name=\"3\">"
