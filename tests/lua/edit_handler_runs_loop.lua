@@ -47,40 +47,38 @@ corvantis.handler("Velkara", function(msg)
   end
 end)
 
--- Each case takes three turns: Edit, then the focus moved to the entry,
--- then the outcome read once the notifications have come.
-local cases = {}
-for _, h in ipairs(handlers) do
-  for _, c in ipairs(cells) do cases[#cases + 1] = {h, c} end
-end
+-- Each case, once the entry has the focus: Edit; for a handler that lets
+-- the cell open, the focus then leaves the entry for the cell's editor, and
+-- moving it back cancels the edit (AbortEditing). For one that keeps it
+-- closed, the focus stays in the entry, and once the notifications queued
+-- by moving it there again have been delivered, none was AbortEditing.
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
+local function focused(id) return function() return zoad.Get("w", "ActiveObject") == id end end
 local wrong = {}
-local step = 0
-corvantis.timer(200, function(handle)
-  local case = cases[math.floor(step / 3) + 1]
-  if not case then
-    corvantis.stoptimer(handle)
-    corvantis.quit(0)
-    return
-  end
-  local h, c = case[1], case[2]
-  local phase = step % 3
-  step = step + 1
-  if phase == 0 then
-    current, asked, aborted = h, nil, nil
-    zoad.DoMethod(c[2], "Edit", select(3, unpack(c)))
-  elseif phase == 1 then
-    zoad.Set("w", "ActiveObject", "e")
-  else
-    local name = string.format("%s edited, handler running %s", c[2], h[1])
-    if asked ~= c[1] then
-      wrong[#wrong + 1] = name .. ": the handler was not asked (" .. tostring(asked) .. ")"
-    elseif h[3] and aborted ~= c[1] then
-      wrong[#wrong + 1] = name .. ": the cell did not open"
-    elseif not h[3] and aborted then
-      wrong[#wrong + 1] = name .. ": the cell opened"
+W.run(function()
+  for _, h in ipairs(handlers) do
+    for _, c in ipairs(cells) do
+      local name = string.format("%s edited, handler running %s", c[2], h[1])
+      zoad.Set("w", "ActiveObject", "e")
+      W.until_(focused("e"), name .. ": the entry did not get the focus")
+      current, asked, aborted = h, nil, nil
+      zoad.DoMethod(c[2], "Edit", select(3, unpack(c)))
+      W.until_(function() return asked ~= nil end, name .. ": the handler was not asked")
+      if asked ~= c[1] then
+        wrong[#wrong + 1] = name .. ": the handler was asked for " .. tostring(asked)
+      elseif h[3] then
+        W.until_(function() return not focused("e")() end, name .. ": the cell did not open (the focus stayed)")
+        zoad.Set("w", "ActiveObject", "e")
+        W.until_(function() return aborted == c[1] end, name .. ": the cell did not open (no AbortEditing)")
+      else
+        W.delivered()
+        zoad.Set("w", "ActiveObject", "e")
+        W.until_(focused("e"), name .. ": the entry did not get the focus back")
+        W.delivered()
+        if aborted then wrong[#wrong + 1] = name .. ": the cell opened" end
+      end
     end
   end
-end, true)
-corvantis.wait()
+end)
 assert(#wrong == 0, table.concat(wrong, "\n"))
 zoad.FreeApp()

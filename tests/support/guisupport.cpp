@@ -7,6 +7,9 @@
 #include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/debug.h>
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 #include "testsupport.h"
 
 static void FailOnAssert(const wxString &file, int line, const wxString &func,
@@ -50,4 +53,17 @@ cvhost::Host *NewScriptHost() {
   lua_setfield(L, -2, "idle");
   lua_pop(L, 1);
   return host;
+}
+
+bool WaitFor(const std::function<bool()> &done, int seconds) {
+  wxStopWatch watch;
+  while (!done()) {
+    if (watch.Time() > seconds * 1000L) return done();
+    if (wxEventLoopBase *loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+    else wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    if (!done()) wxMilliSleep(2);
+  }
+  return true;
 }

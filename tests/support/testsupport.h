@@ -35,3 +35,14 @@ void PrepareGuiTestEnvironment();
 // windows are really deleted, returning the number of top-level windows
 // left (no event loop runs while such a script does).
 cvhost::Host *NewScriptHost();
+
+#include <functional>
+
+// Lets wxWidgets run (GTK's events and sources, wx's pending events and idle
+// work), pausing a few milliseconds between passes, until done() holds;
+// false when it still does not after `seconds`. The suite runs on busy
+// machines and under qemu-arm, where a window shows, a focus moves or a
+// child process answers seconds later than on an idle machine: a test waits
+// for the state it checks this way, never for a fixed time or number of
+// passes.
+bool WaitFor(const std::function<bool()> &done, int seconds = 60);
