@@ -42,9 +42,6 @@ void gtk_tree_path_free(_GtkTreePath *);
 void *gtk_tree_view_get_model(_GtkTreeView *);
 int gtk_tree_model_iter_n_children(void *, void *);
 int gtk_tree_sortable_get_sort_column_id(void *, int *, int *);
-int gtk_widget_get_mapped(void *);
-int gtk_widget_get_allocated_width(void *);
-int gtk_widget_get_allocated_height(void *);
 unsigned g_log_set_handler(const char *, int, void (*)(const char *, int, const char *, void *), void *);
 void g_log_remove_handler(const char *, unsigned);
 }
@@ -902,14 +899,7 @@ void ShowWindowOf(wxObject *control, int width, int height) {
   ASSERT_NE(frame, nullptr);
   frame->SetSize(width, height);
   frame->Show();
-  // Laid out: GTK gave the control the place the window's layout gives it.
-  wxWindow *w = (wxWindow *)control;
-  ASSERT_TRUE(WaitFor([&] {
-    return frame->IsShownOnScreen() && gtk_widget_get_mapped(w->m_widget) &&
-           gtk_widget_get_allocated_width(w->m_widget) == w->GetSize().x &&
-           gtk_widget_get_allocated_height(w->m_widget) == w->GetSize().y;
-  })) << "the window did not come up: " << gtk_widget_get_allocated_width(w->m_widget) << "x"
-      << gtk_widget_get_allocated_height(w->m_widget) << " for " << w->GetSize().x << "x" << w->GetSize().y;
+  ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut((wxWindow *)control); })) << "the window did not come up";
 }
 
 // Moves the pointer to a point of the screen and waits until it is there.

@@ -39,9 +39,6 @@ void *gtk_cell_area_get_edit_widget(_GtkCellArea *);
 void g_signal_emit_by_name(void *, const char *, ...);
 unsigned g_log_set_handler(const char *, int, void (*)(const char *, int, const char *, void *), void *);
 void g_log_remove_handler(const char *, unsigned);
-int gtk_widget_get_mapped(void *);
-int gtk_widget_get_allocated_width(void *);
-int gtk_widget_get_allocated_height(void *);
 }
 
 namespace {
@@ -599,12 +596,7 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
       top->SetSize(300, 300);
       top->Show();
       // On the screen, with the view laid out where the window puts it.
-      wxWindow *w = (wxWindow *)t;
-      ASSERT_TRUE(WaitFor([&] {
-        return top->IsShownOnScreen() && gtk_widget_get_mapped(w->m_widget) &&
-               gtk_widget_get_allocated_width(w->m_widget) == w->GetSize().x &&
-               gtk_widget_get_allocated_height(w->m_widget) == w->GetSize().y;
-      })) << "the window did not come up";
+      ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut((wxWindow *)t); })) << "the window did not come up";
     }
     Call(t, M_Remove, {0});
     ListtreeEntry *a = Node(t, "A", ROOT, TAIL);

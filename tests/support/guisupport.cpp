@@ -10,7 +10,14 @@
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 #include "testsupport.h"
+
+extern "C" {
+int gtk_widget_get_mapped(void *);
+int gtk_widget_get_allocated_width(void *);
+int gtk_widget_get_allocated_height(void *);
+}
 
 static void FailOnAssert(const wxString &file, int line, const wxString &func,
                          const wxString &cond, const wxString &msg) {
@@ -66,4 +73,11 @@ bool WaitFor(const std::function<bool()> &done, int seconds) {
     if (!done()) wxMilliSleep(2);
   }
   return true;
+}
+
+bool OnScreenAndLaidOut(wxWindow *w) {
+  void *widget = w ? w->GetHandle() : nullptr;
+  if (!widget || !gtk_widget_get_mapped(widget)) return false;
+  wxSize size = w->GetSize();
+  return gtk_widget_get_allocated_width(widget) == size.x && gtk_widget_get_allocated_height(widget) == size.y;
 }

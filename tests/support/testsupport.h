@@ -46,3 +46,9 @@ cvhost::Host *NewScriptHost();
 // for the state it checks this way, never for a fixed time or number of
 // passes.
 bool WaitFor(const std::function<bool()> &done, int seconds = 60);
+
+class wxWindow;
+// Whether GTK has w on the screen (mapped) at the place its window's layout
+// gives it (allocated at its wxWidgets size): a shown window's widgets get
+// there some passes of the loop after Show, later on a busy machine.
+bool OnScreenAndLaidOut(wxWindow *w);
