@@ -162,11 +162,7 @@ TEST_F(SetGet, SetChangesTheWidgetsAndGetReadsThem) {
   main->Raise();
   Run("zoad.Set('main', 'ActiveObject', 'te')");
   wxWindow *te = Widget<wxWindow>("te");
-  for (int i = 0; i < 100 && wxWindow::FindFocus() != te; i++) {
-    wxYield();
-    wxMilliSleep(5);
-  }
-  ASSERT_EQ(wxWindow::FindFocus(), te) << "the entry never got the focus";
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == te; })) << "the entry never got the focus";
   EXPECT_EQ(Eval("zoad.Get('main', 'ActiveObject')"), "te");
 }
 
