@@ -1766,3 +1766,47 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Select All On selects every row of a multi-selection list; a
+// single-selection list holds one selected row, the last, whichever
+// realisation it got (a single-selection GTK view refuses to select all and
+// complains). All Off leaves none.
+TEST_F(Lists, SelectAllOnSelectsEveryRowOrTheLastOfASingleSelectionList) {
+  struct Case {
+    const char *Mode;
+    bool Multi;
+    const char *On;
+  };
+  const Case cases[] = {
+      {"listbox", false, "3"},  {"listbox", true, "0,1,2,3"},  {"listview", false, "3"},
+      {"listview", true, "0,1,2,3"}, {"dataview", false, "3"}, {"dataview", true, "0,1,2,3"},
+  };
+  auto selected = [](wxObject *l) {
+    std::string s;
+    intptr_t word = -1;
+    for (int i = 0; i < 10; i++) {
+      Call(l, M_GetSelection, {(intptr_t)&word});
+      if (word < 0) break;
+      s += (s.empty() ? "" : ",") + std::to_string(word);
+    }
+    return s;
+  };
+  GtkComplaints complaints;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Mode) + (c.Multi ? ", multiple" : ", single"));
+    std::string attrs = std::string("forcemode=\"") + c.Mode + "\"" + (c.Multi ? " multiselect=\"true\"" : "");
+    wxObject *l = Create(List(attrs, Col()));
+    ASSERT_STREQ(KindName(l), c.Mode);
+    for (const char *text : {"a", "b", "c", "d"}) Insert(l, {text}, -2);
+    Call(l, M_Select, {-2, 1, 0});
+    EXPECT_EQ(selected(l), c.On);
+    Call(l, M_Select, {-2, 0, 0});
+    EXPECT_EQ(selected(l), "");
+    Run("zoad.FreeApp()");
+  }
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
+}
+
+}  // namespace
