@@ -1810,3 +1810,60 @@ TEST_F(Lists, SelectAllOnSelectsEveryRowOrTheLastOfASingleSelectionList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column given a width far beyond any window (2^31, where GTK's sums of
+// widths wrap to negative ones) gets the largest side a window can have:
+// the view is laid out and drawn without GTK complaining, and the width
+// reads back as that side.
+TEST_F(Lists, ColumnGivenAHugeWidthGetsTheLargestWindowSide) {
+  struct Case {
+    const char *Name;
+    std::string Xml;
+    const char *Then;  // script run after the definition
+    bool Tree;
+  };
+  const std::string rows = "<item>a</item>";
+  const std::string huge = "width=\"2147483648\"";
+  const Case cases[] = {
+      {"data view list, definition",
+       List("forcemode=\"dataview\"", "<column id=\"c\" title=\"A\" " + huge + ">" + rows + "</column>" + Col()), "",
+       false},
+      {"data view list, Set",
+       List("forcemode=\"dataview\"", "<column id=\"c\" title=\"A\">" + rows + "</column>" + Col()),
+       "zoad.Set('c', 'Width', 2^31)", false},
+      {"data view list, InsertColumn", List("forcemode=\"dataview\"", Col("title=\"A\"") + Col()),
+       "zoad.DoMethod('l', 'InsertColumn', 'First', 'c', {title = 'N', width = 2^31})", false},
+      {"report list, definition",
+       List("forcemode=\"listview\"", "<column id=\"c\" title=\"A\" " + huge + ">" + rows + "</column>" + Col()), "",
+       false},
+      {"tree, definition",
+       "<treeview id=\"l\"><column id=\"c\" title=\"T\" " + huge +
+           "/><column title=\"U\"/><node name=\"N\"><leaf><item>x</item><item>y</item></leaf></node></treeview>",
+       "", true},
+  };
+  GtkComplaints complaints;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(TryCreate(c.Xml), "");
+    if (*c.Then) Run(c.Then);
+    wxObject *l = (wxObject *)FindObjectById("l")->BackendObject;
+    ShowWindowOf(l, 500, 300);
+    auto width = [&]() -> int {
+      if (c.Tree) return (int)dynamic_cast<wxDataViewCtrl *>(l)->GetColumn(0)->GetWidth();
+      return atoi(Eval("zoad.Get('c', 'Width')").c_str());
+    };
+    // The view has its columns laid out once the column has its width.
+    for (int i = 0; i < 1000 && width() <= 0; i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    Settle();
+    EXPECT_EQ(width(), 32767);
+    Run("zoad.FreeApp()");
+  }
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
+}
+
+}  // namespace
