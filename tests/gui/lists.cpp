@@ -1771,3 +1771,104 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Select All On selects every row of a multi-selection list; a
+// single-selection list holds one selected row, the last, whichever
+// realisation it got (a single-selection GTK view refuses to select all and
+// complains). All Off leaves none.
+TEST_F(Lists, SelectAllOnSelectsEveryRowOrTheLastOfASingleSelectionList) {
+  struct Case {
+    const char *Mode;
+    bool Multi;
+    const char *On;
+  };
+  const Case cases[] = {
+      {"listbox", false, "3"},  {"listbox", true, "0,1,2,3"},  {"listview", false, "3"},
+      {"listview", true, "0,1,2,3"}, {"dataview", false, "3"}, {"dataview", true, "0,1,2,3"},
+  };
+  auto selected = [](wxObject *l) {
+    std::string s;
+    intptr_t word = -1;
+    for (int i = 0; i < 10; i++) {
+      Call(l, M_GetSelection, {(intptr_t)&word});
+      if (word < 0) break;
+      s += (s.empty() ? "" : ",") + std::to_string(word);
+    }
+    return s;
+  };
+  GtkComplaints complaints;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Mode) + (c.Multi ? ", multiple" : ", single"));
+    std::string attrs = std::string("forcemode=\"") + c.Mode + "\"" + (c.Multi ? " multiselect=\"true\"" : "");
+    wxObject *l = Create(List(attrs, Col()));
+    ASSERT_STREQ(KindName(l), c.Mode);
+    for (const char *text : {"a", "b", "c", "d"}) Insert(l, {text}, -2);
+    Call(l, M_Select, {-2, 1, 0});
+    EXPECT_EQ(selected(l), c.On);
+    Call(l, M_Select, {-2, 0, 0});
+    EXPECT_EQ(selected(l), "");
+    Run("zoad.FreeApp()");
+  }
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A column given a width far beyond any window (2^31, where GTK's sums of
+// widths wrap to negative ones) gets the largest side a window can have:
+// the view is laid out and drawn without GTK complaining, and the width
+// reads back as that side.
+TEST_F(Lists, ColumnGivenAHugeWidthGetsTheLargestWindowSide) {
+  struct Case {
+    const char *Name;
+    std::string Xml;
+    const char *Then;  // script run after the definition
+    bool Tree;
+  };
+  const std::string rows = "<item>a</item>";
+  const std::string huge = "width=\"2147483648\"";
+  const Case cases[] = {
+      {"data view list, definition",
+       List("forcemode=\"dataview\"", "<column id=\"c\" title=\"A\" " + huge + ">" + rows + "</column>" + Col()), "",
+       false},
+      {"data view list, Set",
+       List("forcemode=\"dataview\"", "<column id=\"c\" title=\"A\">" + rows + "</column>" + Col()),
+       "zoad.Set('c', 'Width', 2^31)", false},
+      {"data view list, InsertColumn", List("forcemode=\"dataview\"", Col("title=\"A\"") + Col()),
+       "zoad.DoMethod('l', 'InsertColumn', 'First', 'c', {title = 'N', width = 2^31})", false},
+      {"report list, definition",
+       List("forcemode=\"listview\"", "<column id=\"c\" title=\"A\" " + huge + ">" + rows + "</column>" + Col()), "",
+       false},
+      {"tree, definition",
+       "<treeview id=\"l\"><column id=\"c\" title=\"T\" " + huge +
+           "/><column title=\"U\"/><node name=\"N\"><leaf><item>x</item><item>y</item></leaf></node></treeview>",
+       "", true},
+  };
+  GtkComplaints complaints;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(TryCreate(c.Xml), "");
+    if (*c.Then) Run(c.Then);
+    wxObject *l = (wxObject *)FindObjectById("l")->BackendObject;
+    ShowWindowOf(l, 500, 300);
+    auto width = [&]() -> int {
+      if (c.Tree) return (int)dynamic_cast<wxDataViewCtrl *>(l)->GetColumn(0)->GetWidth();
+      return atoi(Eval("zoad.Get('c', 'Width')").c_str());
+    };
+    // The view has its columns laid out once the column has its width.
+    for (int i = 0; i < 1000 && width() <= 0; i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    Settle();
+    EXPECT_EQ(width(), 32767);
+    Run("zoad.FreeApp()");
+  }
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
+}
+
+}  // namespace
