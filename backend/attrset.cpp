@@ -686,7 +686,9 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
       SetVisibility(s, data != 0);
       return true;
     case TAG_Disabled:
-      if (window) window->Enable(data == 0);
+      if (!window) return true;
+      if (data != 0) CancelCellEditsWithin(window);
+      window->Enable(data == 0);
       return true;
     case TAG_Tooltip:
       if (TakesToolTip(window)) window->SetToolTip(Text(data));
@@ -719,7 +721,11 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
     if (ApplicationObject && ApplicationObject->BackendObject == (void *)o) {
       delete SleepDisabler;
       SleepDisabler = nullptr;
-      if (data == 1) SleepDisabler = new wxWindowDisabler(true);
+      if (data == 1) {
+        // Every window becomes insensitive.
+        for (wxWindow *top : wxTopLevelWindows) CancelCellEditsWithin(top);
+        SleepDisabler = new wxWindowDisabler(true);
+      }
     }
     return;
   }

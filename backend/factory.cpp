@@ -62,9 +62,6 @@ int FactoryScale(intptr_t value) {
   return (int)v;
 }
 
-// One side of a widget's explicit size, scaled: -1 (the widget's own size)
-// when absent or negative, at most the largest side a native window can
-// have.
 int ExplicitSide(intptr_t value) {
   if (value < 0) return -1;
   int side = FactoryScale(value);

@@ -333,10 +333,28 @@ int WidgetHolds(void *outer, void *inner) {
   return HoldsObject(o, i) ? 1 : 0;
 }
 
+#ifdef __WXGTK__
+extern "C" {
+size_t gtk_menu_shell_get_type(void);
+int g_type_check_instance_is_a(void *instance, size_t type);
+void gtk_menu_shell_deactivate(void *shell);
+}
+#endif
+
 void ReleaseMenuBar(void *window, void *bar) {
   wxFrame *frame = window ? dynamic_cast<wxFrame *>((wxObject *)window) : nullptr;
-  if (frame && bar && frame->GetMenuBar() == dynamic_cast<wxMenuBar *>((wxObject *)bar))
-    frame->SetMenuBar(nullptr);
+  wxMenuBar *menuBar = bar ? dynamic_cast<wxMenuBar *>((wxObject *)bar) : nullptr;
+  if (!frame || !menuBar || frame->GetMenuBar() != menuBar) return;
+#ifdef __WXGTK__
+  // A bar the user has open (one of its menus shown) stayed active when it
+  // left its window: GTK ended it only when it was destroyed, and then gave
+  // the bar, by then a top-level widget of its own, to a call for windows
+  // ("invalid cast from 'GtkMenuBar' to 'GtkWindow'"). It ends now, in its
+  // window.
+  void *shell = menuBar->m_widget;
+  if (shell && g_type_check_instance_is_a(shell, gtk_menu_shell_get_type())) gtk_menu_shell_deactivate(shell);
+#endif
+  frame->SetMenuBar(nullptr);
 }
 
 #ifdef __WXGTK__

@@ -12,6 +12,16 @@
 #include "velkara/tables.h"
 #include "wxfactory.h"
 
+#ifdef __WXGTK3__
+// GTK's size requests (only the run-time libraries are installed, not their
+// development headers).
+extern "C" {
+struct _GtkWidget;
+void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
+void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
+}
+#endif
+
 // The own book classes: the base control plus a destructor that forgets the
 // registry entries of the book's image list before the list goes.
 class wxMyNotebook : public wxNotebook {
@@ -20,7 +30,37 @@ class wxMyNotebook : public wxNotebook {
       : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "notebook") {}
   ~wxMyNotebook() override { UnregisterImages(GetImageList(), nullptr); }
 
+ protected:
+  // The size wx makes of the pages leaves out what the tabs need: a row of
+  // tabs wider than the pages, or a book squeezed in a crowded group, got
+  // less room than GTK's notebook needs, and GTK complained at every layout
+  // ("size >= 0"). The book asks for at least GTK's minimum and never takes
+  // less: squeezed, it is cut at the edge of the window around it.
+  wxSize DoGetBestSize() const override {
+    wxSize best = wxNotebook::DoGetBestSize();
+    best.IncTo(Least());
+    return best;
+  }
+  void DoSetSize(int x, int y, int width, int height, int flags) override {
+    wxSize least = Least();
+    if (width >= 0 && width < least.x) width = least.x;
+    if (height >= 0 && height < least.y) height = least.y;
+    wxNotebook::DoSetSize(x, y, width, height, flags);
+  }
+
  private:
+  wxSize Least() const {
+    int width = 0, height = 0;
+#ifdef __WXGTK3__
+    int natural = 0;
+    if (m_widget) {
+      gtk_widget_get_preferred_width((_GtkWidget *)m_widget, &width, &natural);
+      gtk_widget_get_preferred_height((_GtkWidget *)m_widget, &height, &natural);
+    }
+#endif
+    return wxSize(width, height);
+  }
+
   wxDECLARE_CLASS(wxMyNotebook);
 };
 wxIMPLEMENT_CLASS(wxMyNotebook, wxNotebook);

@@ -41,6 +41,11 @@ struct FactoryInputs {
 // zero, kept inside the int range.
 int FactoryScale(intptr_t value);
 
+// One side of a widget's explicit size (or a column's width), scaled: -1
+// when negative, at most the largest side a native window can have (32767):
+// GTK sums such sides in ints.
+int ExplicitSide(intptr_t value);
+
 // The standard controls ("_Button.mui" ... "Image.mui"). NULL for a class
 // that is not one of them, or when the control cannot be built.
 wxObject *CreateStandardControl(const char *className, const FactoryInputs &in);

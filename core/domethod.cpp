@@ -524,8 +524,8 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   bool modal = row->Id == MethodShowModal && (obj->ClassIndex == ClassDialog ||
                                               obj->ClassIndex == ClassFinddialog);
   intptr_t result = 0;
+  void *target = obj->BackendObject;
   if (!rc) {
-    void *target = obj->BackendObject;
     if (obj->ClassIndex == ClassScrollgroup) {
       intptr_t inner = 0;
       GetWidgetAttr(TAG_ScrollgroupContents, target, &inner);
@@ -618,7 +618,13 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   (void)entryResult;
   *pushed = n;
 
-  // 8. attach and detach
+  // 8. attach and detach. A member that an attaching method did not put into
+  // the target (an Insert whose reference is no member of it) stays free.
+  // The application's AddWindow leaves its widgets as they are: the
+  // bookkeeping alone attaches the window.
+  if (member.Object && member.Attach && obj->ClassIndex != ClassApplication &&
+      !WidgetHolds(target, member.Object->BackendObject))
+    member.Object = NULL;
   if (member.Object) {
     ZoadObject *o = member.Object;
     if (member.FromTree) MoveToDetached(&member);

@@ -170,3 +170,11 @@ void CancelGtkEditing(wxDataViewCtrl *control) {
 wxDataViewItem GtkEditedItem(wxDataViewCtrl *) { return wxDataViewItem(); }
 void CancelGtkEditing(wxDataViewCtrl *) {}
 #endif
+
+void CancelCellEditsWithin(void *window) {
+  wxWindow *w = window ? dynamic_cast<wxWindow *>((wxObject *)window) : nullptr;
+  if (!w) return;
+  if (wxDataViewCtrl *view = dynamic_cast<wxDataViewCtrl *>(w)) CancelGtkEditing(view);
+  for (wxWindow *child : w->GetChildren())
+    if (!child->IsTopLevel()) CancelCellEditsWithin(child);
+}

@@ -44,11 +44,9 @@ wxString ColumnTitle(ZoadObject *column, int titles) {
   return titles ? wxString("Column") : wxString();
 }
 
-// A width from the script, scaled; a negative one means the default.
-int Scaled(intptr_t value) {
-  int w = FactoryScale(value);
-  return w < 0 ? -1 : w;
-}
+// A width from the script, scaled and at most the largest window side; a
+// negative one means the default.
+int Scaled(intptr_t value) { return ExplicitSide(value); }
 
 bool HasWidth(ZoadObject *column) { return FindTag(TAG_ListviewColumn_Width, column->CreationTags) != nullptr; }
 

@@ -497,8 +497,17 @@ void Select(ListContext &c, intptr_t position, intptr_t mode, intptr_t *slot) {
         for (unsigned r = 0; r < c.Box->GetCount(); r++) c.Box->SetSelection((int)r);
       }
     } else if (c.Data) {
-      if (mode == SELECT_OFF) c.Data->UnselectAll();
-      else c.Data->SelectAll();
+      if (mode == SELECT_OFF) {
+        c.Data->UnselectAll();
+      } else if (c.Data->HasFlag(wxDV_MULTIPLE)) {
+        c.Data->SelectAll();
+      } else {
+        // A single-selection view holds one selected row (GTK refuses to
+        // select them all): the last, where a list box or report list that
+        // selects every row in turn ends up.
+        int count = EntryCount(c);
+        if (count > 0) SelectRowState(c, count - 1, true);
+      }
     } else if (mode == SELECT_OFF) {
       long item = -1;
       while ((item = c.View->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)

@@ -44,11 +44,9 @@ TreeFeatures CollectFeatures(ZoadObject *object) {
   return f;
 }
 
-int ScaledWidth(intptr_t width) {
-  double w = (double)width * ScaleFactor;
-  if (!(w > 0)) return -1;
-  return w >= INT_MAX ? INT_MAX : (int)w;
-}
+// A column width from the script, scaled and at most the largest window
+// side; -1 (the default) for none above 0.
+int ScaledWidth(intptr_t width) { return width > 0 ? ExplicitSide(width) : -1; }
 
 wxDataViewCtrl *CreateDataView(wxWindow *parent, const wxSize &size, TagPair *tags, ZoadObject *object,
                                int titles) {

@@ -18,15 +18,6 @@
 
 namespace {
 
-wxString CellText(const wxVariant &value) {
-  if (value.GetType() == wxS("wxDataViewIconText")) {
-    wxDataViewIconText text;
-    text << value;
-    return text.GetText();
-  }
-  return value.GetString();
-}
-
 // A data-view row's cells in one block:
 //   a header: the count of cells and of icon cells;
 //   the icon cells' bitmaps, in column order (a bitmap bundle is one
@@ -305,22 +296,6 @@ MyListStoreDerivedModel *ListModelOf(wxDataViewListCtrl *control) {
   return control ? dynamic_cast<MyListStoreDerivedModel *>(control->GetModel()) : nullptr;
 }
 
-int CompareValues(const wxVariant &value1, const wxVariant &value2, uintptr_t id1, uintptr_t id2,
-                  int ascending, NotifyRecord *compare) {
-  // Check boxes never order rows.
-  if (value1.GetType() == wxS("bool")) return 0;
-  const wxVariant &a = ascending ? value1 : value2;
-  const wxVariant &b = ascending ? value2 : value1;
-  wxString ta = CellText(a), tb = CellText(b);
-  if (compare) return CompareHostTexts(ta, tb, compare);
-  int result = CompareHostTexts(ta, tb, nullptr);
-  if (result) return result;
-  // Equal texts: the ids decide, so that descending is the exact reverse.
-  if (id1 == id2) return 0;
-  if (ascending) return id1 < id2 ? -1 : 1;
-  return id2 < id1 ? -1 : 1;
-}
-
 MyListStoreDerivedModel::~MyListStoreDerivedModel() {
   // The lines are the model's own kind: the store would delete them as
   // plain lines.
@@ -347,10 +322,6 @@ wxDataViewItem MyListStoreDerivedModel::GetItem(unsigned row) const {
 
 uintptr_t MyListStoreDerivedModel::SerialOf(unsigned row) const {
   return row < m_data.size() ? static_cast<const Line *>(m_data[row])->Serial : 0;
-}
-
-uintptr_t MyListStoreDerivedModel::SerialOfItem(const wxDataViewItem &item) const {
-  return item.IsOk() ? SerialOf(GetRow(item)) : 0;
 }
 
 void MyListStoreDerivedModel::AddRow(unsigned store, wxVector<wxVariant> &values) {
@@ -464,18 +435,15 @@ int MyListStoreDerivedModel::CompareRows(unsigned row1, unsigned row2, unsigned 
 }
 
 int MyListStoreDerivedModel::Compare(const wxDataViewItem &item1, const wxDataViewItem &item2,
-                                     unsigned int column, bool ascending) const {
-  unsigned row1 = GetRow(item1), row2 = GetRow(item2);
-  size_t rows = m_data.size();
-  if (row1 < rows && row2 < rows && column < CellCount(row1) && column < CellCount(row2)) {
-    NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
-    return CompareRows(row1, row2, column, ascending, compare);
-  }
-  wxVariant v1, v2;
-  GetValue(v1, item1, column);
-  GetValue(v2, item2, column);
-  NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
-  return CompareValues(v1, v2, SerialOfItem(item1), SerialOfItem(item2), ascending, compare);
+                                     unsigned int, bool) const {
+  // The control asks this only when it sorts the list of items it builds on
+  // a reset (it shows a virtual list by position and never sorts it itself).
+  // Its sort walks outside that list when the answers are not a consistent
+  // order, which a CompareItems script need not give: the answer is the
+  // order the rows are shown in (an item is its shown position, the
+  // direction already part of it), the order RowOrder holds.
+  int position1 = PositionOfItem(item1), position2 = PositionOfItem(item2);
+  return position1 < position2 ? -1 : position1 > position2 ? 1 : 0;
 }
 
 int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int ascending) {

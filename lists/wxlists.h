@@ -215,6 +215,9 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   static int PositionOfItem(const wxDataViewItem &item) { return (int)(uintptr_t)item.GetID() - 1; }
 
   bool IsEnabled(const wxDataViewItem &item, unsigned int column) const override;
+  // The order the items are shown in, whatever the column, the direction
+  // or a CompareItems script: the control sorts with it only the item list
+  // it builds on a reset, with a sort that needs a consistent order.
   int Compare(const wxDataViewItem &item1, const wxDataViewItem &item2, unsigned int column,
               bool ascending) const override;
 
@@ -272,8 +275,9 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   // The serial number of a store row: rows are numbered as they come in.
   uintptr_t SerialOf(unsigned row) const;
 
-  // Compares two store rows on a column as CompareValues compares their
-  // cells, from the rows' sort keys; equal texts are ordered by serial.
+  // Compares two store rows on a column from the rows' sort keys: through
+  // the CompareItems script when there is one, else as host strings with
+  // equal texts ordered by serial (descending the exact reverse).
   int CompareRows(unsigned row1, unsigned row2, unsigned column, int ascending, NotifyRecord *compare) const;
 
   wxDataViewListCtrl *Control;
@@ -321,7 +325,6 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   };
   // The sort key of a store row's cell; the row and column must exist.
   const SortKey &SortKeyOf(unsigned row, unsigned column) const;
-  uintptr_t SerialOfItem(const wxDataViewItem &item) const;
 
   // The last key made for each store row, in store order.
   mutable std::vector<SortKey> SortKeys;
@@ -332,9 +335,6 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
 // The data view's model, NULL for another control.
 MyListStoreDerivedModel *ListModelOf(wxDataViewListCtrl *control);
 
-// The toolkit's comparison of two data-view cell values.
-int CompareValues(const wxVariant &value1, const wxVariant &value2, uintptr_t id1, uintptr_t id2,
-                  int ascending, NotifyRecord *compare);
 // Enters a new store row into RowOrder; returns its shown position.
 int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int ascending);
 
@@ -410,9 +410,8 @@ void ForgetColumnFits();
 // with fitColumns, fits its columns to what arrived meanwhile.
 void SetQuiet(wxObject *control, intptr_t quiet, bool fitColumns);
 
-// Host string comparison of two wx strings in the host encoding.
-int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare);
-// The same for two strings already in the host encoding.
+// Host string comparison of two strings in the host encoding, or the
+// CompareItems script's answer when compare is its record.
 int CompareHostStrings(const char *a, const char *b, NotifyRecord *compare);
 
 // ---------------------------------------------------------------- creation

@@ -152,11 +152,6 @@ int CompareHostStrings(const char *a, const char *b, NotifyRecord *compare) {
   return HostCompareStrings(a, b);
 }
 
-int CompareHostTexts(const wxString &a, const wxString &b, NotifyRecord *compare) {
-  wxCharBuffer ha = WxStringToHost(a), hb = WxStringToHost(b);
-  return CompareHostStrings(ha.data() ? ha.data() : "", hb.data() ? hb.data() : "", compare);
-}
-
 wxMyListView::wxMyListView(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size,
                            long style, int systemTheme, const wxValidator &validator,
                            const wxString &name)

@@ -5,7 +5,8 @@ set -u
 tmp=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/log" &
 server=$!
-for _ in $(seq 200); do
+# A minute at most: a busy machine starts it late.
+for _ in $(seq 1200); do
   [ -s "$tmp/display" ] && break
   kill -0 "$server" 2>/dev/null || break
   sleep 0.05

@@ -189,7 +189,7 @@ const RowValues ValueNotes[] = {
     {-1, "ContextMenu", "menu", NULL, NULL, NULL,
      "the id of a `<menu>`, or `(none)` for none; Get gives `(none)` when the object has none"},
     {-1, "FontName", "face", NULL, NULL, NULL, "a font face: `Sans`, `Serif`, `Monospace` ..."},
-    {-1, "FontSize", NULL, "1", "1000", "ignored", NULL},
+    {-1, "FontSize", NULL, "1", "99", "ignored", NULL},
     {ClassWindow, "ActiveObject", "widget", NULL, NULL, NULL,
      "the id of a widget or group; Get gives the one that has the keyboard focus, in any window, "
      "\"\" when no object has it"},
@@ -236,6 +236,37 @@ const RowValues ValueNotes[] = {
 const RowValues *FindValues(int cls, const char *name) {
   for (const RowValues &v : ValueNotes)
     if (v.Class == cls && strcmp(v.Name, name) == 0) return &v;
+  return NULL;
+}
+
+// What a row does that its type and flags do not tell, where a script writer
+// would guess otherwise. Class -1 is the common table. Shown in the row's
+// Notes (attributes) or after its arguments (methods).
+struct RowNote {
+  int Class;
+  const char *Name;
+  bool Method;
+  const char *Note;
+};
+
+const RowNote RowNotes[] = {
+    {-1, "FontStyle", false,
+     "`Fixed` stays once set: Set `Normal` afterwards still reads `Fixed` (and `Bold` reads `Bold;Fixed`) until a "
+     "`FontName` of a proportional font is set; a fixed-width `FontName` (`Monospace`) reads back `Fixed` too"},
+    {ClassTextentry, "Mark", true,
+     "marks from character a to character b, b included: `Mark` 1, 4, then `GetSelection` gives 1, 5 and `Cut` "
+     "takes four characters"},
+    {ClassTexteditor, "Mark", true,
+     "marks from character a up to character b, b not included: `Mark` 1, 4, then `GetSelection` gives 1, 4 and "
+     "`Cut` takes three characters"},
+    {ClassToolbarButton, "Icon", false,
+     "a `<button>` without `icon` is a separator: its text, `type` and `tooltip` are not used, and Set `Selected` "
+     "or `Disabled` changes nothing (Get gives 0)"},
+};
+
+const char *FindNote(int cls, const char *name, bool method) {
+  for (const RowNote &n : RowNotes)
+    if (n.Class == cls && n.Method == method && strcmp(n.Name, name) == 0) return n.Note;
   return NULL;
 }
 
@@ -365,10 +396,13 @@ std::string AttributeDefault(const AttributeRow &r) {
   return "";
 }
 
-std::string Applies(const AttributeRow &r) {
+// What works: the row's flags, less what the system refuses at run time.
+std::string Applies(const AttributeRow &r, int cls) {
+  const RowException *e = FindException(cls, r.Name, false);
+  uint32_t refused = (e && e->RefusesSet ? FlagS : 0) | (e && e->RefusesGet ? FlagG : 0);
   std::string out;
   auto add = [&](uint32_t flag, const char *word) {
-    if (!(r.Flags & flag)) return;
+    if (!(r.Flags & flag) || (refused & flag)) return;
     if (!out.empty()) out += ", ";
     out += word;
   };
@@ -395,6 +429,7 @@ std::string Notes(const AttributeRow &r, int cls) {
   if (const RowValues *v = FindValues(cls, r.Name))
     if (v->Note) add(v->Note);
   if (const RowException *e = FindException(cls, r.Name, false)) add(e->Note);
+  if (const char *note = FindNote(cls, r.Name, false)) add(note);
   return out;
 }
 
@@ -414,7 +449,7 @@ void AttributeTable(FILE *out, const AttributeRow *rows, int cls) {
     }
     fprintf(out, "| `%s` | %s | %s | %s | %s | %s | %s |\n", r->Name, Hex(r->Tag).c_str(),
             TypeWord(r->Type), Cell(AttributeDefault(*r)).c_str(), Cell(AttributeValues(*r)).c_str(),
-            Applies(*r).c_str(), Cell(Notes(*r, cls)).c_str());
+            Applies(*r, cls).c_str(), Cell(Notes(*r, cls)).c_str());
   }
   if (!header) fprintf(out, "No attributes of its own.\n");
   if (!unnamed.empty()) {
@@ -475,6 +510,7 @@ void MethodTable(FILE *out, const MethodRow *rows, int cls) {
     if (!n) args = "none";
     if (result) args += "<br>(answers with a value)";
     if (const RowException *e = FindException(cls, m->Name, true)) args += "<br>Note: " + std::string(e->Note);
+    if (const char *note = FindNote(cls, m->Name, true)) args += "<br>Note: " + std::string(note);
     fprintf(out, "| `%s` | %s | %s |\n", m->Name, Hex(m->Id).c_str(), Cell(args).c_str());
   }
 }

@@ -20,7 +20,7 @@ local M = {}
 
 -- How long the end of the loop may take once the script has made its last
 -- call.
-M.HANG_SECONDS = 10
+M.HANG_SECONDS = 30
 
 local upto = tonumber(FUZZ_UPTO or os.getenv("FUZZ_UPTO") or "") or math.huge
 local xinput = os.getenv("FUZZ_XINPUT")

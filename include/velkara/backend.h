@@ -192,6 +192,12 @@ int TreeMethod(void *control, intptr_t *message, intptr_t *result, int *error);
 // data view at a time move its cursor that way, so an Edit asked from inside
 // is refused.
 int CellEditStarting(void);
+// Ends, cancelled, the cell edit of every data view (list or tree) that is
+// window or lies inside it (windows of their own excepted). Called before
+// window becomes insensitive: GTK would destroy an open cell editor in the
+// middle of its walk over the widgets whose sensitivity changes, and go on
+// over the destroyed editor.
+void CancelCellEditsWithin(void *window);
 // Treeview Active (an entry, 0 none) and Quiet set; tags is the whole Set
 // list (NoNotify). 1 when handled.
 int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags);

@@ -275,11 +275,13 @@ TEST_F(Bars, AStatusBarCutsItsTextsOnlyWithAFontThatCanDrawTheDots) {
     bar->Bind(wxEVT_PAINT, CountPaint);
     auto repaint = [&]() {
       int before = Paints;
-      for (int i = 0; i < 20 && Paints == before; i++) {
+      // Asked again on every pass: the first asks may come before the bar is on the screen.
+      EXPECT_TRUE(WaitFor([&] {
+        if (Paints != before) return true;
         bar->Refresh();
         bar->Update();
-        PumpEvents();
-      }
+        return false;
+      })) << "the bar was not painted";
       EXPECT_GT(Paints, before);
     };
     if (*c.sets) Run(std::string("zoad.Set('sb', ") + c.sets + ")");

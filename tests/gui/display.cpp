@@ -137,7 +137,9 @@ TEST_F(Display, FixedAndSizeableLimits) {
   // as its limits, a sizeable one may shrink to 1x1 and grow without limit.
   SizeMoveDisplay(fixed, -1, -1, 80, 30);
   SizeMoveDisplay(grow, -1, -1, 80, 30);
-  PumpEvents();
+  WaitFor([&] {
+    return fixed->Canvas->GetClientSize() == wxSize(80, 30) && grow->Canvas->GetClientSize() == wxSize(80, 30);
+  });
   EXPECT_EQ(fixed->Canvas->GetClientSize(), wxSize(80, 30));
   EXPECT_EQ(fixed->DisplayFrame->GetMinClientSize(), wxSize(80, 30));
   EXPECT_EQ(fixed->DisplayFrame->GetMaxClientSize(), wxSize(80, 30));
@@ -336,7 +338,7 @@ TEST_F(Display, ResizeByTheUserPostsKind6) {
   PumpEvents();
   layer->ClearRecords();
   r->DisplayFrame->SetClientSize(wxSize(70, 50));
-  for (int i = 0; i < 50 && Posted(CV_EVENT_RESIZE).empty(); i++) PumpEvents(1);
+  WaitFor([&] { return !Posted(CV_EVENT_RESIZE).empty(); });
   std::vector<PostedEvent> resized = Posted(CV_EVENT_RESIZE);
   ASSERT_FALSE(resized.empty());
   EXPECT_EQ(resized.back().Receiver, (void *)0x5150);
@@ -378,7 +380,7 @@ TEST_F(Display, CloseDisplayLeavesNothingThatReachesTheRecord) {
   wxSizeEvent size(wxSize(3, 3));
   canvas->GetEventHandler()->ProcessEvent(size);
   EXPECT_TRUE(layer->posted.empty());
-  PumpEvents();
+  WaitFor([&] { return host.Allocations().liveByLabel.count("wxdisplay") == 0; });
   EXPECT_EQ(host.Allocations().liveByLabel.count("wxdisplay"), 0u);
 }
 
@@ -646,7 +648,7 @@ class CallbackDisplay : public Display {
   }
   void TearDown() override {
     frame->Destroy();
-    PumpEvents();
+    WaitFor([&] { return !hd->Open; });
     EXPECT_FALSE(hd->Open) << "the canvas closes its host display";
     EXPECT_EQ(hd->Opens, hd->Closes);
     Display::TearDown();
@@ -725,7 +727,8 @@ TEST_F(CallbackDisplay, ARefreshReadsEachCommandAsItsOwnRecord) {
 
 TEST_F(CallbackDisplay, AnExposeAsksTheHostOnce) {
   frame->Show();
-  for (int i = 0; i < 20; i++) PumpEvents(1);
+  // The shown canvas's first expose asks the host.
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && hd->Refreshes > 0; })) << "never exposed";
   int before = hd->Refreshes;
   CvFillRecord fill = {0, 0, 5, 5, 0x00ff00};
   layer->Draw(hd, CV_DRAW_FILL, &fill);
@@ -733,7 +736,7 @@ TEST_F(CallbackDisplay, AnExposeAsksTheHostOnce) {
   EXPECT_EQ(hd->Refreshes, before) << "a command's own repaint does not ask the host";
   canvas->Refresh();
   canvas->Update();
-  PumpEvents();
+  WaitFor([&] { return hd->Refreshes > before; });
   EXPECT_EQ(hd->Refreshes, before + 1);
 }
 

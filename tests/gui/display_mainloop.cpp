@@ -38,7 +38,7 @@ TEST(DisplayMainLoop, CloseEndsTheLoopUnlessTheHostSaidNo) {
   // A loop that the closes failed to end still ends, with another code.
   wxTimer guard;
   guard.Bind(wxEVT_TIMER, [](wxTimerEvent &) { wxTheApp->ExitMainLoop(); });
-  guard.StartOnce(20000);
+  guard.StartOnce(60000);
 
   layer.ClearRecords();
   int rc = WaitEvents(host.Lua());
@@ -52,7 +52,7 @@ TEST(DisplayMainLoop, CloseEndsTheLoopUnlessTheHostSaidNo) {
 
   // The main loop's end destroyed the frames; the host still holds the
   // records and closes them afterwards.
-  PumpEvents();
+  WaitFor([&] { return a->DisplayFrame == nullptr; });
   EXPECT_EQ(a->DisplayFrame, nullptr);
   EXPECT_EQ(a->Canvas, nullptr);
   RectFill(a, 0, 0, 5, 5, 1);

@@ -232,7 +232,7 @@ TEST_F(DisplayMenus, RemovingAndReplacingTheBar) {
   };
   ASSERT_TRUE(frame->ProcessCommand(second->CommandId));
   layer->onPost = nullptr;
-  PumpEvents();
+  WaitFor([&] { return record->MenuDescription == thirdMenu; });
   ASSERT_NE(record->MenuBar, nullptr);
   EXPECT_EQ(record->MenuDescription, thirdMenu);
   ASSERT_NE(Item(third), nullptr);

@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <stdio.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,24 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/stopwatch.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxmethods.h"
 #include "scripttest.h"
+#include "stderrcapture.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
 
 extern "C" int gtk_widget_get_sensitive(GtkWidget *widget);
+extern "C" int gtk_widget_get_mapped(GtkWidget *widget);
 
 namespace {
 
@@ -65,27 +70,27 @@ class DoMethod : public ScriptTest {
   static void FocusOnScreen(wxFrame *frame, wxWindow *widget) {
     frame->Raise();
     widget->SetFocus();
-    for (int i = 0; i < 400 && !(frame->IsShownOnScreen() && wxWindow::FindFocus() == widget); i++) {
-      wxYield();
-      wxMilliSleep(5);
-    }
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && wxWindow::FindFocus() == widget; }))
+        << "the frame did not come up with the focus in its widget";
   }
-  // Types key with modifiers on the frame, as a user does.
-  static void PressKey(wxFrame *frame, int key, int modifiers) {
+  // Types key with modifiers on the frame, as a user does, then a plain
+  // 'x', which goes into the focused text entry: once the 'x' is there,
+  // the key before it has been handled. Then the notifications queued
+  // meanwhile are delivered (a call posted behind them has run).
+  static void PressKey(wxFrame *frame, wxTextCtrl *text, int key, int modifiers) {
     wxUIActionSimulator sim;
-    sim.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(20, 60));
-    for (int i = 0; i < 10; i++) wxYield();
+    wxPoint inside = frame->GetScreenRect().GetPosition() + wxPoint(20, 60);
+    sim.MouseMove(inside);
+    WaitFor([&] { return wxGetMousePosition() == inside; });
+    size_t before = text->GetValue().length();
     sim.Char(key, modifiers);
-  }
-  // Lets the events in, delivering notifications, until the Lua expression
-  // done is true or about half a second has passed.
-  static void PumpUntil(const std::string &done) {
-    for (int i = 0; i < 100; i++) {
-      wxYield();
-      wxMilliSleep(5);
+    sim.Char('x');
+    EXPECT_TRUE(WaitFor([&] { return text->GetValue().length() > before; })) << "the keys did not arrive";
+    Run("delivered = false corvantis.post(function() delivered = true end)");
+    EXPECT_TRUE(WaitFor([&] {
       Run("corvantis.pump()");
-      if (Eval(done) == "true") break;
-    }
+      return Eval("delivered") == "true";
+    })) << "the notifications were not delivered";
   }
 };
 
@@ -187,15 +192,11 @@ TEST_F(DoMethod, AMovedMenuItemKeepsItsShortcut) {
   wxTextCtrl *text = Widget<wxTextCtrl>("te");
   ASSERT_TRUE(frame && text);
   FocusOnScreen(frame, text);
-  // How often the item was reported, once the events have had their time.
-  auto Chosen = [&]() {
-    Run("chosen = 0");
-    PumpUntil("chosen ~= 0");
-    return Eval("chosen");
-  };
+  // How often the item was reported by Ctrl+K.
   auto PressCtrlK = [&]() {
-    PressKey(frame, 'k', wxMOD_CONTROL);
-    return Chosen();
+    Run("chosen = 0");
+    PressKey(frame, text, 'k', wxMOD_CONTROL);
+    return Eval("chosen");
   };
   // The item chosen from the menu that holds it (a submenu is its item's).
   auto ChooseFrom = [&](const char *menuId) {
@@ -203,8 +204,13 @@ TEST_F(DoMethod, AMovedMenuItemKeepsItsShortcut) {
     if (!menu && Widget<wxMenuItem>(menuId)) menu = Widget<wxMenuItem>(menuId)->GetSubMenu();
     wxMenuItem *item = Widget<wxMenuItem>("k");
     if (!menu || !item || item->GetMenu() != menu) return std::string("not in ") + menuId;
+    Run("chosen = 0");
     menu->SendEvent(item->GetId());
-    return Chosen();
+    WaitFor([&] {
+      Run("corvantis.pump()");
+      return Eval("chosen") != "0";
+    });
+    return Eval("chosen");
   };
   ASSERT_EQ(PressCtrlK(), "1") << "the shortcut works where the item was made";
   struct Move {
@@ -294,8 +300,7 @@ TEST_F(DoMethod, AMovedMenuItemKeepsItsStateAndEveryChoiceCounts) {
     Run(step.script);
     EXPECT_EQ(Shown(), step.shown);
     Run("seen = {}");
-    PressKey(frame, step.key, wxMOD_CONTROL);
-    PumpUntil(*step.chosen ? "#seen > 0" : "false");
+    PressKey(frame, text, step.key, wxMOD_CONTROL);
     EXPECT_EQ(Eval("table.concat(seen, ' ')"), step.chosen);
   }
   Run("corvantis.handler('Velkara', nil)");
@@ -327,6 +332,47 @@ TEST_F(DoMethod, AMenuTitleFollowsTheMenusPlaceInTheBar) {
   }
   const char *shown[] = {"Null", "Eins", "Zwei", "Drei"};
   for (size_t i = 0; i < 4; i++) EXPECT_EQ(bar->GetMenuLabelText(i), shown[i]) << i;
+}
+
+// A window whose menu bar the user has open (a click on its title shows the
+// menu), taken out of the application and freed: its bar stays, free, and
+// was still active, so GTK ended it only when FreeApp destroyed it, and gave
+// the bar, a top-level widget of its own by then, to a call for windows
+// ("invalid cast from 'GtkMenuBar' to 'GtkWindow'"). The bar ends as it
+// leaves its window: FreeApp is quiet.
+TEST_F(DoMethod, AMenuBarOpenWhenItsWindowIsFreedEndsAsItLeaves) {
+  ScriptTest::Create(
+      "<application id=\"app\"><menubar id=\"mb\"><menu id=\"m1\" title=\"File\"><item>Open</item></menu>"
+      "</menubar><window id=\"main\" menubar=\"mb\"><vgroup><button>Button</button></vgroup></window>"
+      "</application>");
+  wxFrame *frame = Widget<wxFrame>("main");
+  wxMenu *menu = Widget<wxMenu>("m1");
+  ASSERT_TRUE(frame && menu);
+  auto await = [](const std::function<bool()> &done) {
+    for (int i = 0; i < 2000 && !done(); i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    return done();
+  };
+  ASSERT_TRUE(await([&] { return frame->IsShownOnScreen(); }));
+  // The bar runs along the top of the frame (no window manager, so no
+  // decorations above it); its first title starts at the left.
+  wxUIActionSimulator sim;
+  for (int i = 0; i < 20 && !gtk_widget_get_mapped(menu->m_menu); i++) {
+    sim.MouseMove(frame->GetScreenPosition() + wxPoint(10, 8));
+    wxYield();
+    sim.MouseClick();
+    await([&] { return gtk_widget_get_mapped(menu->m_menu) != 0; });
+  }
+  ASSERT_TRUE(gtk_widget_get_mapped(menu->m_menu)) << "the menu did not open";
+  wxWeakRef<wxFrame> gone(frame);
+  Run("zoad.DoMethod('app', 'RemoveWindow', 'main') zoad.FreeObject('main')");
+  ASSERT_TRUE(await([&] { return !gone; }));
+  EXPECT_FALSE(gtk_widget_get_mapped(menu->m_menu));
+  StderrCapture complaints;
+  Run("zoad.FreeApp()");
+  EXPECT_EQ(complaints.Text(), "");
 }
 
 TEST_F(DoMethod, PagesJoinAndLeaveAPageViewAndTheLastOneNotifies) {
@@ -529,8 +575,8 @@ TEST_F(DoMethod, ADialogClosedThroughItsCloseBoxIsFreedWhenShowModalReturns) {
 }
 
 // Ends the active modal loop when the script's last modal level has ended
-// but its ShowModal has not returned after many further passes of its loop,
-// so that a level that never returns fails the test instead of hanging it.
+// but its ShowModal has not returned a generous while (30 s) later, so that
+// a level that never returns fails the test instead of hanging it.
 class StuckLevelBreaker : public wxTimer {
  public:
   explicit StuckLevelBreaker(lua_State *L) : L(L) {}
@@ -538,14 +584,20 @@ class StuckLevelBreaker : public wxTimer {
     lua_getglobal(L, "outer_ended");
     bool ended = lua_toboolean(L, -1);
     lua_pop(L, 1);
-    if (ended && ++passes > 200) {
+    if (!ended) return;
+    if (!Ended) {
+      Ended = true;
+      Since.Start();
+    }
+    if (Since.Time() > 30000) {
       Broke = true;
       Stop();
       if (wxEventLoopBase *loop = wxEventLoopBase::GetActive()) loop->Exit(-1);
     }
   }
   lua_State *L;
-  int passes = 0;
+  bool Ended = false;
+  wxStopWatch Since;
   bool Broke = false;
 };
 

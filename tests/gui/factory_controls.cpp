@@ -321,18 +321,11 @@ TEST_F(Controls, AcceptFieldKeepsOnlyItsCharactersWhileTyping) {
   frame->Show();
   frame->Raise();
   digits->SetFocus();
-  for (int i = 0; i < 50 && wxWindow::FindFocus() != digits; i++) {
-    wxYield();
-    wxMilliSleep(10);
-  }
-  ASSERT_EQ(wxWindow::FindFocus(), digits) << "the entry did not get the keyboard focus";
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == digits; })) << "the entry did not get the keyboard focus";
   wxUIActionSimulator sim;
   ASSERT_TRUE(sim.Text("a1b2-3"));
   // The simulated keys arrive through the X server.
-  for (int i = 0; i < 100 && digits->GetValue() != "123"; i++) {
-    wxYield();
-    wxMilliSleep(10);
-  }
+  WaitFor([&] { return digits->GetValue() == "123"; });
   EXPECT_EQ(digits->GetValue(), "123");
 }
 

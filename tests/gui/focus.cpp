@@ -18,6 +18,7 @@
 #include "../../backend/wxnotify.h"
 #include "../../display/displayrecord.h"
 #include "fakehost_loop.h"
+#include "testsupport.h"
 #include "velkara/backend.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
@@ -39,9 +40,9 @@ class FocusEnvironment : public ::testing::Environment {
 
 ::testing::Environment *const Env = ::testing::AddGlobalTestEnvironment(new FocusEnvironment);
 
-template <typename Done>
-void Pump(Done done, int passes = 400) {
-  for (int i = 0; i < passes && !done(); i++) {
+// A few passes of the loop, for what must not change meanwhile.
+void Passes(int passes) {
+  for (int i = 0; i < passes; i++) {
     wxTheApp->Yield(true);
     wxMilliSleep(5);
   }
@@ -56,13 +57,13 @@ class FrameFixture : public ::testing::Test {
   }
   void TearDown() override {
     frame->Destroy();
-    Pump([] { return false; }, 5);
+    Passes(5);
   }
   void ShowAndFocus(wxWindow *w) {
     frame->Show();
     frame->Raise();
     w->SetFocus();
-    Pump([&] { return wxWindow::FindFocus() == w; });
+    WaitFor([&] { return wxWindow::FindFocus() == w; });
     ASSERT_EQ(wxWindow::FindFocus(), w);
   }
   wxFrame *frame;
@@ -83,7 +84,7 @@ TEST_F(FocusNextTest, SkipsHiddenAndDisabledSiblings) {
   ShowAndFocus(first);
 
   FocusNext(first);
-  Pump([&] { return wxWindow::FindFocus() == target; });
+  WaitFor([&] { return wxWindow::FindFocus() == target; });
   EXPECT_EQ(wxWindow::FindFocus(), target);
 }
 
@@ -95,7 +96,7 @@ TEST_F(FocusNextTest, LastFocusableEntryKeepsTheFocus) {
   ShowAndFocus(last);
 
   FocusNext(last);  // no wrap-around to first
-  Pump([] { return false; }, 10);
+  Passes(10);
   EXPECT_EQ(wxWindow::FindFocus(), last);
   (void)first;
 }
@@ -112,7 +113,7 @@ TEST_F(FocusNextTest, ReturnInAnEntryMovesTheFocus) {
   wxCommandEvent enter(wxEVT_TEXT_ENTER, entry->GetId());
   enter.SetEventObject(entry);
   entry->ProcessWindowEvent(enter);
-  Pump([&] { return wxWindow::FindFocus() == next; });
+  WaitFor([&] { return wxWindow::FindFocus() == next; });
   EXPECT_EQ(wxWindow::FindFocus(), next);
 }
 

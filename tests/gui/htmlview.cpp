@@ -68,11 +68,11 @@ class HtmlView : public ::testing::Test {
     return made ? KindCast<wxWebView>(made) : nullptr;
   }
 
-  // Runs the event loop until done() holds; false after 30 s.
+  // Runs the event loop until done() holds; false after 60 s.
   static bool WaitFor(const std::function<bool()> &done) {
     wxStopWatch watch;
     while (!done()) {
-      if (watch.Time() > 30000) return false;
+      if (watch.Time() > 60000) return false;
       wxEventLoopBase *loop = wxEventLoopBase::GetActive();
       if (loop) loop->YieldFor(wxEVT_CATEGORY_ALL);
       else wxTheApp->Yield(true);

@@ -91,13 +91,10 @@ class Ports : public ::testing::Test {
     ASSERT_EQ(Messages.size(), 1u) << name;
     EXPECT_EQ(Messages[0].Bytes, text) << name;
   }
-  // Lets the loop run until count messages arrived (or a generous number
-  // of rounds went by without them).
+  // Lets the loop run until count messages arrived (or a generous while
+  // went by without them).
   void WaitForMessages(size_t count) {
-    for (int i = 0; i < 400 && Messages.size() < count; i++) {
-      PumpEvents(1);
-      if (Messages.size() < count) wxMilliSleep(5);
-    }
+    WaitFor([&] { return Messages.size() >= count; });
   }
   cvhost::Host host;
   CvPluginInfo info{};
@@ -531,7 +528,7 @@ TEST_F(Ports, ManySmallMessagesInOneReadAreTakenWhereTheyLie) {
   });
   ASSERT_TRUE(peer.Started());
   ASSERT_EQ(PumpUntilHeard(peer), 's');
-  for (int i = 0; i < 2000 && Messages.size() < (size_t)count; i++) PumpEvents(1);
+  WaitFor([&] { return Messages.size() >= (size_t)count; });
   ASSERT_EQ(Messages.size(), (size_t)count);
   for (int i = 0; i < count; i++) {
     char text[16];

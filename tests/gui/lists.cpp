@@ -406,20 +406,14 @@ TEST_F(Lists, DataViewColumnsFitARenamedRow) {
   frame->Show();
   Insert(l, {"a", "x"}, -3);
   Insert(l, {"b", "y"}, -3);
-  auto settle = [] {
-    for (int i = 0; i < 20; i++) {
-      wxYield();
-      wxMilliSleep(5);
-    }
-  };
-  settle();
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && dv->GetColumn(0)->GetWidth() > 0; }));
   int before = dv->GetColumn(0)->GetWidth();
   const char *wide = "a renamed first cell much wider than the column was";
   size_t queued = host->QueuedNotifications();
   Rename(l, {wide, "x"}, 0);
-  settle();
-  EXPECT_EQ(host->QueuedNotifications(), queued) << "a renamed row is no user's edit";
   int text = dv->GetTextExtent(wide).x;
+  WaitFor([&] { return dv->GetColumn(0)->GetWidth() >= text; });
+  EXPECT_EQ(host->QueuedNotifications(), queued) << "a renamed row is no user's edit";
   EXPECT_GT(dv->GetColumn(0)->GetWidth(), before);
   EXPECT_GE(dv->GetColumn(0)->GetWidth(), text) << "the renamed text is not cut off";
 }
@@ -890,7 +884,7 @@ void Wire(ZoadObject *o, uint32_t tag) {
   EXPECT_EQ(ListWireNotify(o->BackendObject, r, 1), 1);
 }
 
-// Lets the event loop turn for a while: shown windows get laid out and drawn.
+// Lets the event loop turn for a while, for what must not change meanwhile.
 void Settle() {
   for (int i = 0; i < 20; i++) {
     wxYield();
@@ -898,13 +892,21 @@ void Settle() {
   }
 }
 
-// Shows the window that holds control at the given size and lets it settle.
+// Shows the window that holds control at the given size and waits until
+// it is on the screen with the control laid out.
 void ShowWindowOf(wxObject *control, int width, int height) {
   wxFrame *frame = dynamic_cast<wxFrame *>(wxGetTopLevelParent((wxWindow *)control));
   ASSERT_NE(frame, nullptr);
   frame->SetSize(width, height);
   frame->Show();
-  Settle();
+  ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut((wxWindow *)control); })) << "the window did not come up";
+}
+
+// Moves the pointer to a point of the screen and waits until it is there.
+void PointerTo(const wxPoint &screen) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(screen);
+  ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == screen; })) << "the pointer did not move";
 }
 
 TEST_F(Lists, ReportListSelectionNotifiesUnlessSetWithNoNotify) {
@@ -976,16 +978,22 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     Run("handlerSet = nil\nseen = {}\n"
         "corvantis.handler('Velkara', function(msg) seen[#seen + 1] = msg.attribute .. '=' .. "
         "tostring(msg.triggervalue) end)");
-    // What reached the script since the last look.
-    auto seen = [&] {
+    // What reached the script since the last look, once done() holds
+    // (the user's action has been handled).
+    auto seen = [&](const std::function<bool()> &done) {
+      WaitFor([&] {
+        Run("corvantis.pump(4)");
+        return done();
+      });
       Settle();
       Run("corvantis.pump(4)");
       std::string s = Eval("table.concat(seen, ',')");
       Run("seen = {}");
       return s;
     };
+    auto something = [&] { return Eval("#seen") != "0"; };
     ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
-    seen();
+    seen(something);
 
     // A right click on row 0 (the top row; a list box has no row rectangles).
     wxPoint p(10, 8);
@@ -997,23 +1005,22 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
       wxRect r = dv->GetItemRect(dv->RowToItem(0));
       p = wxPoint(10, r.y + r.height / 2);
     }
+    PointerTo(w->ClientToScreen(p));
     wxUIActionSimulator sim;
-    sim.MouseMove(w->ClientToScreen(p));
-    Settle();
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    EXPECT_EQ(seen(), "Active=0") << "a right click";
+    EXPECT_EQ(seen(something), "Active=0") << "a right click";
     EXPECT_EQ(GetListActiveRow(l), 0);
 
     // Removing the active row: the next row becomes active; at the end,
     // the row before it.
     ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
-    seen();
+    seen(something);
     Call(l, M_Remove, {1});
-    EXPECT_EQ(seen(), "Active=1") << "the active row removed from the middle";
+    EXPECT_EQ(seen(something), "Active=1") << "the active row removed from the middle";
     ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
-    seen();
+    seen(something);
     Call(l, M_Remove, {2});
-    EXPECT_EQ(seen(), "Active=1") << "the active last row removed";
+    EXPECT_EQ(seen(something), "Active=1") << "the active last row removed";
     Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
   }
 }
@@ -1042,24 +1049,25 @@ TEST_F(Lists, DataViewKeyboardCursorFollowsTheChosenRowWhenRowsGoInAbove) {
       Call(l, M_Remove, {-2});
     }
     ShowWindowOf(l, 300, 400);
+    // The rows get their places once the control has laid them out.
+    WaitFor([&] { return dv->GetItemRect(dv->RowToItem(3)).y > dv->GetItemRect(dv->RowToItem(2)).y; });
     wxRect r = dv->GetItemRect(dv->RowToItem(3));
-    for (int i = 0; i < 100 && r.height <= 0; i++, r = dv->GetItemRect(dv->RowToItem(3))) Settle();
+    ASSERT_GT(r.height, 0);
+    PointerTo(dv->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2)));
     wxUIActionSimulator sim;
-    sim.MouseMove(dv->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2)));
-    Settle();
     sim.MouseClick();
-    for (int i = 0; i < 50 && GetListActiveRow(l) != 3; i++) Settle();
+    WaitFor([&] { return GetListActiveRow(l) == 3; });
     ASSERT_EQ(GetListActiveRow(l), 3) << "the user's click";
     EXPECT_EQ(Insert(l, {"a0"}, 0), 0);
     EXPECT_EQ(GetListActiveRow(l), 4);
     EXPECT_EQ(Entry(l, -1)[0], "m4");
     Settle();
     sim.Char(WXK_DOWN);
-    Settle();
+    WaitFor([&] { return GetListActiveRow(l) != 4; });
     EXPECT_EQ(GetListActiveRow(l), 5) << "Down";
     EXPECT_EQ(Entry(l, -1)[0], "m5");
     sim.Char(WXK_UP);
-    Settle();
+    WaitFor([&] { return GetListActiveRow(l) != 5; });
     EXPECT_EQ(GetListActiveRow(l), 4) << "Up";
     Run("zoad.FreeApp()");
   }
@@ -1198,10 +1206,7 @@ TEST_F(Lists, DataViewContextMenuNamesRowColumnAndPoint) {
     Insert(l, {"r2", "s2"}, -3);
     ASSERT_EQ(Rows(l), "r0,r1,r2");
     // The rows get their places once the control has laid them out.
-    for (int i = 0; i < 100 && dv->GetItemRect(dv->RowToItem(2)).y <= dv->GetItemRect(dv->RowToItem(1)).y; i++) {
-      wxYield();
-      wxMilliSleep(10);
-    }
+    WaitFor([&] { return dv->GetItemRect(dv->RowToItem(2)).y > dv->GetItemRect(dv->RowToItem(1)).y; });
     // The other tests install their handler again after this one.
     Run("handlerSet = nil asked = 0 corvantis.handler('Velkara', function(m) if m.attribute == 'ContextMenu' then "
         "asked = asked + 1 answer = m.row .. ',' .. m.column ax, ay = m.x, m.y return 0 end end)");
@@ -1225,16 +1230,11 @@ TEST_F(Lists, DataViewContextMenuNamesRowColumnAndPoint) {
     ASSERT_GT(cases[2].Point.y, last.GetBottom() + 2);
     for (const Case &c : cases) {
       SCOPED_TRACE(c.Name);
-      wxUIActionSimulator sim;
-      wxPoint screen = dv->ClientToScreen(c.Point);
-      sim.MouseMove(screen);
-      ASSERT_EQ(wxGetMousePosition(), screen);
+      PointerTo(dv->ClientToScreen(c.Point));
       Run("before = asked");
+      wxUIActionSimulator sim;
       sim.MouseClick(wxMOUSE_BTN_RIGHT);
-      for (int i = 0; i < 100 && Eval("asked == before") == "true"; i++) {
-        wxYield();
-        wxMilliSleep(10);
-      }
+      WaitFor([&] { return Eval("asked == before") != "true"; });
       EXPECT_EQ(Eval("asked - before"), "1") << "asked once";
       EXPECT_EQ(Eval("answer"), c.Answer);
       // The control's frame may shift the point by a pixel or two.
@@ -1308,7 +1308,7 @@ TEST_F(Lists, ReportListFitsColumnsOncePerTurnMeasuringEachTextOnce) {
   for (int i = 0; i < 3; i++) wxYield();
   EXPECT_EQ(lv->FitsRun - fits, 1);
   Insert(l, {"b", "y"}, -3);
-  for (int i = 0; i < 3; i++) wxYield();
+  WaitFor([&] { return lv->FitsRun - fits >= 2; });
   EXPECT_EQ(lv->FitsRun - fits, 2) << "the next turn fits the new row";
   EXPECT_EQ(lv->GetColumnWidth(0), width);
 }
@@ -1395,11 +1395,11 @@ TEST_F(Lists, SetFirstShowsTheRowAtTheTop) {
   const std::string lists[] = {
       List("", column) /* list box */, List("vrules=\"true\"", column), List("forcemode=\"dataview\"", column),
       List("forcemode=\"dataview\"", "<column sortable=\"true\" sortorder=\"descending\"><item>x</item></column>")};
-  auto settle = [] {
-    for (int i = 0; i < 20; i++) {
-      wxYield();
-      wxMilliSleep(5);
-    }
+  // Waits until the row drawn at the top is top (or, for top -1, any row
+  // other than from); the row drawn then.
+  auto shown = [](wxObject *l, int top, int from = -1) {
+    WaitFor([&] { return top >= 0 ? ShownTopRow(l) == top : ShownTopRow(l) != from; });
+    return ShownTopRow(l);
   };
   for (const std::string &list : lists) {
     SCOPED_TRACE(list);
@@ -1416,24 +1416,21 @@ TEST_F(Lists, SetFirstShowsTheRowAtTheTop) {
     // Set before the window first opens.
     Run("zoad.Set('l', 'First', 40)");
     frame->Show();
-    settle();
-    EXPECT_EQ(ShownTopRow(l), 40) << "set before the window opened";
+    EXPECT_EQ(shown(l, 40), 40) << "set before the window opened";
     EXPECT_EQ(Eval("zoad.Get('l', 'First')"), "40");
     // The top row of the last page: where a row near the end stays.
     Run("zoad.DoMethod('l', 'Jump', 'Bottom')");
-    settle();
-    int lastPage = ShownTopRow(l);
+    int lastPage = shown(l, -1, 40);
     ASSERT_GT(lastPage, 40);
     ASSERT_LT(lastPage, 99);
     Run("zoad.DoMethod('l', 'Jump', 'Top')");
-    settle();
-    EXPECT_EQ(ShownTopRow(l), 0);
+    EXPECT_EQ(shown(l, 0), 0);
     // Each step: n, the row shown at the top, the row Get First reads.
     std::string want, got;
     for (int n : {40, 0, 99, 40, lastPage, lastPage - 1, 1, 60, 40}) {
       Run("zoad.Set('l', 'First', " + std::to_string(n) + ")");
-      settle();
       int top = std::min(n, lastPage);
+      shown(l, top);
       want += " " + std::to_string(n) + ":" + std::to_string(top) + "/" + std::to_string(top);
       got += " " + std::to_string(n) + ":" + std::to_string(ShownTopRow(l)) + "/" + Eval("zoad.Get('l', 'First')");
     }
@@ -1652,7 +1649,7 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
     std::vector<std::string> want;
     for (unsigned r = 0; r < plain->GetCount(); r++) want.push_back(plain->GetString(r).utf8_str().data());
     EXPECT_EQ(BoxRows(l), want);
-    wxYield();
+    WaitFor([&] { return !box->ViewParted(); });
     EXPECT_FALSE(box->ViewParted());
     EXPECT_EQ(gtk_tree_view_get_model(box->m_treeview), (void *)box->m_liststore);
     EXPECT_EQ(gtk_tree_model_iter_n_children(box->m_liststore, nullptr), (int)want.size());
@@ -1704,6 +1701,14 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
   auto turn = [] {
     for (int i = 0; i < 3; i++) wxYield();
   };
+  // Lets the loop run until the box shows at its top the row Get First
+  // answers (an empty box: at once).
+  auto drawnAsAnswered = [](const char *id, wxObject *l) {
+    WaitFor([&] {
+      return GetListEntryCount(l) == 0 ||
+             ShownTopRow(l) == atoi(Eval(std::string("zoad.Get('") + id + "', 'First')").c_str());
+    });
+  };
   GtkComplaints complaints;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -1720,7 +1725,7 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
       snprintf(text, sizeof text, "m%05d", i + 1);
       for (wxObject *l : boxes) Insert(l, {text}, -3);
     }
-    Settle();
+    for (int k = 0; k < 2; k++) drawnAsAnswered(k ? "b" : "a", boxes[k]);
     // What a script reads of a box, and the row drawn at its top.
     auto answers = [&](const char *id, wxObject *l) {
       std::string first = Eval(std::string("zoad.Get('") + id + "', 'First')");
@@ -1745,7 +1750,7 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
         if (k) turn();
       }
       inTurn[k] = answers(id, l);
-      Settle();
+      drawnAsAnswered(id, l);
       after[k] = answers(id, l);
       drawn[k] = std::to_string(ShownTopRow(l));
     }
@@ -1760,6 +1765,107 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
       if (c.Below) EXPECT_TRUE(c.Select > first && c.Select <= first + visible) << after[0];
       else EXPECT_EQ(first, c.Select) << after[0];
     }
+    Run("zoad.FreeApp()");
+  }
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
+}
+
+}  // namespace
+
+namespace {
+
+// Select All On selects every row of a multi-selection list; a
+// single-selection list holds one selected row, the last, whichever
+// realisation it got (a single-selection GTK view refuses to select all and
+// complains). All Off leaves none.
+TEST_F(Lists, SelectAllOnSelectsEveryRowOrTheLastOfASingleSelectionList) {
+  struct Case {
+    const char *Mode;
+    bool Multi;
+    const char *On;
+  };
+  const Case cases[] = {
+      {"listbox", false, "3"},  {"listbox", true, "0,1,2,3"},  {"listview", false, "3"},
+      {"listview", true, "0,1,2,3"}, {"dataview", false, "3"}, {"dataview", true, "0,1,2,3"},
+  };
+  auto selected = [](wxObject *l) {
+    std::string s;
+    intptr_t word = -1;
+    for (int i = 0; i < 10; i++) {
+      Call(l, M_GetSelection, {(intptr_t)&word});
+      if (word < 0) break;
+      s += (s.empty() ? "" : ",") + std::to_string(word);
+    }
+    return s;
+  };
+  GtkComplaints complaints;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Mode) + (c.Multi ? ", multiple" : ", single"));
+    std::string attrs = std::string("forcemode=\"") + c.Mode + "\"" + (c.Multi ? " multiselect=\"true\"" : "");
+    wxObject *l = Create(List(attrs, Col()));
+    ASSERT_STREQ(KindName(l), c.Mode);
+    for (const char *text : {"a", "b", "c", "d"}) Insert(l, {text}, -2);
+    Call(l, M_Select, {-2, 1, 0});
+    EXPECT_EQ(selected(l), c.On);
+    Call(l, M_Select, {-2, 0, 0});
+    EXPECT_EQ(selected(l), "");
+    Run("zoad.FreeApp()");
+  }
+  EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A column given a width far beyond any window (2^31, where GTK's sums of
+// widths wrap to negative ones) gets the largest side a window can have:
+// the view is laid out and drawn without GTK complaining, and the width
+// reads back as that side.
+TEST_F(Lists, ColumnGivenAHugeWidthGetsTheLargestWindowSide) {
+  struct Case {
+    const char *Name;
+    std::string Xml;
+    const char *Then;  // script run after the definition
+    bool Tree;
+  };
+  const std::string rows = "<item>a</item>";
+  const std::string huge = "width=\"2147483648\"";
+  const Case cases[] = {
+      {"data view list, definition",
+       List("forcemode=\"dataview\"", "<column id=\"c\" title=\"A\" " + huge + ">" + rows + "</column>" + Col()), "",
+       false},
+      {"data view list, Set",
+       List("forcemode=\"dataview\"", "<column id=\"c\" title=\"A\">" + rows + "</column>" + Col()),
+       "zoad.Set('c', 'Width', 2^31)", false},
+      {"data view list, InsertColumn", List("forcemode=\"dataview\"", Col("title=\"A\"") + Col()),
+       "zoad.DoMethod('l', 'InsertColumn', 'First', 'c', {title = 'N', width = 2^31})", false},
+      {"report list, definition",
+       List("forcemode=\"listview\"", "<column id=\"c\" title=\"A\" " + huge + ">" + rows + "</column>" + Col()), "",
+       false},
+      {"tree, definition",
+       "<treeview id=\"l\"><column id=\"c\" title=\"T\" " + huge +
+           "/><column title=\"U\"/><node name=\"N\"><leaf><item>x</item><item>y</item></leaf></node></treeview>",
+       "", true},
+  };
+  GtkComplaints complaints;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(TryCreate(c.Xml), "");
+    if (*c.Then) Run(c.Then);
+    wxObject *l = (wxObject *)FindObjectById("l")->BackendObject;
+    ShowWindowOf(l, 500, 300);
+    auto width = [&]() -> int {
+      if (c.Tree) return (int)dynamic_cast<wxDataViewCtrl *>(l)->GetColumn(0)->GetWidth();
+      return atoi(Eval("zoad.Get('c', 'Width')").c_str());
+    };
+    // The view has its columns laid out once the column has its width.
+    for (int i = 0; i < 1000 && width() <= 0; i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    Settle();
+    EXPECT_EQ(width(), 32767);
     Run("zoad.FreeApp()");
   }
   EXPECT_EQ(complaints.Messages.size(), 0u) << complaints.Messages.front();

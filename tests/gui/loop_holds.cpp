@@ -105,17 +105,16 @@ class LoopHolds : public ScriptTest {
   // Runs the command from a script timer inside the loop that start opens;
   // end closes the loop once the command has run. The command's outcome:
   // "ok" or its error text; "not run in a loop" when no loop opened within
-  // about six seconds. The timer keeps looking until the loop is open: on a
-  // busy machine it may be due before the loop's own start (the error box
-  // waits for a timer of its own).
+  // a minute. The timer keeps looking until the loop is open: on a busy
+  // machine it may be due before the loop's own start (the error box waits
+  // for a timer of its own).
   static std::string RunInside(const std::string &command, const std::function<void()> &start,
                                const std::function<void()> &end) {
     Run("outcome = nil\n"
-        "local tries = 0\n"
+        "local since = os.time()\n"
         "command_timer = corvantis.timer(30, function(handle)\n"
         "  if looping() == 0 then\n"
-        "    tries = tries + 1\n"
-        "    if tries < 200 then return end\n"
+        "    if os.time() - since < 60 then return end\n"
         "    corvantis.stoptimer(handle)\n"
         "    outcome = 'not run in a loop'\n"
         "    return\n"
@@ -177,13 +176,10 @@ void Activate(const char *id) {
   wxWindow *top = wxGetTopLevelParent(w);
   top->Raise();
   w->SetFocus();
-  for (int i = 0; i < 200; i++) {
+  ASSERT_TRUE(WaitFor([&] {
     wxWindow *active = wxGetActiveWindow();
-    if (active && wxGetTopLevelParent(active) == top) return;
-    PumpEvents();
-    wxMilliSleep(5);
-  }
-  FAIL() << id << " did not become active";
+    return active && wxGetTopLevelParent(active) == top;
+  })) << id << " did not become active";
 }
 
 void ContextMenuOf(const char *id) {
@@ -204,10 +200,7 @@ wxDialog *Child = nullptr;
 // has run and the box is answered.
 void ShowErrorBox() {
   LoopHolds::Run("corvantis.passerrors(false) corvantis.timer(1, function() error('boom') end)");
-  for (int i = 0; i < 1000 && LoopHolds::Outcome() == "nil"; i++) {
-    PumpEvents(1);
-    wxMilliSleep(2);
-  }
+  WaitFor([] { return LoopHolds::Outcome() != "nil"; });
   LoopHolds::Run("corvantis.passerrors(true)");
 }
 

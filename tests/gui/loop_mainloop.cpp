@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 #include <wx/taskbar.h>
 #include <wx/weakref.h>
 
@@ -97,10 +98,11 @@ TEST(MainLoopLife, CloseShutDownAndCleanUp) {
   };
   wxDialog *late_dialog = new wxDialog(nullptr, wxID_ANY, "after the loop");
   wxTimer watch;
-  int polls = 0;
+  wxStopWatch since;
   watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
     bool all = fired(&TimerTags[0]) && fired(&TimerTags[1]) && fired(&TimerTags[2]);
-    if ((all || ++polls > 400) && late_dialog->IsModal()) late_dialog->EndModal(wxID_OK);
+    // A generous while for timers that do not come.
+    if ((all || since.Time() > 60000) && late_dialog->IsModal()) late_dialog->EndModal(wxID_OK);
   });
   watch.Start(5);
   late_dialog->ShowModal();

@@ -19,6 +19,7 @@
 
 #include "../../backend/wxmenus.h"
 #include "fakehost_loop.h"
+#include "testsupport.h"
 #include "velkara/backend.h"
 #include "velkara/errors.h"
 #include "velkara/object.h"
@@ -388,10 +389,9 @@ TEST(Accelerator, NoMemoryForTheIdCacheGivesNull) {
   FactoryError = 0;
 }
 
-// Runs the event loop until done() or the pass limit.
-template <typename Done>
-void Pump(Done done, int passes = 400) {
-  for (int i = 0; i < passes && !done(); i++) {
+// A few passes of the event loop (deleted windows go).
+void Passes(int passes) {
+  for (int i = 0; i < passes; i++) {
     wxTheApp->Yield(true);
     wxMilliSleep(5);
   }
@@ -415,19 +415,21 @@ TEST(Accelerator, KeyPressGivesTheMenuEventWithTheReservedId) {
   frame->Show();
   frame->Raise();
   text->SetFocus();
-  Pump([&] { return frame->IsShownOnScreen() && wxWindow::FindFocus() == text; });
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && wxWindow::FindFocus() == text; }))
+      << "the frame did not come up with the focus in its entry";
 
   wxUIActionSimulator sim;
-  sim.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(20, 20));
-  Pump([] { return false; }, 10);
+  wxPoint inside = frame->GetScreenRect().GetPosition() + wxPoint(20, 20);
+  sim.MouseMove(inside);
+  WaitFor([&] { return wxGetMousePosition() == inside; });
   sim.Char(WXK_F5);
-  Pump([&] { return !got.empty(); });
+  WaitFor([&] { return !got.empty(); });
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], f.accel->IdCache[0]);
 
   frame->Destroy();
   delete table;
-  Pump([] { return false; }, 5);
+  Passes(5);
 }
 
 // ---------------------------------------------------------------- attaching
@@ -460,7 +462,7 @@ TEST(Attach, OnlyPlainFramesTakeAMenuBar) {
   frame->Destroy();
   dialog->Destroy();
   mini->Destroy();
-  Pump([] { return false; }, 5);
+  Passes(5);
 }
 
 }  // namespace

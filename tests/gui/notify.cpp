@@ -479,13 +479,14 @@ TEST_F(Notify, AContainerWithAContextMenuPopsItUp) {
     wxWindow *window = Widget<wxWindow>("c");
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(window, nullptr);
-    // The popup runs a loop of its own; a timer inside it closes the menu.
+    // The popup runs a loop of its own; a timer inside it closes the menu,
+    // again on every tick: a menu closed before it was on the screen stays
+    // open.
     bool popped = false;
     wxTimer closer;
     closer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
       if (!ContextMenuSource) return;
       popped = true;
-      closer.Stop();
       gtk_menu_popdown(menu->m_menu);
     });
     closer.Start(50);

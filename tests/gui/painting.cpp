@@ -47,17 +47,34 @@ class Painting : public ScriptTest {
     lua_pop(L, 1);
     return n;
   }
+  // Builds the application and waits until its window is on the screen.
   static void Create(const std::string &xml) {
     ScriptTest::Create(xml);
+    wxWindow *w = Widget<wxWindow>("w");
+    ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut(w); })) << "the window did not come up";
     PumpEvents();
   }
   static wxMyPanel *Panel(const char *id) {
     ZoadObject *o = Object(id);
     return o ? dynamic_cast<wxMyPanel *>((wxWindow *)o->ContainerWindow) : nullptr;
   }
+  // Counts the paint events a window gets; its own handler paints as ever.
+  struct PaintCounter {
+    explicit PaintCounter(wxWindow *w) : W(w) { W->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, this); }
+    ~PaintCounter() { W->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, this); }
+    void OnPaint(wxPaintEvent &event) {
+      Count++;
+      event.Skip();
+    }
+    wxWindow *W;
+    int Count = 0;
+  };
+  // Has the window painted again, and waits until it has been.
   static void Repaint(wxWindow *w) {
+    PaintCounter painted(w);
     w->Refresh();
     w->Update();
+    EXPECT_TRUE(WaitFor([&] { return painted.Count > 0; })) << "the window was not painted";
     PumpEvents();
   }
 };

@@ -162,10 +162,11 @@ TEST_F(Pointers, AFreedCustomPointerIsNeverUsedAgain) {
 
 TEST_F(Pointers, MovePointerWarpsInTheFrame) {
   record->DisplayFrame->Raise();
-  PumpEvents();
+  // Warped to a point of the frame where the frame is on the screen.
+  ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut(record->DisplayFrame); })) << "the frame did not come up";
   MovePointer(record, 15, 12);
-  PumpEvents();
   wxPoint expected = record->DisplayFrame->ClientToScreen(wxPoint(15, 12));
+  WaitFor([&] { return wxGetMousePosition() == expected; });
   EXPECT_EQ(wxGetMousePosition(), expected);
   MovePointer(nullptr, 1, 1);
   SetPointer(nullptr, 0, nullptr);

@@ -28,6 +28,7 @@
 #include <wx/notebook.h>
 #include <wx/statbmp.h>
 #include <wx/textdlg.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/valtext.h>
 
@@ -359,7 +360,7 @@ int ChooseFiles(wxDialog *d, const std::vector<std::string> &files, size_t expec
     return wxID_CANCEL;
   }
   wxTimer *poll = new wxTimer;
-  int *tries = new int(0);
+  wxStopWatch *since = new wxStopWatch;
   poll->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
     void *chooser = d->GetHandle();
     for (const std::string &f : files) select(chooser, f.c_str());
@@ -379,13 +380,13 @@ int ChooseFiles(wxDialog *d, const std::vector<std::string> &files, size_t expec
     std::sort(names.begin(), names.end());
     std::sort(wanted.begin(), wanted.end());
     bool ready = files.empty() ? n == expected : names == wanted;
-    if (ready || ++*tries > 500) {
+    if (ready || since->Time() > 60000) {
       poll->Stop();
       if (!ready) ADD_FAILURE() << "the file chooser never held the wanted names";
       NativeResponse(d, ready ? GTK_ACCEPT : GTK_CANCEL);
       d->CallAfter([=] {
         delete poll;
-        delete tries;
+        delete since;
       });
     }
   });

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <functional>
 #include <string>
 
 #include <wx/bookctrl.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/button.h>
@@ -25,6 +28,7 @@
 #include "../../backend/wxbackend.h"
 #include "../../backend/wxlayout.h"
 #include "scripttest.h"
+#include "stderrcapture.h"
 #include "velkara/object.h"
 
 namespace {
@@ -40,6 +44,36 @@ class SetGet : public ScriptTest {
         windowBody + "</vgroup></window></application>");
   }
 };
+
+extern "C" {
+struct _GtkWidget;
+void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
+void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
+int gtk_widget_get_allocated_width(_GtkWidget *);
+int gtk_widget_get_allocated_height(_GtkWidget *);
+int gtk_widget_get_mapped(_GtkWidget *);
+}
+
+// GTK's minimum size of a window's widget, and what GTK gave it.
+wxSize GtkLeast(wxWindow *w) {
+  int width = 0, height = 0, natural = 0;
+  gtk_widget_get_preferred_width((_GtkWidget *)w->m_widget, &width, &natural);
+  gtk_widget_get_preferred_height((_GtkWidget *)w->m_widget, &height, &natural);
+  return wxSize(width, height);
+}
+wxSize GtkAllocated(wxWindow *w) {
+  return wxSize(gtk_widget_get_allocated_width((_GtkWidget *)w->m_widget),
+                gtk_widget_get_allocated_height((_GtkWidget *)w->m_widget));
+}
+
+// Runs the loop until done holds, for 20 s at most; whether it held.
+bool Await(const std::function<bool()> &done) {
+  for (int i = 0; i < 2000 && !done(); i++) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  return done();
+}
 
 // Shown gaps between the members of a group: spacers without user data.
 int ShownGaps(wxSizer *sizer) {
@@ -128,11 +162,7 @@ TEST_F(SetGet, SetChangesTheWidgetsAndGetReadsThem) {
   main->Raise();
   Run("zoad.Set('main', 'ActiveObject', 'te')");
   wxWindow *te = Widget<wxWindow>("te");
-  for (int i = 0; i < 100 && wxWindow::FindFocus() != te; i++) {
-    wxYield();
-    wxMilliSleep(5);
-  }
-  ASSERT_EQ(wxWindow::FindFocus(), te) << "the entry never got the focus";
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == te; })) << "the entry never got the focus";
   EXPECT_EQ(Eval("zoad.Get('main', 'ActiveObject')"), "te");
 }
 
@@ -178,6 +208,109 @@ TEST_F(SetGet, FontAttributesStartAgainFromTheBaseSize) {
   EXPECT_TRUE(b->GetFont().GetUnderlined());
   Run("zoad.Set('b', 'FontSize', 'Normal')");
   EXPECT_EQ(b->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+}
+
+// Font sizes that GTK cannot take never reach it: wx hands the font to GTK
+// as a style rule "font: <size>pt <face>", in which GTK reads 100, 200 ...
+// 900 as a weight and refuses the rule ("Theme parsing error"). Sizes up to
+// 99 points are taken; larger ones leave the size as it was.
+TEST_F(SetGet, FontSizesThatGtkCannotReadNeverReachIt) {
+  Create("<button id=\"b\">B</button>");
+  wxButton *b = Widget<wxButton>("b");
+  ASSERT_NE(b, nullptr);
+  const int base = b->GetFont().GetPointSize();
+  struct Case {
+    int Size;
+    bool Taken;
+  };
+  const Case cases[] = {{99, true}, {100, false}, {200, false}, {500, false}, {900, false},
+                        {150, false}, {1000, false}, {37, true}};
+  int now = base;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Size);
+    StderrCapture complaints;
+    Run("zoad.Set('b', 'FontSize', " + std::to_string(c.Size) + ")");
+    if (c.Taken) now = c.Size;
+    EXPECT_EQ(b->GetFont().GetPointSize(), now);
+    EXPECT_EQ(complaints.Text(), "");
+  }
+}
+
+// A radio group's buttons sit in a GTK frame whose label line (there without
+// a title too) is as high as the font: a font set past the group's room
+// left GTK a negative height for the buttons, and it complained at every
+// layout. The group gets the room GTK needs, whether the font is set after
+// the window opened or given at creation.
+TEST_F(SetGet, ARadioGroupGetsTheRoomOfABigFont) {
+  struct Case {
+    const char *Name, *Attrs;
+    int Set;  // 0: the size is in the definition
+  };
+  const Case cases[] = {
+      {"no title, set to 40", "", 40},
+      {"a title, set to 60", " title=\"Title\"", 60},
+      {"no title, set to 99", "", 99},
+      {"no title, 60 at creation", " fontsize=\"60\"", 0},
+      {"a title, 99 at creation", " title=\"T\" fontsize=\"99\"", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    Create(std::string("<button>Above</button><radio id=\"r\"") + c.Attrs +
+           "><item>p</item><item>q</item></radio><button>Below</button>");
+    wxRadioBox *r = Widget<wxRadioBox>("r");
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)r->m_widget) != 0; }));
+    const int before = GtkLeast(r).y;
+    if (c.Set) Run("zoad.Set('r', 'FontSize', " + std::to_string(c.Set) + ")");
+    // GTK takes the font at its next layout; then the group is given all it
+    // needs.
+    EXPECT_TRUE(Await([&] {
+      wxSize least = GtkLeast(r), given = GtkAllocated(r);
+      return (!c.Set || least.y > before) && given.x >= least.x && given.y >= least.y &&
+             r->GetSize().y >= least.y;
+    })) << "least " << GtkLeast(r).y << ", given " << GtkAllocated(r).y;
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
+}
+
+// A page view gets the room its row of tabs needs: wx sizes a book from its
+// pages, and GTK, given less than its tabs need (short pages under two tabs,
+// a book squeezed in a crowded group or a narrow window), complained at
+// every layout ("size >= 0"). Squeezed, the book keeps its room and is cut
+// at the window's edge.
+TEST_F(SetGet, APageViewGetsTheRoomItsTabsNeed) {
+  std::string crowd;
+  for (int i = 0; i < 30; i++) crowd += "<button>Button number " + std::to_string(i) + "</button>";
+  const std::string book = "<pageview id=\"pv\"><vgroup title=\"First page\"><button>x</button></vgroup>"
+                           "<vgroup title=\"Second page\"><button>y</button></vgroup></pageview>";
+  struct Case {
+    const char *Name;
+    std::string Body, WindowAttrs;
+  };
+  const Case cases[] = {
+      {"alone", book, ""},
+      {"in a crowded horizontal group", "<hgroup>" + crowd + book + "</hgroup>", ""},
+      {"in a narrow window", "<hgroup><button>B</button>" + book + "</hgroup>", " width=\"60\" height=\"40\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    ScriptTest::Create("<application id=\"app\"><window id=\"main\"" + c.WindowAttrs + "><vgroup id=\"root\">" +
+                       c.Body + "</vgroup></window></application>");
+    wxNotebook *nb = Widget<wxNotebook>("pv");
+    ASSERT_NE(nb, nullptr);
+    EXPECT_TRUE(Await([&] {
+      wxSize least = GtkLeast(nb), given = GtkAllocated(nb);
+      return gtk_widget_get_mapped((_GtkWidget *)nb->m_widget) && given.x >= least.x && given.y >= least.y;
+    })) << "least " << GtkLeast(nb).x << "x" << GtkLeast(nb).y << ", given " << GtkAllocated(nb).x << "x"
+        << GtkAllocated(nb).y;
+    Run("zoad.Set('pv', 'Active', 'Last')");
+    EXPECT_TRUE(Await([&] { return nb->GetSelection() == 1; }));
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
 }
 
 TEST_F(SetGet, APageTitleChangesTheTabText) {

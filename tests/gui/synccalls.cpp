@@ -230,6 +230,11 @@ TEST_F(SyncCalls, CommandsFromInsideEachCallAreRefusedOrRunWithoutTouchingFreedM
           "  if m.attribute == 'StartEditing' or m.attribute == 'ContextMenu' then return 0 end\n"
           "end)");
       kind.Ask();
+      // A paint comes once the window system has the dialog on the screen.
+      WaitFor([&] {
+        std::string o = Eval("outcome");
+        return o != "nil" && o != "running";
+      });
       PumpEvents();
       std::string outcome = Eval("outcome");
       std::string name = command.Name;

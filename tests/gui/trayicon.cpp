@@ -70,11 +70,7 @@ class Tray : public ::testing::Test {
       execl("/usr/bin/trayer", "trayer", (char *)nullptr);
       _exit(127);
     }
-    for (int i = 0; i < 200 && !wxTaskBarIcon::IsAvailable(); i++) {
-      PumpEvents(1);
-      wxMilliSleep(25);
-    }
-    if (!wxTaskBarIcon::IsAvailable()) return false;
+    if (!WaitFor([] { return wxTaskBarIcon::IsAvailable(); })) return false;
     // trayer claims the tray selection before its panel is fully up and
     // replaces windows for a moment; GTK's docking of an icon then now and
     // again reaches a window that is already gone, and the X error would end
@@ -187,16 +183,22 @@ TEST_F(Tray, TheApplicationStaysWhileTheTrayMenuIsOpen) {
   wxMenu *menu = TrayPopupMenu();
   ASSERT_NE(menu, nullptr);
   int freeApp = -1, createApp = -1;
+  bool tried = false;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-    freeApp = CmdFreeApp(L);
-    lua_pushstring(L, "<application><window><vgroup><button/></vgroup></window></application>");
-    createApp = CmdCreateApp(L);
-    lua_settop(L, 0);
+    if (!tried) {
+      tried = true;
+      freeApp = CmdFreeApp(L);
+      lua_pushstring(L, "<application><window><vgroup><button/></vgroup></window></application>");
+      createApp = CmdCreateApp(L);
+      lua_settop(L, 0);
+    }
+    // Again on every tick: a menu closed before it was on the screen stays open.
     if (ApplicationObject) PopDownMenu(menu);
   });
-  timer.StartOnce(50);
+  timer.Start(50);
   TrayIcon->PopupMenu(menu);
+  timer.Stop();
   EXPECT_EQ(freeApp, RegisteredErrors[MSG_StillAttached]);
   EXPECT_EQ(createApp, RegisteredErrors[MSG_StillAttached]);
   EXPECT_EQ(CmdFreeApp(L), 0) << "once the menu has closed";

@@ -96,11 +96,7 @@ class Trees : public ScriptTest {
     wxUIActionSimulator sim;
     wxPoint screen = window->ClientToScreen(client);
     sim.MouseMove(screen);
-    for (int i = 0; i < 100 && wxGetMousePosition() != screen; i++) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    return wxGetMousePosition() == screen;
+    return WaitFor([&] { return wxGetMousePosition() == screen; });
   }
   // A real click of button at the client point of window; true once done
   // holds.
@@ -108,11 +104,7 @@ class Trees : public ScriptTest {
     if (!PointerTo(window, client)) return false;
     wxUIActionSimulator sim;
     sim.MouseClick(button);
-    for (int i = 0; i < 100 && !done(); i++) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    return done();
+    return WaitFor(done);
   }
   // before: definitions that go ahead of the window (menus).
   static std::string TryCreate(const std::string &tree, const std::string &before = "") {
@@ -181,8 +173,7 @@ class Trees : public ScriptTest {
   }
 };
 
-// Passes of the loop, each given time for GTK to show and lay out the
-// window.
+// Passes of the loop, for what must not change meanwhile.
 void Settle(int passes) {
   for (int i = 0; i < passes; i++) {
     wxYield();
@@ -604,10 +595,8 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
       ASSERT_TRUE(top);
       top->SetSize(300, 300);
       top->Show();
-      for (int i = 0; i < 20; i++) {
-        wxYield();
-        wxMilliSleep(5);
-      }
+      // On the screen, with the view laid out where the window puts it.
+      ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut((wxWindow *)t); })) << "the window did not come up";
     }
     Call(t, M_Remove, {0});
     ListtreeEntry *a = Node(t, "A", ROOT, TAIL);
@@ -653,10 +642,7 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
         wxDataViewItem item(e->Owner);
         // The rows get their places once the control has laid them out.
         wxDataViewItem parent(d->Owner);
-        for (int k = 0; k < 100 && dv->GetItemRect(item).y <= dv->GetItemRect(parent).y; k++) {
-          wxYield();
-          wxMilliSleep(10);
-        }
+        WaitFor([&] { return dv->GetItemRect(item).y > dv->GetItemRect(parent).y; });
         wxRect row = dv->GetItemRect(item);
         ASSERT_TRUE(ClickAt(dv, row.GetPosition() + wxPoint(row.width / 2, row.height / 2), wxMOUSE_BTN_LEFT,
                             [&] { return dv->GetSelection() == item; }));
@@ -736,13 +722,14 @@ TEST_F(Trees, ClosingANodeAroundAnEntryBeingEditedCancelsTheEdit) {
       ASSERT_TRUE(dv);
       Run("zoad.DoMethod('t', 'Open', 'Root')");
       // The edit starts once GTK has the rows laid out.
-      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+      ASSERT_TRUE(WaitFor([&] {
+        if (GtkEditing(dv)) return true;
         Run("zoad.DoMethod('b', 'Edit')");
-        Settle(1);
-      }
-      ASSERT_TRUE(GtkEditing(dv));
+        return false;
+      })) << "the edit never started";
       Run(std::string("zoad.DoMethod('t', 'Close', '") + c.Close + "')");
-      Settle(20);
+      if (c.Ends) WaitFor([&] { return !GtkEditing(dv); });
+      else Settle(20);
       EXPECT_EQ(GtkEditing(dv), !c.Ends);
       Run("zoad.DoMethod('t', 'Open', 'Root')\ncorvantis.pump(4)");
       EXPECT_EQ(Label(Get(dv, Get(dv, Get(dv, nullptr, HEAD), HEAD), HEAD)), "x");
@@ -761,10 +748,11 @@ TEST_F(Trees, AViewFreedWithItsEditorsMenuOpenLeavesNoTimerOnItsCells) {
         Create("<hgroup><button id=\"l\">Left</button><treeview id=\"t\" editablenodes=\"true\" " +
                std::string(attrs) + "><column editable=\"true\"/><node id=\"a\" name=\"A\"/></treeview></hgroup>"));
     ASSERT_TRUE(dv);
-    for (int i = 0; i < 200 && !GtkEditor(dv); i++) {
+    WaitFor([&] {
+      if (GtkEditor(dv)) return true;
       Run("zoad.DoMethod('a', 'Edit')");
-      Settle(1);
-    }
+      return false;
+    });
     void *editor = GtkEditor(dv);
     ASSERT_TRUE(editor);
     int handled = 0;
@@ -781,6 +769,69 @@ TEST_F(Trees, AViewFreedWithItsEditorsMenuOpenLeavesNoTimerOnItsCells) {
     g_log_remove_handler("Gtk", gtk);
     EXPECT_EQ(complaints, 0);
   }
+}
+
+// A data view made insensitive while one of its cells is open for editing:
+// GTK destroyed the editor in the middle of its walk over the widgets whose
+// sensitivity changed and went on over it ("invalid (NULL) class pointer").
+// The edit ends, cancelled, first, whether the view itself, a page view
+// around it, or every window (the application asleep) is disabled;
+// enabled again, the view takes a new edit. Each realisation: tree, forced
+// data-view tree and data-view list.
+TEST_F(Trees, DisablingAViewOrAWindowAroundItEndsItsEditFirst) {
+  struct View {
+    const char *Name, *Xml, *Edit;
+  };
+  const View views[] = {
+      {"tree", "<treeview id=\"t\" editablenodes=\"true\"><column editable=\"true\"/>"
+               "<node id=\"a\" name=\"A\"/></treeview>", "zoad.DoMethod('a', 'Edit')"},
+      {"data-view tree", "<treeview id=\"t\" editablenodes=\"true\" forcemode=\"dataview\">"
+                         "<column editable=\"true\"/><node id=\"a\" name=\"A\"/></treeview>",
+       "zoad.DoMethod('a', 'Edit')"},
+      {"data-view list", "<listview id=\"t\"><column editable=\"true\"><item>a</item></column></listview>",
+       "zoad.DoMethod('t', 'Edit', 0, 0)"},
+  };
+  struct How {
+    const char *Name, *Id, *Attribute;
+  };
+  const How hows[] = {
+      {"the view", "t", "Disabled"},
+      {"its page view", "pv", "Disabled"},
+      {"the application asleep", "app", "Sleep"},
+  };
+  for (const View &v : views)
+    for (const How &h : hows) {
+      SCOPED_TRACE(std::string(v.Name) + ", " + h.Name + " disabled");
+      ScriptTest::Create("<application id=\"app\"><window id=\"w\"><vgroup><pageview id=\"pv\">"
+                         "<hgroup id=\"p\" title=\"P\"><button id=\"l\">Left</button>" +
+                         std::string(v.Xml) + "</hgroup></pageview></vgroup></window></application>");
+      wxDataViewCtrl *dv = Widget<wxDataViewCtrl>("t");
+      ASSERT_TRUE(dv);
+      // The edit starts once GTK has the rows laid out.
+      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+        Run(v.Edit);
+        Settle(1);
+      }
+      ASSERT_TRUE(GtkEditing(dv));
+      int complaints = 0;
+      const int levels = 1 << 3 | 1 << 4;  // critical, warning
+      unsigned object = g_log_set_handler("GLib-GObject", levels, CountComplaint, &complaints);
+      unsigned gtk = g_log_set_handler("Gtk", levels, CountComplaint, &complaints);
+      Run(std::string("zoad.Set('") + h.Id + "', '" + h.Attribute + "', true)");
+      Settle(5);
+      g_log_remove_handler("GLib-GObject", object);
+      g_log_remove_handler("Gtk", gtk);
+      EXPECT_EQ(complaints, 0);
+      EXPECT_FALSE(GtkEditing(dv));
+      EXPECT_FALSE(dv->IsEnabled());
+      Run(std::string("zoad.Set('") + h.Id + "', '" + h.Attribute + "', false)");
+      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+        Run(v.Edit);
+        Settle(1);
+      }
+      EXPECT_TRUE(GtkEditing(dv));
+      Run("zoad.FreeApp()");
+    }
 }
 
 TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
@@ -850,10 +901,7 @@ TEST_F(Trees, ContextMenuOfADataViewTreeNamesTheEntryUnderThePointer) {
     ASSERT_TRUE(n && m);
     wxDataViewItem ni(n->Owner), mi(m->Owner);
     // The rows get their places once the control has laid them out.
-    for (int i = 0; i < 100 && dv->GetItemRect(mi).y <= dv->GetItemRect(ni).y; i++) {
-      wxYield();
-      wxMilliSleep(10);
-    }
+    WaitFor([&] { return dv->GetItemRect(mi).y > dv->GetItemRect(ni).y; });
     Run("asked = 0 corvantis.handler('Velkara', function(m) if m.attribute == 'ContextMenu' then "
         "asked = asked + 1 ax, ay, aitem = m.x, m.y, tostring(m.item) return 0 end end)");
     wxRect nrow = dv->GetItemRect(ni), mrow = dv->GetItemRect(mi);

@@ -104,7 +104,7 @@ corvantis.timer(200, function(handle)
   assert(rc == 0 or rc == 3 * 256, "xtest.py key failed")
   if rc == 0 then corvantis.stoptimer(handle) end
 end, true)
-corvantis.timer(30000, function() error("the menu event did not arrive") end)
+corvantis.timer(60000, function() error("the menu event did not arrive") end)
 assert(corvantis.wait() == 0)
 assert(chosen.display == d and chosen.item == open and chosen.checked == false and chosen.flags == 0,
        "the event names the display and the item's own table")

@@ -9,7 +9,7 @@
 -- the plain build opened the cell.)
 corvantis.require("velkara")
 
-zoad.CreateApp([[<application><window id="w" open="true"><vgroup>
+zoad.CreateApp([[<application><window id="w" open="true" notify="Activate"><vgroup>
   <textentry id="e">abc</textentry>
   <treeview id="t1" forcemode="Dataview" notify="StartEditing;AbortEditing" editablenodes="true">
     <column title="A" editable="true"/>
@@ -19,14 +19,26 @@ zoad.CreateApp([[<application><window id="w" open="true"><vgroup>
     <column title="T" editable="true"><item>a</item><item>b</item><item>c</item></column>
   </listview>
 </vgroup></window></application>]])
-zoad.CreateDialog([[<dialog id="d"><vgroup><button id="db">OK</button></vgroup></dialog>]], "w")
 
--- What the handler does, and whether the cell opens after it.
+-- What the handler does, and whether the cell opens after it. The modal
+-- dialog (a new one each time) is ended once the window system has it on
+-- the screen (its SizeChange), so that its loop has run while the view
+-- redrew as the window under the dialog was disabled.
+local dialogs, dialogShown = 0, false
 local handlers = {
   {"nothing", function() end, true},
   {"ShowModal", function()
-    corvantis.timer(100, function() zoad.DoMethod("d", "EndModal", 1, 1) end)
-    zoad.DoMethod("d", "ShowModal")
+    dialogs = dialogs + 1
+    local id = "d" .. dialogs
+    zoad.CreateDialog('<dialog id="' .. id .. '" notify="SizeChange"><vgroup><button>OK</button></vgroup></dialog>', "w")
+    dialogShown = false
+    local since = os.time()
+    corvantis.timer(20, function(t)
+      if not dialogShown and os.time() - since < 60 then return end
+      corvantis.stoptimer(t)
+      zoad.DoMethod(id, "EndModal", 1)
+    end, true)
+    zoad.DoMethod(id, "ShowModal")
   end, false},
 }
 -- The cells edited: the view, then Edit's object and arguments.
@@ -36,9 +48,13 @@ local cells = {
   {"dl", "dl", 1, 0},
 }
 
-local current, asked, aborted
+local current, asked, aborted, activated
 corvantis.handler("Velkara", function(msg)
-  if msg.attribute == "StartEditing" then
+  if msg.attribute == "Activate" and msg.triggervalue == 1 then
+    activated = true
+  elseif msg.attribute == "SizeChange" then
+    dialogShown = true
+  elseif msg.attribute == "StartEditing" then
     asked = msg.id
     current[2]()
     return 1
@@ -47,40 +63,42 @@ corvantis.handler("Velkara", function(msg)
   end
 end)
 
--- Each case takes three turns: Edit, then the focus moved to the entry,
--- then the outcome read once the notifications have come.
-local cases = {}
-for _, h in ipairs(handlers) do
-  for _, c in ipairs(cells) do cases[#cases + 1] = {h, c} end
-end
+-- The window system makes the window active some time after it is shown;
+-- the cases start once it has (an activation that comes later moves the
+-- focus, which ends an open edit). Each case, once the entry has the focus:
+-- Edit; for a handler that lets the cell open, the focus then leaves the
+-- entry for the cell's editor, and moving it back cancels the edit
+-- (AbortEditing). For one that keeps it closed, the focus stays in the
+-- entry, and once the notifications queued by moving it there again have
+-- been delivered, none was AbortEditing.
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
+local function focused(id) return function() return zoad.Get("w", "ActiveObject") == id end end
 local wrong = {}
-local step = 0
-corvantis.timer(200, function(handle)
-  local case = cases[math.floor(step / 3) + 1]
-  if not case then
-    corvantis.stoptimer(handle)
-    corvantis.quit(0)
-    return
-  end
-  local h, c = case[1], case[2]
-  local phase = step % 3
-  step = step + 1
-  if phase == 0 then
-    current, asked, aborted = h, nil, nil
-    zoad.DoMethod(c[2], "Edit", select(3, unpack(c)))
-  elseif phase == 1 then
-    zoad.Set("w", "ActiveObject", "e")
-  else
-    local name = string.format("%s edited, handler running %s", c[2], h[1])
-    if asked ~= c[1] then
-      wrong[#wrong + 1] = name .. ": the handler was not asked (" .. tostring(asked) .. ")"
-    elseif h[3] and aborted ~= c[1] then
-      wrong[#wrong + 1] = name .. ": the cell did not open"
-    elseif not h[3] and aborted then
-      wrong[#wrong + 1] = name .. ": the cell opened"
+W.run(function()
+  W.until_(function() return activated end, "the window was not made active")
+  for _, h in ipairs(handlers) do
+    for _, c in ipairs(cells) do
+      local name = string.format("%s edited, handler running %s", c[2], h[1])
+      zoad.Set("w", "ActiveObject", "e")
+      W.until_(focused("e"), name .. ": the entry did not get the focus")
+      current, asked, aborted = h, nil, nil
+      zoad.DoMethod(c[2], "Edit", select(3, unpack(c)))
+      W.until_(function() return asked ~= nil end, name .. ": the handler was not asked")
+      if asked ~= c[1] then
+        wrong[#wrong + 1] = name .. ": the handler was asked for " .. tostring(asked)
+      elseif h[3] then
+        W.until_(function() return not focused("e")() end, name .. ": the cell did not open (the focus stayed)")
+        zoad.Set("w", "ActiveObject", "e")
+        W.until_(function() return aborted == c[1] end, name .. ": the cell did not open (no AbortEditing)")
+      else
+        W.delivered()
+        zoad.Set("w", "ActiveObject", "e")
+        W.until_(focused("e"), name .. ": the entry did not get the focus back")
+        W.delivered()
+        if aborted then wrong[#wrong + 1] = name .. ": the cell opened" end
+      end
     end
   end
-end, true)
-corvantis.wait()
+end)
 assert(#wrong == 0, table.concat(wrong, "\n"))
 zoad.FreeApp()

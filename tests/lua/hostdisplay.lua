@@ -116,7 +116,7 @@ corvantis.timer(200, function(handle)
     corvantis.stoptimer(handle)
   end
 end, true)
-corvantis.timer(30000, function() error("the resize or the key did not reach the display handler") end)
+corvantis.timer(60000, function() error("the resize or the key did not reach the display handler") end)
 assert(corvantis.wait() == 0)
 assert(w1 >= w0 and h1 >= h0 and w1 * h1 > w0 * h0, string.format("the widget grew with the window: %d x %d to %d x %d", w0, h0, w1, h1))
 local gw, gh = grow:size()

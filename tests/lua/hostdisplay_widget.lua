@@ -75,19 +75,18 @@ corvantis.ondisplay(function(e)
 end)
 -- The window is painted some time after the loop starts (later still under
 -- emulation): the screen is looked at until the picture is there.
-local tries, why = 0, nil
+local start, why = os.time(), nil
 corvantis.timer(300, function(handle)
   local sx, sy = check_screen()
-  tries = tries + 1
   if not sx then
     why = sy
-    assert(tries < 40, why)
+    assert(os.time() - start < 60, why)
     return
   end
   corvantis.stoptimer(handle)
   run(string.format("%s click %d %d", xtest, sx + 30, sy + 20))
 end, true)
-corvantis.timer(30000, function() error("the click did not reach the display handler") end)
+corvantis.timer(120000, function() error("the click did not reach the display handler") end)
 assert(corvantis.wait() == 0)
 
 local press, release

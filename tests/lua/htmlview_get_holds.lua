@@ -13,9 +13,8 @@ zoad.CreateApp([[<application><window id="w" open="true"><vgroup>
 -- that can only run inside the Get's loop. While WebKit is still loading the
 -- page (a slow machine), the loop can run and the answer be what has arrived
 -- so far: the view tries again until a Get that ran a loop gives the page.
-local tries, outcome, source = 0, nil, nil
+local start, outcome, source = os.time(), nil, nil
 corvantis.timer(100, function(handle)
-  tries = tries + 1
   outcome = nil
   local inner = corvantis.timer(0, function()
     local ok, err = pcall(zoad.FreeApp)
@@ -24,7 +23,7 @@ corvantis.timer(100, function(handle)
   source = zoad.Get("hv", "Contents")
   local settled = outcome and (outcome == "freed" or not outcome:find(StillAttached, 1, true)
                                or source:find("Hello", 1, true))
-  if settled or tries >= 100 then
+  if settled or os.time() - start > 90 then
     corvantis.stoptimer(handle)
     corvantis.quit(0)
   else

@@ -155,6 +155,54 @@ zoad.FreeObject("y")
 zoad.FreeApp()
 assert(corvantis.allocations().total == before, "held objects: memory left behind")
 
+-- An Insert whose place is no member of the container puts nothing in: a
+-- group or a menu bar accepts it, a menu refuses it, and either way the
+-- object stays free. It can then be appended, removed and freed (it was
+-- counted as attached, and no command could free it).
+local BUTTON = {'<button id="x">X</button>', "g1"}
+local ITEM = '<item id="x">X</item>'
+local MENU = '<menu id="x" title="X"><item>x</item></menu>'
+local FREE_MENU = '<menu id="m2" title="Two"><item id="i2">I2</item></menu>'
+local FREE_BUTTON = {'<button id="y">Y</button>', "g1"}
+local inserts = {
+  -- name, the object, the container, the place, the message (nil: accepted),
+  -- another free object to make first
+  {"group, after another group's button", BUTTON, "g1", "b2", nil},
+  {"group, after a button in a group inside it", BUTTON, "g1", "b3", nil},
+  {"plain group, after a button in a framed group inside it", BUTTON, "root", "b1", nil},
+  {"group, after a free button", BUTTON, "g2", "y", nil, FREE_BUTTON},
+  {"menu, after an item of a free menu", ITEM, "m1", "i2", WRONG, FREE_MENU},
+  {"submenu, after an item of the menu around it", ITEM, "sub", "i1", WRONG},
+  {"menu bar, after a free menu", MENU, "mb", "m2", nil, FREE_MENU},
+  {"menu bar, after a submenu", MENU, "mb", "sub", WRONG},
+}
+local function make(what)
+  if type(what) == "table" then zoad.CreateObject(what[1], what[2]) else zoad.CreateObject(what) end
+end
+for _, case in ipairs(inserts) do
+  local name, object, container, place, message, other = unpack(case, 1, 6)
+  zoad.CreateApp(APP)
+  if other then make(other) end
+  make(object)
+  local ok, err = pcall(zoad.DoMethod, container, "Insert", "x", place)
+  if message then
+    assert(not ok and errors.message(err) == message, name .. ": " .. tostring(err))
+  else
+    assert(ok, name .. ": " .. tostring(err))
+  end
+  -- still free: it can be freed, or put in and taken out again
+  zoad.DoMethod(container, "Append", "x")
+  ok, err = pcall(zoad.FreeObject, "x")
+  assert(not ok and errors.message(err) == "Cannot free object while it is still attached!", name .. ": " .. tostring(err))
+  zoad.DoMethod(container, "Remove", "x")
+  zoad.FreeObject("x")
+  if other then zoad.FreeObject(other == FREE_MENU and "m2" or "y") end
+  settle()
+  intact(name)
+  zoad.FreeApp()
+  assert(corvantis.allocations().total == before, name .. ": memory left behind")
+end
+
 -- A window removed from the application and freed gives its menu bar and
 -- its accelerator back: their records and menus still work once the main
 -- loop has deleted the frame, another window may take them, and they can

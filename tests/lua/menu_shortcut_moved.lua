@@ -57,7 +57,7 @@ local steps = {
   {move("k", "sm"), "w1", false},
 }
 
-local step, typed, seen, ticks = 0, false, {}, 0
+local step, typed, seen, ticks, stepStart = 0, false, {}, 0, os.time()
 local function nextStep()
   step = step + 1
   local s = steps[step]
@@ -66,7 +66,7 @@ local function nextStep()
     return
   end
   if s[1] then s[1]() end
-  typed, seen, ticks = false, {}, 0
+  typed, seen, ticks, stepStart = false, {}, 0, os.time()
 end
 
 corvantis.handler("Velkara", function(msg)
@@ -96,7 +96,10 @@ corvantis.timer(100, function()
   assert(os.execute(xtest .. " key '" .. title .. "' ctrl+l") == 0, "xtest.py key failed")
   typed = true
 end, true)
-corvantis.timer(60000, function() error("step " .. step .. ": the notifications did not arrive") end)
+-- A minute for each step.
+corvantis.timer(1000, function()
+  if os.time() - stepStart > 60 then error("step " .. step .. ": the notifications did not arrive") end
+end, true)
 
 nextStep()
 assert(corvantis.wait() == 0)

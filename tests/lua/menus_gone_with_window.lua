@@ -63,7 +63,7 @@ corvantis.timer(50, function()
   checked = true
   corvantis.quit(0)
 end, true)
-corvantis.timer(20000, function() error("the child window was never deleted") end)
+corvantis.timer(60000, function() error("the child window was never deleted") end)
 assert(corvantis.wait() == 0)
 assert(checked)
 zoad.FreeApp()

@@ -2,6 +2,7 @@
 -- on and off, a window's SizeChange reaching the handler with its fields,
 -- and the memory of every record and message given back by FreeApp.
 corvantis.require("velkara")
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 
 local function expect_error(text, f, ...)
   local ok, err = pcall(f, ...)
@@ -23,11 +24,7 @@ zoad.CreateApp(xml)
 local got = {}
 corvantis.handler("Velkara", function(m) got[#got + 1] = m end)
 -- Showing the windows sized them.
-for _ = 1, 50 do
-  corvantis.pump(4)
-  if #got >= 2 then break end
-  corvantis.sleep(10)
-end
+W.pump(function() return #got >= 2 end, "the shown windows' size messages")
 assert(#got == 2, #got .. " size messages")
 table.sort(got, function(a, b) return a.id < b.id end)
 local m = got[2]

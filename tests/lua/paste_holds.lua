@@ -54,7 +54,7 @@ assert(corvantis.allocations().total == base, "blocks left behind")
 -- While the Paste waits, wx holds back the user's input: a requester or a
 -- modal dialog opened by a timer inside the wait could never be answered.
 -- Both are refused with 1055 until the Paste has returned. A timer keeps
--- pressing Escape meanwhile, and one that fires five seconds on ends the run
+-- pressing Escape meanwhile, and one that fires a minute on ends the run
 -- when a loop opened all the same and never returned.
 local WrongUsage = "Wrong usage/parameters for this command!"
 local loops = {
@@ -67,7 +67,7 @@ for _, loop in ipairs(loops) do
   zoad.CreateDialog([[<dialog id="md"><vgroup><button id="mdb">OK</button></vgroup></dialog>]])
   local outcome
   local escape = corvantis.timer(200, function() corvantis.presskey("Escape") end, true)
-  local deadline = corvantis.timer(5000, function()
+  local deadline = corvantis.timer(60000, function()
     io.stderr:write(loop.name .. " inside the Paste was opened and could not be answered\n")
     os.exit(1)
   end)

@@ -29,10 +29,11 @@ local tries = {
   {"FreeApp", function() zoad.FreeApp() end},
   {"CreateApp", function() zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]]) end},
 }
-local wrong, state, ticks = {}, "click", 0
+-- Each step waits for the state it needs; a click or key that came before
+-- its window could take it is given again a while on.
+local wrong, state, since, start = {}, "click", 0, os.time()
 corvantis.timer(200, function(handle)
-  ticks = ticks + 1
-  assert(ticks < 300, "stuck at " .. state)
+  assert(os.time() - start < 120, "stuck at " .. state)
   if state == "click" then
     local x, y = where("picker window")
     if not x or not zoad.Get("p", "Width") then return end
@@ -40,9 +41,12 @@ corvantis.timer(200, function(handle)
     local px = x + zoad.Get("p", "Left") + zoad.Get("p", "Width") - 10
     local py = y + zoad.Get("p", "Top") + math.floor(zoad.Get("p", "Height") / 2)
     os.execute(xtest .. " click " .. px .. " " .. py)
-    state = "open"
+    state, since = "open", os.time()
   elseif state == "open" then
-    if not where("picker dialog") then return end
+    if not where("picker dialog") then
+      if os.time() - since > 10 then state = "click" end
+      return
+    end
     for _, t in ipairs(tries) do
       local ok, err = pcall(t[2])
       if ok or not tostring(err):find(StillAttached, 1, true) then
@@ -51,7 +55,17 @@ corvantis.timer(200, function(handle)
     end
     state = "close"
   elseif state == "close" then
-    if os.execute(xtest .. " key 'picker dialog' Escape") == 0 then state = "closed" end
+    if not where("picker dialog") then
+      state = "closed"
+    elseif os.execute(xtest .. " key 'picker dialog' Escape") == 0 then
+      state, since = "closing", os.time()
+    end
+  elseif state == "closing" then
+    if not where("picker dialog") then
+      state = "closed"
+    elseif os.time() - since > 10 then
+      state = "close"
+    end
   elseif state == "closed" then
     -- Back in the main loop once the window can go (unless a try freed it).
     if zoad.HaveObject("w") ~= 0 then

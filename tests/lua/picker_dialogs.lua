@@ -5,6 +5,7 @@
 -- window going first must not take the dialog with it, and the picker must
 -- still work and go away cleanly afterwards.
 corvantis.require("velkara")
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 
 local xml = [[
 <application id="app">
@@ -55,6 +56,5 @@ for _, case in ipairs(cases) do
   zoad.Set("p", case.attribute, "/tmp")
   assert(zoad.Get("p", case.attribute) == "/tmp", name .. ": the picker lost its path")
   zoad.FreeApp()
-  for _ = 1, 3 do corvantis.pump() end
-  assert(corvantis.allocations().total == before, name .. ": memory left behind")
+  W.pump(function() return corvantis.allocations().total == before end, name .. ": memory left behind")
 end

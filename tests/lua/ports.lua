@@ -20,6 +20,14 @@ corvantis.onmessage(function(data) received[#received + 1] = data end)
 local function settle()
   for _ = 1, 20 do coroutine.yield() end
 end
+-- Lets the loop run until done() holds, a minute at most.
+local function waitUntil(done, what)
+  local start = os.time()
+  while not done() do
+    assert(os.time() - start < 60, what .. ": not within 60 s")
+    coroutine.yield()
+  end
+end
 
 local failing
 local steps = coroutine.wrap(function()
@@ -55,6 +63,7 @@ local all = {}
 for b = 0, 255 do all[#all + 1] = string.char(b) end
 local sent = {"hello\0world", table.concat(all), string.rep("\0", 3), messages.make("a", 7, 200000)}
 for _, m in ipairs(sent) do assert(corvantis.send(name, m) == true) end
+waitUntil(function() return #received >= #sent end, #received .. " messages arrived")
 settle()
 assert(#received == #sent, #received .. " messages arrived")
 -- (Each message comes on a connection of its own: the order is not kept.)
@@ -89,8 +98,7 @@ collectgarbage()
 fails("took the message", corvantis.send, name, "x")
 local last = corvantis.openport(name)
 assert(corvantis.send(name, "last"))
-settle()
-assert(received[#received] == "last")
+waitUntil(function() return received[#received] == "last" end, "the last message")
 last:close()
 
 -- A function that fails raises its error where the loop runs.

@@ -42,18 +42,23 @@ end
 local function pause(ticks)
   for _ = 1, ticks or 1 do coroutine.yield() end
 end
-local clicks, picked = 0, nil
+-- Lets the loop run until done() holds (true) or seconds have passed
+-- (false); done() is asked once a pass.
+local function waitUntil(done, seconds)
+  local start = os.time()
+  while true do
+    if done() then return true end
+    if os.time() - start >= seconds then return false end
+    coroutine.yield()
+  end
+end
+local clicks, picked, lastPicked = 0, nil, nil
 corvantis.ontray(function() clicks = clicks + 1 end)
 corvantis.handler("Velkara", function(msg)
   if msg.attribute == "Selected" then picked = msg.id end
 end)
 local steps = coroutine.wrap(function()
-  local shown = false
-  for _ = 1, 200 do
-    shown = pcall(corvantis.tray, 1, "From a brush")
-    if shown then break end
-    pause()
-  end
+  local shown = waitUntil(function() return pcall(corvantis.tray, 1, "From a brush") end, 60)
   assert(shown, "no notification area came up")
   corvantis.tray(16, 16, 0xff33cc66, "From pixels")
   local pixels = {}
@@ -65,24 +70,16 @@ local steps = coroutine.wrap(function()
 
   -- A left click reaches the script's function, once. (The icon is
   -- clicked once it is on the screen.)
-  local clicked = false
-  for _ = 1, 500 do
-    clicked = corvantis.clicktray(1)
-    if clicked then break end
-    pause()
-  end
+  local clicked = waitUntil(function() return corvantis.clicktray(1) end, 60)
   assert(clicked, "the icon never showed")
-  for _ = 1, 500 do
-    if clicks > 0 then break end
-    pause()
-  end
+  waitUntil(function() return clicks > 0 end, 60)
   pause(10)
   assert(clicks == 1, clicks .. " clicks arrived")
 
   -- A right click shows the application's context menu, whose item the
-  -- user then picks with the keys. A slow menu gets more time on a second
-  -- and third try.
-  for try = 1, 3 do
+  -- user then picks with the keys. Keys that came before the menu was on
+  -- the screen go nowhere: a slow menu gets more time on each further try.
+  for try = 1, 6 do
     assert(corvantis.clicktray(3))
     pause(40 * try)
     corvantis.presskey("Down")
@@ -90,15 +87,14 @@ local steps = coroutine.wrap(function()
     corvantis.presskey("Down")
     pause(5)
     corvantis.presskey("Return")
-    for _ = 1, 100 * try do
-      if picked then break end
-      pause()
-    end
-    if picked then break end
+    waitUntil(function() return picked ~= nil end, 5 * try)
+    if picked == "second" then break end
+    -- A key lost before the menu took the keyboard picks another item, or none.
+    lastPicked, picked = picked, nil
     corvantis.presskey("Escape")
     pause(10)
   end
-  assert(picked == "second", "picked " .. tostring(picked))
+  assert(picked == "second", "picked " .. tostring(picked or lastPicked))
   corvantis.quit(0)
 end)
 

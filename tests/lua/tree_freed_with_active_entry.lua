@@ -19,22 +19,31 @@ local actives = {"l1_1", "n1_2", "l4_3", nil}
 local groups = {}
 for i = 1, 4 do groups[i] = tree:format(i, i, i, i, i, i) end
 
+-- The steps wait until the window system has sized the window (it is on
+-- the screen), and each lets the loop run a while (the views draw) before
+-- the next.
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
+local function awhile() for _ = 1, 40 do coroutine.yield() end end
+local sized = false
+corvantis.handler("Velkara", function(m) if m.attribute == "SizeChange" then sized = true end end)
+
 local base = corvantis.allocations().total
-zoad.CreateApp([[<application><window id="w" open="true" width="600" height="500"><hgroup id="top">]] ..
-               table.concat(groups) .. [[<button>b</button></hgroup></window></application>]])
-corvantis.timer(200, function()
+zoad.CreateApp([[<application><window id="w" open="true" width="600" height="500" notify="SizeChange">]] ..
+               [[<hgroup id="top">]] .. table.concat(groups) .. [[<button>b</button></hgroup></window></application>]])
+W.run(function()
+  W.until_(function() return sized end, "the window was not shown")
+  awhile()
   for i = 1, 4 do
     if actives[i] then zoad.Set("tv" .. i, "Active", actives[i]) end
   end
-end)
-corvantis.timer(400, function()
+  awhile()
   for i = 1, 4 do
     zoad.DoMethod("g" .. i, "Remove", "tv" .. i)
     zoad.FreeObject("tv" .. i)
     assert(zoad.HaveObject("tv" .. i) == 0 and zoad.HaveObject("l1_" .. i) == 0, "tree " .. i .. " is gone")
   end
+  awhile()
 end)
-corvantis.timer(700, function() corvantis.quit(0) end)
-assert(corvantis.wait() == 0)
+corvantis.handler("Velkara", nil)
 zoad.FreeApp()
 assert(corvantis.allocations().total == base, "blocks left behind")

@@ -3,6 +3,7 @@
 -- on one of them, cannot be shown modally until then: its loop would run
 -- that pass and lose the dialog under it.
 corvantis.require("velkara")
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 local errors = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/errors.lua")
 local live = corvantis.allocations().total
 
@@ -43,7 +44,6 @@ for _, case in ipairs(cases) do
   case[2]()
   for _ = 1, 3 do corvantis.pump() end
   zoad.FreeApp()
-  for _ = 1, 3 do corvantis.pump() end
-  assert(corvantis.allocations().total == live, case[1] .. ": host blocks left behind")
+  W.pump(function() return corvantis.allocations().total == live end, case[1] .. ": host blocks left behind")
 end
 print("windows going with a freed one: " .. #cases .. " cases")

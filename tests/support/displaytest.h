@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include "cvhost.h"
+#include "testsupport.h"
 
 class wxBitmap;
 class wxDialog;

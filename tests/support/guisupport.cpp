@@ -7,7 +7,17 @@
 #include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/debug.h>
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+#include <wx/window.h>
 #include "testsupport.h"
+
+extern "C" {
+int gtk_widget_get_mapped(void *);
+int gtk_widget_get_allocated_width(void *);
+int gtk_widget_get_allocated_height(void *);
+}
 
 static void FailOnAssert(const wxString &file, int line, const wxString &func,
                          const wxString &cond, const wxString &msg) {
@@ -50,4 +60,24 @@ cvhost::Host *NewScriptHost() {
   lua_setfield(L, -2, "idle");
   lua_pop(L, 1);
   return host;
+}
+
+bool WaitFor(const std::function<bool()> &done, int seconds) {
+  wxStopWatch watch;
+  while (!done()) {
+    if (watch.Time() > seconds * 1000L) return done();
+    if (wxEventLoopBase *loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+    else wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    if (!done()) wxMilliSleep(2);
+  }
+  return true;
+}
+
+bool OnScreenAndLaidOut(wxWindow *w) {
+  void *widget = w ? w->GetHandle() : nullptr;
+  if (!widget || !gtk_widget_get_mapped(widget)) return false;
+  wxSize size = w->GetSize();
+  return gtk_widget_get_allocated_width(widget) == size.x && gtk_widget_get_allocated_height(widget) == size.y;
 }

@@ -35,3 +35,20 @@ void PrepareGuiTestEnvironment();
 // windows are really deleted, returning the number of top-level windows
 // left (no event loop runs while such a script does).
 cvhost::Host *NewScriptHost();
+
+#include <functional>
+
+// Lets wxWidgets run (GTK's events and sources, wx's pending events and idle
+// work), pausing a few milliseconds between passes, until done() holds;
+// false when it still does not after `seconds`. The suite runs on busy
+// machines and under qemu-arm, where a window shows, a focus moves or a
+// child process answers seconds later than on an idle machine: a test waits
+// for the state it checks this way, never for a fixed time or number of
+// passes.
+bool WaitFor(const std::function<bool()> &done, int seconds = 60);
+
+class wxWindow;
+// Whether GTK has w on the screen (mapped) at the place its window's layout
+// gives it (allocated at its wxWidgets size): a shown window's widgets get
+// there some passes of the loop after Show, later on a busy machine.
+bool OnScreenAndLaidOut(wxWindow *w);
