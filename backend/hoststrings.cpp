@@ -180,9 +180,9 @@ void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int s
       if (reset && base > 0) font.SetPointSize(base);
       break;
     default:
-      // A size of 0 or below, or past FONT_SIZE_MAX, names no font: the
-      // size stays.
-      if (size > 0 && size <= FONT_SIZE_MAX) font.SetPointSize(size);
+      // A size of 0 or below, past FONT_SIZE_MAX, or one GTK cannot take,
+      // names no font: the size stays.
+      if (size > 0 && size <= FONT_SIZE_MAX && GtkTakesFontSize(size)) font.SetPointSize(size);
       break;
   }
   if (reset) {

@@ -147,12 +147,15 @@ bool TakesToolTip(wxWindow *window);
 // with them as their parent): the records it was made for may be freed
 // already.
 bool AwaitsDestruction(wxWindow *window);
-// Point sizes above this are no font: the size stays as it was. wx hands a
-// widget's font to GTK as a style sheet rule "font: <size>pt <face>", in
-// which GTK reads a size of 100, 200 ... 900 as a font weight and refuses the
-// rule ("Theme parsing error ... not a number"); far larger sizes overflow
-// the text engine's fixed-point sizes.
-enum { FONT_SIZE_MAX = 99 };
+// Point sizes above this are no font: the size stays as it was (the text
+// engine keeps sizes in a fixed-point int that larger ones overflow).
+enum { FONT_SIZE_MAX = 1000 };
+// Whether GTK can take a widget font of this many points: wx hands a widget's
+// font to GTK as a style sheet rule "font: <size>pt <face>", in which GTK
+// reads a size of 100, 200 ... 900 as a font weight and refuses the rule
+// ("Theme parsing error ... not a number"). Such a size leaves the font as
+// it was.
+inline bool GtkTakesFontSize(int points) { return points % 100 != 0 || points > 900; }
 // Applies face, size (-1 Normal, -3 Small, -6 Big, else points) and style bits
 // (1 bold, 2 italic, 4 underlined, 8 fixed) to the window's font.
 void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int style, int reset);

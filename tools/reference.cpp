@@ -182,56 +182,67 @@ struct RowValues {
   const char *Lo;
   const char *Hi;
   const char *Outside;  // a number past the range: "clamps" (the nearest end), "ignored" (no change)
+  // Numbers inside the range that change nothing, separated by spaces; NULL none.
+  const char *Skips;
   const char *Note;
 };
 
 const RowValues ValueNotes[] = {
-    {-1, "ContextMenu", "menu", NULL, NULL, NULL,
+    {-1, "ContextMenu", "menu", NULL, NULL, NULL, NULL,
      "the id of a `<menu>`, or `(none)` for none; Get gives `(none)` when the object has none"},
-    {-1, "FontName", "face", NULL, NULL, NULL, "a font face: `Sans`, `Serif`, `Monospace` ..."},
-    {-1, "FontSize", NULL, "1", "99", "ignored", NULL},
-    {ClassWindow, "ActiveObject", "widget", NULL, NULL, NULL,
+    {-1, "FontName", "face", NULL, NULL, NULL, NULL, "a font face: `Sans`, `Serif`, `Monospace` ..."},
+    {-1, "FontSize", NULL, "1", "1000", "ignored", "100 200 300 400 500 600 700 800 900",
+     "100, 200 ... 900 change nothing: GTK reads them in a widget's font as a weight"},
+    {ClassWindow, "ActiveObject", "widget", NULL, NULL, NULL, NULL,
      "the id of a widget or group; Get gives the one that has the keyboard focus, in any window, "
      "\"\" when no object has it"},
-    {ClassWindow, "DefaultObject", "widget", NULL, NULL, NULL,
+    {ClassWindow, "DefaultObject", "widget", NULL, NULL, NULL, NULL,
      "the id of the widget of the window that Return presses (a button of another window becomes that "
      "window's default); Get gives \"\" when there is none"},
-    {ClassVGroup, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
-    {ClassHGroup, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
-    {ClassColgroup, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
-    {ClassNode, "Icon", "image", NULL, NULL, NULL, "the number of an image that exists"},
-    {ClassPageview, "Active", NULL, "0", "Pages-1", "ignored",
+    {ClassVGroup, "Icon", "image", NULL, NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
+    {ClassHGroup, "Icon", "image", NULL, NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
+    {ClassColgroup, "Icon", "image", NULL, NULL, NULL, NULL, "the number of an image that exists: the page's tab icon"},
+    {ClassNode, "Icon", "image", NULL, NULL, NULL, NULL, "the number of an image that exists"},
+    {ClassPageview, "Active", NULL, "0", "Pages-1", "ignored", NULL,
      "pages count from 0; `Prev` and `Next` stop at the first and the last page; another number changes nothing"},
-    {ClassChoice, "Active", NULL, "0", "Count-1", "clamps",
+    {ClassChoice, "Active", NULL, "0", "Count-1", "clamps", NULL,
      "entries count from 0; a number past the last entry or below 0 takes the nearest"},
-    {ClassListview, "Active", NULL, "0", "Entries-1", "clamps",
+    {ClassListview, "Active", NULL, "0", "Entries-1", "clamps", NULL,
      "rows count from 0, -1 (`Off`) is none; a number past the last row or below -7 takes the nearest; "
      "`PageUp` moves up by the rows shown and one more, `PageDown` down by the rows shown less one"},
-    {ClassListview, "First", NULL, "0", "Entries-Visible-1", NULL,
+    {ClassListview, "First", NULL, "0", "Entries-Visible-1", NULL, NULL,
      "the row shown at the top, from 0; the list scrolls no further than its last row"},
-    {ClassRadio, "Active", NULL, "0", "items-1", "ignored",
+    {ClassRadio, "Active", NULL, "0", "items-1", "ignored", NULL,
      "buttons count from 0; a number past the last button changes nothing"},
-    {ClassTextentry, "CursorPos", NULL, "0", "#Text", "clamps",
+    {ClassTextentry, "CursorPos", NULL, "0", "#Text", "clamps", NULL,
      "from 0 (before the first character) to the length of `Text`; a number past the end takes the nearest"},
-    {ClassTexteditor, "CursorPos", NULL, "0", "#Text", "clamps",
+    {ClassTexteditor, "CursorPos", NULL, "0", "#Text", "clamps", NULL,
      "from 0 (before the first character) to the length of `Text`; a number past the end takes the nearest"},
-    {ClassProgressbar, "Level", NULL, "0", "Max", "clamps", "from 0 to `Max`; a number past them takes the nearest"},
-    {ClassSlider, "Level", NULL, "Min", "Max", "clamps", "from `Min` to `Max`; a number past them takes the nearest"},
-    {ClassVSplitter, "Gravity", NULL, "0", "100", "ignored",
+    {ClassProgressbar, "Level", NULL, "0", "Max", "clamps", NULL, "from 0 to `Max`; a number past them takes the nearest"},
+    {ClassSlider, "Level", NULL, "Min", "Max", "clamps", NULL, "from `Min` to `Max`; a number past them takes the nearest"},
+    {ClassVSplitter, "Gravity", NULL, "0", "100", "ignored", NULL,
      "the share in percent of a change of size that the first pane takes; another number changes nothing"},
-    {ClassHSplitter, "Gravity", NULL, "0", "100", "ignored",
+    {ClassHSplitter, "Gravity", NULL, "0", "100", "ignored", NULL,
      "the share in percent of a change of size that the first pane takes; another number changes nothing"},
-    {ClassPopfont, "Font", "font", NULL, NULL, NULL, NULL},
-    {ClassVSplitter, "Position", NULL, "MinPaneSize", NULL, NULL,
+    {ClassPopfont, "Font", "font", NULL, NULL, NULL, NULL, NULL},
+    {ClassVSplitter, "Position", NULL, "MinPaneSize", NULL, NULL, NULL,
      "the sash's place in pixels; a place that leaves a pane smaller than `MinPaneSize` takes the nearest one "
      "that does not"},
-    {ClassHSplitter, "Position", NULL, "MinPaneSize", NULL, NULL,
+    {ClassHSplitter, "Position", NULL, "MinPaneSize", NULL, NULL, NULL,
      "the sash's place in pixels; a place that leaves a pane smaller than `MinPaneSize` takes the nearest one "
      "that does not"},
-    {ClassListview, "SortColumn", NULL, "0", "Columns-1", "ignored", NULL},
-    {ClassTreeview, "Active", "entry", NULL, NULL, NULL,
+    {ClassListview, "SortColumn", NULL, "0", "Columns-1", "ignored", NULL, NULL},
+    {ClassTreeview, "Active", "entry", NULL, NULL, NULL, NULL,
      "the id of a node or leaf, or `Off` for none; Get gives `Off` when no entry is active"},
 };
+
+// "1 2 3" as "1,2,3" (a Lua list's items).
+std::string SpacesToCommas(const char *text) {
+  std::string out = text;
+  for (char &c : out)
+    if (c == ' ') c = ',';
+  return out;
+}
 
 const RowValues *FindValues(int cls, const char *name) {
   for (const RowValues &v : ValueNotes)
@@ -618,6 +629,7 @@ void WriteAttributeRows(FILE *out, const AttributeRow *rows, int cls) {
         if (v->Lo) fprintf(out, "lo=%s,", LuaString(v->Lo).c_str());
         if (v->Hi) fprintf(out, "hi=%s,", LuaString(v->Hi).c_str());
         if (v->Outside) fprintf(out, "outside=%s,", LuaString(v->Outside).c_str());
+        if (v->Skips) fprintf(out, "skips={%s},", SpacesToCommas(v->Skips).c_str());
         fprintf(out, "},");
       }
     }

@@ -223,8 +223,8 @@ TEST_F(SetGet, FontSizesThatGtkCannotReadNeverReachIt) {
     int Size;
     bool Taken;
   };
-  const Case cases[] = {{99, true}, {100, false}, {200, false}, {500, false}, {900, false},
-                        {150, false}, {1000, false}, {37, true}};
+  const Case cases[] = {{99, true},  {100, false}, {200, false}, {500, false}, {900, false},
+                        {150, true}, {1000, true},  {101, true},  {37, true}};
   int now = base;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Size);

@@ -319,13 +319,24 @@ local function number_cases(id, row, cur)
   local cases = {}
   if row.range then
     local lo, hi = bound(id, row.range.lo), bound(id, row.range.hi)
-    local mid = hi and math.floor((lo + hi) / 2) or lo + 5
-    if mid == cur then mid = mid + 1 end
-    local first = cur ~= lo and lo or (hi or lo + 7)
+    local skips = row.range.skips or {}
+    -- Values inside the range that the row says change nothing are passed
+    -- over here, and tried on their own below.
+    local function taken(v)
+      while contains(skips, v) do v = v + 1 end
+      return v
+    end
+    local mid = taken(hi and math.floor((lo + hi) / 2) or lo + 5)
+    if mid == cur then mid = taken(mid + 1) end
+    local first = taken(cur ~= lo and lo or (hi or lo + 7))
     cases[#cases + 1] = {first, first}
     cases[#cases + 1] = {mid, mid}
-    if hi and mid + 7 < hi then cases[#cases + 1] = {mid + 7, mid + 7} end
+    if hi and mid + 7 < hi then cases[#cases + 1] = {taken(mid + 7), taken(mid + 7)} end
     if hi then cases[#cases + 1] = {hi, hi} end
+    for _, skip in ipairs(skips) do
+      cases[#cases + 1] = {mid, mid}
+      cases[#cases + 1] = {skip, mid, "a value that changes nothing: "}
+    end
     local outside = row.range.outside
     if hi and outside then
       -- From the middle, a value past each end (none that a name stands for).
