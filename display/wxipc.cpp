@@ -12,6 +12,11 @@
 //   checks the peer's user again on the connection before it sends;
 // - a received message is a bounded block of bytes, handed to the host as it
 //   is and never interpreted here.
+// A port holds its name with a lock (flock) on a file beside the socket, from
+// before it looks at the path until it has gone: of two programs opening the
+// same name at the same moment one gets it, and only the holder of the lock
+// ever removes or replaces the socket file. The lock dies with its process,
+// so the files a program that crashed left behind block nobody.
 // A peer may be slow, stall or stop reading, so a port reads what has
 // arrived without waiting for the rest of a message, and a sender gives up
 // when the port takes nothing more for a few seconds.
@@ -22,15 +27,18 @@
 #include <wx/socket.h>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <stddef.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,6 +52,9 @@
 namespace {
 
 const char ServicePrefix[] = "/tmp/org.corvantis.velkara.";
+// The lock file of a port: beside the socket, under a name that no port's
+// socket can have (a port name never makes "velkara-lock.").
+const char LockPrefix[] = "/tmp/org.corvantis.velkara-lock.";
 // A socket address holds the path and its NUL; a longer path would silently
 // name a different (abstract) socket.
 const size_t MaxServicePath = sizeof(((sockaddr_un *)nullptr)->sun_path) - 1;
@@ -78,6 +89,47 @@ wxString ServicePath(const char *name) {
   if (!ValidPortName(name)) return wxString();
   return wxString::FromUTF8(ServicePrefix) + wxString::FromUTF8(name);
 }
+
+// The lock file of a valid port name.
+std::string LockPath(const char *name) { return std::string(LockPrefix) + name; }
+
+// Takes the name whose lock file is at path: the open lock file, or -1 when
+// the name is held by a live port (of this program or another) or the file
+// is not a plain file of this user. The holder removes the file when it lets
+// the name go; a file whose holder died is taken over as it is.
+int LockName(const std::string &path) {
+  // The file can be removed by the port that held it between the open and
+  // the lock: the lock then guards nothing, and the name's file is opened
+  // again. A file that keeps changing under us is given up on.
+  for (int attempt = 0; attempt < 16; attempt++) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat opened, named;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != geteuid() ||
+        flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return -1;
+    }
+    if (lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+      return fd;
+    close(fd);
+  }
+  return -1;
+}
+
+// Lets a name go: its lock file is removed while the lock is still held, so
+// that nobody can lock the file and count on it afterwards.
+void UnlockName(const std::string &path, int fd) {
+  if (fd < 0) return;
+  struct stat opened, named;
+  if (fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+      named.st_ino == opened.st_ino)
+    unlink(path.c_str());
+  close(fd);
+}
+
+// Called just before a port binds its socket, when set (tests).
+std::function<void(const char *)> BeforeBind;
 
 enum SocketFile { SOCKET_NONE, SOCKET_OURS, SOCKET_FOREIGN };
 
@@ -189,6 +241,10 @@ class MyServer : public wxTCPServer {
   // A connection that disconnected goes, and only that one.
   void DeleteConnection(MyConnection *connection);
 
+  // The name's lock, held from before the port looked at its path until it
+  // has gone.
+  int NameLock = -1;
+  std::string NameLockPath;
   // Every accepted connection that has not disconnected; the one accepted
   // last is the kept connection.
   wxString Service;
@@ -325,6 +381,17 @@ MyServer::~MyServer() {
   // Peers whose connect message had not arrived yet.
   for (auto &entry : Peers) entry.second->Socket->Destroy();
   Peers.clear();
+  // The socket closes and its file goes while the name is still held (so
+  // the file is surely this port's), and only then the name.
+  if (m_server) {
+    m_server->Destroy();
+    m_server = nullptr;
+  }
+  if (!m_filename.empty()) {
+    remove(m_filename.fn_str());
+    m_filename.clear();
+  }
+  UnlockName(NameLockPath, NameLock);
 }
 
 wxConnectionBase *MyServer::OnAcceptConnection(const wxString &) {
@@ -700,22 +767,38 @@ namespace adapter {
 
 unsigned long long PortBytesMoved() { return BytesMoved; }
 
+void SetBeforePortBind(std::function<void(const char *name)> hook) { BeforeBind = std::move(hook); }
+
 void *CreateIPCPort(const char *name) {
   if (!wxTheApp) return nullptr;
   wxString service = ServicePath(name);
   if (service.empty()) return nullptr;
+  // The name is taken first: from here on no other port can take it, and
+  // nothing else removes or binds the socket file.
+  std::string lockPath = LockPath(name);
+  int lock = LockName(lockPath);
+  if (lock < 0) return nullptr;
+  MyServer *server = new MyServer;
+  server->NameLock = lock;
+  server->NameLockPath = lockPath;
   {
-    // A port that answers exists already, in this program or another; so
-    // does one that is listening but too busy to answer.
+    // A port that answers exists all the same (a program that holds its
+    // ports without a lock); so does one that is listening but too busy to
+    // answer.
     MyClient client;
     if (client.Connect(wxString(IpcHost, wxConvLibc), service, wxString(IpcTopic, wxConvLibc)) ||
-        client.Reached)
+        client.Reached) {
+      delete server;
       return nullptr;
+    }
   }
   // What is left at the path must be a stale socket of this user (which
   // the server replaces); anything else is not removed and not used.
-  if (InspectSocketFile(service) == SOCKET_FOREIGN) return nullptr;
-  MyServer *server = new MyServer;
+  if (InspectSocketFile(service) == SOCKET_FOREIGN) {
+    delete server;
+    return nullptr;
+  }
+  if (BeforeBind) BeforeBind(name);
   {
     wxLogNull quiet;
     if (!server->Create(service)) {

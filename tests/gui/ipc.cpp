@@ -56,6 +56,7 @@ void RecordingPost(void *receiver, int kind, void *payload, intptr_t zero) {
 }
 
 const char Prefix[] = "/tmp/org.corvantis.velkara.";
+const char LockPrefix[] = "/tmp/org.corvantis.velkara-lock.";
 
 class Ports : public ::testing::Test {
  protected:
@@ -707,7 +708,7 @@ TEST_F(Ports, TwoProgramsSendEachOtherLargeMessagesAtOnce) {
   std::string a = Name("mutual-a"), b = Name("mutual-b");
   ASSERT_NE(Create(a), nullptr);
   // The other program is ended before it frees its port.
-  RemoveAtEnd remove{Prefix + b};
+  RemoveAtEnd remove{Prefix + b}, removeLock{LockPrefix + b};
   OtherProcess peer("Ports.DISABLED_LargeMessagePeer",
                     {"VELKARA_PEER_PORT=" + b, "VELKARA_PEER_TARGET=" + a});
   ASSERT_TRUE(peer.Started());
@@ -719,6 +720,95 @@ TEST_F(Ports, TwoProgramsSendEachOtherLargeMessagesAtOnce) {
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_TRUE(Messages[0].Bytes == Pattern(4 << 20, 'B'));
   EXPECT_EQ(peer.Hear(), 'y') << "the other program sent its message and got this one";
+}
+
+// ---------------------------------------------------------------- one name, one port
+
+// The rival of OneOfTwoPortsOpeningANameAtOnceGetsIt and the program of
+// AKilledProgramsPortFilesBlockNobody, run in a process of its own: opens
+// the port named in VELKARA_PEER_PORT once the test says 'g', and says 'y'
+// when it got it, 'n' when not.
+TEST_F(Ports, DISABLED_OpenPortPeer) {
+  OtherProcess parent{OtherProcess::Inherited()};
+  const char *own = getenv("VELKARA_PEER_PORT");
+  ASSERT_TRUE(own);
+  parent.Tell('r');
+  ASSERT_EQ(parent.Hear(), 'g');
+  parent.Tell(Create(own) ? 'y' : 'n');
+  parent.Hear();  // ended by the test
+}
+
+// Two ports open one name at the same moment: the rival's CreateIPCPort runs
+// while the first one has made its checks and is about to bind its socket.
+// Whether the rival is in this program or another, the first gets the name
+// and its messages and the rival gets NULL; once the first is freed, the
+// name serves again.
+TEST_F(Ports, OneOfTwoPortsOpeningANameAtOnceGetsIt) {
+  struct Case {
+    const char *rival;
+    bool otherProgram;
+  } cases[] = {{"a rival in this program", false}, {"a rival in another program", true}};
+  for (const Case &c : cases) {
+    std::string a = Name(c.otherProgram ? "race-other" : "race-self");
+    // A rival program is ended by the test, port and all.
+    RemoveAtEnd removeSocket{Prefix + a}, removeLock{LockPrefix + a};
+    std::unique_ptr<OtherProcess> peer;
+    if (c.otherProgram) {
+      peer.reset(new OtherProcess("Ports.DISABLED_OpenPortPeer", {"VELKARA_PEER_PORT=" + a}));
+      ASSERT_TRUE(peer->Started());
+      ASSERT_EQ(peer->Hear(), 'r');
+    }
+    bool rivalGotIt = false;
+    int binds = 0;
+    adapter::SetBeforePortBind([&](const char *) {
+      if (binds++) return;  // the rival's own bind, if it gets that far
+      if (peer) {
+        peer->Tell('g');
+        rivalGotIt = peer->Hear() == 'y';
+      } else {
+        rivalGotIt = Create(a) != nullptr;
+      }
+    });
+    void *first = Create(a);
+    adapter::SetBeforePortBind(nullptr);
+    ASSERT_GE(binds, 1) << c.rival;
+    EXPECT_NE(first, nullptr) << c.rival;
+    EXPECT_FALSE(rivalGotIt) << c.rival << " got the name as well";
+    if (!first) continue;
+    ExpectDelivered(a, "to the holder");
+
+    Free(first);
+    PumpEvents();
+    ASSERT_NE(Create(a), nullptr) << c.rival;
+    ExpectDelivered(a, "again");
+  }
+}
+
+// A program that held a port and was killed leaves its socket and lock
+// files behind: they block nobody. The name opens again, its messages
+// arrive, and freeing the port removes both files.
+TEST_F(Ports, AKilledProgramsPortFilesBlockNobody) {
+  std::string a = Name("killed");
+  RemoveAtEnd removeSocket{Prefix + a}, removeLock{LockPrefix + a};
+  {
+    OtherProcess peer("Ports.DISABLED_OpenPortPeer", {"VELKARA_PEER_PORT=" + a});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_EQ(peer.Hear(), 'r');
+    peer.Tell('g');
+    ASSERT_EQ(peer.Hear(), 'y');
+    // While the program lives, the name is its.
+    EXPECT_EQ(Create(a), nullptr);
+  }
+  struct stat st;
+  ASSERT_EQ(lstat((Prefix + a).c_str(), &st), 0) << "the killed program left its socket";
+  ASSERT_EQ(lstat((LockPrefix + a).c_str(), &st), 0) << "the killed program left its lock file";
+  void *port = Create(a);
+  ASSERT_NE(port, nullptr);
+  ExpectDelivered(a, "after the crash");
+  Free(port);
+  PumpEvents();
+  EXPECT_NE(lstat((Prefix + a).c_str(), &st), 0) << "the socket file stays after the port went";
+  EXPECT_NE(lstat((LockPrefix + a).c_str(), &st), 0) << "the lock file stays after the port went";
 }
 
 }  // namespace
