@@ -20,6 +20,10 @@
 // A peer may be slow, stall or stop reading, so a port reads what has
 // arrived without waiting for the rest of a message, and a sender gives up
 // when the port takes nothing more for a few seconds.
+// Messages may also come in bursts far larger than one turn of the event
+// loop should take: the ports of a program take messages for at most a slice
+// of time per turn of the loop, and what is left waits for the next turn,
+// which timers and input get before it.
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
@@ -38,6 +42,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +71,14 @@ const size_t MaxMessageSize = 16u << 20;
 // this thread, and so would the port that reads it, each for the other.
 // Larger ones are handed to the port directly on a later turn of the loop.
 const size_t MaxSocketMessageInProcess = 64u << 10;
+
+typedef std::chrono::steady_clock SteadyClock;
+
+// The time that taking messages may use in one turn of the event loop, for
+// all ports together. A slice that no idle pass closed (no loop runs the
+// idle passes) ends after SliceExpiry.
+const std::chrono::milliseconds SliceTime(8);
+const std::chrono::milliseconds SliceExpiry(100);
 
 const char IpcHost[] = "localhost";
 const char IpcTopic[] = "foo";
@@ -223,6 +236,9 @@ struct Peer {
   bool Reading = false;  // being read: an event meanwhile only asks for more
   bool Again = false;
   bool Lost = false;
+  // Its taking was put off to a later turn of the loop: until then nothing
+  // more is read from it, and what it sends waits in the socket.
+  bool Waiting = false;
 };
 
 // What reading a peer's next message came to.
@@ -240,6 +256,9 @@ class MyServer : public wxTCPServer {
   void DeleteConnections();
   // A connection that disconnected goes, and only that one.
   void DeleteConnection(MyConnection *connection);
+  // Goes on reading and taking the messages of a peer whose turn was put
+  // off, if it is still there.
+  void Resume(wxSocketBase *socket);
 
   // The name's lock, held from before the port looked at its path until it
   // has gone.
@@ -278,6 +297,8 @@ class MyServer : public wxTCPServer {
   // before; a name longer than any a port takes drops the peer (TAKE_GONE).
   TakeResult TakeNameLength(Peer *peer, uint32_t *length);
   void Drop(Peer *peer);
+  // Puts the peer's taking off to a later turn of the loop.
+  void PutOff(Peer *peer);
   // Drops a peer whose bytes cannot be taken.
   TakeResult Refuse(Peer *peer) {
     Drop(peer);
@@ -293,6 +314,58 @@ unsigned long long BytesMoved = 0;
 
 // Ports handed out and not yet freed.
 std::unordered_set<MyServer *> LiveServers;
+
+// The slice of time of this turn of the loop, once taking began in it.
+bool SliceOpen = false;
+SteadyClock::time_point SliceStart;
+
+// True when taking has used up the slice of this turn of the loop. The
+// first call of a turn opens the slice.
+bool SliceSpent() {
+  SteadyClock::time_point now = SteadyClock::now();
+  if (!SliceOpen || now - SliceStart >= SliceExpiry) {
+    SliceOpen = true;
+    SliceStart = now;
+    return false;
+  }
+  return now - SliceStart >= SliceTime;
+}
+
+// Peers whose taking was put off, oldest first: their port and their socket
+// (the peer may have gone by its turn).
+std::deque<std::pair<MyServer *, wxSocketBase *>> PutOffPeers;
+bool Resuming = false;
+bool IdleWatched = false;
+
+// At the end of each turn of the loop (its idle pass, after the socket
+// events): the peers put off get their turns within what is left of the
+// slice, oldest first, and the slice closes. While peers wait, the loop is
+// asked for another idle pass, which comes after the timers and input that
+// are due.
+void OnLoopIdle(wxIdleEvent &event) {
+  // The application's own idle work goes on after this.
+  event.Skip();
+  // (The host may run a loop while it takes a message: its idle passes
+  // leave the turn to the outer one.)
+  if (Resuming) return;
+  Resuming = true;
+  for (size_t n = PutOffPeers.size(); n > 0 && !PutOffPeers.empty() && !SliceSpent(); n--) {
+    std::pair<MyServer *, wxSocketBase *> next = PutOffPeers.front();
+    PutOffPeers.pop_front();
+    if (LiveServers.count(next.first)) next.first->Resume(next.second);
+  }
+  Resuming = false;
+  if (!PutOffPeers.empty()) event.RequestMore();
+  SliceOpen = false;
+}
+
+// Makes the application call OnLoopIdle at its idle passes (it lives as
+// long as wxWidgets runs, which starts once per program).
+void WatchIdle() {
+  if (IdleWatched || !wxTheApp) return;
+  wxTheApp->Bind(wxEVT_IDLE, &OnLoopIdle);
+  IdleWatched = true;
+}
 
 void DeleteServerLater(MyServer *server) {
   if (server->DeleteScheduled) return;
@@ -392,6 +465,8 @@ MyServer::~MyServer() {
     m_filename.clear();
   }
   UnlockName(NameLockPath, NameLock);
+  for (auto it = PutOffPeers.begin(); it != PutOffPeers.end();)
+    it = it->first == this ? PutOffPeers.erase(it) : it + 1;
 }
 
 wxConnectionBase *MyServer::OnAcceptConnection(const wxString &) {
@@ -470,23 +545,49 @@ void MyServer::Read(Peer *peer, bool lost) {
     peer->Again = true;
     return;
   }
+  // Its turn comes at an idle pass.
+  if (peer->Waiting) return;
+  if (SliceSpent()) {
+    PutOff(peer);
+    return;
+  }
   Busy++;
   peer->Reading = true;
   TakeResult taken = TAKE_WAIT;
-  bool more = false;
+  bool more = false, spent = false;
   do {
     peer->Again = false;
     if (!ReadAvailable(peer, &more)) peer->Lost = true;
-    while (!FreePending && (taken = TakeMessage(peer)) == TAKE_DONE) {
+    while (!FreePending && !(spent = SliceSpent()) && (taken = TakeMessage(peer)) == TAKE_DONE) {
     }
-    if (taken != TAKE_GONE) Compact(peer);
-  } while (taken != TAKE_GONE && !FreePending && (peer->Again || more));
+    // (A peer put off keeps its bytes where they lie until its turn.)
+    if (taken != TAKE_GONE && !spent) Compact(peer);
+  } while (taken != TAKE_GONE && !FreePending && !spent && (peer->Again || more));
   if (taken != TAKE_GONE) {
     peer->Reading = false;
-    // What is left of a message that never came whole is dropped with it.
-    if (peer->Lost && !FreePending) Drop(peer);
+    if (spent && !FreePending) {
+      // The rest (and the peer's end, if it left) in a later turn.
+      PutOff(peer);
+    } else if (peer->Lost && !FreePending) {
+      // What is left of a message that never came whole is dropped with it.
+      Drop(peer);
+    }
   }
   EndBusy();
+}
+
+void MyServer::PutOff(Peer *peer) {
+  peer->Waiting = true;
+  PutOffPeers.emplace_back(this, peer->Socket);
+  WatchIdle();
+  wxWakeUpIdle();
+}
+
+void MyServer::Resume(wxSocketBase *socket) {
+  auto found = Peers.find(socket);
+  if (found == Peers.end() || !found->second->Waiting) return;
+  found->second->Waiting = false;
+  Read(found->second.get(), false);
 }
 
 bool MyServer::ReadAvailable(Peer *peer, bool *more) {
@@ -814,6 +915,7 @@ void *CreateIPCPort(const char *name) {
   }
   server->Service = service;
   LiveServers.insert(server);
+  WatchIdle();
   return server;
 }
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 
 #include "../../display/wxipc.h"
 #include "displaytest.h"
+#include <lua.hpp>
 #include "host_display.h"
 #include "velkara/backend.h"
 #include "velkara/entry.h"
@@ -543,6 +545,131 @@ TEST_F(Ports, ManySmallMessagesInOneReadAreTakenWhereTheyLie) {
     }
   }
   EXPECT_LT(adapter::PortBytesMoved() - before, (unsigned long long)stream.size());
+}
+
+// Lets the loop run until done() or a generous while went by.
+void PumpUntil(const std::function<bool()> &done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done() && std::chrono::steady_clock::now() < deadline) PumpEvents(1);
+}
+
+// In this program: count raw connections to the port at path, each past the
+// port's answer (the loop runs meanwhile); fewer when some failed.
+std::vector<int> ConnectMany(const std::string &path, int count) {
+  std::vector<int> fds;
+  for (int i = 0; i < count; i++) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    if (fd < 0 || connect(fd, (struct sockaddr *)&addr, sizeof addr) != 0 ||
+        send(fd, ConnectMessage.data(), ConnectMessage.size(), MSG_NOSIGNAL) != (ssize_t)ConnectMessage.size()) {
+      if (fd >= 0) close(fd);
+      break;
+    }
+    char answer = 0;
+    PumpUntil([&] { return recv(fd, &answer, 1, MSG_DONTWAIT) == 1; });
+    if (answer != 10) {
+      close(fd);
+      break;
+    }
+    fds.push_back(fd);
+  }
+  return fds;
+}
+
+// 100,000 small messages arrive at once: 25 connections' sockets hold all of
+// them before the loop runs. The port takes them in slices with the loop
+// running between (a timer fires after the first message went to the host
+// and before the last); every message arrives once, and the messages of
+// each connection in order.
+TEST_F(Ports, ABurstIsTakenInSlicesWithTheLoopRunningBetween) {
+  std::string a = Name("burst");
+  ASSERT_NE(Create(a), nullptr);
+  const int connections = 25, each = 4000;
+  std::vector<int> fds = ConnectMany(Prefix + a, connections);
+  ASSERT_EQ(fds.size(), (size_t)connections);
+  for (int c = 0; c < connections; c++) {
+    std::string stream;
+    for (int i = 0; i < each; i++) {
+      std::string text = std::to_string(c) + ":" + std::to_string(i);
+      stream += PokeHeader((uint32_t)text.size()) + text;
+    }
+    // Room in the socket for all of it, which goes in without a wait.
+    int room = 1 << 20;
+    setsockopt(fds[c], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    ASSERT_EQ(send(fds[c], stream.data(), stream.size(), MSG_DONTWAIT | MSG_NOSIGNAL), (ssize_t)stream.size())
+        << "connection " << c;
+  }
+  long ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { ticks++; });
+  timer.Start(1);
+  std::vector<long> ticksAt;
+  OnMessage = [&] { ticksAt.push_back(ticks); };
+  const size_t total = (size_t)connections * each;
+  PumpUntil([&] { return Messages.size() >= total; });
+  timer.Stop();
+  OnMessage = nullptr;
+  for (int fd : fds) close(fd);
+
+  ASSERT_EQ(Messages.size(), total);
+  std::vector<int> next(connections, 0);
+  for (size_t n = 0; n < Messages.size(); n++) {
+    int c = -1, i = -1;
+    ASSERT_EQ(sscanf(Messages[n].Bytes.c_str(), "%d:%d", &c, &i), 2) << n;
+    ASSERT_TRUE(c >= 0 && c < connections) << Messages[n].Bytes;
+    ASSERT_EQ(i, next[c]) << "connection " << c << ", message " << n;
+    next[c]++;
+  }
+  EXPECT_LT(ticksAt.front(), ticksAt.back()) << "the loop ran between the first message and the last";
+}
+
+// The host hands 100,000 queued port messages to the script's function in
+// slices: a timer of the loop fires between the first message and the last,
+// and the function gets every message once, in order.
+long HostTicks = 0;
+TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
+  lua_State *L = host.Lua();
+  HostTicks = 0;
+  lua_pushcfunction(L, [](lua_State *L) -> int {
+    lua_pushnumber(L, (lua_Number)HostTicks);
+    return 1;
+  });
+  lua_setglobal(L, "ticks");
+  ASSERT_EQ(luaL_dostring(L, "got, at = {}, {}\n"
+                             "corvantis.onmessage(function(data) got[#got + 1] = data; at[#at + 1] = ticks() end)"),
+            0)
+      << lua_tostring(L, -1);
+  const int count = 100000;
+  for (int i = 0; i < count; i++) {
+    std::string text = std::to_string(i);
+    CvPortEvent payload = {text.data(), (int32_t)text.size(), 0};
+    host.Root()->System->PostHostEvent(GetHostContext(), CV_EVENT_PORT, &payload, 0);
+  }
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { HostTicks++; });
+  timer.Start(1);
+  auto delivered = [&] {
+    lua_getglobal(L, "got");
+    int n = (int)lua_objlen(L, -1);
+    lua_pop(L, 1);
+    return n;
+  };
+  PumpUntil([&] { return delivered() >= count; });
+  timer.Stop();
+  ASSERT_EQ(delivered(), count);
+  ASSERT_EQ(luaL_dostring(L, "for i = 1, #got do\n"
+                             "  if got[i] ~= tostring(i - 1) then error('message ' .. i .. ' is ' .. got[i]) end\n"
+                             "end\n"
+                             "first, last = at[1], at[#at]\n"
+                             "corvantis.onmessage(nil)"),
+            0)
+      << lua_tostring(L, -1);
+  lua_getglobal(L, "first");
+  lua_getglobal(L, "last");
+  EXPECT_LT(lua_tonumber(L, -2), lua_tonumber(L, -1)) << "the loop ran between the first message and the last";
+  lua_pop(L, 2);
 }
 
 // A port whose program does not answer the connect message, or answers it
