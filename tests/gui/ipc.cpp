@@ -64,6 +64,9 @@ class Ports : public ::testing::Test {
  protected:
   void SetUp() override {
     StartPluginWithHost(host, &info);
+    // wxWidgets starts once per program, with the first test's host as the
+    // application's context: the dispatches of idle time go to this one.
+    StartWx(host.Lua());
     HostPost = host.Root()->System->PostHostEvent;
     host.Root()->System->PostHostEvent = RecordingPost;
     Messages.clear();
