@@ -20,6 +20,11 @@
 // A peer may be slow, stall or stop reading, so a port reads what has
 // arrived without waiting for the rest of a message, and a sender gives up
 // when the port takes nothing more for a few seconds.
+// The bytes that have arrived and are not taken yet are held in memory: a
+// sender that stalls half way through a large message holds them for as
+// long as it likes. The read buffers of all ports together hold at most
+// HeldBound bytes; a connection whose message would need more is refused, and
+// its sender's writes fail from then on.
 // Messages may also come in bursts far larger than one turn of the event
 // loop should take: the ports of a program take messages for at most a slice
 // of time per turn of the loop, and what is left waits for the next turn,
@@ -34,13 +39,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stddef.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -73,6 +81,88 @@ const size_t MaxMessageSize = 16u << 20;
 const size_t MaxSocketMessageInProcess = 64u << 10;
 
 typedef std::chrono::steady_clock SteadyClock;
+
+// How far a read runs ahead of what has been taken: a window of small
+// messages, or the whole of a larger message in front. A read takes at most
+// ReadChunk bytes from the socket at a time.
+const size_t ReadWindow = 256u << 10;
+const size_t ReadChunk = 64u << 10;
+
+// The memory that the read buffers of all ports may hold together: room for
+// four of the largest messages at once, with their headers.
+const size_t DefaultHeldBound = 4 * (MaxMessageSize + (64u << 10));
+size_t HeldBound = DefaultHeldBound;
+// The memory they hold (their capacity), and the most they held since the
+// bound was last set.
+size_t HeldBytes = 0, HeldPeak = 0;
+
+// A peer's read buffer, whose memory counts against HeldBound.
+class PeerBuffer {
+ public:
+  PeerBuffer() = default;
+  PeerBuffer(const PeerBuffer &) = delete;
+  PeerBuffer &operator=(const PeerBuffer &) = delete;
+  ~PeerBuffer() {
+    free(data_);
+    HeldBytes -= capacity_;
+  }
+  const char *Data() const { return data_; }
+  size_t Size() const { return size_; }
+  size_t Capacity() const { return capacity_; }
+  size_t Spare() const { return capacity_ - size_; }
+
+  // Gives the buffer room for capacity bytes (never less than it holds);
+  // false when the memory cannot be had or, unless forced, more than
+  // HeldBound would be held.
+  bool SetCapacity(size_t capacity, bool force) {
+    if (capacity < size_) capacity = size_;
+    if (capacity == capacity_) return true;
+    const size_t room = HeldBound > HeldBytes ? HeldBound - HeldBytes : 0;
+    if (capacity > capacity_ && !force && capacity - capacity_ > room) return false;
+    char *moved = nullptr;
+    if (capacity > 0) {
+      moved = static_cast<char *>(realloc(data_, capacity));
+      if (!moved) return false;
+    } else {
+      free(data_);
+    }
+    data_ = moved;
+    HeldBytes = HeldBytes - capacity_ + capacity;
+    if (HeldBytes > HeldPeak) HeldPeak = HeldBytes;
+    capacity_ = capacity;
+    return true;
+  }
+
+  // Appends count bytes; the buffer grows in doubling steps up to limit
+  // (and always as far as the bytes need). False when it cannot grow.
+  bool Append(const char *bytes, size_t count, size_t limit) {
+    if (Spare() < count) {
+      size_t needed = size_ + count;
+      size_t step = std::max(needed, std::min(limit, capacity_ * 2));
+      if (!SetCapacity(step, false) && !SetCapacity(needed, false)) return false;
+    }
+    memcpy(data_ + size_, bytes, count);
+    size_ += count;
+    return true;
+  }
+
+  // Reads up to count bytes from socket into the spare room; how many came.
+  size_t ReadFrom(wxSocketBase *socket, size_t count) {
+    socket->Read(data_ + size_, std::min(count, Spare()));
+    size_t got = socket->LastReadCount();
+    size_ += got;
+    return got;
+  }
+
+  void EraseFront(size_t count) {
+    memmove(data_, data_ + count, size_ - count);
+    size_ -= count;
+  }
+
+ private:
+  char *data_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
 
 // The time that taking messages may use in one turn of the event loop, for
 // all ports together. A slice that no idle pass closed (no loop runs the
@@ -228,7 +318,7 @@ class MyConnection : public wxTCPConnection {
 struct Peer {
   wxSocketBase *Socket = nullptr;  // the connection's once there is one
   MyConnection *Connection = nullptr;
-  std::string Bytes;
+  PeerBuffer Bytes;
   // Bytes before this have been taken. Messages are taken where they lie;
   // only what is left of an incomplete one moves to the front, once a read
   // has taken everything that came whole.
@@ -239,6 +329,8 @@ struct Peer {
   // Its taking was put off to a later turn of the loop: until then nothing
   // more is read from it, and what it sends waits in the socket.
   bool Waiting = false;
+  // Refused for want of room: it sends nothing more.
+  bool Shut = false;
 };
 
 // What reading a peer's next message came to.
@@ -286,9 +378,12 @@ class MyServer : public wxTCPServer {
   // Accepts one waiting connection; false when none was waiting.
   bool AcceptOne();
   void Read(Peer *peer, bool lost);
-  // Appends what the socket holds (more: there may be more than one turn
-  // took); false when the peer is gone.
-  bool ReadAvailable(Peer *peer, bool *more);
+  // Appends what the socket holds, up to a window of messages or the whole
+  // of the message in front (more: there may be more); false when the peer
+  // is gone. full: the buffer could not grow for the bound of all ports.
+  bool ReadAvailable(Peer *peer, bool *more, bool *full);
+  // Refuses a peer whose message cannot grow for the bound of all ports.
+  void Overflow(Peer *peer);
   TakeResult TakeMessage(Peer *peer);
   // Moves what is left after the taken bytes to the front of the buffer.
   void Compact(Peer *peer);
@@ -557,12 +652,22 @@ void MyServer::Read(Peer *peer, bool lost) {
   bool more = false, spent = false;
   do {
     peer->Again = false;
-    if (!ReadAvailable(peer, &more)) peer->Lost = true;
+    bool full = false;
+    more = false;
+    if (!peer->Shut && !ReadAvailable(peer, &more, &full)) peer->Lost = true;
+    size_t before = peer->Taken;
     while (!FreePending && !(spent = SliceSpent()) && (taken = TakeMessage(peer)) == TAKE_DONE) {
     }
+    if (taken == TAKE_GONE) break;
+    if (full && !spent && !FreePending) {
+      // Taking made room in the buffer, or nothing can: then the peer is
+      // refused, and what it had sent whole is taken in another round.
+      if (peer->Taken == before) Overflow(peer);
+      more = true;
+    }
     // (A peer put off keeps its bytes where they lie until its turn.)
-    if (taken != TAKE_GONE && !spent) Compact(peer);
-  } while (taken != TAKE_GONE && !FreePending && !spent && (peer->Again || more));
+    if (!spent) Compact(peer);
+  } while (!FreePending && !spent && (peer->Again || more));
   if (taken != TAKE_GONE) {
     peer->Reading = false;
     if (spent && !FreePending) {
@@ -590,37 +695,89 @@ void MyServer::Resume(wxSocketBase *socket) {
   Read(found->second.get(), false);
 }
 
-bool MyServer::ReadAvailable(Peer *peer, bool *more) {
-  char chunk[64 << 10];
-  // Enough for the longest message with its header: a sender that keeps
-  // writing is read in turns, each followed by taking what came whole.
-  const size_t turn = 1 + 4 + MaxIpcName + 1 + 4 + MaxMessageSize;
-  *more = false;
+// The size of the message at the front of a peer's bytes not taken yet, once
+// its header has come; 0 before. (Bytes that are no message the port takes
+// count as one byte: taking them refuses the peer.)
+size_t FrontSize(const Peer *peer) {
+  const char *b = peer->Bytes.Data() + peer->Taken;
+  const size_t n = peer->Bytes.Size() - peer->Taken;
+  if (n == 0) return 0;
+  const uint8_t code = (uint8_t)b[0];
+  if (peer->Connection ? code != IPC_POKE : code != IPC_CONNECT) return 1;
+  if (n < 5) return 0;
+  const size_t name = LittleEndian32(b + 1);
+  if (name > MaxIpcName) return 1;
+  if (!peer->Connection) return 5 + name;
+  if (n < 5 + name + 5) return 0;
+  const size_t length = LittleEndian32(b + 5 + name + 1);
+  return length > MaxMessageSize ? 1 : 5 + name + 5 + length;
+}
+
+bool MyServer::ReadAvailable(Peer *peer, bool *more, bool *full) {
+  char chunk[ReadChunk];
+  PeerBuffer &buffer = peer->Bytes;
+  *more = *full = false;
   for (;;) {
-    if (peer->Bytes.size() - peer->Taken >= turn) {
+    const size_t have = buffer.Size() - peer->Taken;
+    const size_t target = std::max(ReadWindow, FrontSize(peer));
+    if (have >= target) {
       *more = true;
       break;
     }
-    peer->Socket->Read(chunk, sizeof chunk);
-    size_t count = peer->Socket->LastReadCount();
+    // What the buffer may still take: its spare room and what the bound of
+    // all ports leaves.
+    const size_t room = buffer.Spare() + (HeldBound > HeldBytes ? HeldBound - HeldBytes : 0);
+    const size_t wanted = std::min(std::min(target - have, sizeof chunk), room);
+    if (wanted == 0) {
+      *full = true;
+      break;
+    }
+    peer->Socket->Read(chunk, wanted);
+    const size_t count = peer->Socket->LastReadCount();
     if (count == 0) break;
-    peer->Bytes.append(chunk, count);
+    if (!buffer.Append(chunk, count, peer->Taken + target)) {
+      // No memory for bytes that were read: the stream cannot go on.
+      return false;
+    }
+    if (count < wanted) break;
   }
   return !peer->Socket->IsClosed() && peer->Socket->IsConnected();
 }
 
+void MyServer::Overflow(Peer *peer) {
+  // The sender's writes fail from now on, so it learns that its message
+  // was not taken.
+  const int fd = (int)peer->Socket->GetSocket();
+  shutdown(fd, SHUT_RD);
+  peer->Shut = true;
+  peer->Lost = true;
+  // What it wrote before went in: if that completes the message in front,
+  // the sender counts it as sent, and it is taken all the same (the bound
+  // is passed by that much, until it is).
+  int queued = 0;
+  const size_t front = FrontSize(peer);
+  const size_t have = peer->Bytes.Size() - peer->Taken;
+  if (ioctl(fd, FIONREAD, &queued) != 0 || queued <= 0 || (front && have + (size_t)queued < front)) return;
+  if (peer->Bytes.SetCapacity(peer->Bytes.Size() + (size_t)queued, true))
+    while (peer->Bytes.Spare() > 0 && peer->Bytes.ReadFrom(peer->Socket, peer->Bytes.Spare()) > 0) {
+    }
+}
+
 void MyServer::Compact(Peer *peer) {
   if (peer->Taken == 0) return;
-  peer->Bytes.erase(0, peer->Taken);
+  PeerBuffer &buffer = peer->Bytes;
+  buffer.EraseFront(peer->Taken);
   peer->Taken = 0;
-  BytesMoved += peer->Bytes.size();
+  BytesMoved += buffer.Size();
+  // The memory that a large message needed goes back once it was taken.
+  if (buffer.Capacity() > ReadWindow && buffer.Capacity() > 2 * buffer.Size())
+    buffer.SetCapacity(std::max(buffer.Size(), ReadWindow), false);
 }
 
 TakeResult MyServer::TakeMessage(Peer *peer) {
-  const std::string &all = peer->Bytes;
   // The message starts at the first byte not taken.
-  const char *bytes = all.data() + peer->Taken;
-  const size_t size = all.size() - peer->Taken;
+  const char *bytes = peer->Bytes.Data() + peer->Taken;
+  const size_t size = peer->Bytes.Size() - peer->Taken;
   if (size == 0) return TAKE_WAIT;
   uint8_t code = (uint8_t)bytes[0];
 
@@ -681,8 +838,8 @@ TakeResult MyServer::TakeMessage(Peer *peer) {
 }
 
 TakeResult MyServer::TakeNameLength(Peer *peer, uint32_t *length) {
-  if (peer->Bytes.size() - peer->Taken < 5) return TAKE_WAIT;
-  *length = LittleEndian32(peer->Bytes.data() + peer->Taken + 1);
+  if (peer->Bytes.Size() - peer->Taken < 5) return TAKE_WAIT;
+  *length = LittleEndian32(peer->Bytes.Data() + peer->Taken + 1);
   if (*length <= MaxIpcName) return TAKE_DONE;
   return Refuse(peer);
 }
@@ -869,6 +1026,17 @@ namespace adapter {
 unsigned long long PortBytesMoved() { return BytesMoved; }
 
 void SetBeforePortBind(std::function<void(const char *name)> hook) { BeforeBind = std::move(hook); }
+
+size_t SetPortMemoryBound(size_t bytes) {
+  size_t previous = HeldBound;
+  HeldBound = bytes ? bytes : DefaultHeldBound;
+  HeldPeak = HeldBytes;
+  return previous;
+}
+
+size_t PortMemoryHeld() { return HeldBytes; }
+
+size_t PortMemoryPeak() { return HeldPeak; }
 
 void *CreateIPCPort(const char *name) {
   if (!wxTheApp) return nullptr;

@@ -1,6 +1,8 @@
 // Message port internals shared with their tests.
 #pragma once
 
+#include <stddef.h>
+
 #include <functional>
 
 namespace adapter {
@@ -14,5 +16,12 @@ unsigned long long PortBytesMoved();
 // its socket; an empty hook removes it. For tests that make two ports race
 // for one name.
 void SetBeforePortBind(std::function<void(const char *name)> hook);
+
+// The memory that the read buffers of all ports hold together, at most the
+// bound. Setting the bound (0: the default) returns the one before and
+// starts the peak anew from what is held now.
+size_t SetPortMemoryBound(size_t bytes);
+size_t PortMemoryHeld();
+size_t PortMemoryPeak();
 
 }  // namespace adapter

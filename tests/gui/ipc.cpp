@@ -11,9 +11,11 @@
 #include <wx/timer.h>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -566,7 +568,8 @@ std::vector<int> ConnectMany(const std::string &path, int count) {
     addr.sun_family = AF_UNIX;
     memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     if (fd < 0 || connect(fd, (struct sockaddr *)&addr, sizeof addr) != 0 ||
-        send(fd, ConnectMessage.data(), ConnectMessage.size(), MSG_NOSIGNAL) != (ssize_t)ConnectMessage.size()) {
+        send(fd, ConnectMessage.data(), ConnectMessage.size(), MSG_NOSIGNAL) !=
+            (ssize_t)ConnectMessage.size()) {
       if (fd >= 0) close(fd);
       break;
     }
@@ -641,7 +644,10 @@ TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
   });
   lua_setglobal(L, "ticks");
   ASSERT_EQ(luaL_dostring(L, "got, at = {}, {}\n"
-                             "corvantis.onmessage(function(data) got[#got + 1] = data; at[#at + 1] = ticks() end)"),
+                             "corvantis.onmessage(function(data)\n"
+                             "  got[#got + 1] = data\n"
+                             "  at[#at + 1] = ticks()\n"
+                             "end)"),
             0)
       << lua_tostring(L, -1);
   const int count = 100000;
@@ -663,7 +669,9 @@ TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
   timer.Stop();
   ASSERT_EQ(delivered(), count);
   ASSERT_EQ(luaL_dostring(L, "for i = 1, #got do\n"
-                             "  if got[i] ~= tostring(i - 1) then error('message ' .. i .. ' is ' .. got[i]) end\n"
+                             "  if got[i] ~= tostring(i - 1) then\n"
+                             "    error('message ' .. i .. ' is ' .. got[i])\n"
+                             "  end\n"
                              "end\n"
                              "first, last = at[1], at[#at]\n"
                              "corvantis.onmessage(nil)"),
@@ -671,8 +679,88 @@ TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
       << lua_tostring(L, -1);
   lua_getglobal(L, "first");
   lua_getglobal(L, "last");
-  EXPECT_LT(lua_tonumber(L, -2), lua_tonumber(L, -1)) << "the loop ran between the first message and the last";
+  EXPECT_LT(lua_tonumber(L, -2), lua_tonumber(L, -1))
+      << "the loop ran between the first message and the last";
   lua_pop(L, 2);
+}
+
+// The sender of MessagesStillArrivingAreHeldWithinOneBound, in a program of
+// its own: each time the test says 'g', sends a block of VELKARA_PEER_SIZE
+// bytes to the port VELKARA_PEER_TARGET, then says 'y' when the send
+// succeeded and 'n' when it failed.
+TEST_F(Ports, DISABLED_BlockSendPeer) {
+  OtherProcess parent{OtherProcess::Inherited()};
+  const char *target = getenv("VELKARA_PEER_TARGET"), *size = getenv("VELKARA_PEER_SIZE");
+  ASSERT_TRUE(target && size);
+  std::string block = Pattern((size_t)atol(size), 'z');
+  parent.Tell('r');
+  while (parent.Hear() == 'g')
+    parent.Tell(SendIPCMessage(target, block.data(), (int)block.size()) ? 'y' : 'n');
+}
+
+// The messages still arriving are held within one bound for all ports, made
+// small here: what two stalled senders hold, and 512 KiB more. Another
+// program's send of a 2 MiB message would pass it: its connection is
+// refused, the send fails and nothing of it arrives, and the memory held
+// never passes the bound. Once the stalled senders go on, their messages
+// arrive whole, and then the same send gets through.
+TEST_F(Ports, MessagesStillArrivingAreHeldWithinOneBound) {
+  std::string a = Name("bounded");
+  ASSERT_NE(Create(a), nullptr);
+  const std::string path = Prefix + a;
+  const size_t size = 2u << 20, stall = 1536u << 10;
+  const std::string messages[2] = {PokeHeader(size) + Pattern(size, 'f'),
+                                   PokeHeader(size) + Pattern(size, 'g')};
+  // Two connections of a second process each send 1.5 MiB of their message
+  // and say 'h' once the port has read all of it; on 'c' they send the rest
+  // and say 'd'.
+  OtherProcess stalled([&](OtherProcess &self) {
+    int fds[2] = {ConnectRaw(path), ConnectRaw(path)};
+    if (fds[0] < 0 || fds[1] < 0) return self.Tell('x');
+    for (int i = 0; i < 2; i++) SendSlowly(fds[i], messages[i], 0, stall, 0);
+    for (int fd : fds) {
+      int queued = 1;
+      while (ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0) usleep(1000);
+    }
+    self.Tell('h');
+    if (self.Hear() != 'c') return;
+    for (int i = 0; i < 2; i++) SendSlowly(fds[i], messages[i], stall, messages[i].size(), 0);
+    self.Tell('d');
+  });
+  ASSERT_TRUE(stalled.Started());
+  ASSERT_EQ(PumpUntilHeard(stalled), 'h');
+  const size_t bound = adapter::PortMemoryHeld() + (512u << 10);
+  struct RestoreBound {
+    size_t bound;
+    ~RestoreBound() { adapter::SetPortMemoryBound(bound); }
+  } restore{adapter::SetPortMemoryBound(bound)};
+
+  OtherProcess sender("Ports.DISABLED_BlockSendPeer",
+                      {"VELKARA_PEER_TARGET=" + a, "VELKARA_PEER_SIZE=" + std::to_string(size)});
+  ASSERT_TRUE(sender.Started());
+  ASSERT_EQ(sender.Hear(), 'r');
+  sender.Tell('g');
+  EXPECT_EQ(PumpUntilHeard(sender), 'n') << "a send that would pass the bound fails";
+  PumpEvents(20);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_LE(adapter::PortMemoryPeak(), bound);
+
+  stalled.Tell('c');
+  ASSERT_EQ(PumpUntilHeard(stalled), 'd');
+  WaitForMessages(2);
+  ASSERT_EQ(Messages.size(), 2u);
+  std::vector<std::string> got = {Messages[0].Bytes, Messages[1].Bytes};
+  std::sort(got.begin(), got.end());
+  EXPECT_TRUE(got[0] == Pattern(size, 'f') && got[1] == Pattern(size, 'g'))
+      << "the stalled messages came whole";
+
+  Messages.clear();
+  sender.Tell('g');
+  EXPECT_EQ(PumpUntilHeard(sender), 'y') << "the same send gets through once there is room";
+  WaitForMessages(1);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_TRUE(Messages[0].Bytes == Pattern(size, 'z'));
+  EXPECT_LE(adapter::PortMemoryPeak(), bound);
 }
 
 // A port whose program does not answer the connect message, or answers it
