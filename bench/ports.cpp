@@ -1,16 +1,18 @@
 // Message ports under load, in the program that owns the port (the stand-in
 // host with its script function for messages, running the event loop).
 //
-// burst: another process writes 100,000 small messages to a port at once,
-//   as fast as it can, and the script's function does a little work on each
-//   (reads two bytes, checks the order). A 5 ms timer of the same loop
+// burst: 100,000 small messages reach a port at once, and the script's
+//   function does a little work on each (reads two bytes, checks the
+//   order). Two ways: another process writes them on one connection as fast
+//   as it can ("streamed"), or they already wait in the sockets of 25
+//   connections when the loop starts ("waiting"). A 5 ms timer of the same loop
 //   notes how late it runs. Each round notes the worst lateness with the
 //   burst and, as the floor, the worst lateness over 300 ms of the loop
 //   with nothing to do just before. The time until the last message reached the script is
 //   compared with the best plain code doing the same visible work: the same
 //   bytes read from a socket pair and handed to the same function, in one
 //   go, with no event loop. Sides take turns; both sides' messages are
-//   checked (all of them, once, in order).
+//   checked (all of them, once, and each connection's in order).
 //
 // slow peers: 20 connections each start a message of 16 MiB, send 15 MiB of
 //   it and stall. Prints the growth of the resident set of the port's
@@ -47,7 +49,7 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-const int kMessages = 100000, kRounds = 5;
+const int kMessages = 100000, kRounds = 5, kConnections = 25;
 const char kPrefix[] = "/tmp/org.corvantis.velkara.";
 
 void Quiet(const wxString &, int, const wxString &, const wxString &cond, const wxString &msg) {
@@ -138,16 +140,28 @@ struct Child {
 };
 
 // The script's function: a little work per message, and a check of the
-// order. got and wrong are globals of the script.
+// order of each connection's messages (connection c carries the numbers
+// from c * per on). got, wrong, per and seen are globals of the script.
 const char kHandler[] =
-    "got, wrong, sum = 0, 0, 0\n"
+    "got, wrong, sum, per, seen = 0, 0, 0, 100000, {}\n"
     "function take(data)\n"
     "  local a, b = data:byte(1, 2)\n"
     "  sum = sum + a + b\n"
-    "  if tonumber(data:sub(1, 8)) ~= got then wrong = wrong + 1 end\n"
+    "  local i = tonumber(data:sub(1, 8)) or -1\n"
+    "  local c = math.floor(i / per)\n"
+    "  if i ~= c * per + (seen[c] or 0) then wrong = wrong + 1 end\n"
+    "  seen[c] = (seen[c] or 0) + 1\n"
     "  got = got + 1\n"
     "end\n"
     "corvantis.onmessage(take)\n";
+
+
+void LuaRun(lua_State *L, const char *code) {
+  if (luaL_dostring(L, code)) {
+    fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
+    exit(1);
+  }
+}
 
 int LuaInt(lua_State *L, const char *name) {
   lua_getglobal(L, name);
@@ -156,11 +170,12 @@ int LuaInt(lua_State *L, const char *name) {
   return v;
 }
 
-void LuaRun(lua_State *L, const char *code) {
-  if (luaL_dostring(L, code)) {
-    fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
-    exit(1);
-  }
+
+// Starts a count of messages with connections carrying per messages each.
+void Restart(lua_State *L, int per) {
+  lua_pushinteger(L, per);
+  lua_setglobal(L, "per");
+  LuaRun(L, "got, wrong, seen = 0, 0, {}");
 }
 
 // Runs the event loop with a 5 ms timer until done() or the limit; the
@@ -191,28 +206,43 @@ struct BurstResult {
   bool ok;
 };
 
-// One round through the port.
-BurstResult PortRound(lua_State *L, const std::string &name, const std::string &stream) {
-  LuaRun(L, "got, wrong = 0, 0");
+// One round through the port: streamed on one connection, or waiting in
+// the sockets of kConnections connections.
+BurstResult PortRound(lua_State *L, const std::string &name, const std::string &stream, bool waiting) {
+  const int connections = waiting ? kConnections : 1;
+  Restart(L, kMessages / connections);
   std::string path = kPrefix + name;
   Child sender([&](Child &self) {
-    int fd = ConnectRaw(path);
-    if (fd < 0) return self.Tell('x');
-    char answer = 0;
-    if (recv(fd, &answer, 1, 0) != 1 || answer != 10) return self.Tell('x');
+    std::vector<int> fds;
+    for (int c = 0; c < connections; c++) {
+      int fd = ConnectRaw(path);
+      char answer = 0;
+      if (fd < 0 || recv(fd, &answer, 1, 0) != 1 || answer != 10) return self.Tell('x');
+      // Room for a connection's share of the messages.
+      int room = 1 << 20;
+      setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+      fds.push_back(fd);
+    }
     self.Tell('c');
     if (self.Hear() != 'g') return;
-    self.Tell(SendAll(fd, stream.data(), stream.size()) ? 'd' : 'x');
+    if (!waiting) return self.Tell(SendAll(fds[0], stream.data(), stream.size()) ? 'd' : 'x');
+    const size_t share = stream.size() / connections;
+    for (int c = 0; c < connections; c++)
+      if (send(fds[c], stream.data() + c * share, share, MSG_DONTWAIT | MSG_NOSIGNAL) != (ssize_t)share)
+        return self.Tell('x');
+    self.Tell('w');
   });
-  // The connection is made while the loop runs; then the burst.
+  // The connections are made while the loop runs.
   char heard = 0;
   RunLoopTimed([&] { return (heard = sender.HearFromChild(0)) != 0; }, 30000);
   if (heard != 'c') return {0, 0, 0, false};
   BurstResult r;
   // The floor: the same loop with nothing to do.
   r.floor = RunLoopTimed([] { return false; }, 300);
-  Clock::time_point start = Clock::now();
   sender.TellChild('g');
+  // Waiting: the loop starts once all of them are in the sockets.
+  if (waiting && sender.HearFromChild(30000) != 'w') return {0, 0, 0, false};
+  Clock::time_point start = Clock::now();
   r.lateness = RunLoopTimed([&] { return LuaInt(L, "got") >= kMessages; }, 60000);
   r.deliverMs = Ms(Clock::now() - start);
   r.ok = LuaInt(L, "got") == kMessages && LuaInt(L, "wrong") == 0;
@@ -222,7 +252,7 @@ BurstResult PortRound(lua_State *L, const std::string &name, const std::string &
 // One round of plain code: the same bytes through a socket pair, read and
 // handed to the same function in one go.
 double PlainRound(lua_State *L, const std::string &stream, bool *ok) {
-  LuaRun(L, "got, wrong = 0, 0");
+  Restart(L, kMessages);
   int sv[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return 0;
   Child sender([&](Child &self) {
@@ -263,14 +293,13 @@ double PlainRound(lua_State *L, const std::string &stream, bool *ok) {
   return ms;
 }
 
-void Burst(lua_State *L) {
+void Burst(lua_State *L, bool waiting) {
   std::string name = "bench-burst-" + std::to_string(getpid());
   void *port = CreateIPCPort(name.c_str());
   if (!port) {
     fprintf(stderr, "CreateIPCPort failed\n");
     exit(1);
   }
-  LuaRun(L, kHandler);
   const std::string stream = BurstStream();
   std::vector<double> lateness, floors, portMs, plainMs, ratios;
   bool allOk = true;
@@ -280,9 +309,9 @@ void Burst(lua_State *L) {
     double plain;
     if (round % 2) {
       plain = PlainRound(L, stream, &plainOk);
-      p = PortRound(L, name, stream);
+      p = PortRound(L, name, stream, waiting);
     } else {
-      p = PortRound(L, name, stream);
+      p = PortRound(L, name, stream, waiting);
       plain = PlainRound(L, stream, &plainOk);
     }
     allOk = allOk && p.ok && plainOk;
@@ -295,16 +324,16 @@ void Burst(lua_State *L) {
   FreeIPCPort(port);
   Stats l = Summary(lateness), f = Summary(floors), pm = Summary(portMs), bm = Summary(plainMs),
         r = Summary(ratios);
-  printf("burst of %d messages, %d rounds (min / median / max)\n", kMessages, kRounds);
-  printf("  worst lateness of a 5 ms timer, burst through the port  %7.1f / %7.1f / %7.1f ms\n", l.Min, l.Median,
-         l.Max);
-  printf("  worst lateness of the same timer, idle loop (floor)     %7.1f / %7.1f / %7.1f ms\n", f.Min, f.Median,
-         f.Max);
-  printf("  lateness / floor, medians                               %7.1f\n", l.Median / std::max(f.Median, 0.1));
-  printf("  until the last message reached the script: port         %7.1f / %7.1f / %7.1f ms\n", pm.Min, pm.Median,
-         pm.Max);
-  printf("  the same messages to the same function, plain code      %7.1f / %7.1f / %7.1f ms\n", bm.Min, bm.Median,
-         bm.Max);
+  printf("burst of %d messages, %s, %d rounds (min / median / max)\n", kMessages,
+         waiting ? "waiting in 25 sockets" : "streamed on one connection", kRounds);
+  printf("  worst lateness of a 5 ms timer, burst through the port  %7.1f / %7.1f / %7.1f ms\n", l.Min,
+         l.Median, l.Max);
+  printf("  the same timer, idle loop just before (floor)           %7.1f / %7.1f / %7.1f ms\n", f.Min,
+         f.Median, f.Max);
+  printf("  until the last message reached the script: port         %7.1f / %7.1f / %7.1f ms\n", pm.Min,
+         pm.Median, pm.Max);
+  printf("  the same messages to the same function, plain code      %7.1f / %7.1f / %7.1f ms\n", bm.Min,
+         bm.Median, bm.Max);
   printf("  time ratio port / plain                                 %7.2f / %7.2f / %7.2f\n", r.Min, r.Median,
          r.Max);
   printf("  every message arrived once, in order, on both sides: %s\n", allOk ? "yes" : "NO");
@@ -329,7 +358,7 @@ void SlowPeers(lua_State *L) {
     fprintf(stderr, "CreateIPCPort failed\n");
     exit(1);
   }
-  LuaRun(L, "got = 0");
+  Restart(L, kMessages);
   std::string path = kPrefix + name;
   long before = ResidentBytes();
   // One child opens the connections one after another; each sends its 15
@@ -366,7 +395,8 @@ void SlowPeers(lua_State *L) {
   RunLoopTimed([&] { return LuaInt(L, "got") >= 1; }, 10000);
   printf("slow peers: %d connections each stalled 15 MiB into a 16 MiB message\n", peers);
   printf("  resident set grown by                                   %7.1f MiB\n", grown / 1048576.0);
-  printf("  connections whose 15 MiB all went in / refused / failed %4d / %d / %d\n", written, refused, failed);
+  printf("  connections whose 15 MiB all went in / refused / failed %4d / %d / %d\n", written, refused,
+         failed);
   printf("  a small message sent meanwhile arrived: %s\n",
          delivered && LuaInt(L, "got") >= 1 ? "yes" : "NO");
   FreeIPCPort(port);
@@ -386,8 +416,10 @@ int main(int argc, char **argv) {
     return 1;
   }
   wxSetAssertHandler(Quiet);
+  LuaRun(host.Lua(), kHandler);
   std::string only = argc > 1 ? argv[1] : "";
-  if (only.empty() || only == "burst") Burst(host.Lua());
+  if (only.empty() || only == "streamed") Burst(host.Lua(), false);
+  if (only.empty() || only == "waiting") Burst(host.Lua(), true);
   if (only.empty() || only == "slow") SlowPeers(host.Lua());
   host.UnloadPlugins();
   return 0;

@@ -167,7 +167,7 @@ class PeerBuffer {
 // The time that taking messages may use in one turn of the event loop, for
 // all ports together. A slice that no idle pass closed (no loop runs the
 // idle passes) ends after SliceExpiry.
-const std::chrono::milliseconds SliceTime(8);
+const std::chrono::milliseconds SliceTime(5);
 const std::chrono::milliseconds SliceExpiry(100);
 
 const char IpcHost[] = "localhost";

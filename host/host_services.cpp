@@ -46,7 +46,7 @@ const char *const PortMeta = "corvantis.port";
 typedef std::chrono::steady_clock Clock;
 // The time one dispatch may spend handing port messages and tray clicks to
 // the script.
-const std::chrono::milliseconds kDeliverySlice(8);
+const std::chrono::milliseconds kDeliverySlice(5);
 
 // A port the script opened: the plug-in's handle (NULL once closed) and
 // the name it was opened with.
@@ -104,11 +104,17 @@ const char *OptCString(lua_State *L, int n, const char *what) {
 }
 
 void PostHostEventFn(void *receiver, int kind, void *payload, intptr_t zero) {
-  if (kind == CV_EVENT_PORT && payload) {
+  if (kind == CV_EVENT_PORT) {
+    // Port messages are the services' alone: the display layer keeps a
+    // record of every event it is told of, which a stream of messages would
+    // grow without end (and copy whole as it grows, inside a turn of the
+    // loop).
     const CvPortEvent *e = (const CvPortEvent *)payload;
-    if (e->Size >= 0 && (e->Data || e->Size == 0))
+    if (e && e->Size >= 0 && (e->Data || e->Size == 0))
       Svc().events.push_back(ServiceEvent{kind, std::string((const char *)e->Data, (size_t)e->Size)});
-  } else if (kind == CV_EVENT_TRAY) {
+    return;
+  }
+  if (kind == CV_EVENT_TRAY) {
     Svc().events.push_back(ServiceEvent{kind, std::string()});
   }
   if (Svc().chained) Svc().chained(receiver, kind, payload, zero);

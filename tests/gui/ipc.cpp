@@ -633,7 +633,9 @@ TEST_F(Ports, ABurstIsTakenInSlicesWithTheLoopRunningBetween) {
 
 // The host hands 100,000 queued port messages to the script's function in
 // slices: a timer of the loop fires between the first message and the last,
-// and the function gets every message once, in order.
+// and the function gets every message once, in order. The messages leave
+// nothing behind in the host's record of posted events, which would grow
+// without end with them.
 long HostTicks = 0;
 TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
   lua_State *L = host.Lua();
@@ -650,6 +652,7 @@ TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
                              "end)"),
             0)
       << lua_tostring(L, -1);
+  const size_t recorded = host.Displays().posted.size();
   const int count = 100000;
   for (int i = 0; i < count; i++) {
     std::string text = std::to_string(i);
@@ -668,6 +671,7 @@ TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
   PumpUntil([&] { return delivered() >= count; });
   timer.Stop();
   ASSERT_EQ(delivered(), count);
+  EXPECT_EQ(host.Displays().posted.size(), recorded);
   ASSERT_EQ(luaL_dostring(L, "for i = 1, #got do\n"
                              "  if got[i] ~= tostring(i - 1) then\n"
                              "    error('message ' .. i .. ' is ' .. got[i])\n"
