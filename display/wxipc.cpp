@@ -12,9 +12,23 @@
 //   checks the peer's user again on the connection before it sends;
 // - a received message is a bounded block of bytes, handed to the host as it
 //   is and never interpreted here.
+// A port holds its name with a lock (flock) on a file beside the socket, from
+// before it looks at the path until it has gone: of two programs opening the
+// same name at the same moment one gets it, and only the holder of the lock
+// ever removes or replaces the socket file. The lock dies with its process,
+// so the files a program that crashed left behind block nobody.
 // A peer may be slow, stall or stop reading, so a port reads what has
 // arrived without waiting for the rest of a message, and a sender gives up
 // when the port takes nothing more for a few seconds.
+// The bytes that have arrived and are not taken yet are held in memory: a
+// sender that stalls half way through a large message holds them for as
+// long as it likes. The read buffers of all ports together hold at most
+// HeldBound bytes; a connection whose message would need more is refused, and
+// its sender's writes fail from then on.
+// Messages may also come in bursts far larger than one turn of the event
+// loop should take: the ports of a program take messages for at most a slice
+// of time per turn of the loop, and what is left waits for the next turn,
+// which timers and input get before it.
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
@@ -22,15 +36,22 @@
 #include <wx/socket.h>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <stddef.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,6 +65,9 @@
 namespace {
 
 const char ServicePrefix[] = "/tmp/org.corvantis.velkara.";
+// The lock file of a port: beside the socket, under a name that no port's
+// socket can have (a port name never makes "velkara-lock.").
+const char LockPrefix[] = "/tmp/org.corvantis.velkara-lock.";
 // A socket address holds the path and its NUL; a longer path would silently
 // name a different (abstract) socket.
 const size_t MaxServicePath = sizeof(((sockaddr_un *)nullptr)->sun_path) - 1;
@@ -55,6 +79,96 @@ const size_t MaxMessageSize = 16u << 20;
 // this thread, and so would the port that reads it, each for the other.
 // Larger ones are handed to the port directly on a later turn of the loop.
 const size_t MaxSocketMessageInProcess = 64u << 10;
+
+typedef std::chrono::steady_clock SteadyClock;
+
+// How far a read runs ahead of what has been taken: a window of small
+// messages, or the whole of a larger message in front. A read takes at most
+// ReadChunk bytes from the socket at a time.
+const size_t ReadWindow = 256u << 10;
+const size_t ReadChunk = 64u << 10;
+
+// The memory that the read buffers of all ports may hold together: room for
+// four of the largest messages at once, with their headers.
+const size_t DefaultHeldBound = 4 * (MaxMessageSize + (64u << 10));
+size_t HeldBound = DefaultHeldBound;
+// The memory they hold (their capacity), and the most they held since the
+// bound was last set.
+size_t HeldBytes = 0, HeldPeak = 0;
+
+// A peer's read buffer, whose memory counts against HeldBound.
+class PeerBuffer {
+ public:
+  PeerBuffer() = default;
+  PeerBuffer(const PeerBuffer &) = delete;
+  PeerBuffer &operator=(const PeerBuffer &) = delete;
+  ~PeerBuffer() {
+    free(data_);
+    HeldBytes -= capacity_;
+  }
+  const char *Data() const { return data_; }
+  size_t Size() const { return size_; }
+  size_t Capacity() const { return capacity_; }
+  size_t Spare() const { return capacity_ - size_; }
+
+  // Gives the buffer room for capacity bytes (never less than it holds);
+  // false when the memory cannot be had or, unless forced, more than
+  // HeldBound would be held.
+  bool SetCapacity(size_t capacity, bool force) {
+    if (capacity < size_) capacity = size_;
+    if (capacity == capacity_) return true;
+    const size_t room = HeldBound > HeldBytes ? HeldBound - HeldBytes : 0;
+    if (capacity > capacity_ && !force && capacity - capacity_ > room) return false;
+    char *moved = nullptr;
+    if (capacity > 0) {
+      moved = static_cast<char *>(realloc(data_, capacity));
+      if (!moved) return false;
+    } else {
+      free(data_);
+    }
+    data_ = moved;
+    HeldBytes = HeldBytes - capacity_ + capacity;
+    if (HeldBytes > HeldPeak) HeldPeak = HeldBytes;
+    capacity_ = capacity;
+    return true;
+  }
+
+  // Appends count bytes; the buffer grows in doubling steps up to limit
+  // (and always as far as the bytes need). False when it cannot grow.
+  bool Append(const char *bytes, size_t count, size_t limit) {
+    if (Spare() < count) {
+      size_t needed = size_ + count;
+      size_t step = std::max(needed, std::min(limit, capacity_ * 2));
+      if (!SetCapacity(step, false) && !SetCapacity(needed, false)) return false;
+    }
+    memcpy(data_ + size_, bytes, count);
+    size_ += count;
+    return true;
+  }
+
+  // Reads up to count bytes from socket into the spare room; how many came.
+  size_t ReadFrom(wxSocketBase *socket, size_t count) {
+    socket->Read(data_ + size_, std::min(count, Spare()));
+    size_t got = socket->LastReadCount();
+    size_ += got;
+    return got;
+  }
+
+  void EraseFront(size_t count) {
+    memmove(data_, data_ + count, size_ - count);
+    size_ -= count;
+  }
+
+ private:
+  char *data_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+// The time that taking messages may use in one turn of the event loop, for
+// all ports together. A slice that no idle pass closed (no loop runs the
+// idle passes) ends after SliceExpiry.
+const std::chrono::milliseconds SliceTime(5);
+const std::chrono::milliseconds SliceExpiry(100);
 
 const char IpcHost[] = "localhost";
 const char IpcTopic[] = "foo";
@@ -78,6 +192,47 @@ wxString ServicePath(const char *name) {
   if (!ValidPortName(name)) return wxString();
   return wxString::FromUTF8(ServicePrefix) + wxString::FromUTF8(name);
 }
+
+// The lock file of a valid port name.
+std::string LockPath(const char *name) { return std::string(LockPrefix) + name; }
+
+// Takes the name whose lock file is at path: the open lock file, or -1 when
+// the name is held by a live port (of this program or another) or the file
+// is not a plain file of this user. The holder removes the file when it lets
+// the name go; a file whose holder died is taken over as it is.
+int LockName(const std::string &path) {
+  // The file can be removed by the port that held it between the open and
+  // the lock: the lock then guards nothing, and the name's file is opened
+  // again. A file that keeps changing under us is given up on.
+  for (int attempt = 0; attempt < 16; attempt++) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat opened, named;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != geteuid() ||
+        flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return -1;
+    }
+    if (lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+      return fd;
+    close(fd);
+  }
+  return -1;
+}
+
+// Lets a name go: its lock file is removed while the lock is still held, so
+// that nobody can lock the file and count on it afterwards.
+void UnlockName(const std::string &path, int fd) {
+  if (fd < 0) return;
+  struct stat opened, named;
+  if (fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+      named.st_ino == opened.st_ino)
+    unlink(path.c_str());
+  close(fd);
+}
+
+// Called just before a port binds its socket, when set (tests).
+std::function<void(const char *)> BeforeBind;
 
 enum SocketFile { SOCKET_NONE, SOCKET_OURS, SOCKET_FOREIGN };
 
@@ -163,7 +318,7 @@ class MyConnection : public wxTCPConnection {
 struct Peer {
   wxSocketBase *Socket = nullptr;  // the connection's once there is one
   MyConnection *Connection = nullptr;
-  std::string Bytes;
+  PeerBuffer Bytes;
   // Bytes before this have been taken. Messages are taken where they lie;
   // only what is left of an incomplete one moves to the front, once a read
   // has taken everything that came whole.
@@ -171,6 +326,11 @@ struct Peer {
   bool Reading = false;  // being read: an event meanwhile only asks for more
   bool Again = false;
   bool Lost = false;
+  // Its taking was put off to a later turn of the loop: until then nothing
+  // more is read from it, and what it sends waits in the socket.
+  bool Waiting = false;
+  // Refused for want of room: it sends nothing more.
+  bool Shut = false;
 };
 
 // What reading a peer's next message came to.
@@ -188,7 +348,14 @@ class MyServer : public wxTCPServer {
   void DeleteConnections();
   // A connection that disconnected goes, and only that one.
   void DeleteConnection(MyConnection *connection);
+  // Goes on reading and taking the messages of a peer whose turn was put
+  // off, if it is still there.
+  void Resume(wxSocketBase *socket);
 
+  // The name's lock, held from before the port looked at its path until it
+  // has gone.
+  int NameLock = -1;
+  std::string NameLockPath;
   // Every accepted connection that has not disconnected; the one accepted
   // last is the kept connection.
   wxString Service;
@@ -211,9 +378,12 @@ class MyServer : public wxTCPServer {
   // Accepts one waiting connection; false when none was waiting.
   bool AcceptOne();
   void Read(Peer *peer, bool lost);
-  // Appends what the socket holds (more: there may be more than one turn
-  // took); false when the peer is gone.
-  bool ReadAvailable(Peer *peer, bool *more);
+  // Appends what the socket holds, up to a window of messages or the whole
+  // of the message in front (more: there may be more); false when the peer
+  // is gone. full: the buffer could not grow for the bound of all ports.
+  bool ReadAvailable(Peer *peer, bool *more, bool *full);
+  // Refuses a peer whose message cannot grow for the bound of all ports.
+  void Overflow(Peer *peer);
   TakeResult TakeMessage(Peer *peer);
   // Moves what is left after the taken bytes to the front of the buffer.
   void Compact(Peer *peer);
@@ -222,6 +392,8 @@ class MyServer : public wxTCPServer {
   // before; a name longer than any a port takes drops the peer (TAKE_GONE).
   TakeResult TakeNameLength(Peer *peer, uint32_t *length);
   void Drop(Peer *peer);
+  // Puts the peer's taking off to a later turn of the loop.
+  void PutOff(Peer *peer);
   // Drops a peer whose bytes cannot be taken.
   TakeResult Refuse(Peer *peer) {
     Drop(peer);
@@ -237,6 +409,58 @@ unsigned long long BytesMoved = 0;
 
 // Ports handed out and not yet freed.
 std::unordered_set<MyServer *> LiveServers;
+
+// The slice of time of this turn of the loop, once taking began in it.
+bool SliceOpen = false;
+SteadyClock::time_point SliceStart;
+
+// True when taking has used up the slice of this turn of the loop. The
+// first call of a turn opens the slice.
+bool SliceSpent() {
+  SteadyClock::time_point now = SteadyClock::now();
+  if (!SliceOpen || now - SliceStart >= SliceExpiry) {
+    SliceOpen = true;
+    SliceStart = now;
+    return false;
+  }
+  return now - SliceStart >= SliceTime;
+}
+
+// Peers whose taking was put off, oldest first: their port and their socket
+// (the peer may have gone by its turn).
+std::deque<std::pair<MyServer *, wxSocketBase *>> PutOffPeers;
+bool Resuming = false;
+bool IdleWatched = false;
+
+// At the end of each turn of the loop (its idle pass, after the socket
+// events): the peers put off get their turns within what is left of the
+// slice, oldest first, and the slice closes. While peers wait, the loop is
+// asked for another idle pass, which comes after the timers and input that
+// are due.
+void OnLoopIdle(wxIdleEvent &event) {
+  // The application's own idle work goes on after this.
+  event.Skip();
+  // (The host may run a loop while it takes a message: its idle passes
+  // leave the turn to the outer one.)
+  if (Resuming) return;
+  Resuming = true;
+  for (size_t n = PutOffPeers.size(); n > 0 && !PutOffPeers.empty() && !SliceSpent(); n--) {
+    std::pair<MyServer *, wxSocketBase *> next = PutOffPeers.front();
+    PutOffPeers.pop_front();
+    if (LiveServers.count(next.first)) next.first->Resume(next.second);
+  }
+  Resuming = false;
+  if (!PutOffPeers.empty()) event.RequestMore();
+  SliceOpen = false;
+}
+
+// Makes the application call OnLoopIdle at its idle passes (it lives as
+// long as wxWidgets runs, which starts once per program).
+void WatchIdle() {
+  if (IdleWatched || !wxTheApp) return;
+  wxTheApp->Bind(wxEVT_IDLE, &OnLoopIdle);
+  IdleWatched = true;
+}
 
 void DeleteServerLater(MyServer *server) {
   if (server->DeleteScheduled) return;
@@ -325,6 +549,19 @@ MyServer::~MyServer() {
   // Peers whose connect message had not arrived yet.
   for (auto &entry : Peers) entry.second->Socket->Destroy();
   Peers.clear();
+  // The socket closes and its file goes while the name is still held (so
+  // the file is surely this port's), and only then the name.
+  if (m_server) {
+    m_server->Destroy();
+    m_server = nullptr;
+  }
+  if (!m_filename.empty()) {
+    remove(m_filename.fn_str());
+    m_filename.clear();
+  }
+  UnlockName(NameLockPath, NameLock);
+  for (auto it = PutOffPeers.begin(); it != PutOffPeers.end();)
+    it = it->first == this ? PutOffPeers.erase(it) : it + 1;
 }
 
 wxConnectionBase *MyServer::OnAcceptConnection(const wxString &) {
@@ -403,56 +640,144 @@ void MyServer::Read(Peer *peer, bool lost) {
     peer->Again = true;
     return;
   }
+  // Its turn comes at an idle pass.
+  if (peer->Waiting) return;
+  if (SliceSpent()) {
+    PutOff(peer);
+    return;
+  }
   Busy++;
   peer->Reading = true;
   TakeResult taken = TAKE_WAIT;
-  bool more = false;
+  bool more = false, spent = false;
   do {
     peer->Again = false;
-    if (!ReadAvailable(peer, &more)) peer->Lost = true;
-    while (!FreePending && (taken = TakeMessage(peer)) == TAKE_DONE) {
+    bool full = false;
+    more = false;
+    if (!peer->Shut && !ReadAvailable(peer, &more, &full)) peer->Lost = true;
+    size_t before = peer->Taken;
+    while (!FreePending && !(spent = SliceSpent()) && (taken = TakeMessage(peer)) == TAKE_DONE) {
     }
-    if (taken != TAKE_GONE) Compact(peer);
-  } while (taken != TAKE_GONE && !FreePending && (peer->Again || more));
+    if (taken == TAKE_GONE) break;
+    if (full && !spent && !FreePending) {
+      // Taking made room in the buffer, or nothing can: then the peer is
+      // refused, and what it had sent whole is taken in another round.
+      if (peer->Taken == before) Overflow(peer);
+      more = true;
+    }
+    // (A peer put off keeps its bytes where they lie until its turn.)
+    if (!spent) Compact(peer);
+  } while (!FreePending && !spent && (peer->Again || more));
   if (taken != TAKE_GONE) {
     peer->Reading = false;
-    // What is left of a message that never came whole is dropped with it.
-    if (peer->Lost && !FreePending) Drop(peer);
+    if (spent && !FreePending) {
+      // The rest (and the peer's end, if it left) in a later turn.
+      PutOff(peer);
+    } else if (peer->Lost && !FreePending) {
+      // What is left of a message that never came whole is dropped with it.
+      Drop(peer);
+    }
   }
   EndBusy();
 }
 
-bool MyServer::ReadAvailable(Peer *peer, bool *more) {
-  char chunk[64 << 10];
-  // Enough for the longest message with its header: a sender that keeps
-  // writing is read in turns, each followed by taking what came whole.
-  const size_t turn = 1 + 4 + MaxIpcName + 1 + 4 + MaxMessageSize;
-  *more = false;
+void MyServer::PutOff(Peer *peer) {
+  peer->Waiting = true;
+  PutOffPeers.emplace_back(this, peer->Socket);
+  WatchIdle();
+  wxWakeUpIdle();
+}
+
+void MyServer::Resume(wxSocketBase *socket) {
+  auto found = Peers.find(socket);
+  if (found == Peers.end() || !found->second->Waiting) return;
+  found->second->Waiting = false;
+  Read(found->second.get(), false);
+}
+
+// The size of the message at the front of a peer's bytes not taken yet, once
+// its header has come; 0 before. (Bytes that are no message the port takes
+// count as one byte: taking them refuses the peer.)
+size_t FrontSize(const Peer *peer) {
+  const char *b = peer->Bytes.Data() + peer->Taken;
+  const size_t n = peer->Bytes.Size() - peer->Taken;
+  if (n == 0) return 0;
+  const uint8_t code = (uint8_t)b[0];
+  if (peer->Connection ? code != IPC_POKE : code != IPC_CONNECT) return 1;
+  if (n < 5) return 0;
+  const size_t name = LittleEndian32(b + 1);
+  if (name > MaxIpcName) return 1;
+  if (!peer->Connection) return 5 + name;
+  if (n < 5 + name + 5) return 0;
+  const size_t length = LittleEndian32(b + 5 + name + 1);
+  return length > MaxMessageSize ? 1 : 5 + name + 5 + length;
+}
+
+bool MyServer::ReadAvailable(Peer *peer, bool *more, bool *full) {
+  char chunk[ReadChunk];
+  PeerBuffer &buffer = peer->Bytes;
+  *more = *full = false;
   for (;;) {
-    if (peer->Bytes.size() - peer->Taken >= turn) {
+    const size_t have = buffer.Size() - peer->Taken;
+    const size_t target = std::max(ReadWindow, FrontSize(peer));
+    if (have >= target) {
       *more = true;
       break;
     }
-    peer->Socket->Read(chunk, sizeof chunk);
-    size_t count = peer->Socket->LastReadCount();
+    // What the buffer may still take: its spare room and what the bound of
+    // all ports leaves.
+    const size_t room = buffer.Spare() + (HeldBound > HeldBytes ? HeldBound - HeldBytes : 0);
+    const size_t wanted = std::min(std::min(target - have, sizeof chunk), room);
+    if (wanted == 0) {
+      *full = true;
+      break;
+    }
+    peer->Socket->Read(chunk, wanted);
+    const size_t count = peer->Socket->LastReadCount();
     if (count == 0) break;
-    peer->Bytes.append(chunk, count);
+    if (!buffer.Append(chunk, count, peer->Taken + target)) {
+      // No memory for bytes that were read: the stream cannot go on.
+      return false;
+    }
+    if (count < wanted) break;
   }
   return !peer->Socket->IsClosed() && peer->Socket->IsConnected();
 }
 
+void MyServer::Overflow(Peer *peer) {
+  // The sender's writes fail from now on, so it learns that its message
+  // was not taken.
+  const int fd = (int)peer->Socket->GetSocket();
+  shutdown(fd, SHUT_RD);
+  peer->Shut = true;
+  peer->Lost = true;
+  // What it wrote before went in: if that completes the message in front,
+  // the sender counts it as sent, and it is taken all the same (the bound
+  // is passed by that much, until it is).
+  int queued = 0;
+  const size_t front = FrontSize(peer);
+  const size_t have = peer->Bytes.Size() - peer->Taken;
+  if (ioctl(fd, FIONREAD, &queued) != 0 || queued <= 0 || (front && have + (size_t)queued < front)) return;
+  if (peer->Bytes.SetCapacity(peer->Bytes.Size() + (size_t)queued, true))
+    while (peer->Bytes.Spare() > 0 && peer->Bytes.ReadFrom(peer->Socket, peer->Bytes.Spare()) > 0) {
+    }
+}
+
 void MyServer::Compact(Peer *peer) {
   if (peer->Taken == 0) return;
-  peer->Bytes.erase(0, peer->Taken);
+  PeerBuffer &buffer = peer->Bytes;
+  buffer.EraseFront(peer->Taken);
   peer->Taken = 0;
-  BytesMoved += peer->Bytes.size();
+  BytesMoved += buffer.Size();
+  // The memory that a large message needed goes back once it was taken.
+  if (buffer.Capacity() > ReadWindow && buffer.Capacity() > 2 * buffer.Size())
+    buffer.SetCapacity(std::max(buffer.Size(), ReadWindow), false);
 }
 
 TakeResult MyServer::TakeMessage(Peer *peer) {
-  const std::string &all = peer->Bytes;
   // The message starts at the first byte not taken.
-  const char *bytes = all.data() + peer->Taken;
-  const size_t size = all.size() - peer->Taken;
+  const char *bytes = peer->Bytes.Data() + peer->Taken;
+  const size_t size = peer->Bytes.Size() - peer->Taken;
   if (size == 0) return TAKE_WAIT;
   uint8_t code = (uint8_t)bytes[0];
 
@@ -513,8 +838,8 @@ TakeResult MyServer::TakeMessage(Peer *peer) {
 }
 
 TakeResult MyServer::TakeNameLength(Peer *peer, uint32_t *length) {
-  if (peer->Bytes.size() - peer->Taken < 5) return TAKE_WAIT;
-  *length = LittleEndian32(peer->Bytes.data() + peer->Taken + 1);
+  if (peer->Bytes.Size() - peer->Taken < 5) return TAKE_WAIT;
+  *length = LittleEndian32(peer->Bytes.Data() + peer->Taken + 1);
   if (*length <= MaxIpcName) return TAKE_DONE;
   return Refuse(peer);
 }
@@ -700,22 +1025,49 @@ namespace adapter {
 
 unsigned long long PortBytesMoved() { return BytesMoved; }
 
+void SetBeforePortBind(std::function<void(const char *name)> hook) { BeforeBind = std::move(hook); }
+
+size_t SetPortMemoryBound(size_t bytes) {
+  size_t previous = HeldBound;
+  HeldBound = bytes ? bytes : DefaultHeldBound;
+  HeldPeak = HeldBytes;
+  return previous;
+}
+
+size_t PortMemoryHeld() { return HeldBytes; }
+
+size_t PortMemoryPeak() { return HeldPeak; }
+
 void *CreateIPCPort(const char *name) {
   if (!wxTheApp) return nullptr;
   wxString service = ServicePath(name);
   if (service.empty()) return nullptr;
+  // The name is taken first: from here on no other port can take it, and
+  // nothing else removes or binds the socket file.
+  std::string lockPath = LockPath(name);
+  int lock = LockName(lockPath);
+  if (lock < 0) return nullptr;
+  MyServer *server = new MyServer;
+  server->NameLock = lock;
+  server->NameLockPath = lockPath;
   {
-    // A port that answers exists already, in this program or another; so
-    // does one that is listening but too busy to answer.
+    // A port that answers exists all the same (a program that holds its
+    // ports without a lock); so does one that is listening but too busy to
+    // answer.
     MyClient client;
     if (client.Connect(wxString(IpcHost, wxConvLibc), service, wxString(IpcTopic, wxConvLibc)) ||
-        client.Reached)
+        client.Reached) {
+      delete server;
       return nullptr;
+    }
   }
   // What is left at the path must be a stale socket of this user (which
   // the server replaces); anything else is not removed and not used.
-  if (InspectSocketFile(service) == SOCKET_FOREIGN) return nullptr;
-  MyServer *server = new MyServer;
+  if (InspectSocketFile(service) == SOCKET_FOREIGN) {
+    delete server;
+    return nullptr;
+  }
+  if (BeforeBind) BeforeBind(name);
   {
     wxLogNull quiet;
     if (!server->Create(service)) {
@@ -731,6 +1083,7 @@ void *CreateIPCPort(const char *name) {
   }
   server->Service = service;
   LiveServers.insert(server);
+  WatchIdle();
   return server;
 }
 

@@ -7,12 +7,14 @@
 // The plug-in reports a message that reached one of its ports (event 15)
 // and a left click on the tray icon (event 16) through PostHostEvent. The
 // host copies the message, queues both and hands them to the script's
-// functions (onmessage, ontray) at its next dispatch.
+// functions (onmessage, ontray) at its next dispatch; a long queue over
+// several dispatches, at most a slice of time at each.
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <chrono>
 #include <deque>
 #include <set>
 #include <string>
@@ -40,6 +42,11 @@ typedef int (*ColorRequestFn)(CvContext, const char *, intptr_t, int *, CvTag *)
 typedef void (*FreeRequestFn)(CvContext, void *);
 
 const char *const PortMeta = "corvantis.port";
+
+typedef std::chrono::steady_clock Clock;
+// The time one dispatch may spend handing port messages and tray clicks to
+// the script.
+const std::chrono::milliseconds kDeliverySlice(5);
 
 // A port the script opened: the plug-in's handle (NULL once closed) and
 // the name it was opened with.
@@ -97,11 +104,17 @@ const char *OptCString(lua_State *L, int n, const char *what) {
 }
 
 void PostHostEventFn(void *receiver, int kind, void *payload, intptr_t zero) {
-  if (kind == CV_EVENT_PORT && payload) {
+  if (kind == CV_EVENT_PORT) {
+    // Port messages are the services' alone: the display layer keeps a
+    // record of every event it is told of, which a stream of messages would
+    // grow without end (and copy whole as it grows, inside a turn of the
+    // loop).
     const CvPortEvent *e = (const CvPortEvent *)payload;
-    if (e->Size >= 0 && (e->Data || e->Size == 0))
+    if (e && e->Size >= 0 && (e->Data || e->Size == 0))
       Svc().events.push_back(ServiceEvent{kind, std::string((const char *)e->Data, (size_t)e->Size)});
-  } else if (kind == CV_EVENT_TRAY) {
+    return;
+  }
+  if (kind == CV_EVENT_TRAY) {
     Svc().events.push_back(ServiceEvent{kind, std::string()});
   }
   if (Svc().chained) Svc().chained(receiver, kind, payload, zero);
@@ -590,9 +603,17 @@ int DeliverServiceEvents(Host *host, lua_State *L) {
   if (Svc().delivering || Svc().host != host) return 0;
   Svc().delivering = true;
   int rc = 0;
+  // A burst of messages goes to the script in slices of time: what is left
+  // waits for the next turn of the loop, which timers and input get first.
+  const Clock::time_point start = Clock::now();
+  bool cut = false;
   // Only what was queued before: a function may send to its own port.
   size_t pending = Svc().events.size();
   while (pending-- > 0 && !Svc().events.empty() && !rc) {
+    if (Clock::now() - start >= kDeliverySlice) {
+      cut = true;
+      break;
+    }
     ServiceEvent e = std::move(Svc().events.front());
     Svc().events.pop_front();
     int ref = e.kind == CV_EVENT_PORT ? Svc().messageRef : Svc().trayRef;
@@ -609,6 +630,10 @@ int DeliverServiceEvents(Host *host, lua_State *L) {
     lua_settop(L, top);
   }
   Svc().delivering = false;
+  if (cut) {
+    // Another turn of the loop for the rest, soon.
+    if (void *more = host->FindExport("ForceEventLoopIteration")) ((void (*)(void))more)();
+  }
   return rc;
 }
 

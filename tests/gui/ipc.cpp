@@ -11,9 +11,11 @@
 #include <wx/timer.h>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 
 #include "../../display/wxipc.h"
 #include "displaytest.h"
+#include <lua.hpp>
 #include "host_display.h"
 #include "velkara/backend.h"
 #include "velkara/entry.h"
@@ -56,11 +60,15 @@ void RecordingPost(void *receiver, int kind, void *payload, intptr_t zero) {
 }
 
 const char Prefix[] = "/tmp/org.corvantis.velkara.";
+const char LockPrefix[] = "/tmp/org.corvantis.velkara-lock.";
 
 class Ports : public ::testing::Test {
  protected:
   void SetUp() override {
     StartPluginWithHost(host, &info);
+    // wxWidgets starts once per program, with the first test's host as the
+    // application's context: the dispatches of idle time go to this one.
+    StartWx(host.Lua());
     HostPost = host.Root()->System->PostHostEvent;
     host.Root()->System->PostHostEvent = RecordingPost;
     Messages.clear();
@@ -541,6 +549,221 @@ TEST_F(Ports, ManySmallMessagesInOneReadAreTakenWhereTheyLie) {
   EXPECT_LT(adapter::PortBytesMoved() - before, (unsigned long long)stream.size());
 }
 
+// Lets the loop run until done() or a generous while went by.
+void PumpUntil(const std::function<bool()> &done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done() && std::chrono::steady_clock::now() < deadline) PumpEvents(1);
+}
+
+// In this program: count raw connections to the port at path, each past the
+// port's answer (the loop runs meanwhile); fewer when some failed.
+std::vector<int> ConnectMany(const std::string &path, int count) {
+  std::vector<int> fds;
+  for (int i = 0; i < count; i++) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    if (fd < 0 || connect(fd, (struct sockaddr *)&addr, sizeof addr) != 0 ||
+        send(fd, ConnectMessage.data(), ConnectMessage.size(), MSG_NOSIGNAL) !=
+            (ssize_t)ConnectMessage.size()) {
+      if (fd >= 0) close(fd);
+      break;
+    }
+    char answer = 0;
+    PumpUntil([&] { return recv(fd, &answer, 1, MSG_DONTWAIT) == 1; });
+    if (answer != 10) {
+      close(fd);
+      break;
+    }
+    fds.push_back(fd);
+  }
+  return fds;
+}
+
+// 100,000 small messages arrive at once: 25 connections' sockets hold all of
+// them before the loop runs. The port takes them in slices with the loop
+// running between (a timer fires after the first message went to the host
+// and before the last); every message arrives once, and the messages of
+// each connection in order.
+TEST_F(Ports, ABurstIsTakenInSlicesWithTheLoopRunningBetween) {
+  std::string a = Name("burst");
+  ASSERT_NE(Create(a), nullptr);
+  const int connections = 25, each = 4000;
+  std::vector<int> fds = ConnectMany(Prefix + a, connections);
+  ASSERT_EQ(fds.size(), (size_t)connections);
+  for (int c = 0; c < connections; c++) {
+    std::string stream;
+    for (int i = 0; i < each; i++) {
+      std::string text = std::to_string(c) + ":" + std::to_string(i);
+      stream += PokeHeader((uint32_t)text.size()) + text;
+    }
+    // Room in the socket for all of it, which goes in without a wait.
+    int room = 1 << 20;
+    setsockopt(fds[c], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    ASSERT_EQ(send(fds[c], stream.data(), stream.size(), MSG_DONTWAIT | MSG_NOSIGNAL), (ssize_t)stream.size())
+        << "connection " << c;
+  }
+  long ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { ticks++; });
+  timer.Start(1);
+  std::vector<long> ticksAt;
+  OnMessage = [&] { ticksAt.push_back(ticks); };
+  const size_t total = (size_t)connections * each;
+  PumpUntil([&] { return Messages.size() >= total; });
+  timer.Stop();
+  OnMessage = nullptr;
+  for (int fd : fds) close(fd);
+
+  ASSERT_EQ(Messages.size(), total);
+  std::vector<int> next(connections, 0);
+  for (size_t n = 0; n < Messages.size(); n++) {
+    int c = -1, i = -1;
+    ASSERT_EQ(sscanf(Messages[n].Bytes.c_str(), "%d:%d", &c, &i), 2) << n;
+    ASSERT_TRUE(c >= 0 && c < connections) << Messages[n].Bytes;
+    ASSERT_EQ(i, next[c]) << "connection " << c << ", message " << n;
+    next[c]++;
+  }
+  EXPECT_LT(ticksAt.front(), ticksAt.back()) << "the loop ran between the first message and the last";
+}
+
+// The host hands 100,000 queued port messages to the script's function in
+// slices: a timer of the loop fires between the first message and the last,
+// and the function gets every message once, in order. The messages leave
+// nothing behind in the host's record of posted events, which would grow
+// without end with them.
+long HostTicks = 0;
+TEST_F(Ports, TheHostHandsABurstToTheScriptInSlices) {
+  lua_State *L = host.Lua();
+  HostTicks = 0;
+  lua_pushcfunction(L, [](lua_State *L) -> int {
+    lua_pushnumber(L, (lua_Number)HostTicks);
+    return 1;
+  });
+  lua_setglobal(L, "ticks");
+  ASSERT_EQ(luaL_dostring(L, "got, at = {}, {}\n"
+                             "corvantis.onmessage(function(data)\n"
+                             "  got[#got + 1] = data\n"
+                             "  at[#at + 1] = ticks()\n"
+                             "end)"),
+            0)
+      << lua_tostring(L, -1);
+  const size_t recorded = host.Displays().posted.size();
+  const int count = 100000;
+  for (int i = 0; i < count; i++) {
+    std::string text = std::to_string(i);
+    CvPortEvent payload = {text.data(), (int32_t)text.size(), 0};
+    host.Root()->System->PostHostEvent(GetHostContext(), CV_EVENT_PORT, &payload, 0);
+  }
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { HostTicks++; });
+  timer.Start(1);
+  auto delivered = [&] {
+    lua_getglobal(L, "got");
+    int n = (int)lua_objlen(L, -1);
+    lua_pop(L, 1);
+    return n;
+  };
+  PumpUntil([&] { return delivered() >= count; });
+  timer.Stop();
+  ASSERT_EQ(delivered(), count);
+  EXPECT_EQ(host.Displays().posted.size(), recorded);
+  ASSERT_EQ(luaL_dostring(L, "for i = 1, #got do\n"
+                             "  if got[i] ~= tostring(i - 1) then\n"
+                             "    error('message ' .. i .. ' is ' .. got[i])\n"
+                             "  end\n"
+                             "end\n"
+                             "first, last = at[1], at[#at]\n"
+                             "corvantis.onmessage(nil)"),
+            0)
+      << lua_tostring(L, -1);
+  lua_getglobal(L, "first");
+  lua_getglobal(L, "last");
+  EXPECT_LT(lua_tonumber(L, -2), lua_tonumber(L, -1))
+      << "the loop ran between the first message and the last";
+  lua_pop(L, 2);
+}
+
+// The sender of MessagesStillArrivingAreHeldWithinOneBound, in a program of
+// its own: each time the test says 'g', sends a block of VELKARA_PEER_SIZE
+// bytes to the port VELKARA_PEER_TARGET, then says 'y' when the send
+// succeeded and 'n' when it failed.
+TEST_F(Ports, DISABLED_BlockSendPeer) {
+  OtherProcess parent{OtherProcess::Inherited()};
+  const char *target = getenv("VELKARA_PEER_TARGET"), *size = getenv("VELKARA_PEER_SIZE");
+  ASSERT_TRUE(target && size);
+  std::string block = Pattern((size_t)atol(size), 'z');
+  parent.Tell('r');
+  while (parent.Hear() == 'g')
+    parent.Tell(SendIPCMessage(target, block.data(), (int)block.size()) ? 'y' : 'n');
+}
+
+// The messages still arriving are held within one bound for all ports, made
+// small here: what two stalled senders hold, and 512 KiB more. Another
+// program's send of a 2 MiB message would pass it: its connection is
+// refused, the send fails and nothing of it arrives, and the memory held
+// never passes the bound. Once the stalled senders go on, their messages
+// arrive whole, and then the same send gets through.
+TEST_F(Ports, MessagesStillArrivingAreHeldWithinOneBound) {
+  std::string a = Name("bounded");
+  ASSERT_NE(Create(a), nullptr);
+  const std::string path = Prefix + a;
+  const size_t size = 2u << 20, stall = 1536u << 10;
+  const std::string messages[2] = {PokeHeader(size) + Pattern(size, 'f'),
+                                   PokeHeader(size) + Pattern(size, 'g')};
+  // Two connections of a second process each send 1.5 MiB of their message
+  // and say 'h' once the port has read all of it; on 'c' they send the rest
+  // and say 'd'.
+  OtherProcess stalled([&](OtherProcess &self) {
+    int fds[2] = {ConnectRaw(path), ConnectRaw(path)};
+    if (fds[0] < 0 || fds[1] < 0) return self.Tell('x');
+    for (int i = 0; i < 2; i++) SendSlowly(fds[i], messages[i], 0, stall, 0);
+    for (int fd : fds) {
+      int queued = 1;
+      while (ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0) usleep(1000);
+    }
+    self.Tell('h');
+    if (self.Hear() != 'c') return;
+    for (int i = 0; i < 2; i++) SendSlowly(fds[i], messages[i], stall, messages[i].size(), 0);
+    self.Tell('d');
+  });
+  ASSERT_TRUE(stalled.Started());
+  ASSERT_EQ(PumpUntilHeard(stalled), 'h');
+  const size_t bound = adapter::PortMemoryHeld() + (512u << 10);
+  struct RestoreBound {
+    size_t bound;
+    ~RestoreBound() { adapter::SetPortMemoryBound(bound); }
+  } restore{adapter::SetPortMemoryBound(bound)};
+
+  OtherProcess sender("Ports.DISABLED_BlockSendPeer",
+                      {"VELKARA_PEER_TARGET=" + a, "VELKARA_PEER_SIZE=" + std::to_string(size)});
+  ASSERT_TRUE(sender.Started());
+  ASSERT_EQ(sender.Hear(), 'r');
+  sender.Tell('g');
+  EXPECT_EQ(PumpUntilHeard(sender), 'n') << "a send that would pass the bound fails";
+  PumpEvents(20);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_LE(adapter::PortMemoryPeak(), bound);
+
+  stalled.Tell('c');
+  ASSERT_EQ(PumpUntilHeard(stalled), 'd');
+  WaitForMessages(2);
+  ASSERT_EQ(Messages.size(), 2u);
+  std::vector<std::string> got = {Messages[0].Bytes, Messages[1].Bytes};
+  std::sort(got.begin(), got.end());
+  EXPECT_TRUE(got[0] == Pattern(size, 'f') && got[1] == Pattern(size, 'g'))
+      << "the stalled messages came whole";
+
+  Messages.clear();
+  sender.Tell('g');
+  EXPECT_EQ(PumpUntilHeard(sender), 'y') << "the same send gets through once there is room";
+  WaitForMessages(1);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_TRUE(Messages[0].Bytes == Pattern(size, 'z'));
+  EXPECT_LE(adapter::PortMemoryPeak(), bound);
+}
+
 // A port whose program does not answer the connect message, or answers it
 // and then takes nothing of the message: the send gives up after a bounded
 // wait and reports the message as not sent, and the name stays in use.
@@ -704,7 +927,7 @@ TEST_F(Ports, TwoProgramsSendEachOtherLargeMessagesAtOnce) {
   std::string a = Name("mutual-a"), b = Name("mutual-b");
   ASSERT_NE(Create(a), nullptr);
   // The other program is ended before it frees its port.
-  RemoveAtEnd remove{Prefix + b};
+  RemoveAtEnd remove{Prefix + b}, removeLock{LockPrefix + b};
   OtherProcess peer("Ports.DISABLED_LargeMessagePeer",
                     {"VELKARA_PEER_PORT=" + b, "VELKARA_PEER_TARGET=" + a});
   ASSERT_TRUE(peer.Started());
@@ -716,6 +939,95 @@ TEST_F(Ports, TwoProgramsSendEachOtherLargeMessagesAtOnce) {
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_TRUE(Messages[0].Bytes == Pattern(4 << 20, 'B'));
   EXPECT_EQ(peer.Hear(), 'y') << "the other program sent its message and got this one";
+}
+
+// ---------------------------------------------------------------- one name, one port
+
+// The rival of OneOfTwoPortsOpeningANameAtOnceGetsIt and the program of
+// AKilledProgramsPortFilesBlockNobody, run in a process of its own: opens
+// the port named in VELKARA_PEER_PORT once the test says 'g', and says 'y'
+// when it got it, 'n' when not.
+TEST_F(Ports, DISABLED_OpenPortPeer) {
+  OtherProcess parent{OtherProcess::Inherited()};
+  const char *own = getenv("VELKARA_PEER_PORT");
+  ASSERT_TRUE(own);
+  parent.Tell('r');
+  ASSERT_EQ(parent.Hear(), 'g');
+  parent.Tell(Create(own) ? 'y' : 'n');
+  parent.Hear();  // ended by the test
+}
+
+// Two ports open one name at the same moment: the rival's CreateIPCPort runs
+// while the first one has made its checks and is about to bind its socket.
+// Whether the rival is in this program or another, the first gets the name
+// and its messages and the rival gets NULL; once the first is freed, the
+// name serves again.
+TEST_F(Ports, OneOfTwoPortsOpeningANameAtOnceGetsIt) {
+  struct Case {
+    const char *rival;
+    bool otherProgram;
+  } cases[] = {{"a rival in this program", false}, {"a rival in another program", true}};
+  for (const Case &c : cases) {
+    std::string a = Name(c.otherProgram ? "race-other" : "race-self");
+    // A rival program is ended by the test, port and all.
+    RemoveAtEnd removeSocket{Prefix + a}, removeLock{LockPrefix + a};
+    std::unique_ptr<OtherProcess> peer;
+    if (c.otherProgram) {
+      peer.reset(new OtherProcess("Ports.DISABLED_OpenPortPeer", {"VELKARA_PEER_PORT=" + a}));
+      ASSERT_TRUE(peer->Started());
+      ASSERT_EQ(peer->Hear(), 'r');
+    }
+    bool rivalGotIt = false;
+    int binds = 0;
+    adapter::SetBeforePortBind([&](const char *) {
+      if (binds++) return;  // the rival's own bind, if it gets that far
+      if (peer) {
+        peer->Tell('g');
+        rivalGotIt = peer->Hear() == 'y';
+      } else {
+        rivalGotIt = Create(a) != nullptr;
+      }
+    });
+    void *first = Create(a);
+    adapter::SetBeforePortBind(nullptr);
+    ASSERT_GE(binds, 1) << c.rival;
+    EXPECT_NE(first, nullptr) << c.rival;
+    EXPECT_FALSE(rivalGotIt) << c.rival << " got the name as well";
+    if (!first) continue;
+    ExpectDelivered(a, "to the holder");
+
+    Free(first);
+    PumpEvents();
+    ASSERT_NE(Create(a), nullptr) << c.rival;
+    ExpectDelivered(a, "again");
+  }
+}
+
+// A program that held a port and was killed leaves its socket and lock
+// files behind: they block nobody. The name opens again, its messages
+// arrive, and freeing the port removes both files.
+TEST_F(Ports, AKilledProgramsPortFilesBlockNobody) {
+  std::string a = Name("killed");
+  RemoveAtEnd removeSocket{Prefix + a}, removeLock{LockPrefix + a};
+  {
+    OtherProcess peer("Ports.DISABLED_OpenPortPeer", {"VELKARA_PEER_PORT=" + a});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_EQ(peer.Hear(), 'r');
+    peer.Tell('g');
+    ASSERT_EQ(peer.Hear(), 'y');
+    // While the program lives, the name is its.
+    EXPECT_EQ(Create(a), nullptr);
+  }
+  struct stat st;
+  ASSERT_EQ(lstat((Prefix + a).c_str(), &st), 0) << "the killed program left its socket";
+  ASSERT_EQ(lstat((LockPrefix + a).c_str(), &st), 0) << "the killed program left its lock file";
+  void *port = Create(a);
+  ASSERT_NE(port, nullptr);
+  ExpectDelivered(a, "after the crash");
+  Free(port);
+  PumpEvents();
+  EXPECT_NE(lstat((Prefix + a).c_str(), &st), 0) << "the socket file stays after the port went";
+  EXPECT_NE(lstat((LockPrefix + a).c_str(), &st), 0) << "the lock file stays after the port went";
 }
 
 }  // namespace
