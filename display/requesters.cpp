@@ -26,6 +26,16 @@
 #include "velkara/purefuncs.h"
 #include "requesters.h"
 
+#ifdef __WXGTK3__
+// GLib's type system and Pango's font types, declared here: only the
+// run-time libraries are installed, not their development headers.
+extern "C" {
+unsigned long pango_font_family_get_type(void);
+unsigned long pango_font_face_get_type(void);
+void g_type_ensure(unsigned long type);
+}
+#endif
+
 namespace {
 
 enum : size_t { WILDCARD_BUFFER = 16384, FONT_RESULT_BUFFER = 1024 };
@@ -373,6 +383,19 @@ int ListRequest(CvContext, const char *title, const char *body, const char *entr
 
 // ---------------------------------------------------------------- font and colour
 
+// GTK builds its font chooser from a template whose list names Pango's font
+// family and face types. GTK finds a type by its name only once it exists,
+// or through the program's global symbols; a plug-in loaded with local
+// symbols has neither until some font widget has made them, and the chooser
+// then builds a list without columns and crashes filling it. Making the two
+// types first gives the template what it names.
+static void MakeFontChooserTypes() {
+#ifdef __WXGTK3__
+  g_type_ensure(pango_font_family_get_type());
+  g_type_ensure(pango_font_face_get_type());
+#endif
+}
+
 int FontRequest(CvContext, const char *title, intptr_t, char **result, int *style, CvTag *tags) {
   wxString face = LibcString((const char *)TagData(tags, CV_FONTREQ_FACE, 0));
   int size = (int)TagData(tags, CV_FONTREQ_SIZE, 24);
@@ -382,6 +405,7 @@ int FontRequest(CvContext, const char *title, intptr_t, char **result, int *styl
     initial = wxFont(size, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face,
                      wxFONTENCODING_DEFAULT);
   wxFont chosen;
+  MakeFontChooserTypes();
   int error = InRequesterLevel([&] { chosen = wxGetFontFromUser(nullptr, initial, HostStringToWx(title)); });
   if (error) return error;
   if (!chosen.IsOk()) {
