@@ -18,7 +18,9 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/valtext.h>
 
@@ -27,12 +29,18 @@
 #include "requesters.h"
 
 #ifdef __WXGTK3__
-// GLib's type system and Pango's font types, declared here: only the
-// run-time libraries are installed, not their development headers.
+// The calls on GLib's type system, Pango's font types and GTK's widgets,
+// declared here: only the run-time libraries are installed, not their
+// development headers.
 extern "C" {
 unsigned long pango_font_family_get_type(void);
 unsigned long pango_font_face_get_type(void);
 void g_type_ensure(unsigned long type);
+void gtk_widget_realize(void *widget);
+void gtk_widget_get_preferred_height(void *widget, int *minimum, int *natural);
+void gtk_scrolled_window_set_min_content_height(void *window, int height);
+void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
+void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);
 }
 #endif
 
@@ -188,6 +196,43 @@ int FileRequestWildcard(CvTag *tags, wxString *wildcard) {
   return 0;
 }
 
+// wxWidgets sizes a choice dialog's list for rows of its own estimate, which
+// GTK's rows outgrow: the list showed a row or more fewer than meant, and a
+// short list got a vertical scroll bar too short for GTK to lay out, which
+// it logged as a critical. The list is given the height of its rows as GTK
+// measures them instead, all of them up to ten and at least three rows'
+// height; a list whose rows all show has no vertical scroll bar.
+static void FitChoiceList(wxSingleChoiceDialog &dialog) {
+#ifdef __WXGTK3__
+  enum { POLICY_NEVER = 2 };
+  wxListBox *list = nullptr;
+  for (wxWindow *child : dialog.GetChildren())
+    if ((list = dynamic_cast<wxListBox *>(child))) break;
+  if (!list || !list->m_treeview || !list->m_widget) return;
+  int count = (int)list->GetCount();
+  int horizontal = 0, vertical = 0;
+  gtk_scrolled_window_get_policy(list->m_widget, &horizontal, &vertical);
+  if (count <= 10) gtk_scrolled_window_set_policy(list->m_widget, horizontal, POLICY_NEVER);
+  if (count == 0) return;
+  // GTK measures the rows of a realized view only; the view's height is
+  // that of all its rows.
+  gtk_widget_realize(list->m_treeview);
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_height(list->m_treeview, &minimum, &natural);
+  int shown = count < 3 ? 3 : count > 10 ? 10 : count;
+  int height = (int)((int64_t)natural * shown / count);
+  if (height <= 0) return;
+  // The scrolled window around the view adds its frame (and the room of a
+  // horizontal scroll bar) to that height.
+  gtk_scrolled_window_set_min_content_height(list->m_widget, height);
+  gtk_widget_get_preferred_height(list->m_widget, &minimum, &natural);
+  list->SetMinSize(wxSize(list->GetMinSize().x, minimum));
+  dialog.GetSizer()->SetSizeHints(&dialog);
+  dialog.Layout();
+  dialog.Centre(wxBOTH);
+#endif
+}
+
 namespace adapter {
 
 // ---------------------------------------------------------------- message box
@@ -206,6 +251,7 @@ static int CustomLabelRequest(const char *title, const char *body, int *result, 
   int error = InRequesterLevel([&] {
     wxSingleChoiceDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), choices,
                                 (void **)nullptr, wxCHOICEDLG_STYLE & ~wxCANCEL, wxDefaultPosition);
+    FitChoiceList(dialog);
     dialog.ShowModal();  // however it was closed, the selection counts
     selection = dialog.GetSelection();
   });
@@ -372,6 +418,7 @@ int ListRequest(CvContext, const char *title, const char *body, const char *entr
   int error = InRequesterLevel([&] {
     wxSingleChoiceDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), choices,
                                 (void **)nullptr, wxCHOICEDLG_STYLE, wxDefaultPosition);
+    FitChoiceList(dialog);
     // An index outside the list selects nothing.
     if (initial >= 0 && initial < (int)choices.size()) dialog.SetSelection(initial);
     if (dialog.ShowModal() != wxID_CANCEL) chosen = dialog.GetSelection();

@@ -575,6 +575,143 @@ TEST_F(Requesters, ListRequestReturnsTheIndexChosen) {
   }
 }
 
+// GTK's view of a list box, and GLib's log writer, through which every
+// message of GTK and GLib passes (GTK logs many of its criticals as
+// structured messages, which handlers set with g_log_set_handler never see).
+extern "C" {
+struct GtkArea {
+  int x, y, width, height;
+};
+int gtk_widget_get_mapped(void *widget);
+void *gtk_scrollable_get_vadjustment(void *scrollable);
+double gtk_adjustment_get_upper(void *adjustment);
+double gtk_adjustment_get_page_size(void *adjustment);
+void *gtk_tree_path_new_from_indicesv(int *indices, size_t length);
+void gtk_tree_path_free(void *path);
+void gtk_tree_view_get_background_area(void *view, void *path, void *column, GtkArea *area);
+struct GLogField {
+  const char *key;
+  const void *value;
+  ptrdiff_t length;
+};
+typedef int (*GLogWriterFunc)(int level, const GLogField *fields, size_t count, void *data);
+void g_log_set_writer_func(GLogWriterFunc writer, void *data, void (*destroy)(void *));
+int g_log_writer_default(int level, const GLogField *fields, size_t count, void *data);
+}
+
+// The criticals and warnings that GTK and GLib log while it lives (the
+// messages are still printed).
+class Complaints {
+ public:
+  Complaints() {
+    static bool installed = false;  // GLib takes one writer per program
+    if (!installed) g_log_set_writer_func(Write, nullptr, nullptr);
+    installed = true;
+    Active = this;
+  }
+  ~Complaints() { Active = nullptr; }
+  std::vector<std::string> Messages;
+
+ private:
+  enum { Critical = 1 << 3, Warning = 1 << 4 };
+  static Complaints *Active;
+  static int Write(int level, const GLogField *fields, size_t count, void *data) {
+    if (Active && (level & (Critical | Warning))) {
+      std::string text;
+      for (size_t i = 0; i < count; i++)
+        if (fields[i].length < 0 && (!strcmp(fields[i].key, "GLIB_DOMAIN") || !strcmp(fields[i].key, "MESSAGE")))
+          text += std::string(text.empty() ? "" : ": ") + (const char *)fields[i].value;
+      Active->Messages.push_back(text);
+    }
+    return g_log_writer_default(level, fields, count, data);
+  }
+};
+Complaints *Complaints::Active = nullptr;
+
+// The rows a choice dialog's list shows: once the dialog is on the screen
+// and GTK has measured every row, the height of a row, of the part shown and
+// of all rows; then the dialog is cancelled.
+struct ShownRows {
+  double Row = 0, Page = 0, All = 0;
+  bool Measured = false;
+};
+
+int MeasureRows(wxDialog *d, size_t count, ShownRows *shown) {
+  wxListBox *list = nullptr;
+  for (wxWindow *child : d->GetChildren())
+    if ((list = dynamic_cast<wxListBox *>(child))) break;
+  if (!list) {
+    ADD_FAILURE() << "no list in the dialog";
+    return wxID_CANCEL;
+  }
+  wxTimer *poll = new wxTimer;
+  int *tries = new int(0);
+  poll->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
+    void *view = list->m_treeview;
+    void *adjustment = gtk_scrollable_get_vadjustment(view);
+    GtkArea row = {};
+    bool mapped = gtk_widget_get_mapped(view);
+    if (mapped && count) {
+      int first = 0;
+      void *path = gtk_tree_path_new_from_indicesv(&first, 1);
+      gtk_tree_view_get_background_area(view, path, nullptr, &row);
+      gtk_tree_path_free(path);
+    }
+    shown->Row = row.height;
+    shown->Page = adjustment ? gtk_adjustment_get_page_size(adjustment) : 0;
+    shown->All = adjustment ? gtk_adjustment_get_upper(adjustment) : 0;
+    shown->Measured = mapped && shown->Page > 0 && (count == 0 || (row.height > 0 && shown->All >= (double)count * row.height));
+    if (shown->Measured || ++*tries > 1500) {  // 30 s
+      poll->Stop();
+      d->EndModal(wxID_CANCEL);
+      d->CallAfter([=] {
+        delete poll;
+        delete tries;
+      });
+    }
+  });
+  poll->Start(20);
+  return wxID_NONE;
+}
+
+// A list shows its rows, up to ten at once and at least three rows' height,
+// without a scroll bar squeezed into a sliver (which GTK complains about).
+TEST_F(Requesters, ChoiceListsShowTheirRowsWithoutComplaints) {
+  struct Case {
+    const char *Name;
+    size_t Count;
+    bool Labels;  // custom labels of a message box instead of a list requester
+  } cases[] = {{"no entries", 0, false},      {"one entry", 1, false},     {"three entries", 3, false},
+               {"ten entries", 10, false},     {"forty entries", 40, false}, {"three labels", 3, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string entries, labels;
+    for (size_t i = 0; i < c.Count; i++) {
+      std::string name = "entry " + std::to_string(i + 1);
+      entries += name + '\0';
+      labels += (i ? "|" : "") + name;
+    }
+    ShownRows shown;
+    hook->Answer = [&](wxDialog *d) -> int { return MeasureRows(d, c.Count, &shown); };
+    Complaints complaints;
+    int result = -7;
+    if (c.Labels) {
+      CvTag tags[] = {{CV_SYSREQ_LABELS, (intptr_t)labels.c_str()}, {0, 0}};
+      ASSERT_EQ(SystemRequest(nullptr, "t", "Pick one", 0x10, &result, tags), 0);
+    } else {
+      ASSERT_EQ(ListRequest(nullptr, "t", "Pick one", entries.c_str(), 0, &result, nullptr), 0);
+    }
+    ASSERT_TRUE(shown.Measured) << "the list was never measured: row " << shown.Row << ", shown " << shown.Page
+                                << ", all " << shown.All;
+    size_t rows = std::min<size_t>(std::max<size_t>(c.Count, 3), 10);
+    if (c.Count) {
+        EXPECT_GE(shown.Page, std::min<size_t>(c.Count, 10) * shown.Row) << "shown " << shown.Page << " of " << shown.All;
+      EXPECT_LT(shown.Page, (rows + 1) * shown.Row) << "shown " << shown.Page << ", row " << shown.Row;
+    }
+    EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+  }
+}
+
 // ---------------------------------------------------------------- fonts and colours
 
 TEST_F(Requesters, FontRequestReturnsFaceSizeAndStyle) {
