@@ -703,6 +703,30 @@ TEST_F(CallbackDisplay, CommandsReachTheCanvasWithClipping) {
   EXPECT_EQ(hd->Refreshes, 1) << "drawing commands never ask the host to redraw";
 }
 
+// A host's blit record need not give the picture's width and height (words
+// 8 and 12): left 0 they do not keep the pixels off the display, and a
+// pixel format outside the table copies as format 11 (A, R, G, B).
+TEST_F(CallbackDisplay, BlitRecordsWithoutThePictureSizeOrWithAnUnknownFormatDraw) {
+  const uint8_t argb[4] = {0xff, 0x12, 0x34, 0x56};  // memory order of format 11
+  uint32_t word;
+  memcpy(&word, argb, 4);
+  std::vector<uint32_t> pixels(4 * 4, word);
+  struct Case {
+    int Format, SourceWidth, SourceHeight;
+  } cases[] = {{11, 0, 0}, {7, 0, 0}, {11, 4, 0}, {11, 0, 4}, {7, 4, 4}, {99, 4, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.Format << ", size " << c.SourceWidth << " x " << c.SourceHeight);
+    CvFillRecord wipe = {0, 0, 40, 30, 0};
+    canvas->HandleDisplayCommand(CV_DRAW_FILL, &wipe);
+    CvBlitRecord blit = {pixels.data(), 0, c.SourceWidth, c.SourceHeight, 4, c.Format, nullptr, 0, 0, 0, 10, 10, 4, 4, 0};
+    canvas->HandleDisplayCommand(CV_DRAW_BLIT, &blit);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 10, 10), 0x123456u);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 13, 13), 0x123456u);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 14, 13), 0x000000u);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 13, 14), 0x000000u);
+  }
+}
+
 TEST_F(CallbackDisplay, ARefreshReadsEachCommandAsItsOwnRecord) {
   // Records shorter than a blit record: read as blits they would reach past
   // their end and take colours for pointers.
