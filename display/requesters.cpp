@@ -37,6 +37,7 @@ unsigned long pango_font_family_get_type(void);
 unsigned long pango_font_face_get_type(void);
 void g_type_ensure(unsigned long type);
 void gtk_widget_realize(void *widget);
+void gtk_widget_set_size_request(void *widget, int width, int height);
 void gtk_widget_get_preferred_height(void *widget, int *minimum, int *natural);
 void gtk_scrolled_window_set_min_content_height(void *window, int height);
 void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
@@ -222,9 +223,11 @@ static void FitChoiceList(wxSingleChoiceDialog &dialog) {
   int shown = count < 3 ? 3 : count > 10 ? 10 : count;
   int height = (int)((int64_t)natural * shown / count);
   if (height <= 0) return;
-  // The scrolled window around the view adds its frame (and the room of a
-  // horizontal scroll bar) to that height.
-  gtk_scrolled_window_set_min_content_height(list->m_widget, height);
+  // The view asks for that height where it shows all its rows, the scrolled
+  // window around it where it scrolls; the scrolled window adds its frame
+  // (and the room of a horizontal scroll bar).
+  if (count <= 10) gtk_widget_set_size_request(list->m_treeview, -1, height);
+  else gtk_scrolled_window_set_min_content_height(list->m_widget, height);
   gtk_widget_get_preferred_height(list->m_widget, &minimum, &natural);
   list->SetMinSize(wxSize(list->GetMinSize().x, minimum));
   dialog.GetSizer()->SetSizeHints(&dialog);
