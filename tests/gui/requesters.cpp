@@ -530,6 +530,7 @@ TEST_F(Requesters, OneFileIsReturnedAsItsPath) {
   CvTag tags[] = {{2, (intptr_t)"txt"}, {3, (intptr_t)folder.Path.c_str()}, {4, (intptr_t)"b.txt"}, {0, 0}};
   char *result = nullptr;
   ASSERT_EQ(FileRequest(nullptr, "Open", 0, &result, tags), 0);
+  EXPECT_EQ(hook->Shown, 1) << "one dialog, answered once";
   ASSERT_NE(result, nullptr);
   EXPECT_STREQ(result, path.c_str());
   FreeRequest(nullptr, result);
@@ -564,6 +565,7 @@ TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
   CvTag tags[] = {{3, (intptr_t)folder.Path.c_str()}, {0, 0}};
   char *result = nullptr;
   ASSERT_EQ(FileRequest(nullptr, "Open", CV_FILEREQ_MULTIPLE, &result, tags), 0);
+  EXPECT_EQ(hook->Shown, 1) << "one dialog, answered once";
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(style & wxFD_MULTIPLE);
   std::vector<std::string> paths;
@@ -594,6 +596,7 @@ TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
   CvTag tags[] = {{2, (intptr_t)folder.Path.c_str()}, {0, 0}};
   char *result = nullptr;
   ASSERT_EQ(PathRequest(nullptr, "Folder", 0, &result, tags), 0);
+  EXPECT_EQ(hook->Shown, 1) << "one dialog, answered once";
   ASSERT_NE(result, nullptr);
   EXPECT_STREQ(result, sub.c_str());
   FreeRequest(nullptr, result);
