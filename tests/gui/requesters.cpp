@@ -744,7 +744,7 @@ int MeasureRows(wxDialog *d, size_t count, ShownRows *shown) {
     if (shown->Measured || ++*tries > 1500) {  // 30 s
       poll->Stop();
       d->EndModal(wxID_CANCEL);
-      d->CallAfter([=] {
+      wxTheApp->CallAfter([=] {
         delete poll;
         delete tries;
       });
