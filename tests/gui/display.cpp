@@ -264,6 +264,16 @@ TEST_F(Display, BlitToTheSecondaryBitmapAndLockFailure) {
 
   int unknown = 0;
   EXPECT_EQ(BltBitMap(&unknown, r, rect, 0), 0) << "a bitmap the host cannot lock draws nothing";
+
+  // The lock gives the bitmap's size: a bitmap of no width or height has no
+  // pixels to copy, whatever the rectangle and the modulo say.
+  cvhost::HostBitmap *sizeless = layer->NewBitmap(8, 8, 0xff405060);
+  sizeless->Width = 0;
+  BltBitMap(sizeless, r, rect, 0);
+  sizeless->Width = 8;
+  sizeless->Height = 0;
+  BltBitMap(sizeless, r, rect, 0);
+  EXPECT_EQ(PixelAt(r->Canvas->BackingBitmap, 3, 3), 0x102030u) << "a bitmap of no size draws nothing";
 }
 
 TEST_F(Display, BrushesBlitWithTheirCurrentPixels) {
