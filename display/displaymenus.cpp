@@ -53,10 +53,18 @@ int FindNodeId(HostMenuNode *nodes, HostMenuNode *node, int depth, int *budget) 
   return -1;
 }
 
+// wx refuses menus and normal items without a text (it asserts): a title or
+// label that is empty, or that the host's string mode cannot read, shows a
+// blank instead, as in the application's own menus.
+wxString LabelText(const char *label) {
+  wxString text = HostStringToWx(label);
+  return text.empty() ? wxString(" ") : text;
+}
+
 // The text of an item: the label, and after a tab its shortcut; a shortcut
 // of one character means that character with Ctrl.
 wxString ItemText(const HostMenuNode *node) {
-  wxString text = HostStringToWx(node->Label);
+  wxString text = LabelText(node->Label);
   if (node->Shortcut && node->Shortcut[0]) {
     wxString shortcut = HostStringToWx(node->Shortcut);
     if (shortcut.length() == 1) text << "\tCtrl+" << shortcut;
@@ -93,10 +101,9 @@ void BuildLevel(DisplayRecord *record, HostMenuNode *nodes, wxMenuBar *bar, wxMe
     if (n->Submenu) {
       wxMenu *menu = new wxMenu(wxString(), 0);
       BuildLevel(record, n->Submenu, nullptr, menu, depth + 1, budget);
-      if (bar) bar->Append(menu, HostStringToWx(n->Label));
+      if (bar) bar->Append(menu, LabelText(n->Label));
       else if (parent)
-        parent->Append(new wxMenuItem(nullptr, wxID_ANY, HostStringToWx(n->Label), wxString(),
-                                      wxITEM_NORMAL, menu));
+        parent->Append(new wxMenuItem(nullptr, wxID_ANY, LabelText(n->Label), wxString(), wxITEM_NORMAL, menu));
       else delete menu;
       continue;
     }

@@ -374,15 +374,22 @@ void UsePortablePixelCopy(int portable) {
 
 int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha) {
   if (!source || !source->Pixels) return 0;
-  if (source->Format < PixelFormatBGRA || source->Format > PixelFormatRGBA) return 0;
-  const int f = source->Format - PixelFormatBGRA;
+  // A format outside the table copies as A, R, G, B.
+  const int format = source->Format >= PixelFormatBGRA && source->Format <= PixelFormatRGBA
+                         ? source->Format
+                         : PixelFormatARGB;
+  const int f = format - PixelFormatBGRA;
   return WithTarget(bitmap, [&](Target &t) {
-    // The readable source: rows 0..SourceHeight-1, columns below both the
-    // picture width and the modulo (and the mask's width).
-    int64_t srcW = std::min<int64_t>(source->SourceWidth, source->Modulo);
-    int64_t srcH = source->SourceHeight;
+    // The readable source: columns below the modulo (and the mask's width);
+    // where the record gives the picture's width and height, only the
+    // picture's columns and rows. A record that leaves them 0 vouches for
+    // its rectangle itself; a negative one gives no picture at all.
+    if (source->SourceWidth < 0 || source->SourceHeight < 0) return;
+    int64_t srcW = source->Modulo;
+    if (source->SourceWidth > 0) srcW = std::min<int64_t>(srcW, source->SourceWidth);
     if (source->Mask) srcW = std::min<int64_t>(srcW, (int64_t)source->MaskModulo * 8);
-    if (srcW <= 0 || srcH <= 0) return;
+    const int64_t srcH = source->SourceHeight > 0 ? source->SourceHeight : INT64_MAX / 4;
+    if (srcW <= 0) return;
 
     int64_t sx = source->SourceX, sy = source->SourceY;
     int64_t dx = source->DestX, dy = source->DestY;

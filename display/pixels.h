@@ -2,9 +2,10 @@
 // memory of wxBitmaps of depth 32 (R, G, B, A bytes) or 24 (R, G, B bytes).
 //
 // Every routine clips against the real bitmap and, for copies, against the
-// source picture it is given, so no request can read or write outside either
-// one, whatever its coordinates (negative origins, sizes past the edges,
-// values near INT_MIN / INT_MAX).
+// source picture as far as the record gives it, so no request can write
+// outside the bitmap, nor read outside a picture whose size it gives,
+// whatever its coordinates (negative origins, sizes past the edges, values
+// near INT_MIN / INT_MAX).
 #pragma once
 #include <stdint.h>
 
@@ -25,10 +26,10 @@ enum {
 struct BlitSource {
   const uint32_t *Pixels;   // source pixels, 32 bits each
   int32_t Reserved;         // 0
-  int32_t SourceWidth;      // width of the source picture in pixels
-  int32_t SourceHeight;     // height of the source picture in rows
+  int32_t SourceWidth;      // width of the source picture in pixels; 0: not given
+  int32_t SourceHeight;     // height of the source picture in rows; 0: not given
   int32_t Modulo;           // source pixels per row
-  int32_t Format;           // PixelFormat*, 10 to 13
+  int32_t Format;           // PixelFormat*, 10 to 13; any other copies as 11
   const uint8_t *Mask;      // 1 bit per pixel, most significant bit first; NULL none
   int32_t MaskModulo;       // bytes per mask row
   int32_t SourceX, SourceY;
@@ -36,10 +37,13 @@ struct BlitSource {
   int32_t Width, Height;
   int32_t Reserved2;        // 0
 };
-// The source picture is SourceWidth x SourceHeight pixels, Modulo pixels per
-// row (columns past the modulo are never read). A record with a size or a
-// modulo of 0 or less copies nothing: the copier never reads pixels it was
-// not told exist. The mask, when given, covers the same rows and holds
+// The source has Modulo pixels per row; columns past the modulo are never
+// read. Where SourceWidth and SourceHeight are given (above 0), the source
+// picture is SourceWidth x SourceHeight pixels and nothing outside it is
+// read. A host that leaves them 0 (they are not part of its record's
+// meaning) vouches for the rectangle itself: its rows are read as given, its
+// columns up to the modulo. A modulo of 0 or less, or a negative size,
+// copies nothing. The mask, when given, covers the same rows and holds
 // MaskModulo bytes per row; columns past MaskModulo * 8 are not copied.
 
 // {x, y, width, height, colour 0xRRGGBB}
@@ -57,10 +61,10 @@ struct LineRecord {
 // Copies the source rectangle (SourceX, SourceY, Width, Height) to
 // (DestX, DestY) in the bitmap. Pixels whose mask bit is clear keep their old
 // value. In a 32-bit bitmap alpha comes from the source when copyAlpha is set,
-// else it is 255. The rectangle is clipped against the source picture and the
-// bitmap. Returns 0 when the request is refused (no pixels, an invalid bitmap,
-// a format outside 10 to 13), else 1, also when nothing was left after
-// clipping.
+// else it is 255. The rectangle is clipped against the source picture (as far
+// as the record gives it) and the bitmap. Returns 0 when the request is
+// refused (no pixels, an invalid bitmap), else 1, also when nothing was left
+// after clipping.
 int CopyPixelsToBitmap(const BlitSource *source, wxBitmap *bitmap, int copyAlpha);
 
 // Masked copies use the vector unit the processor has (AVX2 on x86, NEON on

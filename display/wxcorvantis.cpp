@@ -335,7 +335,9 @@ void wxCorvantis::BltBitMap(const uint32_t *pixels, int sourceX, int sourceY, in
     delete SecondaryBitmap;
     SecondaryBitmap = nullptr;
   }
-  CopyPixelsToBitmap(&blit, target, 0);
+  // The locked bitmap's size bounds the copy: one of no size has no pixels
+  // (a record's size of 0 would leave the copy to the rectangle).
+  if (bitmapWidth > 0 && bitmapHeight > 0) CopyPixelsToBitmap(&blit, target, 0);
   PaintNow();
 }
 

@@ -4,9 +4,10 @@
 // touch, so that AddressSanitizer reports any read or write past it:
 // - the target bitmap wraps a pixel buffer of its own with rows packed
 //   without padding (width x 3 or width x 4 bytes per row);
-// - the source holds (SourceHeight - 1) x Modulo + the readable width of
-//   the last row pixels, the mask (SourceHeight - 1) x MaskModulo + the
-//   bytes of the last row's readable bits.
+// - the source holds (H - 1) x Modulo + the readable width of the last row
+//   pixels, the mask (H - 1) x MaskModulo + the bytes of the last row's
+//   readable bits, where H is SourceHeight or, for a record that leaves it
+//   0, the rows that the rectangle reaches inside the target.
 // Each result is compared with a plain per-pixel model of the routine on a
 // copy of the target taken before the call.
 //
@@ -94,12 +95,27 @@ void Copy(FuzzedDataProvider &in, Picture &p, wxBitmap &bitmap) {
   s.Width = Coordinate(in), s.Height = Coordinate(in);
   int copyAlpha = in.ConsumeBool();
 
-  int64_t readW = std::min(s.SourceWidth, s.Modulo);
+  // A width or height of 0 is not given: the modulo (and the mask) limit the
+  // columns, the rectangle itself the rows. A negative one copies nothing.
+  int64_t readW = s.Modulo, readH = s.SourceHeight;
+  if (s.SourceWidth > 0) readW = std::min<int64_t>(readW, s.SourceWidth);
   if (masked) readW = std::min<int64_t>(readW, (int64_t)s.MaskModulo * 8);
+  if (s.SourceWidth < 0 || s.SourceHeight < 0) readW = 0;
+  if (s.SourceHeight == 0) {
+    // The rows the copy reaches: row i of the rectangle lands inside the
+    // target and reads source row SourceY + i, which is not negative.
+    int64_t first = std::max<int64_t>({0, -(int64_t)s.DestY, -(int64_t)s.SourceY});
+    int64_t last = std::min<int64_t>((int64_t)s.Height - 1, (int64_t)p.Height - 1 - s.DestY);
+    readH = first <= last ? (int64_t)s.SourceY + last + 1 : 0;
+    if (readH > 128) {  // far down in a picture: give its height instead
+      s.SourceHeight = in.ConsumeIntegralInRange<int32_t>(1, 40);
+      readH = s.SourceHeight;
+    }
+  }
   size_t pixelCount = 0, maskBytes = 0;
-  if (readW > 0 && s.SourceHeight > 0) {
-    pixelCount = (size_t)((int64_t)(s.SourceHeight - 1) * s.Modulo + readW);
-    if (masked) maskBytes = (size_t)((int64_t)(s.SourceHeight - 1) * s.MaskModulo + (readW + 7) / 8);
+  if (readW > 0 && readH > 0) {
+    pixelCount = (size_t)((readH - 1) * s.Modulo + readW);
+    if (masked) maskBytes = (size_t)((readH - 1) * s.MaskModulo + (readW + 7) / 8);
   }
   // At least one word, so that the pointer is real; nothing may be read
   // from it when the picture is empty.
@@ -111,14 +127,15 @@ void Copy(FuzzedDataProvider &in, Picture &p, wxBitmap &bitmap) {
   s.Mask = mask;
 
   int rc = CopyPixelsToBitmap(&s, &bitmap, copyAlpha);
-  bool known = s.Format >= PixelFormatBGRA && s.Format <= PixelFormatRGBA;
-  if (rc != (known ? 1 : 0)) Fail("copy result", rc, s.Format);
-  if (known && pixelCount) {
-    // Every target pixel, from the source pixel the rectangle puts there.
-    int f = s.Format - PixelFormatBGRA;
+  if (rc != 1) Fail("copy result", rc, s.Format);
+  if (pixelCount) {
+    // Every target pixel, from the source pixel the rectangle puts there; a
+    // format outside the table reads as 11.
+    bool known = s.Format >= PixelFormatBGRA && s.Format <= PixelFormatRGBA;
+    int f = known ? s.Format - PixelFormatBGRA : PixelFormatARGB - PixelFormatBGRA;
     for (int64_t dy = 0; dy < p.Height; dy++) {
       int64_t i = dy - s.DestY, sy = (int64_t)s.SourceY + i;
-      if (i < 0 || i >= s.Height || sy < 0 || sy >= s.SourceHeight) continue;
+      if (i < 0 || i >= s.Height || sy < 0 || sy >= readH) continue;
       for (int64_t dx = 0; dx < p.Width; dx++) {
         int64_t j = dx - s.DestX, sx = (int64_t)s.SourceX + j;
         if (j < 0 || j >= s.Width || sx < 0 || sx >= readW) continue;

@@ -455,7 +455,7 @@ struct DisplayApi {
     // A menu bar from the start: built last among the checks, so that
     // nothing raises while it is held.
     lua_getfield(L, 1, "menu");
-    ScriptMenu *menu = lua_isnil(L, -1) ? nullptr : BuildScriptMenu(L, lua_gettop(L));
+    ScriptMenu *menu = lua_isnil(L, -1) ? nullptr : BuildScriptMenu(L, lua_gettop(L), host->Utf8());
 
     DisplayLayer &layer = host->Displays();
     DisplayLayer::ScriptDisplay **p =

@@ -215,8 +215,10 @@ bool ResizeScriptPicture(HostDisplay *display, int width, int height);
 // at index methods.
 void AddDisplayScriptApi(lua_State *L, Host *host, int methods);
 // A display menu built from the table at index (see docs/host.md); raises
-// the reason, with nothing left behind, when the table has the wrong shape.
-ScriptMenu *BuildScriptMenu(lua_State *L, int index);
+// the reason, with nothing left behind, when the table has the wrong shape
+// or a text the menu cannot show (texts that are not UTF-8 are refused when
+// utf8 is set: the host's string mode).
+ScriptMenu *BuildScriptMenu(lua_State *L, int index, bool utf8);
 // The first top-level node of a menu.
 HostMenuNode *FirstMenuNode(ScriptMenu *menu);
 // What a menu event's node is in the display's menu: a new reference of the

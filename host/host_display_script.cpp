@@ -456,9 +456,31 @@ int RawField(lua_State *L, int table, const char *key) {
   return lua_type(L, -1);
 }
 
+// Whether bytes are UTF-8 as a strict decoder takes it: no overlong forms,
+// no surrogates, nothing above U+10FFFF.
+bool IsUtf8(const unsigned char *s, size_t n) {
+  for (size_t i = 0; i < n;) {
+    unsigned c = s[i];
+    size_t more = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 9;
+    if (more == 9 || n - i - 1 < more) return false;
+    unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+    for (size_t k = 1; k <= more; k++) {
+      unsigned b = s[i + k];
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return false;
+    }
+    i += more + 1;
+  }
+  return true;
+}
+
 struct MenuBuilder {
   lua_State *L;
   ScriptMenu *menu;
+  bool utf8;  // the host's string mode: texts must be UTF-8
   std::string error;
   std::vector<int> path;  // entry numbers down to the one being read
 
@@ -475,13 +497,25 @@ struct MenuBuilder {
     return menu->texts.back().c_str();
   }
 
-  // A string field; false (error set) when it is there and not a string.
-  bool StringField(int table, const char *key, const char **out, bool required) {
+  // A string field; false (error set) when it is there and not a string,
+  // or a string the plug-in would cut (a NUL byte) or could not read (not
+  // UTF-8 in UTF-8 mode: the plug-in would read it as no text). The texts
+  // the menu shows (shown) are read that way; a title or label (required)
+  // must not be empty either: a menu or item without text.
+  bool StringField(int table, const char *key, const char **out, bool required, bool shown) {
     int type = RawField(L, table, key);
-    *out = type == LUA_TSTRING ? Text(lua_tostring(L, -1)) : nullptr;
+    size_t length = 0;
+    const char *s = type == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+    *out = s ? Text(s) : nullptr;
     lua_pop(L, 1);
-    if (type == LUA_TSTRING || (type == LUA_TNIL && !required)) return true;
-    return Fail((std::string(key) + (required ? " must be a string" : " must be a string or nil")).c_str());
+    std::string name(key);
+    if (type != LUA_TSTRING && (type != LUA_TNIL || required))
+      return Fail((name + (required ? " must be a string" : " must be a string or nil")).c_str());
+    if (!s) return true;
+    if (strlen(*out) != length) return Fail((name + " must not hold a NUL byte").c_str());
+    if (required && length == 0) return Fail((name + " must not be empty").c_str());
+    if (shown && utf8 && !IsUtf8((const unsigned char *)*out, length)) return Fail((name + " must be UTF-8").c_str());
+    return true;
   }
 
   bool FlagField(int table, const char *key, int flag, int32_t *flags) {
@@ -539,15 +573,15 @@ struct MenuBuilder {
     HostMenuNode *n = NewNode();
     *link = n;
     if (hasTitle) {
-      if (!StringField(entry, "title", &n->Label, true)) return false;
+      if (!StringField(entry, "title", &n->Label, true, true)) return false;
       if (lua_objlen(L, entry) == 0) return Fail("a menu has entries");
       return Level(entry, false, &n->Submenu);
     }
     if (!hasLabel) return Fail("an item has a label");
     if (lua_objlen(L, entry) != 0) return Fail("an item has no entries (a submenu has a title)");
     const char *id = nullptr;
-    if (!StringField(entry, "label", &n->Label, true) || !StringField(entry, "key", &n->Shortcut, false) ||
-        !StringField(entry, "id", &id, false) || !FlagField(entry, "toggle", CV_MENU_CHECK, &n->Flags) ||
+    if (!StringField(entry, "label", &n->Label, true, true) || !StringField(entry, "key", &n->Shortcut, false, true) ||
+        !StringField(entry, "id", &id, false, false) || !FlagField(entry, "toggle", CV_MENU_CHECK, &n->Flags) ||
         !FlagField(entry, "radio", CV_MENU_RADIO, &n->Flags) ||
         !FlagField(entry, "checked", CV_MENU_CHECKED, &n->Flags) ||
         !FlagField(entry, "disabled", CV_MENU_DISABLED, &n->Flags))
@@ -581,7 +615,7 @@ HostMenuNode *MenuNodeArg(lua_State *L, ScriptMenu *menu, int n) {
 int DpMenu(lua_State *L) {
   auto *d = DisplayLayer::CheckScriptDisplay(L, 1);
   auto setBar = (int (*)(void *, void *))ScriptExport(L, HostOf(L), "SetMenuBar");
-  ScriptMenu *menu = lua_isnoneornil(L, 2) ? nullptr : BuildScriptMenu(L, 2);
+  ScriptMenu *menu = lua_isnoneornil(L, 2) ? nullptr : BuildScriptMenu(L, 2, HostOf(L)->Utf8());
   setBar(d->record, FirstMenuNode(menu));
   // The plug-in reads the new description from now on.
   FreeScriptMenu(L, d->menu);
@@ -627,11 +661,11 @@ void Register(lua_State *L, Host *host, int table, const luaL_Reg *functions) {
 
 }  // namespace
 
-ScriptMenu *BuildScriptMenu(lua_State *L, int index) {
+ScriptMenu *BuildScriptMenu(lua_State *L, int index, bool utf8) {
   ScriptMenu *menu = new ScriptMenu;
   bool ok;
   {
-    MenuBuilder b{L, menu, std::string(), {}};
+    MenuBuilder b{L, menu, utf8, std::string(), {}};
     int top = lua_gettop(L);
     if (lua_type(L, index) != LUA_TTABLE) ok = b.Fail("a menu bar is an array of menus {title = ...}");
     else if (lua_objlen(L, index) == 0) ok = b.Fail("a menu bar has at least one menu");

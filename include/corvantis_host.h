@@ -262,10 +262,11 @@ enum {
 typedef struct CvBlitRecord {   /* 0: a copy of host pixels */
   const uint32_t *Pixels;       /* 32 bits each */
   int32_t Reserved;             /* 0 */
-  int32_t SourceWidth;          /* size of the picture behind Pixels */
-  int32_t SourceHeight;
+  int32_t SourceWidth;          /* size of the picture behind Pixels, 0 when not given: */
+  int32_t SourceHeight;         /* the copy then reads the rectangle as given */
   int32_t Modulo;               /* pixels per row */
-  int32_t Format;               /* 10 BGRA in memory (ARGB words), 11 ARGB, 12 ABGR, 13 RGBA */
+  int32_t Format;               /* 10 BGRA in memory (ARGB words), 11 ARGB, 12 ABGR, 13 RGBA;
+                                   any other copies as 11 */
   const uint8_t *Mask;          /* 1 bit per pixel, MSB first; NULL none */
   int32_t MaskModulo;           /* bytes per mask row */
   int32_t SourceX, SourceY, DestX, DestY, Width, Height;

@@ -266,6 +266,16 @@ TEST_F(Display, BlitToTheSecondaryBitmapAndLockFailure) {
 
   int unknown = 0;
   EXPECT_EQ(BltBitMap(&unknown, r, rect, 0), 0) << "a bitmap the host cannot lock draws nothing";
+
+  // The lock gives the bitmap's size: a bitmap of no width or height has no
+  // pixels to copy, whatever the rectangle and the modulo say.
+  cvhost::HostBitmap *sizeless = layer->NewBitmap(8, 8, 0xff405060);
+  sizeless->Width = 0;
+  BltBitMap(sizeless, r, rect, 0);
+  sizeless->Width = 8;
+  sizeless->Height = 0;
+  BltBitMap(sizeless, r, rect, 0);
+  EXPECT_EQ(PixelAt(r->Canvas->BackingBitmap, 3, 3), 0x102030u) << "a bitmap of no size draws nothing";
 }
 
 TEST_F(Display, BrushesBlitWithTheirCurrentPixels) {
@@ -703,6 +713,30 @@ TEST_F(CallbackDisplay, CommandsReachTheCanvasWithClipping) {
   CvBlitRecord past = {pixels.data(), 0, 4, 4, 4, 10, nullptr, 0, 0, 0, 40, 0, 4, 4, 0};
   layer->Draw(hd, CV_DRAW_BLIT, &past);
   EXPECT_EQ(hd->Refreshes, 1) << "drawing commands never ask the host to redraw";
+}
+
+// A host's blit record need not give the picture's width and height (words
+// 8 and 12): left 0 they do not keep the pixels off the display, and a
+// pixel format outside the table copies as format 11 (A, R, G, B).
+TEST_F(CallbackDisplay, BlitRecordsWithoutThePictureSizeOrWithAnUnknownFormatDraw) {
+  const uint8_t argb[4] = {0xff, 0x12, 0x34, 0x56};  // memory order of format 11
+  uint32_t word;
+  memcpy(&word, argb, 4);
+  std::vector<uint32_t> pixels(4 * 4, word);
+  struct Case {
+    int Format, SourceWidth, SourceHeight;
+  } cases[] = {{11, 0, 0}, {7, 0, 0}, {11, 4, 0}, {11, 0, 4}, {7, 4, 4}, {99, 4, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.Format << ", size " << c.SourceWidth << " x " << c.SourceHeight);
+    CvFillRecord wipe = {0, 0, 40, 30, 0};
+    canvas->HandleDisplayCommand(CV_DRAW_FILL, &wipe);
+    CvBlitRecord blit = {pixels.data(), 0, c.SourceWidth, c.SourceHeight, 4, c.Format, nullptr, 0, 0, 0, 10, 10, 4, 4, 0};
+    canvas->HandleDisplayCommand(CV_DRAW_BLIT, &blit);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 10, 10), 0x123456u);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 13, 13), 0x123456u);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 14, 13), 0x000000u);
+    EXPECT_EQ(PixelAt(canvas->BackingBitmap, 13, 14), 0x000000u);
+  }
 }
 
 TEST_F(CallbackDisplay, ARefreshReadsEachCommandAsItsOwnRecord) {

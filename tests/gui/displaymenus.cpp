@@ -14,6 +14,7 @@
 #include "host_display.h"
 #include "velkara/backend.h"
 #include "velkara/entry.h"
+#include "velkara/plugin.h"
 #include "../../display/wxcorvantis.h"
 
 namespace {
@@ -251,6 +252,50 @@ TEST_F(DisplayMenus, ItemsOutsideAnyMenuAreLeftOut) {
   EXPECT_EQ(loose->CommandId, 12345);
   EXPECT_EQ(looseSep->CommandId, 12345);
   EXPECT_NE(Item(inside), nullptr);
+}
+
+// A label or title that is empty, or that the host's string mode cannot
+// read, would give a menu or item without text, which wxWidgets refuses
+// (it asserts): such an entry shows a blank and is there as any other.
+TEST_F(DisplayMenus, EntriesWithoutATextShowABlank) {
+  HostMenuNode *empty = d.Node("");
+  HostMenuNode *latin1 = d.Node("caf\xe9", "K", CV_MENU_CHECK | CV_MENU_CHECKED);
+  HostMenuNode *inner = d.Node("Inner");
+  HostMenuNode *untitledSub = d.Node("", nullptr, 0, inner);
+  HostMenuNode *inUntitled = d.Node("In an untitled menu");
+  HostMenuNode *inBadTitle = d.Node("In a menu whose title is no UTF-8");
+  HostMenuNode *file = d.Node("File", nullptr, 0, Description::Level({empty, latin1, untitledSub}));
+  ASSERT_NE(Open(Description::Level({d.Node("", nullptr, 0, inUntitled), file,
+                                     d.Node("\xff\xfe", nullptr, 0, inBadTitle)})),
+            nullptr);
+  ASSERT_NE(record->MenuBar, nullptr);
+  ASSERT_EQ(record->MenuBar->GetMenuCount(), 3u);
+  EXPECT_EQ(record->MenuBar->GetMenuLabel(0), " ");
+  EXPECT_EQ(record->MenuBar->GetMenuLabel(1), "File");
+  EXPECT_EQ(record->MenuBar->GetMenuLabel(2), " ");
+  ASSERT_NE(Item(empty), nullptr);
+  EXPECT_EQ(Item(empty)->GetItemLabel(), " ");
+  ASSERT_NE(Item(latin1), nullptr);
+  EXPECT_EQ(Item(latin1)->GetItemLabel(), " \tCtrl+K");
+  EXPECT_EQ(Flags(latin1), CV_MENU_CHECKED);
+  wxMenuItem *sub = record->MenuBar->GetMenu(1)->FindItemByPosition(2);
+  ASSERT_TRUE(sub->IsSubMenu());
+  EXPECT_EQ(sub->GetItemLabel(), " ");
+  EXPECT_EQ(Item(inner)->GetMenu(), sub->GetSubMenu());
+  EXPECT_EQ(Item(inUntitled)->GetMenu(), record->MenuBar->GetMenu(0));
+  EXPECT_EQ(Item(inBadTitle)->GetMenu(), record->MenuBar->GetMenu(2));
+  EXPECT_EQ(FindHostMenuItem(record->MenuDescription, empty->CommandId), empty);
+
+  // In ISO-8859-1 mode the same bytes are a label.
+  CloseDisplay(record);
+  record = nullptr;
+  PumpEvents();
+  HostStringMode = 0;
+  latin1->Next = nullptr;
+  ASSERT_NE(Open(d.Node("Menu", nullptr, 0, latin1)), nullptr);
+  HostStringMode = 1;
+  ASSERT_NE(Item(latin1), nullptr);
+  EXPECT_EQ(Item(latin1)->GetItemLabel(), wxString::FromUTF8("caf\xc3\xa9\tCtrl+K"));
 }
 
 TEST_F(DisplayMenus, LoopingDescriptionsEndTheirWalks) {

@@ -95,18 +95,76 @@ TEST(CopyPixels, FormatsPickChannelBytes) {
       }
 }
 
-TEST(CopyPixels, FormatsOutsideTheTableAreRefused) {
-  uint32_t pixel = 0x80FF0000;
-  for (int format : {7, 9, 14, INT_MIN, INT_MAX}) {
-    wxBitmap bmp = FilledBitmap(1, 1, 32, 0x123456);
-    BlitSource src = {};
-    src.Pixels = &pixel;
-    src.SourceWidth = src.SourceHeight = src.Modulo = 1;
-    src.Format = format;
-    src.Width = src.Height = 1;
-    EXPECT_EQ(CopyPixelsToBitmap(&src, &bmp, 1), 0) << format;
-    EXPECT_EQ(ReadPixels(bmp)[0], Colour(0x123456, 32)) << format;
-  }
+TEST(CopyPixels, FormatsOutsideTheTableCopyAsFormat11) {
+  // Memory bytes A, R, G, B as format 11 reads them.
+  const uint8_t bytes[4] = {0x80, 0x12, 0x34, 0x56};
+  uint32_t pixel;
+  memcpy(&pixel, bytes, 4);
+  for (int format : {7, 9, 14, 0, -1, INT_MIN, INT_MAX})
+    for (int depth : {32, 24}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << " depth " << depth);
+      wxBitmap bmp = FilledBitmap(1, 1, depth, 0xABCDEF);
+      BlitSource src = {};
+      src.Pixels = &pixel;
+      src.SourceWidth = src.SourceHeight = src.Modulo = 1;
+      src.Format = format;
+      src.Width = src.Height = 1;
+      EXPECT_EQ(CopyPixelsToBitmap(&src, &bmp, 1), 1);
+      EXPECT_EQ(ReadPixels(bmp)[0], (Rgba{0x12, 0x34, 0x56, depth == 32 ? 0x80 : -1}));
+    }
+}
+
+// Words 8 and 12 of the record (the picture's width and height) are not the
+// host's to give: left 0 they do not stop the copy, which reads the
+// rectangle as given and the columns up to the modulo; given, they bound it.
+// Source blocks are exactly as large as the rows the copy may read.
+TEST(CopyPixels, ThePictureSizeBoundsTheCopyOnlyWhereItIsGiven) {
+  const int MOD = 6, DW = 8, DH = 6;
+  struct Case {
+    const char *Name;
+    int SourceWidth, SourceHeight, Modulo, SourceX, SourceY, Width, Height;
+    int ReadWidth, ReadHeight;  // the part of the rectangle that is copied
+  } cases[] = {
+      {"no size", 0, 0, MOD, 1, 1, 4, 3, 4, 3},
+      {"no size, past the modulo", 0, 0, MOD, 2, 0, 8, 4, 4, 4},
+      {"no width", 0, 2, MOD, 0, 0, 5, 4, 5, 2},
+      {"no height", 3, 0, MOD, 0, 1, 5, 3, 3, 3},
+      {"both given", 3, 2, MOD, 0, 0, 5, 4, 3, 2},
+      {"a negative width", -1, 0, MOD, 0, 0, 4, 4, 0, 0},
+      {"a negative height", 0, -1, MOD, 0, 0, 4, 4, 0, 0},
+      {"no modulo", 0, 0, 0, 0, 0, 4, 4, 0, 0},
+  };
+  for (int depth : {32, 24})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", depth " << depth);
+      // Exactly the rows the copy reaches.
+      size_t words = c.ReadHeight ? (size_t)((c.SourceY + c.ReadHeight) * MOD) : 1;
+      uint32_t *pixels = new uint32_t[words];
+      for (size_t i = 0; i < words; i++) pixels[i] = 0xFF000000u | (uint32_t)(i + 1);
+      wxBitmap bmp = FilledBitmap(DW, DH, depth, 0xEEEEEE);
+      BlitSource src = {};
+      src.Pixels = pixels;
+      src.SourceWidth = c.SourceWidth;
+      src.SourceHeight = c.SourceHeight;
+      src.Modulo = c.Modulo;
+      src.Format = 10;
+      src.SourceX = c.SourceX;
+      src.SourceY = c.SourceY;
+      src.DestX = 1;
+      src.DestY = 1;
+      src.Width = c.Width;
+      src.Height = c.Height;
+      EXPECT_EQ(CopyPixelsToBitmap(&src, &bmp, 1), 1);
+      std::vector<Rgba> got = ReadPixels(bmp);
+      for (int y = 0; y < DH; y++)
+        for (int x = 0; x < DW; x++) {
+          int ox = x - 1, oy = y - 1;
+          bool copied = ox >= 0 && oy >= 0 && ox < c.ReadWidth && oy < c.ReadHeight;
+          uint32_t want = copied ? pixels[(c.SourceY + oy) * MOD + c.SourceX + ox] & 0xFFFFFF : 0xEEEEEE;
+          ASSERT_EQ(got[y * DW + x], Colour(want, depth)) << x << "," << y;
+        }
+      delete[] pixels;
+    }
 }
 
 TEST(CopyPixels, MaskBitsAreReadMostSignificantFirst) {
@@ -290,11 +348,11 @@ TEST(CopyPixels, ModuloAndMaskLimitTheReadableColumns) {
   for (int x = 0; x < W; x++) EXPECT_EQ(got[W + x], Colour(x < 8 ? 0x00FF00 : 0, 32)) << x;
   delete[] mask;
 
-  // No size, no modulo or no pixels: nothing is read.
+  // A negative size, no modulo or no pixels: nothing is read.
   for (int field = 0; field < 3; field++) {
     BlitSource bad = src;
     bad.Mask = NULL;
-    if (field == 0) bad.SourceWidth = 0;
+    if (field == 0) bad.SourceWidth = -1;
     if (field == 1) bad.SourceHeight = -1;
     if (field == 2) bad.Modulo = 0;
     wxBitmap untouched = FilledBitmap(W, 2, 32, 0x010203);

@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
@@ -45,7 +47,13 @@ using namespace adapter;
 
 namespace {
 
-// Answers modal dialogs with a function of the test; counts them.
+// Ends what a test started to answer a dialog that is running (a file
+// chooser's answer); called when the dialog's modal run ends.
+void AnswerEnded(wxDialog *dialog);
+
+// Answers modal dialogs with a function of the test; counts them. A native
+// file dialog enters the hook twice, from its own ShowModal and from the
+// dialog's that runs inside it: it is answered (and counted) once.
 class Answerer : public wxModalDialogHook {
  public:
   std::function<int(wxDialog *)> Answer;
@@ -53,14 +61,22 @@ class Answerer : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog *dialog) override {
+    if (Running[dialog]++ > 0) return wxID_NONE;  // the inner entry: runs as answered
     Shown++;
-    if (!Answer) {
-      ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().ToStdString();
-      return wxID_CANCEL;
-    }
-    return Answer(dialog);
+    int answer = wxID_CANCEL;
+    if (Answer) answer = Answer(dialog);
+    else ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().ToStdString();
+    if (answer != wxID_NONE) Running.erase(dialog);  // not shown: no Exit follows
+    return answer;
   }
-  void Exit(wxDialog *) override {}
+  void Exit(wxDialog *dialog) override {
+    if (--Running[dialog] > 0) return;
+    Running.erase(dialog);
+    AnswerEnded(dialog);
+  }
+
+ private:
+  std::map<wxDialog *, int> Running;  // entries of each dialog being shown
 };
 
 enum { GTK_ACCEPT = -3, GTK_OK = -5, GTK_CANCEL = -6 };
@@ -338,63 +354,167 @@ struct TempFolder {
   ~TempFolder() { RemoveFolderTree(Path); }
 };
 
-// Lets a native file dialog run, selects the files (with none given: every
-// file of its folder) once its chooser shows them, and accepts. Every name
-// must be in the folder the chooser opened in: selecting a name elsewhere
-// makes the chooser change folders, and until it has, it shows the folder it
-// was in. When the chooser never holds the wanted names the test fails and
-// the dialog is cancelled.
-int ChooseFiles(wxDialog *d, const std::vector<std::string> &files, size_t expected = 0) {
-  if (!expected) expected = files.size();
-  static void (*selectAll)(void *) = (void (*)(void *))dlsym(RTLD_DEFAULT, "gtk_file_chooser_select_all");
-  typedef int (*SelectFn)(void *, const char *);
-  typedef void *(*ListFn)(void *);
-  static SelectFn select = (SelectFn)dlsym(RTLD_DEFAULT, "gtk_file_chooser_select_filename");
-  static ListFn selected = (ListFn)dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filenames");
-  static unsigned (*length)(void *) = (unsigned (*)(void *))dlsym(RTLD_DEFAULT, "g_slist_length");
-  static void (*freeList)(void *, void (*)(void *)) =
-      (void (*)(void *, void (*)(void *)))dlsym(RTLD_DEFAULT, "g_slist_free_full");
-  static void (*gfree)(void *) = (void (*)(void *))dlsym(RTLD_DEFAULT, "g_free");
-  if (!select || !selectAll || !selected || !length || !freeList || !gfree) {
-    ADD_FAILURE() << "GTK file chooser functions not found";
-    return wxID_CANCEL;
+// GTK's view of a list box, and GLib's log writer, through which every
+// message of GTK and GLib passes (GTK logs many of its criticals as
+// structured messages, which handlers set with g_log_set_handler never see).
+extern "C" {
+struct GtkArea {
+  int x, y, width, height;
+};
+int gtk_widget_get_mapped(void *widget);
+int gtk_widget_get_allocated_height(void *widget);
+void *gtk_scrollable_get_vadjustment(void *scrollable);
+double gtk_adjustment_get_upper(void *adjustment);
+double gtk_adjustment_get_page_size(void *adjustment);
+void *gtk_tree_path_new_from_indicesv(int *indices, size_t length);
+void gtk_tree_path_free(void *path);
+void gtk_tree_view_get_background_area(void *view, void *path, void *column, GtkArea *area);
+struct GLogField {
+  const char *key;
+  const void *value;
+  ptrdiff_t length;
+};
+typedef int (*GLogWriterFunc)(int level, const GLogField *fields, size_t count, void *data);
+void g_log_set_writer_func(GLogWriterFunc writer, void *data, void (*destroy)(void *));
+int g_log_writer_default(int level, const GLogField *fields, size_t count, void *data);
+}
+
+// The criticals and warnings that GTK and GLib log while it lives (the
+// messages are still printed).
+class Complaints {
+ public:
+  Complaints() {
+    static bool installed = false;  // GLib takes one writer per program
+    if (!installed) g_log_set_writer_func(Write, nullptr, nullptr);
+    installed = true;
+    Active = this;
   }
-  wxTimer *poll = new wxTimer;
-  wxStopWatch *since = new wxStopWatch;
-  poll->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
-    void *chooser = d->GetHandle();
-    for (const std::string &f : files) select(chooser, f.c_str());
-    if (files.empty()) selectAll(chooser);
-    // GTK applies a selection asynchronously: answer only once the chooser
-    // holds exactly the wanted names (or, for "all", the wanted count).
-    void *list = selected(chooser);
-    unsigned n = list ? length(list) : 0;
-    std::vector<std::string> names;
-    struct SList {  // the layout of GLib's singly linked list
-      void *data;
-      SList *next;
-    };
-    for (SList *l = (SList *)list; l; l = l->next) names.push_back((const char *)l->data);
-    if (list) freeList(list, gfree);
-    std::vector<std::string> wanted = files;
-    std::sort(names.begin(), names.end());
-    std::sort(wanted.begin(), wanted.end());
-    bool ready = files.empty() ? n == expected : names == wanted;
-    if (ready || since->Time() > 60000) {
-      poll->Stop();
-      if (!ready) ADD_FAILURE() << "the file chooser never held the wanted names";
-      NativeResponse(d, ready ? GTK_ACCEPT : GTK_CANCEL);
-      d->CallAfter([=] {
-        delete poll;
-        delete since;
-      });
+  ~Complaints() { Active = nullptr; }
+  std::vector<std::string> Messages;
+
+ private:
+  enum { Critical = 1 << 3, Warning = 1 << 4 };
+  static Complaints *Active;
+  static int Write(int level, const GLogField *fields, size_t count, void *data) {
+    if (Active && (level & (Critical | Warning))) {
+      std::string text;
+      for (size_t i = 0; i < count; i++)
+        if (fields[i].length < 0 && (!strcmp(fields[i].key, "GLIB_DOMAIN") || !strcmp(fields[i].key, "MESSAGE")))
+          text += std::string(text.empty() ? "" : ": ") + (const char *)fields[i].value;
+      Active->Messages.push_back(text);
     }
-  });
-  poll->Start(20);
+    return g_log_writer_default(level, fields, count, data);
+  }
+};
+Complaints *Complaints::Active = nullptr;
+
+// GTK's file chooser, as the tests answer it.
+extern "C" {
+struct GSList_ {
+  void *data;
+  GSList_ *next;
+};
+char *gtk_file_chooser_get_current_folder(void *chooser);
+int gtk_file_chooser_select_filename(void *chooser, const char *name);
+void gtk_file_chooser_select_all(void *chooser);
+GSList_ *gtk_file_chooser_get_filenames(void *chooser);
+void g_slist_free_full(GSList_ *list, void (*free)(void *));
+void g_free(void *);
+unsigned long g_signal_connect_data(void *instance, const char *signal, void (*handler)(void), void *data,
+                                    void (*destroy)(void *, void *), int flags);
+void g_signal_handler_disconnect(void *instance, unsigned long id);
+}
+
+// Answers a native file dialog as a user would, one step after the other,
+// each taken once its state is there: once the chooser shows the folder
+// (the one it opened in; every name must be in it), the files are selected
+// (with none given: every file of the folder); once the chooser holds
+// exactly them (or, for "all", the expected count), the dialog is accepted.
+// GTK loads the folder and applies a selection later, in steps of its own,
+// and may change the selection meanwhile: the names are selected again only
+// after the chooser's selection has changed, never on a timer. When a state
+// is not reached within 60 s the test fails and the dialog is cancelled.
+struct ChooserAnswer {
+  wxDialog *Dialog;
+  std::string Folder;
+  std::vector<std::string> Files;
+  size_t Expected;
+  wxTimer Poll;
+  wxStopWatch Waited;
+  unsigned long Handler = 0;
+  bool SelectAgain = true;  // nothing selected yet, or the selection changed since
+
+  static void SelectionChanged(void *, void *data) { static_cast<ChooserAnswer *>(data)->SelectAgain = true; }
+
+  // The chooser's selection, sorted.
+  std::vector<std::string> Selected(void *chooser) {
+    std::vector<std::string> names;
+    GSList_ *list = gtk_file_chooser_get_filenames(chooser);
+    for (GSList_ *l = list; l; l = l->next) names.push_back((const char *)l->data);
+    g_slist_free_full(list, g_free);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static std::map<wxDialog *, ChooserAnswer *> &Running() {
+    static std::map<wxDialog *, ChooserAnswer *> running;
+    return running;
+  }
+
+  // Stops; the answer goes once the timer's handler has returned.
+  void Finish() {
+    Poll.Stop();
+    g_signal_handler_disconnect(Dialog->GetHandle(), Handler);
+    Running().erase(Dialog);
+    ChooserAnswer *self = this;
+    wxTheApp->CallAfter([self] { delete self; });
+  }
+
+  void Step() {
+    void *chooser = Dialog->GetHandle();
+    char *current = gtk_file_chooser_get_current_folder(chooser);
+    bool inFolder = current && Folder == current;
+    g_free(current);
+    bool ready = false;
+    if (inFolder) {
+      std::vector<std::string> names = Selected(chooser);
+      ready = Files.empty() ? names.size() == Expected : names == Files;
+      if (!ready && SelectAgain) {
+        SelectAgain = false;
+        if (Files.empty()) gtk_file_chooser_select_all(chooser);
+        for (const std::string &f : Files) gtk_file_chooser_select_filename(chooser, f.c_str());
+      }
+    }
+    if (!ready && Waited.Time() < 60000) return;
+    if (!ready) ADD_FAILURE() << (inFolder ? "the file chooser never held the wanted names"
+                                           : "the file chooser never showed the folder " + Folder);
+    wxDialog *dialog = Dialog;
+    Finish();
+    NativeResponse(dialog, ready ? GTK_ACCEPT : GTK_CANCEL);
+  }
+};
+
+void AnswerEnded(wxDialog *dialog) {
+  auto it = ChooserAnswer::Running().find(dialog);
+  if (it == ChooserAnswer::Running().end()) return;
+  ADD_FAILURE() << "the file dialog ended before it was answered";
+  it->second->Finish();
+}
+
+int ChooseFiles(wxDialog *d, const std::string &folder, const std::vector<std::string> &files,
+                size_t expected = 0) {
+  ChooserAnswer *answer = new ChooserAnswer{d, folder, files, expected};
+  ChooserAnswer::Running()[d] = answer;
+  std::sort(answer->Files.begin(), answer->Files.end());
+  answer->Handler = g_signal_connect_data(d->GetHandle(), "selection-changed",
+                                          (void (*)(void))ChooserAnswer::SelectionChanged, answer, nullptr, 0);
+  answer->Poll.Bind(wxEVT_TIMER, [answer](wxTimerEvent &) { answer->Step(); });
+  answer->Poll.Start(20);
   return wxID_NONE;
 }
 
 TEST_F(Requesters, OneFileIsReturnedAsItsPath) {
+  Complaints complaints;
   TempFolder folder;
   std::string path = folder.Path + "/b.txt";
   wxString wildcard, directory, file;
@@ -405,11 +525,12 @@ TEST_F(Requesters, OneFileIsReturnedAsItsPath) {
     wildcard = fd->GetWildcard();
     directory = fd->GetDirectory();
     style = fd->GetWindowStyleFlag();
-    return ChooseFiles(d, {path});
+    return ChooseFiles(d, folder.Path, {path});
   };
   CvTag tags[] = {{2, (intptr_t)"txt"}, {3, (intptr_t)folder.Path.c_str()}, {4, (intptr_t)"b.txt"}, {0, 0}};
   char *result = nullptr;
   ASSERT_EQ(FileRequest(nullptr, "Open", 0, &result, tags), 0);
+  EXPECT_EQ(hook->Shown, 1) << "one dialog, answered once";
   ASSERT_NE(result, nullptr);
   EXPECT_STREQ(result, path.c_str());
   FreeRequest(nullptr, result);
@@ -429,19 +550,22 @@ TEST_F(Requesters, OneFileIsReturnedAsItsPath) {
   EXPECT_EQ(result, nullptr);
   EXPECT_TRUE(style & wxFD_SAVE);
   EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
+  EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
 }
 
 TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
+  Complaints complaints;
   TempFolder folder;
   std::string a = folder.Path + "/a.txt", b = folder.Path + "/b.txt";
   long style = 0;
   hook->Answer = [&](wxDialog *d) -> int {
     style = d->GetWindowStyleFlag();
-    return ChooseFiles(d, {}, 2);  // the folder holds a and b
+    return ChooseFiles(d, folder.Path, {}, 2);  // the folder holds a and b
   };
   CvTag tags[] = {{3, (intptr_t)folder.Path.c_str()}, {0, 0}};
   char *result = nullptr;
   ASSERT_EQ(FileRequest(nullptr, "Open", CV_FILEREQ_MULTIPLE, &result, tags), 0);
+  EXPECT_EQ(hook->Shown, 1) << "one dialog, answered once";
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(style & wxFD_MULTIPLE);
   std::vector<std::string> paths;
@@ -454,9 +578,11 @@ TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
   result = (char *)"sentinel";
   ASSERT_EQ(FileRequest(nullptr, "Open", CV_FILEREQ_MULTIPLE, &result, tags), 0);
   EXPECT_EQ(result, nullptr);
+  EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
 }
 
 TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
+  Complaints complaints;
   TempFolder folder;
   std::string sub = folder.Path + "/sub";
   ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
@@ -465,11 +591,12 @@ TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
     wxDirDialog *dd = As<wxDirDialog>(d);
     if (!dd) return wxID_CANCEL;
     shownPath = dd->GetPath();
-    return ChooseFiles(d, {sub});
+    return ChooseFiles(d, folder.Path, {sub});
   };
   CvTag tags[] = {{2, (intptr_t)folder.Path.c_str()}, {0, 0}};
   char *result = nullptr;
   ASSERT_EQ(PathRequest(nullptr, "Folder", 0, &result, tags), 0);
+  EXPECT_EQ(hook->Shown, 1) << "one dialog, answered once";
   ASSERT_NE(result, nullptr);
   EXPECT_STREQ(result, sub.c_str());
   FreeRequest(nullptr, result);
@@ -478,6 +605,7 @@ TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
   result = (char *)"sentinel";
   ASSERT_EQ(PathRequest(nullptr, "Folder", 0, &result, nullptr), 0);
   EXPECT_EQ(result, nullptr);
+  EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
 }
 
 // ---------------------------------------------------------------- strings and lists
@@ -573,6 +701,94 @@ TEST_F(Requesters, ListRequestReturnsTheIndexChosen) {
     EXPECT_EQ(result, c.Expected);
     EXPECT_EQ(initial, c.ExpectedInitial);
     EXPECT_EQ(count, c.Count);
+  }
+}
+
+// The rows a choice dialog's list shows: once the dialog is on the screen
+// and GTK has measured every row, the height of a row, of the part shown and
+// of all rows; then the dialog is cancelled.
+struct ShownRows {
+  double Row = 0, Page = 0, All = 0;
+  bool Measured = false;
+};
+
+int MeasureRows(wxDialog *d, size_t count, ShownRows *shown) {
+  wxListBox *list = nullptr;
+  for (wxWindow *child : d->GetChildren())
+    if ((list = dynamic_cast<wxListBox *>(child))) break;
+  if (!list) {
+    ADD_FAILURE() << "no list in the dialog";
+    return wxID_CANCEL;
+  }
+  wxTimer *poll = new wxTimer;
+  int *tries = new int(0);
+  poll->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
+    void *view = list->m_treeview;
+    void *adjustment = gtk_scrollable_get_vadjustment(view);
+    GtkArea row = {};
+    bool mapped = gtk_widget_get_mapped(view);
+    if (mapped && count) {
+      int first = 0;
+      void *path = gtk_tree_path_new_from_indicesv(&first, 1);
+      gtk_tree_view_get_background_area(view, path, nullptr, &row);
+      gtk_tree_path_free(path);
+    }
+    shown->Row = row.height;
+    shown->Page = adjustment ? gtk_adjustment_get_page_size(adjustment) : 0;
+    shown->All = adjustment ? gtk_adjustment_get_upper(adjustment) : 0;
+    // Measured once GTK has laid the list out at the size wxWidgets gave it
+    // and knows every row.
+    bool settled = gtk_widget_get_allocated_height(list->m_widget) == list->GetSize().y;
+    shown->Measured = mapped && settled && shown->Page > 0 &&
+                      (count == 0 || (row.height > 0 && shown->All >= (double)count * row.height));
+    if (shown->Measured || ++*tries > 1500) {  // 30 s
+      poll->Stop();
+      d->EndModal(wxID_CANCEL);
+      wxTheApp->CallAfter([=] {
+        delete poll;
+        delete tries;
+      });
+    }
+  });
+  poll->Start(20);
+  return wxID_NONE;
+}
+
+// A list shows its rows, up to ten at once and at least three rows' height,
+// without a scroll bar squeezed into a sliver (which GTK complains about).
+TEST_F(Requesters, ChoiceListsShowTheirRowsWithoutComplaints) {
+  struct Case {
+    const char *Name;
+    size_t Count;
+    bool Labels;  // custom labels of a message box instead of a list requester
+  } cases[] = {{"no entries", 0, false},      {"one entry", 1, false},     {"three entries", 3, false},
+               {"ten entries", 10, false},     {"forty entries", 40, false}, {"three labels", 3, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string entries, labels;
+    for (size_t i = 0; i < c.Count; i++) {
+      std::string name = "entry " + std::to_string(i + 1);
+      entries += name + '\0';
+      labels += (i ? "|" : "") + name;
+    }
+    ShownRows shown;
+    hook->Answer = [&](wxDialog *d) -> int { return MeasureRows(d, c.Count, &shown); };
+    Complaints complaints;
+    int result = -7;
+    if (c.Labels) {
+      CvTag tags[] = {{CV_SYSREQ_LABELS, (intptr_t)labels.c_str()}, {0, 0}};
+      ASSERT_EQ(SystemRequest(nullptr, "t", "Pick one", 0x10, &result, tags), 0);
+    } else {
+      ASSERT_EQ(ListRequest(nullptr, "t", "Pick one", entries.c_str(), 0, &result, nullptr), 0);
+    }
+    ASSERT_TRUE(shown.Measured) << "the list was never measured: row " << shown.Row << ", shown " << shown.Page
+                                << ", all " << shown.All;
+    size_t rows = std::min<size_t>(std::max<size_t>(c.Count, 3), 10);
+    if (c.Count) {
+        EXPECT_GE(shown.Page, rows * shown.Row) << "shown " << shown.Page << " of " << shown.All;
+      EXPECT_LT(shown.Page, (rows + 1) * shown.Row) << "shown " << shown.Page << ", row " << shown.Row;
+    }
+    EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
   }
 }
 

@@ -84,6 +84,19 @@ local shapes = {
   {"menu 1, entry 2: the id \"x\" is given twice", {{title = "F", {label = "a", id = "x"}, {label = "b", id = "x"}}}},
   {"menu 1, entry 2: the same item table is given twice", {{title = "F", never, never}}},
   {"menus nest too deep", {selfish}},
+  -- Texts the menu could not show, or that a C string would cut.
+  {"menu 2: title must not be empty", {{title = "File", {label = "a"}}, {title = "", {label = "b"}}}},
+  {"menu 1, entry 2: title must not be empty", {{title = "F", {label = "a"}, {title = "", {label = "b"}}}}},
+  {"menu 1, entry 1: label must not be empty", {{title = "F", {label = ""}}}},
+  {"menu 1: title must not hold a NUL byte", {{title = "F\0ile", {label = "a"}}}},
+  {"menu 1, entry 1: label must not hold a NUL byte", {{title = "F", {label = "Op\0en"}}}},
+  {"menu 1, entry 1: key must not hold a NUL byte", {{title = "F", {label = "a", key = "O\0"}}}},
+  {"menu 1, entry 1: id must not hold a NUL byte", {{title = "F", {label = "a", id = "x\0y"}}}},
+  {"menu 1: title must be UTF-8", {{title = "\255\254", {label = "a"}}}},
+  {"menu 1, entry 1: label must be UTF-8", {{title = "F", {label = "caf\233"}}}},
+  {"menu 1, entry 1: key must be UTF-8", {{title = "F", {label = "a", key = "\233"}}}},
+  {"menu 1, entry 1: label must be UTF-8", {{title = "F", {label = "\237\160\128"}}}},  -- a surrogate
+  {"menu 1, entry 1: label must be UTF-8", {{title = "F", {label = "\192\129"}}}},      -- overlong
 }
 for _, case in ipairs(shapes) do fails(case[1], d.menu, d, case[2]) end
 fails("menu 1: the menu bar holds menus {title = ...}", corvantis.display, {width = 10, height = 10, menu = {{}}})
@@ -92,6 +105,11 @@ assert(state(grid) == "false false", "a refused table leaves the bar as it was")
 local many = {title = "Many"}
 for i = 1, 4100 do many[i] = {label = "item " .. i} end
 fails("a menu bar has at most 4096 entries", d.menu, d, {many})
+-- The bar's menus count among its entries: 4,096 items, each in a menu of
+-- its own, are 8,192 entries.
+local menus = {}
+for i = 1, 4096 do menus[i] = {title = "m" .. i, {label = "x"}} end
+fails("a menu bar has at most 4096 entries", d.menu, d, menus)
 
 -- A chosen item reaches the handler: Ctrl+O on the display.
 local chosen

@@ -35,6 +35,10 @@ void PrepareGuiTestEnvironment() {
   setenv("GDK_BACKEND", "x11", 0);
   setenv("NO_AT_BRIDGE", "1", 0);
   setenv("GTK_OVERLAY_SCROLLING", "0", 0);
+  // Dialogs that save settings (GTK's file chooser saves its own when it
+  // closes) keep them in memory: no settings service of the machine is
+  // written or started, and none can fail in the background.
+  setenv("GSETTINGS_BACKEND", "memory", 1);
   wxSetAssertHandler(FailOnAssert);
   delete wxLog::SetActiveTarget(new wxLogStderr);
 }
