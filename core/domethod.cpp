@@ -16,6 +16,7 @@
 #include "velkara/commands.h"
 #include "velkara/errors.h"
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -56,25 +57,6 @@ enum : uint32_t {
 const char TempDialogId[] = "__prvtempid";
 
 CvVMTable *VM() { return HostApi->VM; }
-
-// ---------------------------------------------------------------- modal dialogs
-
-// Dialogs whose ShowModal runs, innermost last. An EndModal that asks for
-// the dialog to be freed while its ShowModal still runs only marks it: the
-// ShowModal frees it once its level has ended.
-struct RunningDialog {
-  ZoadObject *Object;
-  int FreeAfter;
-};
-enum { RUNNING_DIALOGS_MAX = 64 };
-RunningDialog Running[RUNNING_DIALOGS_MAX];
-int RunningCount = 0;
-
-RunningDialog *RunningEntry(const ZoadObject *obj) {
-  for (int i = RunningCount - 1; i >= 0; i--)
-    if (Running[i].Object == obj) return &Running[i];
-  return NULL;
-}
 
 // 1 when the record is still one of the application's: a script run inside
 // a modal level may have freed it.
@@ -360,10 +342,6 @@ void PushString(CvVM vm, const char *s, const char *none) { VM()->PushString(vm,
 
 }  // namespace
 
-int IsRunningModal(const ZoadObject *obj) { return obj && RunningEntry(obj) ? 1 : 0; }
-
-int AnyDialogRunningModal(void) { return RunningCount > 0; }
-
 int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
                int *pushed) {
   *found = 0;
@@ -375,7 +353,8 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   if (!obj || !WidgetOf(obj)) return HOSTERR_WRONG_USAGE;
   // A list that waits for the script's answer in the middle of sorting or
   // editing only answers questions until it has it.
-  if (SyncCallFreezes(obj) && !ReadsOnly(row->Id)) return HOSTERR_WRONG_USAGE;
+  if (!ReadsOnly(row->Id))
+    if (int rc = MayAct(ActChangeList, obj)) return rc;
   if (obj->ClassIndex == ClassListview && table == obj->MethodTable) return CallListMethod(vm, obj, row, base, pushed);
   if (IsTreeClass(obj->ClassIndex) && table == obj->MethodTable) return CallTreeMethod(vm, obj, row, base, pushed);
   int rc = 0;
@@ -532,38 +511,22 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
       if (!inner) inner = GetTagValue(TAG_ScrollgroupContents, obj->CreationTags, 0);
       if (inner) target = (void *)inner;
     }
-    if (modal) {
-      if (RunningCount >= RUNNING_DIALOGS_MAX) {
-        rc = HOSTERR_WRONG_USAGE;
-      } else {
-        Running[RunningCount].Object = obj;
-        Running[RunningCount].FreeAfter = 0;
-        RunningCount++;
-      }
+    int error = 0;
+    // A widget that runs a loop of its own (a modal level, a Paste's wait
+    // for the clipboard) holds what it runs on until it returns.
+    result = DoWidgetMethod(target, message, &error);
+    // A script run inside the modal level may have freed the dialog.
+    if (modal && !StillExists(obj)) {
+      if (tagList) FreeArgTagList(tagList, tagTable);
+      HostFree(member.Node);
+      VM()->PushNumber(vm, (double)(int32_t)result);
+      *pushed = 1;
+      return 0;
     }
-    if (!rc) {
-      int error = 0;
-      // The widget may run a loop of its own (a Paste waits for the
-      // clipboard) in which timers and handlers run: the object and the
-      // member object stay until the call returns.
-      BeginMethodHold(obj, member.Object);
-      result = DoWidgetMethod(target, message, &error);
-      EndMethodHold();
-      if (modal) {
-        RunningCount--;
-        freeDialog = Running[RunningCount].FreeAfter != 0;
-        // A script run inside the modal level may have freed the dialog.
-        if (!StillExists(obj)) {
-          if (tagList) FreeArgTagList(tagList, tagTable);
-          HostFree(member.Node);
-          VM()->PushNumber(vm, (double)(int32_t)result);
-          *pushed = 1;
-          return 0;
-        }
-      }
-      if (error && error == RegisteredErrors[MSG_Internal]) freeDialog = true;
-      else if (error) rc = error;
-    }
+    // The level's end with the internal code: closed by its close box, or
+    // an EndModal asked for the dialog to be freed while it ran.
+    if (error && error == RegisteredErrors[MSG_Internal]) freeDialog = true;
+    else if (error) rc = error;
   }
   if (rc) {
     if (tagList) FreeArgTagList(tagList, tagTable);
@@ -638,7 +601,9 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   // 9. dialogs
   bool dialog = obj->ClassIndex == ClassDialog || obj->ClassIndex == ClassFinddialog;
   if (dialog && row->Id == MethodEndModal && message[2] == 0) {
-    if (RunningDialog *running = RunningEntry(obj)) running->FreeAfter = 1;
+    // While its ShowModal runs the dialog is only marked: the ShowModal
+    // frees it once its level has ended.
+    if (HoldRecord *running = HoldOn(HoldModalDialog, obj)) running->Word |= HOLD_FREE_AFTER;
     else freeDialog = true;
   }
   if (dialog && freeDialog) {
@@ -722,7 +687,7 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   // for a synchronous call's answer, runs a method or shows its context
   // menu, or a dialog running modally belongs to it: the record and the
   // window stay until that loop or call has returned.
-  if (IsRunningModal(obj) || LoopHolds(obj) || MethodCallHolds(obj)) return ErrorCode(MSG_StillAttached);
+  if (int rc = MayAct(ActFree, obj)) return rc;
   // An object that holds another one attached inside it waits until that
   // one is taken out.
   if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);

@@ -12,6 +12,7 @@
 #include "velkara/backend.h"
 #include "velkara/domethod.h"
 #include "velkara/errors.h"
+#include "velkara/holds.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -176,7 +177,8 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   if (id == ListGetSelection) return PushSelection(vm, obj, pushed);
   if ((id == ListInsertColumn || id == ListRemoveColumn) && IsListBox(obj->BackendObject))
     return ErrorCode(MSG_ColumnsOnlyListview);
-  if (id == ListEdit && CellEditStarting()) return HOSTERR_WRONG_USAGE;
+  if (id == ListEdit)
+    if (int rc = MayAct(ActEdit, obj)) return rc;
 
   // The message
   intptr_t message[METHOD_MESSAGE_WORDS];

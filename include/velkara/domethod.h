@@ -24,12 +24,6 @@ int FreeDetachedObject(CvVM vm, int cls, const char *id, int base, int dialog);
 // The same for a record already known (a dialog without id among them).
 int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog);
 
-// 1 while the record's dialog runs a ShowModal started by a method call.
-int IsRunningModal(const ZoadObject *obj);
-// 1 while any dialog runs a ShowModal started by a method call: the
-// application cannot be freed or replaced under it.
-int AnyDialogRunningModal(void);
-
 // The Application method AboutVelkara: loads the About logo on first use and
 // shows the About box. 0 or an error code. Its body lives with the About box.
 int AboutVelkara(CvVM vm);
