@@ -11,7 +11,6 @@
 #include "velkara/backend.h"
 #include "velkara/domethod.h"
 #include "velkara/errors.h"
-#include "velkara/holds.h"
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -340,8 +339,6 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
   ZoadObject *tree = TreeOfEntry(leaf);
   if (!tree || !tree->BackendObject) return HOSTERR_WRONG_USAGE;
   uint32_t id = row->Id;
-  if (id == NodeEdit || id == LeafEdit)
-    if (int rc = MayAct(ActEdit, leaf)) return rc;
   if (id == NodeEdit) {
     DoMethodWords(tree->BackendObject, 3, (intptr_t)NodeEdit, (intptr_t)0, (intptr_t)leaf);
     return 0;
