@@ -73,7 +73,10 @@ int RunModal(wxDialog *dialog, int place) {
   if (place && PlaceTopLevel) PlaceTopLevel(dialog);
   int result = dialog->ShowModal();
   if (ModalStack.Ended[level] && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
-  if ((hold.Record()->Word & HOLD_FREE_AFTER) && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
+  // An EndModal that asked for the dialog to be freed meanwhile: the level
+  // ends as its close box ends it, on which ShowModal frees the dialog.
+  HoldRecord *held = hold.Record();
+  if (held && (held->Word & HOLD_FREE_AFTER) && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
   ModalStack.Hold[level] = 0;
   PopModalLevel();
   return result;

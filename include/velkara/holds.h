@@ -17,6 +17,12 @@
 //
 // A command asks MayAct before it changes anything; the answer comes from
 // one table of loop kinds x acts (HoldKinds below).
+//
+// A new kind of loop: a HoldKind here, its row of rules in HoldKinds
+// (core/holds.cpp), a HoldScope (or OpenHold/CloseHold) around the code that
+// runs the loop, and its loops in tests/gui/loop_holds.cpp, which runs each
+// of them against the commands. A new command: MayAct with its act before
+// it changes anything, and a new act a column in HoldKinds.
 #pragma once
 #include <stdint.h>
 
