@@ -8,6 +8,8 @@
 #include <wx/object.h>
 
 #include "velkara/errors.h"
+#include "velkara/holds.h"
+#include "velkara/object.h"
 #include "htmlview_code.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
@@ -92,12 +94,25 @@ int SetHtmlViewAttr(void *view, uint32_t tag, intptr_t data) {
   return Loaded ? Loaded->SetAttr(view, tag, data) : HOSTERR_WRONG_USAGE;
 }
 
+// A web view answers some questions from a loop of its own, in which timers
+// run: it waits for WebKit (the page's source). Until it returns it holds
+// its object.
 int GetHtmlViewAttr(void *view, uint32_t tag, intptr_t *out) {
-  return Loaded ? Loaded->GetAttr(view, tag, out) : HOSTERR_WRONG_USAGE;
+  if (!Loaded) return HOSTERR_WRONG_USAGE;
+  HoldScope hold(HoldWebView, FindObjectByWidget(view), nullptr, nullptr);
+  if (!hold) return NestingErrorCode();
+  return Loaded->GetAttr(view, tag, out);
 }
 
 intptr_t DoHtmlViewMethod(void *view, intptr_t *message, int *error) {
-  if (Loaded) return Loaded->DoMethod(view, message, error);
+  if (Loaded) {
+    HoldScope hold(HoldWebView, FindObjectByWidget(view), nullptr, nullptr);
+    if (!hold) {
+      if (error) *error = NestingErrorCode();
+      return 0;
+    }
+    return Loaded->DoMethod(view, message, error);
+  }
   if (error) *error = HOSTERR_WRONG_USAGE;
   return 0;
 }

@@ -8,13 +8,12 @@
 
 #include "velkara/classes.h"
 #include "velkara/errors.h"
+#include "velkara/holds.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
 #include "wxmethods.h"
-
-int ClipboardWaits = 0;
 
 namespace {
 
@@ -33,13 +32,15 @@ bool SameWord(intptr_t word, const char *text) {
 // Pastes the clipboard's text over the selection before it returns. The
 // toolkit's own paste asks for the clipboard and inserts the answer whenever
 // it comes, which may be after the script has freed the control; the
-// toolkit then writes into a control that is gone.
+// toolkit then writes into a control that is gone. wx waits for the answer
+// in a loop that runs timers but holds back the user's input: the control
+// is held until it returns, and no dialog may open meanwhile.
 void PasteNow(wxTextCtrl *control) {
-  if (!control->IsEditable() || !wxTheClipboard->Open()) return;
+  if (!control->IsEditable()) return;
+  HoldScope hold(HoldClipboard, FindObjectByWidget(control), nullptr, nullptr);
+  if (!hold || !wxTheClipboard->Open()) return;
   wxTextDataObject data;
-  ClipboardWaits++;
   bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
-  ClipboardWaits--;
   wxTheClipboard->Close();
   if (!got) return;
   long from = 0, to = 0;

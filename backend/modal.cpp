@@ -9,21 +9,12 @@
 
 #include "velkara/errors.h"
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 
 ModalStackRecord ModalStack;
 int ModalErrorSlot = 0;
-
-// Set while the message box of an error raised before the main loop runs is
-// open: a callback that fails again from inside the box's own loop must not
-// stack up further boxes.
-static int ErrorBoxOpen = 0;
-
-static int NestingError() {
-  int code = RegisteredErrors[MSG_TooManyNesting];
-  return code ? code : HOSTERR_WRONG_USAGE;
-}
 
 static int InternalModalCode() { return RegisteredErrors[MSG_Internal]; }
 
@@ -59,74 +50,62 @@ int EndModalLevel(wxDialog *dialog, int result) {
 int RunModal(wxDialog *dialog, int place) {
   ModalErrorSlot = 0;
   if (ModalStack.Depth >= MODAL_MAX_DEPTH) {
-    ModalErrorSlot = NestingError();
+    ModalErrorSlot = NestingErrorCode();
     return 0;
   }
-  if (ClipboardWaits > 0) {
-    ModalErrorSlot = HOSTERR_WRONG_USAGE;
+  if (int rc = MayAct(ActOpenDialog, nullptr)) {
+    ModalErrorSlot = rc;
+    return 0;
+  }
+  // Opened before anything can run: the level holds its dialog, and the
+  // record shown in it, from now on.
+  HoldScope hold(HoldModalDialog, FindObjectByWidget((wxObject *)dialog), nullptr, (wxObject *)dialog);
+  if (!hold) {
+    ModalErrorSlot = NestingErrorCode();
     return 0;
   }
   int level = ++ModalStack.Depth;
   ModalStack.Native[level] = 0;
   ModalStack.Ended[level] = 0;
   ModalStack.EndPending[level] = 0;
-  // Stored before anything can run: the level holds its dialog from now on.
   ModalStack.Window[level] = dialog;
+  ModalStack.Hold[level] = hold.Handle;
   if (place && PlaceTopLevel) PlaceTopLevel(dialog);
   int result = dialog->ShowModal();
   if (ModalStack.Ended[level] && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
+  // An EndModal that asked for the dialog to be freed meanwhile: the level
+  // ends as its close box ends it, on which ShowModal frees the dialog.
+  HoldRecord *held = hold.Record();
+  if (held && (held->Word & HOLD_FREE_AFTER) && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
+  ModalStack.Hold[level] = 0;
   PopModalLevel();
   return result;
 }
 
-namespace {
-
-// The window the open error box belongs to, NULL for none.
-wxWindow *ErrorBoxOwner = nullptr;
-
-// Whether window is held or a parent of it: a window takes the windows it
-// holds with it.
-bool HoldsWindow(wxWindow *held, void *window) {
-  for (wxWindow *w = held; w; w = w->GetParent())
-    if ((void *)(wxObject *)w == window) return true;
-  return false;
-}
-
-}  // namespace
-
 int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
-  if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingError();
-  // No input would reach the requester's dialog (see ClipboardWaits).
-  if (ClipboardWaits > 0) return HOSTERR_WRONG_USAGE;
+  if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingErrorCode();
+  // No input would reach the requester's dialog inside a wait for the
+  // clipboard.
+  if (int rc = MayAct(ActOpenDialog, nullptr)) return rc;
+  // The window the dialog goes to is known once wx shows it (ModalHook).
+  int hold = OpenHold(HoldRequester, nullptr, nullptr, nullptr);
+  if (!hold) return NestingErrorCode();
   ModalStack.Native[++ModalStack.Depth] = 1;
   ModalStack.EndPending[ModalStack.Depth] = 0;
-  ModalStack.Owner[ModalStack.Depth] = nullptr;
+  ModalStack.Hold[ModalStack.Depth] = hold;
   return 0;
 }
 
 void PopRequesterLevel(void) {
-  if (ModalStack.Depth > 0) ModalStack.Owner[ModalStack.Depth] = nullptr;
+  if (ModalStack.Depth > 0) {
+    CloseHold(ModalStack.Hold[ModalStack.Depth]);
+    ModalStack.Hold[ModalStack.Depth] = 0;
+  }
   PopModalLevel();
 }
 
 namespace {
-
-// Modal dialogs that wx runs by itself, not through RunModal or a
-// requester: a save-mode file picker's file dialog, say, which the picker's
-// button runs from its click and deletes when the loop returns. Until then
-// such a dialog holds the window it belongs to, and the object whose widget
-// had the keyboard focus when it opened (the picker whose button was
-// clicked): freeing either inside the dialog's loop left the dialog, or the
-// button's click, on freed windows.
-struct ForeignModal {
-  wxDialog *Dialog;
-  wxWindow *Owner;
-  int Entries;  // wx announces a dialog again from its base class's ShowModal
-};
-enum { FOREIGN_MODALS_MAX = 16 };
-ForeignModal ForeignModals[FOREIGN_MODALS_MAX];
-int ForeignDepth = 0;  // past the array the dialogs are only counted
 
 // The record of window, or of the nearest window above it that has one.
 ZoadObject *RecordAround(wxWindow *window) {
@@ -135,40 +114,54 @@ ZoadObject *RecordAround(wxWindow *window) {
   return nullptr;
 }
 
+// The window a dialog wx shows goes to, as a hold's window.
+void *HeldWindow(wxDialog *dialog) {
+  wxWindow *parent = dialog->GetParent();
+  return parent ? (void *)(wxObject *)parent : nullptr;
+}
+
 // Every modal dialog wx runs passes through here. A requester's dialog, and
 // the error box, go to the window wx gives them (made without a parent, they
 // get the active window, else the main one, and die with it): that window
-// is noted for the innermost requester level, else for the error box.
-// Dialogs of RunModal are held by their own levels; any other is one that
-// wx runs by itself.
+// is noted in the innermost requester level's hold, else in the error box's.
+// Dialogs of RunModal are held by their own levels. Any other is one that
+// wx runs by itself (a save-mode file picker's file dialog, which the
+// picker's button runs from its click and deletes when the loop returns):
+// until it returns it holds the window it belongs to and the object it was
+// opened for (the picker whose button was clicked), or wx is told not to
+// show it when no more loops can be held.
 class ModalHook : public wxModalDialogHook {
  protected:
   int Enter(wxDialog *dialog) override {
-    bool counted = ForeignDepth > 0 && ForeignDepth <= FOREIGN_MODALS_MAX;
-    if (counted && ForeignModals[ForeignDepth - 1].Dialog == dialog) {
-      ForeignModals[ForeignDepth - 1].Entries++;
+    // wx announces a dialog again from its base class's ShowModal.
+    HoldRecord *own = HoldOf(InnermostHold(HoldWxDialog));
+    if (own && own->Runner == dialog) {
+      own->Word++;
       return wxID_NONE;
     }
     int level = ModalStack.Depth;
     bool requester = level > 0 && ModalStack.Native[level];
-    if (requester && !ModalStack.Owner[level])
-      ModalStack.Owner[level] = dialog->GetParent();
-    else if (ErrorBoxOpen && !ErrorBoxOwner)
-      ErrorBoxOwner = dialog->GetParent();
-    if (requester || ErrorBoxOpen || (level > 0 && ModalStack.Window[level] == dialog)) return wxID_NONE;
-    if (ForeignDepth < FOREIGN_MODALS_MAX) ForeignModals[ForeignDepth] = ForeignModal{dialog, dialog->GetParent(), 1};
-    ForeignDepth++;
-    HoldForLoop(RecordAround(wxWindow::FindFocus()));
+    HoldRecord *asker = requester ? HoldOf(ModalStack.Hold[level]) : nullptr;
+    HoldRecord *errorBox = HoldOf(InnermostHold(HoldErrorBox));
+    if (asker && !asker->Window) asker->Window = HeldWindow(dialog);
+    else if (errorBox && !errorBox->Window) errorBox->Window = HeldWindow(dialog);
+    if (requester || errorBox || (level > 0 && ModalStack.Window[level] == dialog)) return wxID_NONE;
+    // The object the dialog was opened for: wx tells neither the dialog
+    // (a file picker's button makes its dialog without a parent, and wx
+    // gives it the active window) nor the hook, so it is the record around
+    // the widget that has the keyboard focus: the button that was clicked.
+    ZoadObject *opener = RecordAround(wxWindow::FindFocus());
+    int hold = OpenHold(HoldWxDialog, opener, nullptr, HeldWindow(dialog));
+    if (!hold) return wxID_CANCEL;
+    HoldOf(hold)->Runner = dialog;
+    HoldOf(hold)->Word = 1;
     return wxID_NONE;
   }
   void Exit(wxDialog *dialog) override {
-    if (ForeignDepth <= 0) return;
-    if (ForeignDepth <= FOREIGN_MODALS_MAX) {
-      ForeignModal &top = ForeignModals[ForeignDepth - 1];
-      if (top.Dialog != dialog || --top.Entries > 0) return;
-    }
-    ForeignDepth--;
-    ReleaseFromLoop();
+    int hold = InnermostHold(HoldWxDialog);
+    HoldRecord *own = HoldOf(hold);
+    if (!own || own->Runner != dialog || --own->Word > 0) return;
+    CloseHold(hold);
   }
 };
 ModalHook Hook;
@@ -180,23 +173,12 @@ void WatchModalDialogs(int on) {
   else Hook.Unregister();
 }
 
-int ModalLoopsOpen(void) { return ModalStack.Depth + ErrorBoxOpen + ForeignDepth; }
-
-int ModalLoopHoldsWindow(void *window) {
-  if (!window) return 0;
-  for (int level = ModalStack.Depth; level > 0; level--) {
-    wxWindow *held = ModalStack.Native[level] ? ModalStack.Owner[level] : ModalStack.Window[level];
-    if (HoldsWindow(held, window)) return 1;
-  }
-  int foreign = ForeignDepth < FOREIGN_MODALS_MAX ? ForeignDepth : FOREIGN_MODALS_MAX;
-  for (int i = 0; i < foreign; i++)
-    if (HoldsWindow(ForeignModals[i].Owner, window)) return 1;
-  return ErrorBoxOpen && HoldsWindow(ErrorBoxOwner, window) ? 1 : 0;
-}
-
 int WindowTakesWidget(void *window, void *widget) {
   wxWindow *w = window && widget ? dynamic_cast<wxWindow *>((wxObject *)widget) : nullptr;
-  return w && HoldsWindow(w, window) ? 1 : 0;
+  // A window takes the windows it holds with it.
+  for (; w; w = w->GetParent())
+    if ((void *)(wxObject *)w == window) return 1;
+  return 0;
 }
 
 void OnFrameClose(wxCloseEvent &event) {
@@ -233,15 +215,16 @@ void RaiseHostError(int code) {
     if (!ModalStack.Native[level] && dialog && dialog->IsModal()) dialog->EndModal(0);
     return;
   }
-  // The main loop has never run: show the error and drop it.
-  if (ErrorBoxOpen) return;
-  ErrorBoxOpen = 1;
-  ErrorBoxOwner = nullptr;
+  // The main loop has never run: show the error and drop it. A callback
+  // that fails again from inside the box's own loop does not stack up
+  // further boxes.
+  if (HoldsOpen(HoldErrorBox)) return;
+  // The window the box goes to is known once wx shows it (ModalHook).
+  HoldScope hold(HoldErrorBox, nullptr, nullptr, nullptr);
+  if (!hold) return;
   char text[1024];
   text[0] = 0;
   GetErrorText(code, text, sizeof text);
   text[sizeof text - 1] = 0;
   wxMessageBox(HostStringToWx(text), wxString("Corvantis", wxConvLibc), wxOK | wxICON_ERROR, nullptr);
-  ErrorBoxOwner = nullptr;
-  ErrorBoxOpen = 0;
 }

@@ -39,6 +39,7 @@
 #include <wx/toplevel.h>
 
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
@@ -442,15 +443,13 @@ void ShowContextMenu(NotifyRecord *record) {
   wxMenu *menu = dynamic_cast<wxMenu *>((wxObject *)GetTagValue(TAG_ContextMenu, object->CreationTags, 0));
   wxWindow *window = dynamic_cast<wxWindow *>((wxObject *)widget);
   if (!menu || !window) return;
-  NotifyRecord *outer = ContextMenuSource;
-  ContextMenuSource = record;
   // The menu's loop runs on the widget and the menu: commands run by timers
   // meanwhile may free neither.
-  HoldForLoop(object);
-  HoldForLoop(FindObjectByWidget(menu));
+  HoldScope hold(HoldContextMenu, object, FindObjectByWidget(menu), nullptr);
+  if (!hold) return;
+  NotifyRecord *outer = ContextMenuSource;
+  ContextMenuSource = record;
   window->PopupMenu(menu, wxDefaultPosition);
-  ReleaseFromLoop();
-  ReleaseFromLoop();
   ContextMenuSource = outer;
 }
 

@@ -80,9 +80,9 @@ struct ModalStackRecord {
   // once every level above has returned.
   unsigned char EndPending[MODAL_LEVEL_SLOTS];
   int PendingResult[MODAL_LEVEL_SLOTS];
-  // A requester's level: the window its dialog belongs to (wxWidgets picks
-  // one when the dialog has no parent), NULL for none.
-  wxWindow *Owner[MODAL_LEVEL_SLOTS];
+  // The level's hold (velkara/holds.h): a dialog's holds the dialog and
+  // its record, a requester's the window wx gave its dialog.
+  int Hold[MODAL_LEVEL_SLOTS];
 };
 extern ModalStackRecord ModalStack;
 
@@ -95,14 +95,11 @@ int EndModalLevel(wxDialog *dialog, int result);
 // Shows dialog modally on a new level (placed first when place is non-zero)
 // and returns the result of its ShowModal. With no level left the dialog is
 // not shown: ModalErrorSlot gets the code of "Too many nesting levels!" and
-// the result is 0; inside a wait for the clipboard it gets 1055.
+// the result is 0; where no dialog may open (inside a wait for the
+// clipboard, which holds back the user's input) it gets 1055. An EndModal
+// that asked for the dialog to be freed while it ran (HOLD_FREE_AFTER) ends
+// the level with the internal code, as its close box does.
 int RunModal(wxDialog *dialog, int place);
-// Waits for the clipboard open now (a Paste). wx waits for the clipboard's
-// answer in a loop that runs timers but holds back the user's input until
-// it returns: a modal dialog or a requester opened by a timer inside it
-// could never be answered, so RunModal and the requesters refuse to open
-// one meanwhile (1055).
-extern int ClipboardWaits;
 // Starts (on) or stops noting the modal dialogs wx runs: the window a
 // requester's dialog or the error box went to, and the dialogs wx runs by
 // itself (a file picker's), which hold their window and the object clicked

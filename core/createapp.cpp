@@ -7,6 +7,7 @@
 #include "velkara/domethod.h"
 #include "velkara/errors.h"
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -213,21 +214,14 @@ void MakeBaseName(const char *title, char *out) {
 
 const char *ApplicationBaseName(void) { return BaseName; }
 
-// A handler run inside a dialog's ShowModal, a requester or a context menu
-// may not pull the application (and with it the dialog or the menu whose
-// loop is on the stack, or the window a requester's dialog belongs to)
-// away; nor may one run inside a synchronous call, whose widget waits for
-// its answer, or inside a method call whose widget runs a loop of its own.
-static bool ApplicationLocked(void) {
-  return (ApplicationObject && (AnyDialogRunningModal() || NestedLoopRunning())) ||
-         SyncCallDepth() > 0 || MethodCallDepth() > 0;
-}
-
 int CmdCreateApp(CvVM vm) {
   const char *xml = NULL;
   if (int rc = CheckStringArg(vm, 1, &xml)) return rc;
   if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
-  if (ApplicationLocked()) return ErrorCode(MSG_StillAttached);
+  // A handler run inside a loop (a dialog's ShowModal, a requester, a
+  // context menu, a synchronous call) may not pull the application, and
+  // with it what the loop runs on, away.
+  if (int rc = MayAct(ActReplaceApp, NULL)) return rc;
   memcpy(BaseName, DefaultBaseName, sizeof(DefaultBaseName));
   LastVM = vm;
   if (ApplicationObject) FreeApplication(vm, 1);
@@ -244,7 +238,7 @@ int CmdCreateApp(CvVM vm) {
 
 int CmdFreeApp(CvVM vm) {
   if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
-  if (ApplicationLocked()) return ErrorCode(MSG_StillAttached);
+  if (int rc = MayAct(ActReplaceApp, NULL)) return rc;
   if (ApplicationObject) FreeApplication(vm, 1);
   return 0;
 }

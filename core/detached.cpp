@@ -8,6 +8,7 @@
 #include "velkara/commands.h"
 #include "velkara/domethod.h"
 #include "velkara/errors.h"
+#include "velkara/holds.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -102,16 +103,19 @@ int RealiseOther(CvVM vm, ZoadObject *o, ZoadObject *parent) {
   if (!spacer)
     if (int rc = BeginChange(parent)) return rc;
   int rc;
-  BeginBuildingInto(parent);
-  if (IsGroupClass(cls)) {
-    int pc = parent->ClassIndex;
-    int inBook = pc == ClassPageview || pc == ClassVSplitter || pc == ClassHSplitter;
-    int weights = FindTag(TAG_Weight, o->CreationTags) != NULL;
-    rc = RealiseContainer(vm, parent, o, 0, inBook, weights);
-  } else {
-    rc = RealiseWidget(vm, parent, o);
+  {
+    HoldScope build(HoldBuild, parent, NULL, NULL);
+    if (!build) {
+      rc = NestingErrorCode();
+    } else if (IsGroupClass(cls)) {
+      int pc = parent->ClassIndex;
+      int inBook = pc == ClassPageview || pc == ClassVSplitter || pc == ClassHSplitter;
+      int weights = FindTag(TAG_Weight, o->CreationTags) != NULL;
+      rc = RealiseContainer(vm, parent, o, 0, inBook, weights);
+    } else {
+      rc = RealiseWidget(vm, parent, o);
+    }
   }
-  EndBuildingInto();
   if (!spacer) EndChange(parent, rc ? NULL : o);
   return rc;
 }
@@ -135,7 +139,7 @@ int CreateObjectCore(CvVM vm, int dialog) {
     // the parent's turn) or one whose window was destroyed. Nor has one
     // whose widgets are being built: the build, which called the handler,
     // goes on from where it left them.
-    if (!parent->BackendObject || !parent->ContainerWindow || BuildingInto(parent))
+    if (!parent->BackendObject || !parent->ContainerWindow || MayAct(ActBuildInto, parent))
       return FailWithString(MSG_NoValidParent, parentId);
   }
 

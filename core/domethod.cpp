@@ -16,6 +16,7 @@
 #include "velkara/commands.h"
 #include "velkara/errors.h"
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -56,25 +57,6 @@ enum : uint32_t {
 const char TempDialogId[] = "__prvtempid";
 
 CvVMTable *VM() { return HostApi->VM; }
-
-// ---------------------------------------------------------------- modal dialogs
-
-// Dialogs whose ShowModal runs, innermost last. An EndModal that asks for
-// the dialog to be freed while its ShowModal still runs only marks it: the
-// ShowModal frees it once its level has ended.
-struct RunningDialog {
-  ZoadObject *Object;
-  int FreeAfter;
-};
-enum { RUNNING_DIALOGS_MAX = 64 };
-RunningDialog Running[RUNNING_DIALOGS_MAX];
-int RunningCount = 0;
-
-RunningDialog *RunningEntry(const ZoadObject *obj) {
-  for (int i = RunningCount - 1; i >= 0; i--)
-    if (Running[i].Object == obj) return &Running[i];
-  return NULL;
-}
 
 // 1 when the record is still one of the application's: a script run inside
 // a modal level may have freed it.
@@ -135,6 +117,11 @@ bool ReadsOnly(uint32_t id) {
     default:
       return false;
   }
+}
+
+// The methods that open a cell of a list or tree for editing.
+bool IsEditMethod(uint32_t id) {
+  return id == 0x800000ba || id == 0x800000c8 || id == 0x800000c9;
 }
 
 // Classes whose own methods the tree code marshals.
@@ -226,14 +213,6 @@ int TagListFromTable(CvVM vm, int n, AttributeRow *table, TagPair **out) {
 }
 
 namespace {
-
-// The record found by an attaching or detaching method's argument.
-struct MemberOp {
-  ZoadObject *Object = NULL;
-  bool Attach = false;
-  bool FromTree = false;      // detaching an object that sits inside a tree
-  DetachedNode *Node = NULL;  // its new node in the detached list
-};
 
 // The link that holds obj inside a tree: a child list's link or the window
 // list's. NULL when obj is in no tree.
@@ -358,222 +337,147 @@ bool AnswerAtOnce(CvVM vm, ZoadObject *obj, MethodRow *row, int *rc, int *pushed
 
 void PushString(CvVM vm, const char *s, const char *none) { VM()->PushString(vm, s ? s : none); }
 
+// ---------------------------------------------------------------- the steps of a call
+
+// Check: the question every command asks before it changes anything. A
+// list that waits for the script's answer in the middle of sorting or
+// editing only answers questions until it has it; no cell opens for
+// editing while another view is opening one.
+int CheckMethodAct(ZoadObject *obj, MethodRow *row) {
+  if (!ReadsOnly(row->Id))
+    if (int rc = MayAct(ActChangeList, obj)) return rc;
+  if (IsEditMethod(row->Id))
+    if (int rc = MayAct(ActEdit, obj)) return rc;
+  return 0;
+}
+
+// One argument slot whose value the script gives, at stack index n.
+int MarshalSlot(CvVM vm, ZoadObject *obj, MethodRow *row, int k, int base, int *arg,
+                intptr_t *word, MethodArgs *args) {
+  uint32_t kind = row->Args[k].Type & ~(uint32_t)ArgOptional;
+  intptr_t extra = row->Args[k].Extra;
+  int n = *arg;
+  const char *s = NULL;
+  double d = 0;
+  int rc = 0;
+  if (kind != ArgEntry) (*arg)++;
+  switch (kind) {
+    case ArgNumber:
+      if (!(rc = CheckNumberArg(vm, n, &d))) *word = ToInt32(d);
+      break;
+    case ArgUnsigned:
+      if (!(rc = CheckNumberArg(vm, n, &d))) *word = (intptr_t)ToUint32(d);
+      break;
+    case ArgString:
+      if (!(rc = CheckStringArg(vm, n, &s))) *word = (intptr_t)s;
+      break;
+    case ArgNewId:
+      if (!(rc = CheckStringArg(vm, n, &s))) {
+        if (*s && FindObjectById(s)) rc = FailWithString(MSG_IdUsed, s);
+        else *word = (intptr_t)s;
+      }
+      break;
+    case ArgName:
+    case ArgStringName:
+      if (!(rc = CheckStringArg(vm, n, &s))) rc = LookupName((const ValueTable *)extra, s, word);
+      break;
+    case ArgNumberOrName:
+      rc = NumberOrName(vm, n, (const ValueTable *)extra, word);
+      break;
+    case ArgFlagSet:
+      if (!(rc = CheckStringArg(vm, n, &s))) rc = ParseFlagSet((const ValueTable *)extra, s, word);
+      break;
+    case ArgObject:
+      // The member after which an Insert puts the new one: an object of a
+      // kind the target holds.
+      if (!(rc = CheckStringArg(vm, n, &s))) {
+        ZoadObject *o = FindObjectById(s);
+        if (!o) rc = FailWithString(MSG_ObjectNotFound, s);
+        else if (!ClassMayHold(HoldingClass(obj), o->ClassIndex)) rc = HOSTERR_WRONG_USAGE;
+        else *word = (intptr_t)o->BackendObject;
+      }
+      break;
+    case ArgMember:
+      if (!(rc = CheckStringArg(vm, n, &s))) rc = FindMember(obj, s, row->Id, &args->Member);
+      if (!rc) *word = (intptr_t)args->Member.Object->BackendObject;
+      break;
+    case ArgTable:
+      if (VM()->Type(vm, n) != CV_TTABLE) {
+        SetErrorNumber(n - base);
+        rc = HOSTERR_ARGUMENT;
+      } else if (!args->TagList) {
+        args->TagTable = (AttributeRow *)extra;
+        rc = TagListFromTable(vm, n, args->TagTable, &args->TagList);
+        *word = (intptr_t)args->TagList;
+      }
+      break;
+    case ArgEntry:
+      // A list's new entry, made of as many arguments as it has cells: it
+      // goes in front of the position taken before it. Tree entries belong
+      // to the tree methods, which read their own arguments; no other
+      // table has such slots.
+      if (obj->ClassIndex != ClassListview) {
+        rc = HOSTERR_WRONG_USAGE;
+      } else if (!args->Entry && !(rc = MakeListEntry(vm, obj, arg, &args->Entry))) {
+        *word = word[-1];
+        word[-1] = (intptr_t)args->Entry;
+      }
+      break;
+    case ArgTreeNode:
+    case ArgTreeEntry:
+    case ArgTreePointer:
+      rc = HOSTERR_WRONG_USAGE;
+      break;
+    default:
+      *word = 0;
+      break;
+  }
+  return rc;
+}
+
 }  // namespace
 
-int IsRunningModal(const ZoadObject *obj) { return obj && RunningEntry(obj) ? 1 : 0; }
+void FreeMethodArgs(MethodArgs *args) {
+  if (args->TagList) FreeArgTagList(args->TagList, args->TagTable);
+  if (args->Entry) FreePointerArray((void **)args->Entry);
+  HostFree(args->Member.Node);
+  args->TagList = NULL;
+  args->Entry = NULL;
+  args->Member.Node = NULL;
+}
 
-int AnyDialogRunningModal(void) { return RunningCount > 0; }
-
-int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
-               int *pushed) {
-  *found = 0;
-  *pushed = 0;
-  MethodRow *row = FindRow(table, name);
-  if (!row) return 0;
-  *found = 1;
-  // An object whose widget is gone takes no method: no answer, no change.
-  if (!obj || !WidgetOf(obj)) return HOSTERR_WRONG_USAGE;
-  // A list that waits for the script's answer in the middle of sorting or
-  // editing only answers questions until it has it.
-  if (SyncCallFreezes(obj) && !ReadsOnly(row->Id)) return HOSTERR_WRONG_USAGE;
-  if (obj->ClassIndex == ClassListview && table == obj->MethodTable) return CallListMethod(vm, obj, row, base, pushed);
-  if (IsTreeClass(obj->ClassIndex) && table == obj->MethodTable) return CallTreeMethod(vm, obj, row, base, pushed);
-  int rc = 0;
-  if (AnswerAtOnce(vm, obj, row, &rc, pushed)) return rc;
-
-  // 3. the message
-  intptr_t message[METHOD_MESSAGE_WORDS];
-  memset(message, 0, sizeof message);
-  message[0] = (intptr_t)row->Id;
-  intptr_t numberResult = 0, entryResult = 0;
-  bool wantNumber = false;
-  TagPair *tagList = NULL;
-  AttributeRow *tagTable = NULL;
-  MemberOp member;
+int MarshalMethodArgs(CvVM vm, ZoadObject *obj, MethodRow *row, int base, MethodArgs *args) {
+  memset(args, 0, sizeof *args);
+  args->Message[0] = (intptr_t)row->Id;
   int top = VM()->GetTop(vm);
   int arg = base + 3;
   int words = 1;
-  for (int k = 0; k < METHOD_ARG_SLOTS && !rc; k++) {
+  for (int k = 0; k < METHOD_ARG_SLOTS; k++) {
     uint32_t type = row->Args[k].Type;
-    intptr_t extra = row->Args[k].Extra;
     if (!type) break;
     if (words >= METHOD_MESSAGE_WORDS) {
       // Never reached with eight slots; a row that wanted more would write
       // past the message.
       printf("**** DO METHOD BUFFER OVERRUN!\n");
       fflush(stdout);
-      rc = HOSTERR_WRONG_USAGE;
-      break;
+      return HOSTERR_WRONG_USAGE;
     }
-    intptr_t *word = &message[words++];
+    intptr_t *word = &args->Message[words++];
     if ((type & ArgFixed) || ((type & ArgOptional) && arg > top)) {
-      if (type & ArgEntryResult) *word = (intptr_t)&entryResult;
+      if (type & ArgEntryResult) *word = (intptr_t)&args->EntryResult;
       else if (type & ArgNumberResult) {
-        *word = (intptr_t)&numberResult;
-        wantNumber = true;
+        *word = (intptr_t)&args->NumberResult;
+        args->WantNumber = 1;
       } else if (type & ArgTable) *word = 0;
-      else *word = extra;
+      else *word = row->Args[k].Extra;
       continue;
     }
-    int n = arg++;
-    uint32_t kind = type & ~(uint32_t)ArgOptional;
-    const char *s = NULL;
-    double d = 0;
-    switch (kind) {
-      case ArgNumber:
-        if (!(rc = CheckNumberArg(vm, n, &d))) *word = ToInt32(d);
-        break;
-      case ArgUnsigned:
-        if (!(rc = CheckNumberArg(vm, n, &d))) *word = (intptr_t)ToUint32(d);
-        break;
-      case ArgString:
-        if (!(rc = CheckStringArg(vm, n, &s))) *word = (intptr_t)s;
-        break;
-      case ArgNewId:
-        if (!(rc = CheckStringArg(vm, n, &s))) {
-          if (*s && FindObjectById(s)) rc = FailWithString(MSG_IdUsed, s);
-          else *word = (intptr_t)s;
-        }
-        break;
-      case ArgName:
-        if (!(rc = CheckStringArg(vm, n, &s))) rc = LookupName((const ValueTable *)extra, s, word);
-        break;
-      case ArgNumberOrName: {
-        int t = VM()->Type(vm, n);
-        if (t == CV_TNUMBER || t == CV_TBOOLEAN) {
-          if (!(rc = CheckNumberArg(vm, n, &d))) *word = ToInt32(d);
-        } else if (!(rc = CheckStringArg(vm, n, &s))) {
-          bool digits = isdigit((unsigned char)s[0]) ||
-                        (s[0] == '-' && isdigit((unsigned char)s[1]));
-          if (digits) *word = ToInt32(strtod(s, NULL));
-          else rc = LookupName((const ValueTable *)extra, s, word);
-        }
-        break;
-      }
-      case ArgStringName:
-        if (!(rc = CheckStringArg(vm, n, &s))) rc = LookupName((const ValueTable *)extra, s, word);
-        break;
-      case ArgFlagSet:
-        if (!(rc = CheckStringArg(vm, n, &s))) rc = ParseFlagSet((const ValueTable *)extra, s, word);
-        break;
-      case ArgObject:
-        // The member after which an Insert puts the new one: an object of a
-        // kind the target holds.
-        if (!(rc = CheckStringArg(vm, n, &s))) {
-          ZoadObject *o = FindObjectById(s);
-          if (!o) rc = FailWithString(MSG_ObjectNotFound, s);
-          else if (!ClassMayHold(HoldingClass(obj), o->ClassIndex)) rc = HOSTERR_WRONG_USAGE;
-          else *word = (intptr_t)o->BackendObject;
-        }
-        break;
-      case ArgMember:
-        if (!(rc = CheckStringArg(vm, n, &s))) rc = FindMember(obj, s, row->Id, &member);
-        if (!rc) *word = (intptr_t)member.Object->BackendObject;
-        break;
-      case ArgTable:
-        if (VM()->Type(vm, n) != CV_TTABLE) {
-          SetErrorNumber(n - base);
-          rc = HOSTERR_ARGUMENT;
-        } else if (!tagList) {
-          tagTable = (AttributeRow *)extra;
-          rc = TagListFromTable(vm, n, tagTable, &tagList);
-          *word = (intptr_t)tagList;
-        }
-        break;
-      case ArgEntry:
-      case ArgTreeNode:
-      case ArgTreeEntry:
-      case ArgTreePointer:
-        // Entries belong to the list and tree methods, which marshal their
-        // own arguments; no other table has such slots.
-        rc = HOSTERR_WRONG_USAGE;
-        break;
-      default:
-        *word = 0;
-        break;
-    }
+    if (int rc = MarshalSlot(vm, obj, row, k, base, &arg, word, args)) return rc;
   }
+  return 0;
+}
 
-  // 4. rewrites
-  if (!rc) {
-    switch (row->Id) {
-      case MethodPagePrepend:
-        if (obj->ClassIndex == ClassPageview) {
-          message[0] = MethodPageInsert;
-          message[3] = message[2];
-          message[2] = 0;
-        }
-        break;
-      case MethodExitChange:
-        if (message[1]) {
-          message[0] = MethodExitChangeRelayout;
-          message[1] = 1;
-        }
-        break;
-      case MethodEntryInsert:
-        if (obj->ClassIndex == ClassTextentry)
-          message[2] = message[1] ? (intptr_t)strlen((const char *)message[1]) : 0;
-        break;
-      default:
-        break;
-    }
-  }
-
-  // 5. send
-  bool freeDialog = false;
-  bool modal = row->Id == MethodShowModal && (obj->ClassIndex == ClassDialog ||
-                                              obj->ClassIndex == ClassFinddialog);
-  intptr_t result = 0;
-  void *target = obj->BackendObject;
-  if (!rc) {
-    if (obj->ClassIndex == ClassScrollgroup) {
-      intptr_t inner = 0;
-      GetWidgetAttr(TAG_ScrollgroupContents, target, &inner);
-      if (!inner) inner = GetTagValue(TAG_ScrollgroupContents, obj->CreationTags, 0);
-      if (inner) target = (void *)inner;
-    }
-    if (modal) {
-      if (RunningCount >= RUNNING_DIALOGS_MAX) {
-        rc = HOSTERR_WRONG_USAGE;
-      } else {
-        Running[RunningCount].Object = obj;
-        Running[RunningCount].FreeAfter = 0;
-        RunningCount++;
-      }
-    }
-    if (!rc) {
-      int error = 0;
-      // The widget may run a loop of its own (a Paste waits for the
-      // clipboard) in which timers and handlers run: the object and the
-      // member object stay until the call returns.
-      BeginMethodHold(obj, member.Object);
-      result = DoWidgetMethod(target, message, &error);
-      EndMethodHold();
-      if (modal) {
-        RunningCount--;
-        freeDialog = Running[RunningCount].FreeAfter != 0;
-        // A script run inside the modal level may have freed the dialog.
-        if (!StillExists(obj)) {
-          if (tagList) FreeArgTagList(tagList, tagTable);
-          HostFree(member.Node);
-          VM()->PushNumber(vm, (double)(int32_t)result);
-          *pushed = 1;
-          return 0;
-        }
-      }
-      if (error && error == RegisteredErrors[MSG_Internal]) freeDialog = true;
-      else if (error) rc = error;
-    }
-  }
-  if (rc) {
-    if (tagList) FreeArgTagList(tagList, tagTable);
-    HostFree(member.Node);
-    return rc;
-  }
-  if (tagList) FreeArgTagList(tagList, tagTable);
-
-  // 7. results
-  int n = 0;
+int PushMethodResults(CvVM vm, MethodRow *row, intptr_t result, const MethodArgs *args) {
   switch (row->Id) {
     case MethodShowModal:
     case 0x800000b5:
@@ -585,63 +489,149 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
     case MethodEditorGetPosition:
     case 0xad00301f:
       VM()->PushNumber(vm, (double)(int32_t)result);
-      n = 1;
-      break;
+      return 1;
     case MethodItemGetEntry:
     case MethodRadioGetItem:
       PushString(vm, (const char *)result, "");
-      n = 1;
-      break;
+      return 1;
     case MethodPageGetID:
       PushString(vm, (const char *)result, "(none)");
-      n = 1;
-      break;
+      return 1;
     case MethodEditorGetText:
       PushString(vm, (const char *)result, "");
       HostFree((void *)result);
-      n = 1;
-      break;
+      return 1;
     case MethodEditorGetXY: {
       int32_t w = (int32_t)result;
       VM()->PushNumber(vm, w == -1 ? -1 : (double)((uint32_t)w & 0xffff));
       VM()->PushNumber(vm, w == -1 ? -1 : (double)((uint32_t)w >> 16));
-      n = 2;
-      break;
+      return 2;
     }
     default:
-      if (wantNumber) {
-        VM()->PushNumber(vm, (double)(int32_t)numberResult);
-        n = 1;
+      if (!args->WantNumber) return 0;
+      VM()->PushNumber(vm, (double)(int32_t)args->NumberResult);
+      return 1;
+  }
+}
+
+namespace {
+
+// Rewrites of messages whose widget side takes another form.
+void RewriteMessage(ZoadObject *obj, intptr_t *message) {
+  switch ((uint32_t)message[0]) {
+    case MethodPagePrepend:
+      if (obj->ClassIndex == ClassPageview) {
+        message[0] = MethodPageInsert;
+        message[3] = message[2];
+        message[2] = 0;
       }
       break;
+    case MethodExitChange:
+      if (message[1]) {
+        message[0] = MethodExitChangeRelayout;
+        message[1] = 1;
+      }
+      break;
+    case MethodEntryInsert:
+      if (obj->ClassIndex == ClassTextentry)
+        message[2] = message[1] ? (intptr_t)strlen((const char *)message[1]) : 0;
+      break;
+    default:
+      break;
   }
-  (void)entryResult;
-  *pushed = n;
+}
 
-  // 8. attach and detach. A member that an attaching method did not put into
-  // the target (an Insert whose reference is no member of it) stays free.
-  // The application's AddWindow leaves its widgets as they are: the
-  // bookkeeping alone attaches the window.
-  if (member.Object && member.Attach && obj->ClassIndex != ClassApplication &&
-      !WidgetHolds(target, member.Object->BackendObject))
-    member.Object = NULL;
-  if (member.Object) {
-    ZoadObject *o = member.Object;
-    if (member.FromTree) MoveToDetached(&member);
-    o->AttachState = member.Attach ? 1 : 0;
-    void *app = ApplicationObject ? ApplicationObject->BackendObject : NULL;
-    InstallNotifications(app, o, 1, member.Attach ? 0 : 1);
-    o->NotificationsInstalled = member.Attach ? 1 : 0;
-    if (member.Attach) InstallDetachedNotifications();
+// Send: the message goes to the widget (a scroll group's contents for a
+// scroll group); *target gets the backend object it went to. A widget that
+// runs a loop of its own (a modal level, a Paste's wait for the clipboard)
+// holds what it runs on until it returns.
+intptr_t SendMethod(ZoadObject *obj, intptr_t *message, void **target, int *error) {
+  *target = obj->BackendObject;
+  if (obj->ClassIndex == ClassScrollgroup) {
+    intptr_t inner = 0;
+    GetWidgetAttr(TAG_ScrollgroupContents, *target, &inner);
+    if (!inner) inner = GetTagValue(TAG_ScrollgroupContents, obj->CreationTags, 0);
+    if (inner) *target = (void *)inner;
   }
+  return DoWidgetMethod(*target, message, error);
+}
 
-  // 9. dialogs
-  bool dialog = obj->ClassIndex == ClassDialog || obj->ClassIndex == ClassFinddialog;
-  if (dialog && row->Id == MethodEndModal && message[2] == 0) {
-    if (RunningDialog *running = RunningEntry(obj)) running->FreeAfter = 1;
+// Attach and detach. A member that an attaching method did not put into the
+// target (an Insert whose reference is no member of it) stays free. The
+// application's AddWindow leaves its widgets as they are: the bookkeeping
+// alone attaches the window.
+void ApplyMembership(ZoadObject *obj, void *target, MemberOp *member) {
+  if (member->Object && member->Attach && obj->ClassIndex != ClassApplication &&
+      !WidgetHolds(target, member->Object->BackendObject))
+    member->Object = NULL;
+  if (!member->Object) return;
+  ZoadObject *o = member->Object;
+  if (member->FromTree) MoveToDetached(member);
+  o->AttachState = member->Attach ? 1 : 0;
+  void *app = ApplicationObject ? ApplicationObject->BackendObject : NULL;
+  InstallNotifications(app, o, 1, member->Attach ? 0 : 1);
+  o->NotificationsInstalled = member->Attach ? 1 : 0;
+  if (member->Attach) InstallDetachedNotifications();
+}
+
+bool IsDialog(const ZoadObject *obj) {
+  return obj->ClassIndex == ClassDialog || obj->ClassIndex == ClassFinddialog;
+}
+
+}  // namespace
+
+int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
+               int *pushed) {
+  *found = 0;
+  *pushed = 0;
+  MethodRow *row = FindRow(table, name);
+  if (!row) return 0;
+  *found = 1;
+  // An object whose widget is gone takes no method: no answer, no change.
+  if (!obj || !WidgetOf(obj)) return HOSTERR_WRONG_USAGE;
+  if (int rc = CheckMethodAct(obj, row)) return rc;
+  if (obj->ClassIndex == ClassListview && table == obj->MethodTable) return CallListMethod(vm, obj, row, base, pushed);
+  if (IsTreeClass(obj->ClassIndex) && table == obj->MethodTable) return CallTreeMethod(vm, obj, row, base, pushed);
+  int rc = 0;
+  if (AnswerAtOnce(vm, obj, row, &rc, pushed)) return rc;
+
+  MethodArgs args;
+  if ((rc = MarshalMethodArgs(vm, obj, row, base, &args))) {
+    FreeMethodArgs(&args);
+    return rc;
+  }
+  RewriteMessage(obj, args.Message);
+  bool modal = row->Id == MethodShowModal && IsDialog(obj);
+  void *target = NULL;
+  int error = 0;
+  intptr_t result = SendMethod(obj, args.Message, &target, &error);
+  // The modal level holds its dialog: this only guards against a freeing
+  // that went past the holds.
+  if (modal && !StillExists(obj)) {
+    FreeMethodArgs(&args);
+    VM()->PushNumber(vm, (double)(int32_t)result);
+    *pushed = 1;
+    return 0;
+  }
+  // The level's end with the internal code: closed by its close box, or an
+  // EndModal asked for the dialog to be freed while it ran.
+  bool freeDialog = error && error == RegisteredErrors[MSG_Internal];
+  if (error && !freeDialog) {
+    FreeMethodArgs(&args);
+    return error;
+  }
+  *pushed = PushMethodResults(vm, row, result, &args);
+  ApplyMembership(obj, target, &args.Member);
+  FreeMethodArgs(&args);
+
+  // Dialogs: one whose EndModal asks for it to be freed goes now; while its
+  // ShowModal runs it is only marked, and the ShowModal frees it once its
+  // level has ended.
+  if (IsDialog(obj) && row->Id == MethodEndModal && args.Message[2] == 0) {
+    if (HoldRecord *running = HoldOn(HoldModalDialog, obj)) running->Word |= HOLD_FREE_AFTER;
     else freeDialog = true;
   }
-  if (dialog && freeDialog) {
+  if (IsDialog(obj) && freeDialog) {
     int above = VM()->GetTop(vm);
     FreeDetachedRecord(vm, obj, above, 1);
     VM()->SetTop(vm, above);
@@ -722,7 +712,7 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   // for a synchronous call's answer, runs a method or shows its context
   // menu, or a dialog running modally belongs to it: the record and the
   // window stay until that loop or call has returned.
-  if (IsRunningModal(obj) || LoopHolds(obj) || MethodCallHolds(obj)) return ErrorCode(MSG_StillAttached);
+  if (int rc = MayAct(ActFree, obj)) return rc;
   // An object that holds another one attached inside it waits until that
   // one is taken out.
   if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);

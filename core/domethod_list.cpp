@@ -33,7 +33,6 @@ enum : uint32_t {
   ListInsertColumn = 0x80000277,
   ListRemoveColumn = 0x80000278,
   ListGetColumnID = 0x80000279,
-  ListEdit = 0x800000ba,
 };
 
 const intptr_t PositionLast = -2;
@@ -68,11 +67,10 @@ int MakeCellText(ZoadObject *column, int icon, const char *text, char **out) {
   return 0;
 }
 
-// The cells of a new entry from the script arguments at *arg and on: per
-// leading column an icon number first when the column shows icons, then
-// the text. The NULL-terminated array and its strings are host allocations
-// ("newentry") that FreePointerArray frees.
-int MakeEntry(CvVM vm, ZoadObject *list, int *arg, char ***out) {
+}  // namespace
+
+// The array and its strings are host allocations ("newentry").
+int MakeListEntry(CvVM vm, ZoadObject *list, int *arg, char ***out) {
   *out = NULL;
   int columns = CountColumns(list);
   char **entry = (char **)HostAllocClear(((size_t)columns + 1) * sizeof(char *), "newentry");
@@ -100,6 +98,8 @@ int MakeEntry(CvVM vm, ZoadObject *list, int *arg, char ***out) {
   *out = entry;
   return 0;
 }
+
+namespace {
 
 // GetSelection: the selected rows in a new table at keys 0, 1, 2, ...
 int PushSelection(CvVM vm, ZoadObject *list, int *pushed) {
@@ -150,6 +150,59 @@ int PushEntry(CvVM vm, ZoadObject *list, intptr_t block, bool icons, int *pushed
   return 0;
 }
 
+// InsertColumn: the column's record at the position asked for, keeping
+// the tag list (and the strings in it) as its creation tags; the message
+// then names the position, the record, the new count and the list.
+int MakeColumnRecord(ZoadObject *obj, int count, MethodArgs *args) {
+  intptr_t *message = args->Message;
+  intptr_t p = message[1];
+  if (p == PositionLast || p >= count) p = count;
+  else if (p < 0) p = 0;
+  const char *newId = (const char *)message[2];
+  TagPair *tags = args->TagList;
+  if (!tags) {
+    tags = (TagPair *)HostAllocClear(sizeof(TagPair), "taglist");
+    if (!tags) return HOSTERR_NOMEM;
+    tags[0] = TagPair{TAG_DONE, 0};
+  }
+  ZoadObject *col = NULL;
+  int rc = CreateObjectRecord(ClassListviewColumn, &obj->FirstChild, (int)p, &col, 0,
+                              newId && *newId ? newId : NULL);
+  if (rc) {
+    if (tags != args->TagList) HostFree(tags);
+    return rc;
+  }
+  col->CreationTags = tags;
+  col->Parent = obj;
+  args->TagList = NULL;
+  message[1] = p;
+  message[2] = (intptr_t)col;
+  message[3] = count + 1;
+  message[4] = (intptr_t)obj;
+  return 0;
+}
+
+// RemoveColumn: the column's record leaves the list (*removed, freed once
+// the backend is done with it); the message names the position, the old
+// count and the list.
+int TakeColumnRecord(ZoadObject *obj, int count, intptr_t *message, ZoadObject **removed) {
+  if (count == 0) return HOSTERR_WRONG_USAGE;
+  intptr_t p = message[1];
+  if (p == PositionLast || p >= count) p = count - 1;
+  else if (p < 0) p = 0;
+  ZoadObject **link = &obj->FirstChild;
+  for (intptr_t i = 0; i < p; i++) link = &(*link)->Next;
+  *removed = *link;
+  *link = (*removed)->Next;
+  (*removed)->Next = NULL;
+  ObjectTreeChanged();
+  message[1] = p;
+  message[2] = 0;
+  message[3] = count;
+  message[4] = (intptr_t)obj;
+  return 0;
+}
+
 }  // namespace
 
 int NumberOrName(CvVM vm, int n, const ValueTable *table, intptr_t *word) {
@@ -176,74 +229,9 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   if (id == ListGetSelection) return PushSelection(vm, obj, pushed);
   if ((id == ListInsertColumn || id == ListRemoveColumn) && IsListBox(obj->BackendObject))
     return ErrorCode(MSG_ColumnsOnlyListview);
-  if (id == ListEdit && CellEditStarting()) return HOSTERR_WRONG_USAGE;
-
-  // The message
-  intptr_t message[METHOD_MESSAGE_WORDS];
-  memset(message, 0, sizeof message);
-  message[0] = (intptr_t)id;
-  intptr_t numberResult = 0, entryResult = 0;
-  bool wantNumber = false;
-  char **entry = NULL;
-  TagPair *tagList = NULL;
-  AttributeRow *tagTable = NULL;
-  int top = VM()->GetTop(vm);
-  int arg = base + 3;
-  int words = 1;
-  int rc = 0;
-  for (int k = 0; k < METHOD_ARG_SLOTS && !rc; k++) {
-    uint32_t type = row->Args[k].Type;
-    intptr_t extra = row->Args[k].Extra;
-    if (!type) break;
-    intptr_t *word = &message[words++];
-    if ((type & ArgFixed) || ((type & ArgOptional) && arg > top)) {
-      if (type & ArgEntryResult) *word = (intptr_t)&entryResult;
-      else if (type & ArgNumberResult) {
-        *word = (intptr_t)&numberResult;
-        wantNumber = true;
-      } else if (type & ArgTable) *word = 0;
-      else *word = extra;
-      continue;
-    }
-    const char *s = NULL;
-    double d = 0;
-    switch (type & ~(uint32_t)ArgOptional) {
-      case ArgNumber:
-        if (!(rc = CheckNumberArg(vm, arg++, &d))) *word = ToInt32(d);
-        break;
-      case ArgNumberOrName:
-        rc = NumberOrName(vm, arg++, (const ValueTable *)extra, word);
-        break;
-      case ArgNewId:
-        if (!(rc = CheckStringArg(vm, arg++, &s))) {
-          if (*s && FindObjectById(s)) rc = FailWithString(MSG_IdUsed, s);
-          else *word = (intptr_t)s;
-        }
-        break;
-      case ArgTable:
-        if (VM()->Type(vm, arg) != CV_TTABLE) {
-          SetErrorNumber(arg - base);
-          rc = HOSTERR_ARGUMENT;
-        } else if (!tagList) {
-          tagTable = (AttributeRow *)extra;
-          rc = TagListFromTable(vm, arg, tagTable, &tagList);
-          *word = (intptr_t)tagList;
-        }
-        arg++;
-        break;
-      case ArgEntry:
-        // The entry goes in front of the position taken before it.
-        if (!(rc = MakeEntry(vm, obj, &arg, &entry))) {
-          *word = word[-1];
-          word[-1] = (intptr_t)entry;
-        }
-        break;
-      default:
-        arg++;
-        *word = 0;
-        break;
-    }
-  }
+  MethodArgs args;
+  int rc = MarshalMethodArgs(vm, obj, row, base, &args);
+  intptr_t *message = args.Message;
 
   // Column records, and methods that need no backend call
   ZoadObject *removed = NULL;
@@ -268,57 +256,12 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
         send = false;
         break;
       }
-      case ListInsertColumn: {
-        intptr_t p = message[1];
-        if (p == PositionLast || p >= count) p = count;
-        else if (p < 0) p = 0;
-        const char *newId = (const char *)message[2];
-        TagPair *tags = tagList;
-        if (!tags) {
-          tags = (TagPair *)HostAllocClear(sizeof(TagPair), "taglist");
-          if (!tags) {
-            rc = HOSTERR_NOMEM;
-            break;
-          }
-          tags[0] = TagPair{TAG_DONE, 0};
-        }
-        ZoadObject *col = NULL;
-        rc = CreateObjectRecord(ClassListviewColumn, &obj->FirstChild, (int)p, &col, 0,
-                                newId && *newId ? newId : NULL);
-        if (rc) {
-          if (tags != tagList) HostFree(tags);
-          break;
-        }
-        // The column keeps the tag list and the strings in it.
-        col->CreationTags = tags;
-        col->Parent = obj;
-        tagList = NULL;
-        message[1] = p;
-        message[2] = (intptr_t)col;
-        message[3] = count + 1;
-        message[4] = (intptr_t)obj;
+      case ListInsertColumn:
+        rc = MakeColumnRecord(obj, count, &args);
         break;
-      }
-      case ListRemoveColumn: {
-        if (count == 0) {
-          rc = HOSTERR_WRONG_USAGE;
-          break;
-        }
-        intptr_t p = message[1];
-        if (p == PositionLast || p >= count) p = count - 1;
-        else if (p < 0) p = 0;
-        ZoadObject **link = &obj->FirstChild;
-        for (intptr_t i = 0; i < p; i++) link = &(*link)->Next;
-        removed = *link;
-        *link = removed->Next;
-        removed->Next = NULL;
-        ObjectTreeChanged();
-        message[1] = p;
-        message[2] = 0;
-        message[3] = count;
-        message[4] = (intptr_t)obj;
+      case ListRemoveColumn:
+        rc = TakeColumnRecord(obj, count, message, &removed);
         break;
-      }
       default:
         break;
     }
@@ -334,26 +277,11 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   // The column leaves the list before the backend removes its cells and is
   // freed only once the backend is done with it.
   if (removed) FreeObjectTree(vm, removed, 1, 0, 1);
-  if (tagList) FreeArgTagList(tagList, tagTable);
-  if (entry) FreePointerArray((void **)entry);
+  FreeMethodArgs(&args);
   if (rc || !send) return rc;
 
   // Results
-  switch (id) {
-    case ListGetEntry:
-      return PushEntry(vm, obj, entryResult, message[2] != 0, pushed);
-    case ListInsert:
-    case ListGetState:
-    case ListGetDisabled:
-      VM()->PushNumber(vm, (double)(int32_t)result);
-      *pushed = 1;
-      break;
-    default:
-      if (wantNumber) {
-        VM()->PushNumber(vm, (double)(int32_t)numberResult);
-        *pushed = 1;
-      }
-      break;
-  }
+  if (id == ListGetEntry) return PushEntry(vm, obj, args.EntryResult, message[2] != 0, pushed);
+  *pushed = PushMethodResults(vm, row, result, &args);
   return 0;
 }

@@ -339,7 +339,6 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
   ZoadObject *tree = TreeOfEntry(leaf);
   if (!tree || !tree->BackendObject) return HOSTERR_WRONG_USAGE;
   uint32_t id = row->Id;
-  if ((id == NodeEdit || id == LeafEdit) && CellEditStarting()) return HOSTERR_WRONG_USAGE;
   if (id == NodeEdit) {
     DoMethodWords(tree->BackendObject, 3, (intptr_t)NodeEdit, (intptr_t)0, (intptr_t)leaf);
     return 0;

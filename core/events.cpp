@@ -10,6 +10,7 @@
 #include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/lifecycle.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
@@ -272,8 +273,6 @@ namespace {
 
 enum : uintptr_t { SyncCallTag = CV_TAG_SYNCCALL };
 
-// Synchronous script calls in progress (they may nest).
-
 // A script number as an int: truncated toward zero, limited to the int
 // range; NaN gives 0.
 int NumberToInt(double v) {
@@ -317,16 +316,6 @@ int BeginCall(CvVM vm, ScriptCall *call, int *isFunction) {
   return 0;
 }
 
-// The synchronous calls in progress, innermost last, each with the object
-// whose widget waits for the answer. The widget is in the middle of its own
-// work (sorting its rows, painting, opening an editor), so while its call
-// runs the commands that would free it, or change the rows it works on, are
-// refused. Calls nest (a handler may sort another list); past the array
-// they are only counted, and the outer objects stay guarded.
-enum { SYNC_CALLS_MAX = 64 };
-ZoadObject *SyncObjects[SYNC_CALLS_MAX];
-int SyncDepth = 0;
-
 // Adds "userdata" and the record's message fields, runs the handler with
 // host tag 33 raised, and leaves its results on the stack. 0 or the call's
 // error (the stack is then back at Base).
@@ -337,12 +326,19 @@ int RunCall(ScriptCall *call, NotifyRecord *record, int results) {
     V->RefPush(vm, call->UserDataRef);
     V->SetField(vm, -2, "userdata");
   }
+  // The widget is in the middle of its own work (sorting its rows,
+  // painting, opening an editor): while the call runs it holds its object.
+  HoldScope hold(HoldSyncCall, record ? record->Object : NULL, NULL, NULL);
+  if (!hold) {
+    V->SetTop(vm, call->Base);
+    return NestingErrorCode();
+  }
   FillEventMessage(vm, EventHandlerHandle, record);
-  if (SyncDepth < SYNC_CALLS_MAX) SyncObjects[SyncDepth] = record ? record->Object : NULL;
   // Tag 33 stays raised until the outermost call returns.
-  if (SyncDepth++ == 0) HostSetTag(SyncCallTag, 1);
+  bool outermost = HoldsOpen(HoldSyncCall) == 1;
+  if (outermost) HostSetTag(SyncCallTag, 1);
   int rc = V->CallProtected(vm, 1, results, 0);
-  if (--SyncDepth == 0) HostSetTag(SyncCallTag, 0);
+  if (outermost) HostSetTag(SyncCallTag, 0);
   if (rc) V->SetTop(vm, call->Base);
   return rc;
 }
@@ -369,122 +365,7 @@ int TakeResult(ScriptCall *call, bool nilGivesOne, int *out) {
 
 }  // namespace
 
-namespace {
-
-bool IsTopLevelClass(int cls) {
-  return cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog;
-}
-
-// 1 when freeing obj takes held with it: held is obj or one of its tree;
-// held's widget is inside obj's (a group taken out of its window keeps its
-// widgets in the window's own, which go with the window); or obj is a
-// window or dialog that held's own window or dialog was made under (a
-// window takes the windows and dialogs made with it as their parent).
-bool GoesWith(const ZoadObject *held, const ZoadObject *obj) {
-  if (InTree(held, obj)) return true;
-  if (!held->BackendObject || !obj->BackendObject || !OwnsWxObject(held) || !OwnsWxObject(obj))
-    return false;
-  if (WidgetHolds(obj->BackendObject, held->BackendObject)) return true;
-  return IsTopLevelClass(obj->ClassIndex) && WindowTakesWidget(obj->BackendObject, held->BackendObject);
-}
-
-}  // namespace
-
-int SyncCallDepth(void) { return SyncDepth; }
-
-int SyncCallHolds(const ZoadObject *obj) {
-  int n = SyncDepth < SYNC_CALLS_MAX ? SyncDepth : SYNC_CALLS_MAX;
-  for (int i = 0; obj && i < n; i++)
-    if (SyncObjects[i] && GoesWith(SyncObjects[i], obj)) return 1;
-  return 0;
-}
-
-namespace {
-
-enum { METHOD_HOLDS_MAX = 64 };
-const ZoadObject *MethodHeld[METHOD_HOLDS_MAX][2];
-int MethodHoldDepth = 0;
-
-}  // namespace
-
-void BeginMethodHold(const ZoadObject *obj, const ZoadObject *member) {
-  if (MethodHoldDepth < METHOD_HOLDS_MAX) {
-    MethodHeld[MethodHoldDepth][0] = obj;
-    MethodHeld[MethodHoldDepth][1] = member;
-  }
-  MethodHoldDepth++;
-}
-
-void EndMethodHold(void) {
-  if (MethodHoldDepth > 0) MethodHoldDepth--;
-}
-
-int MethodCallDepth(void) { return MethodHoldDepth; }
-
-int MethodCallHolds(const ZoadObject *obj) {
-  if (!obj || !MethodHoldDepth) return 0;
-  // Calls nested deeper than the table are not known: nothing is freed.
-  if (MethodHoldDepth > METHOD_HOLDS_MAX) return 1;
-  for (int i = 0; i < MethodHoldDepth; i++)
-    for (const ZoadObject *held : MethodHeld[i])
-      if (held && GoesWith(held, obj)) return 1;
-  return 0;
-}
-
-int SyncCallBusy(const ZoadObject *obj) {
-  int n = SyncDepth < SYNC_CALLS_MAX ? SyncDepth : SYNC_CALLS_MAX;
-  for (const ZoadObject *o = obj; o; o = o->Parent)
-    for (int i = 0; i < n; i++)
-      if (SyncObjects[i] == o) return 1;
-  return 0;
-}
-
-namespace {
-
-// Objects that a nested loop of the backend runs on, innermost last: while
-// a context menu is on screen, the widget it was opened on and the menu
-// itself. Past the array they are only counted, and the outer ones stay
-// guarded.
-enum { LOOP_HOLDS_MAX = 64 };
-ZoadObject *LoopObjects[LOOP_HOLDS_MAX];
-int LoopHoldCount = 0;
-
-}  // namespace
-
-void HoldForLoop(ZoadObject *obj) {
-  if (LoopHoldCount < LOOP_HOLDS_MAX) LoopObjects[LoopHoldCount] = obj;
-  LoopHoldCount++;
-}
-
-void ReleaseFromLoop(void) {
-  if (LoopHoldCount > 0) LoopHoldCount--;
-}
-
-int LoopHolds(const ZoadObject *obj) {
-  if (!obj) return 0;
-  if (SyncCallHolds(obj)) return 1;
-  int n = LoopHoldCount < LOOP_HOLDS_MAX ? LoopHoldCount : LOOP_HOLDS_MAX;
-  for (int i = 0; i < n; i++)
-    if (LoopObjects[i] && GoesWith(LoopObjects[i], obj)) return 1;
-  // A modal dialog, or a requester's dialog, belongs to its parent window:
-  // freeing the window would free the dialog inside its own loop.
-  if (IsTopLevelClass(obj->ClassIndex) && obj->BackendObject &&
-      ModalLoopHoldsWindow(obj->BackendObject))
-    return 1;
-  return 0;
-}
-
-int NestedLoopRunning(void) { return SyncDepth > 0 || LoopHoldCount > 0 || ModalLoopsOpen() > 0; }
-
-int SyncCallFreezes(const ZoadObject *obj) {
-  if (!obj || !SyncDepth) return 0;
-  switch (obj->ClassIndex) {
-    case ClassListview: case ClassListviewColumn: case ClassListviewItem:
-    case ClassTreeview: case ClassTreeColumn: case ClassNode: case ClassLeaf:
-      return SyncCallBusy(obj);
-  }
-  return 0;
-}
+int SyncCallDepth(void) { return HoldsOpen(HoldSyncCall); }
 
 int CallSortCallback(NotifyRecord *record, const char *text1, const char *text2, int *out) {
   ScriptCall call;

@@ -12,6 +12,7 @@
 #include "velkara/backend.h"
 #include "velkara/classes.h"
 #include "velkara/errors.h"
+#include "velkara/holds.h"
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -1072,42 +1073,17 @@ void Detach(Attachment &a) {
 
 namespace {
 
-// The objects whose widgets are being built, innermost last: windows while
-// RealiseWindow makes them, and the parents that CreateObject builds into.
-// Past the array they are only counted, and the outer ones stay guarded.
-enum { BUILDS_MAX = 32 };
-const ZoadObject *BuildingObjects[BUILDS_MAX];
-int BuildDepth = 0;
-
 int RealiseWindowParts(ScriptVM vm, ZoadObject *w);
 
 }  // namespace
 
-void BeginBuildingInto(const ZoadObject *o) {
-  if (BuildDepth < BUILDS_MAX) BuildingObjects[BuildDepth] = o;
-  BuildDepth++;
-}
-
-void EndBuildingInto(void) {
-  if (BuildDepth > 0) BuildDepth--;
-}
-
-int BuildingInto(const ZoadObject *o) {
-  if (!o) return 0;
-  if (BuildDepth > BUILDS_MAX) return 1;
-  // Building into an object inside one being built, or around one (a
-  // window puts what it takes into its root group), changes the widgets
-  // the build is in the middle of.
-  for (int i = 0; i < BuildDepth; i++)
-    if (InTree(o, BuildingObjects[i]) || InTree(BuildingObjects[i], o)) return 1;
-  return 0;
-}
-
 int RealiseWindow(ScriptVM vm, ZoadObject *w) {
-  BeginBuildingInto(w);
-  int rc = RealiseWindowParts(vm, w);
-  EndBuildingInto();
-  return rc;
+  // A script handler the build calls (a sorted list asking to compare its
+  // rows) builds nothing into the window: the build goes on from where it
+  // left its widgets.
+  HoldScope build(HoldBuild, w, NULL, NULL);
+  if (!build) return NestingErrorCode();
+  return RealiseWindowParts(vm, w);
 }
 
 namespace {

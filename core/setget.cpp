@@ -15,6 +15,7 @@
 #include "velkara/commands.h"
 #include "velkara/errors.h"
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/imagecache.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
@@ -814,11 +815,9 @@ int ReadValue(CvVM vm, ZoadObject *o, AttributeRow *row, intptr_t *value, bool *
   if (GetColumnAttr(o, tag, value)) return 0;
   void *target = TargetOf(o);
   if (!target) return HOSTERR_WRONG_USAGE;
-  // The widget may run a loop of its own to answer (a web view's source):
-  // the object stays until it has.
-  BeginMethodHold(o, NULL);
+  // A widget that runs a loop of its own to answer (a web view's source)
+  // holds its object until it has.
   GetWidgetAttr(tag, target, value);
-  EndMethodHold();
   if (tag == TAG_ActiveObject || tag == TAG_DefaultObject) {
     ZoadObject *holder = *value ? FindObjectByWidget((void *)*value) : NULL;
     VM()->PushString(vm, holder && holder->Id ? holder->Id : "");
@@ -856,7 +855,7 @@ int CmdSet(CvVM vm) {
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
   // A list that waits for the script's answer in the middle of sorting or
   // editing is left alone until it has it.
-  if (SyncCallFreezes(o)) return HOSTERR_WRONG_USAGE;
+  if (int rc = MayAct(ActChangeList, o)) return rc;
   int pairs = top > 1 ? top / 2 : 0;  // a name without a value is read as nil
   if (pairs > SET_PAIRS_MAX) return HOSTERR_TOO_MANY_ARGS;
 

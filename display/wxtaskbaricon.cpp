@@ -12,6 +12,7 @@
 #include "../backend/wxnotify.h"
 #include "velkara/backend.h"
 #include "velkara/events.h"
+#include "velkara/holds.h"
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
@@ -31,10 +32,8 @@ class wxMyTaskBarIcon : public wxTaskBarIcon {
   // meanwhile may not free it (FreeApp, CreateApp and FreeObject are
   // refused until it has closed).
   bool PopupMenu(wxMenu *menu) override {
-    HoldForLoop(FindObjectByWidget(menu));
-    bool shown = wxTaskBarIcon::PopupMenu(menu);
-    ReleaseFromLoop();
-    return shown;
+    HoldScope hold(HoldContextMenu, nullptr, FindObjectByWidget(menu), nullptr);
+    return hold && wxTaskBarIcon::PopupMenu(menu);
   }
 };
 

@@ -20,10 +20,8 @@
 
 #include "gtkcalls.h"
 #include "velkara/backend.h"
+#include "velkara/holds.h"
 #include "wxtrees.h"
-
-// Edits being opened, counted: the view's StartEditing handler runs inside.
-static int CellEditsStarting = 0;
 
 void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDataViewColumn *column) {
 #ifdef __WXGTK3__
@@ -37,12 +35,11 @@ void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDat
     if (area && cell && gtk_cell_area_get_focus_cell(area) != cell) gtk_cell_area_set_focus_cell(area, cell);
   }
 #endif
-  CellEditsStarting++;
-  control->EditItem(item, column);
-  CellEditsStarting--;
+  // The view's StartEditing handler runs inside, under wx's cursor lock for
+  // all data views: the view is held, and no other Edit opens meanwhile.
+  HoldScope hold(HoldCellEdit, FindObjectByWidget(control), nullptr, nullptr);
+  if (hold) control->EditItem(item, column);
 }
-
-int CellEditStarting(void) { return CellEditsStarting > 0; }
 
 #ifdef __WXGTK3__
 

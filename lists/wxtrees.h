@@ -155,7 +155,7 @@ void CollapseAll(wxDataViewCtrl *control, TreeNode *node);
 wxDataViewItem GtkEditedItem(wxDataViewCtrl *control);
 void CancelGtkEditing(wxDataViewCtrl *control);
 // Opens item's cell in column of a data view (list or tree) for editing, as
-// the script's Edit asks; CellEditStarting answers 1 meanwhile.
+// the script's Edit asks, holding the view (HoldCellEdit) meanwhile.
 void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDataViewColumn *column);
 // Vetoes editing of nodes without EditableNodes and of leaves whose first
 // column is not Editable.

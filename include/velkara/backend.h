@@ -43,14 +43,6 @@ void RaiseHostError(int code);
 // (then the requester must not run its dialog and must not pop).
 int PushRequesterLevel(void);
 void PopRequesterLevel(void);
-// The modal loops running now: modal dialogs, requesters, the box of an
-// error raised before the main loop ran, and dialogs wx runs by itself (a
-// file picker's).
-int ModalLoopsOpen(void);
-// 1 when window (a top-level backend object) is a dialog that runs modally,
-// or a window that such a dialog, a requester's dialog, the error box or a
-// dialog wx runs by itself belongs to.
-int ModalLoopHoldsWindow(void *window);
 // 1 when freeing window (a top-level backend object) takes widget with it:
 // widget's own window or dialog is window, or was made under it (with it
 // as its parent, or under such a window).
@@ -187,11 +179,6 @@ void ReleaseTreeEntries(void *control);
 // word, *error (when given) an error code. 0 for any other control or
 // method (nothing done).
 int TreeMethod(void *control, intptr_t *message, intptr_t *result, int *error);
-// 1 while a data view (list or tree) is opening a cell for editing at the
-// script's request: its StartEditing handler runs then, and wx lets only one
-// data view at a time move its cursor that way, so an Edit asked from inside
-// is refused.
-int CellEditStarting(void);
 // Ends, cancelled, the cell edit of every data view (list or tree) that is
 // window or lies inside it (windows of their own excepted). Called before
 // window becomes insensitive: GTK would destroy an open cell editor in the

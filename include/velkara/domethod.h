@@ -24,12 +24,6 @@ int FreeDetachedObject(CvVM vm, int cls, const char *id, int base, int dialog);
 // The same for a record already known (a dialog without id among them).
 int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog);
 
-// 1 while the record's dialog runs a ShowModal started by a method call.
-int IsRunningModal(const ZoadObject *obj);
-// 1 while any dialog runs a ShowModal started by a method call: the
-// application cannot be freed or replaced under it.
-int AnyDialogRunningModal(void);
-
 // The Application method AboutVelkara: loads the About logo on first use and
 // shows the About box. 0 or an error code. Its body lives with the About box.
 int AboutVelkara(CvVM vm);
@@ -57,6 +51,43 @@ enum : uint32_t {
   ArgStringName = 0x1000000,
   ArgTable = 0x2000000,
 };
+
+// ---- the steps of a method call, shared by the list methods
+// CallMethod: check (may the act be done now, velkara/holds.h), marshal,
+// send, results, then attach or detach the member and free a dialog.
+
+// The member object an attaching or detaching method names.
+struct MemberOp {
+  ZoadObject *Object;
+  int Attach;
+  int FromTree;        // detaching an object that sits inside a tree
+  DetachedNode *Node;  // its new node in the detached list
+};
+
+// One call's message, marshalled from the script's arguments by the method
+// row's argument slots, and what it owns until the call is over.
+struct MethodArgs {
+  intptr_t Message[METHOD_MESSAGE_WORDS];
+  intptr_t NumberResult;  // where a number-result slot points
+  intptr_t EntryResult;   // where an entry-result slot points
+  int WantNumber;         // the row has a number-result slot
+  TagPair *TagList;       // a table slot's tag list, with its rows
+  AttributeRow *TagTable;
+  char **Entry;           // a list's new entry (an entry slot)
+  MemberOp Member;        // a member slot's object
+};
+
+// Marshal: the message of row from script arguments base + 3 and on. 0 or
+// an error code; FreeMethodArgs frees what it made in either case.
+int MarshalMethodArgs(CvVM vm, ZoadObject *obj, MethodRow *row, int base, MethodArgs *args);
+void FreeMethodArgs(MethodArgs *args);
+// Results: pushes what row answers with (result: the widget's answer).
+// Returns the number of values pushed.
+int PushMethodResults(CvVM vm, MethodRow *row, intptr_t result, const MethodArgs *args);
+// The cells of a list's new entry from the script arguments at *arg and on
+// (per column an icon number first where the column shows icons, then the
+// text), as a NULL-terminated array that FreePointerArray frees.
+int MakeListEntry(CvVM vm, ZoadObject *list, int *arg, char ***out);
 
 // Helpers of the method marshalling shared with the list methods.
 int32_t ToInt32(double d);

@@ -85,16 +85,6 @@ int RealiseContainer(ScriptVM vm, ZoadObject *window, ZoadObject *container, int
 // Any other object, with its per-class preparations.
 int RealiseWidget(ScriptVM vm, ZoadObject *window, ZoadObject *object);
 
-// Marks object as having widgets built into it until the matching
-// EndBuildingInto; RealiseWindow marks its window. A script handler that the
-// build calls (a sorted list asking to compare its rows) cannot build into
-// such an object: the build goes on from where it left the object's widgets.
-void BeginBuildingInto(const ZoadObject *object);
-void EndBuildingInto(void);
-// 1 when object, an object it sits in or an object inside it is being built
-// into.
-int BuildingInto(const ZoadObject *object);
-
 // Replaces the menu id held in the list's pair of tag by the menu's backend
 // object (the menu's UseCount grows, its AttachState becomes 2). The pair, or
 // NULL when the list has none, is stored through pairOut when given.

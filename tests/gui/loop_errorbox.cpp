@@ -10,6 +10,7 @@
 
 #include "../../backend/wxbackend.h"
 #include "fakehost_loop.h"
+#include "velkara/holds.h"
 #include "velkara/plugin.h"
 
 namespace {
@@ -194,6 +195,39 @@ TEST_F(BeforeTheLoop, NoLevelBeyondTheLastOne) {
   PopRequesterLevel();
   EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH - 1);
   ModalStack.Depth = 0;
+  dialog->Destroy();
+}
+
+// Loops nest as deep as the registry of holds has places: one more modal
+// level or requester is not opened, and its opener gets "Too many nesting
+// levels!"; once a place is free the dialog runs again.
+TEST_F(BeforeTheLoop, NoLoopBeyondTheLastHold) {
+  const int nesting = fakeloop::CodeOf("Too many nesting levels!");
+  ASSERT_NE(nesting, 0);
+  std::vector<int> holds;
+  for (int h; (h = OpenHold(HoldBuild, nullptr, nullptr, nullptr)) != 0;) holds.push_back(h);
+  EXPECT_EQ(holds.size(), (size_t)HOLDS_MAX);
+  wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "held");
+  TheWatcher->Dialogs.clear();
+  EXPECT_EQ(RunModal(dialog, 0), 0);
+  EXPECT_EQ(ModalErrorSlot, nesting);
+  EXPECT_TRUE(TheWatcher->Dialogs.empty());
+  EXPECT_EQ(ModalStack.Depth, 0);
+  ModalErrorSlot = 0;
+  EXPECT_EQ(PushRequesterLevel(), nesting);
+  EXPECT_EQ(ModalStack.Depth, 0);
+  CloseHold(holds.back());
+  holds.pop_back();
+  dialog->CallAfter([dialog] { dialog->EndModal(4); });
+  EXPECT_EQ(RunModal(dialog, 0), 4);
+  EXPECT_EQ(ModalErrorSlot, 0);
+  EXPECT_EQ(TheWatcher->Dialogs.size(), 1u);
+  EXPECT_EQ(HoldsOpen(-1), HOLDS_MAX - 1);
+  while (!holds.empty()) {
+    CloseHold(holds.back());
+    holds.pop_back();
+  }
+  EXPECT_EQ(HoldsOpen(-1), 0);
   dialog->Destroy();
 }
 

@@ -1,20 +1,27 @@
 // Commands run by a timer while a nested loop runs: a requester's dialog,
 // the box of an error raised before the main loop ran, a context menu, a
-// dialog shown modally. Each loop works on windows and
+// dialog shown modally, a dialog wx runs by itself, a Paste's wait for the
+// clipboard, a web view's wait for its page source; or run by a handler
+// that a widget calls while it waits for the answer: a sort, a cell being
+// opened for editing, a list being built. Each loop works on windows and
 // menus of the application; the commands that would free them (FreeApp,
 // CreateApp, FreeDialog of the dialog concerned or of its parent, FreeObject
 // of the menu on screen) are refused with "Cannot free object while it is
 // still attached!" until the loop has returned, and every other one runs.
 // One table: each loop against each command, under the sanitizers in the
-// sanitizer build.
+// sanitizer build. Each kind of hold (velkara/holds.h) has its loops in the
+// table, and each loop is seen to hold its kind while the command runs.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filepicker.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <cstdlib>
 #include <functional>
 #include <lua.hpp>
 #include <string>
@@ -24,6 +31,7 @@
 #include "../../backend/wxnotify.h"
 #include "displaytest.h"
 #include "scripttest.h"
+#include "velkara/holds.h"
 #include "velkara/object.h"
 
 namespace {
@@ -68,9 +76,16 @@ Watcher *TheWatcher = nullptr;
 
 enum { GTK_OK = -5 };
 
-// looping(): the nested loops running now (modal dialogs and context menus).
+// looping(): the nested loops running now (modal dialogs, context menus and
+// every other loop that holds something).
 int LoopingNow(lua_State *L) {
-  lua_pushnumber(L, TheWatcher->Open + (ContextMenuSource ? 1 : 0));
+  lua_pushnumber(L, TheWatcher->Open + (ContextMenuSource ? 1 : 0) + HoldsOpen(-1));
+  return 1;
+}
+
+// holding(kind): the holds of that kind open now.
+int HoldingNow(lua_State *L) {
+  lua_pushnumber(L, HoldsOpen((int)luaL_checknumber(L, 1)));
   return 1;
 }
 
@@ -79,7 +94,17 @@ class LoopHolds : public ScriptTest {
   static void SetUpTestSuite() {
     ScriptTest::SetUpTestSuite();
     lua_register(host->Lua(), "looping", LoopingNow);
+    lua_register(host->Lua(), "holding", HoldingNow);
     Run("corvantis.passerrors(true)");
+    // The handler of the lists' calls: a sort gets its order, an edit is
+    // vetoed; the call named by hook_attribute runs the command first.
+    Run("corvantis.handler('Velkara', function(msg)\n"
+        "  if msg.attribute == hook_attribute then try_command() end\n"
+        "  if msg.attribute == 'CompareItems' then\n"
+        "    return msg.entry1 < msg.entry2 and -1 or (msg.entry1 > msg.entry2 and 1 or 0)\n"
+        "  end\n"
+        "  return 0\n"
+        "end)");
     watcher = TheWatcher = new Watcher;
     watcher->Register();
   }
@@ -87,6 +112,7 @@ class LoopHolds : public ScriptTest {
     watcher->Unregister();
     delete watcher;
     Run("corvantis.passerrors(false)");
+    Run("corvantis.handler('Velkara', nil)");
     ScriptTest::TearDownTestSuite();
   }
   void TearDown() override {
@@ -94,25 +120,42 @@ class LoopHolds : public ScriptTest {
     PumpEvents();
   }
 
-  static void Build() {
+  // The application, with the loop's own widgets in the dialog "d".
+  static void Build(const char *widgets = "") {
     Create(AppXml);
-    Run(std::string("zoad.CreateDialog([[") + DialogXml + "]])");
+    std::string dialog = DialogXml;
+    dialog.insert(dialog.find("</vgroup>"), widgets);
+    Run("zoad.CreateDialog([[" + dialog + "]])");
     Run(std::string("zoad.CreateDialog([[") + ChildDialogXml + "]])");
     Run("zoad.Set('d', 'Open', 1)");
     PumpEvents();
   }
 
-  // Runs the command from a script timer inside the loop that start opens;
-  // end closes the loop once the command has run. The command's outcome:
-  // "ok" or its error text; "not run in a loop" when no loop opened within
-  // a minute. The timer keeps looking until the loop is open: on a busy
+  // Runs the command from a script timer inside the loop that start opens
+  // (or from the handler of the call named by hook, when one is given); end
+  // closes the loop once the command has run. The command's outcome: "ok"
+  // or its error text; "not run in a loop" when no loop opened within a
+  // minute. The timer keeps looking until the loop is open: on a busy
   // machine it may be due before the loop's own start (the error box waits
-  // for a timer of its own).
+  // for a timer of its own). held: the holds of kind open as the command
+  // ran.
   static std::string RunInside(const std::string &command, const std::function<void()> &start,
-                               const std::function<void()> &end) {
+                               const std::function<void()> &end, int kind = 0, const char *hook = nullptr,
+                               int *held = nullptr) {
     Run("outcome = nil\n"
+        "held = 0\n"
+        "hook_attribute = " + std::string(hook ? std::string("'") + hook + "'" : "nil") + "\n"
+        "function try_command()\n"
+        "  if outcome ~= nil then return end\n"
+        "  held = holding(" + std::to_string(kind) + ")\n"
+        "  local ok, err = pcall(function() " +
+        command +
+        " end)\n"
+        "  outcome = ok and 'ok' or tostring(err)\n"
+        "end\n"
         "local since = os.time()\n"
         "command_timer = corvantis.timer(30, function(handle)\n"
+        "  if hook_attribute then return end\n"
         "  if looping() == 0 then\n"
         "    if os.time() - since < 60 then return end\n"
         "    corvantis.stoptimer(handle)\n"
@@ -120,10 +163,7 @@ class LoopHolds : public ScriptTest {
         "    return\n"
         "  end\n"
         "  corvantis.stoptimer(handle)\n"
-        "  local ok, err = pcall(function() " +
-        command +
-        " end)\n"
-        "  outcome = ok and 'ok' or tostring(err)\n"
+        "  try_command()\n"
         "end, true)");
     wxTimer poll;
     bool ended = false;
@@ -142,7 +182,9 @@ class LoopHolds : public ScriptTest {
     poll.Stop();
     // A loop that never opened leaves the timer looking: it must not run the
     // command in the next case's loop.
-    Run("corvantis.stoptimer(command_timer)");
+    Run("corvantis.stoptimer(command_timer) hook_attribute = nil");
+    if (held) *held = atoi(Eval("held").c_str());
+    if (hook && Eval("outcome") == "nil") return "not run in the call";
     return Eval("outcome");
   }
 
@@ -150,6 +192,7 @@ class LoopHolds : public ScriptTest {
 
  public:
   using ScriptTest::Run;
+  using ScriptTest::Widget;
   static wxDialog *Shown() { return watcher->Last; }
   static std::string Outcome() { return Eval("outcome"); }
 };
@@ -165,6 +208,9 @@ struct Loop {
   bool HoldsDialog;              // whether "d" is held
   bool Requester;                // its dialog went to "d" exactly when HoldsDialog
   const char *Active = nullptr;  // the widget whose window is made active first
+  int Kind = -1;                 // the kind of hold it opens
+  const char *Widgets = "";      // its own widgets in "d"
+  const char *Hook = nullptr;    // the call whose handler runs the command
 };
 
 // Makes the object's top-level window the active one: wxWidgets gives a
@@ -213,23 +259,78 @@ void EndRequester() {
     d->EndModal(wxID_OK);
 }
 
+// Runs code again and again until the command has run: each run opens a
+// short loop of its own, and the command's timer becomes due inside one of
+// them (nothing else runs the event loop meanwhile). Events are pumped
+// between runs when pump is set (a web view loads its page meanwhile).
+void RepeatUntilRun(const char *code, bool pump) {
+  for (int i = 0; i < 3000 && LoopHolds::Outcome() == "nil"; i++) {
+    LoopHolds::Run(code);
+    if (pump) PumpEvents(1);
+    wxMilliSleep(2);
+  }
+}
+
+// Clicks the button of the save-mode file picker "dp", which has the
+// keyboard focus: the picker runs its file dialog (wx runs it by itself).
+void ClickPicker() {
+  wxFilePickerCtrl *picker = LoopHolds::Widget<wxFilePickerCtrl>("dp");
+  ASSERT_NE(picker, nullptr);
+  wxWindow *button = picker->GetPickerCtrl();
+  button->SetFocus();
+  for (int i = 0; i < 200 && wxWindow::FindFocus() != button; i++) {
+    PumpEvents();
+    wxMilliSleep(5);
+  }
+  ASSERT_EQ(wxWindow::FindFocus(), button);
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->ProcessWindowEvent(click);
+}
+
+void EndShown() {
+  wxDialog *d = LoopHolds::Shown();
+  ASSERT_NE(d, nullptr);
+  d->EndModal(wxID_CANCEL);
+}
+
+void Nothing() {}
+
+const char SortedList[] =
+    "<listview id=\"dl\" notify=\"CompareItems;StartEditing\"><column title=\"T\" sortable=\"true\" "
+    "editable=\"true\"><item>b</item><item>a</item><item>c</item></column></listview>";
+
 const Loop Loops[] = {
     {"MessageBox", [] { LoopHolds::Run("zoad.Request('t', 'b', 'OK')"); }, EndRequester, false,
-     false, true},
+     false, true, nullptr, HoldRequester},
     {"CustomLabels", [] { LoopHolds::Run("zoad.Request('t', 'b', 'A|B')"); }, EndRequester, false,
-     false, true},
+     false, true, nullptr, HoldRequester},
     {"MessageBoxOverTheActiveDialog", [] { LoopHolds::Run("zoad.Request('t', 'b', 'OK')"); },
-     EndRequester, false, true, true, "db"},
+     EndRequester, false, true, true, "db", HoldRequester},
     {"CustomLabelsOverTheActiveDialog", [] { LoopHolds::Run("zoad.Request('t', 'b', 'A|B')"); },
-     EndRequester, false, true, true, "db"},
-    {"ErrorBox", ShowErrorBox, EndRequester, false, false, true},
-    {"ErrorBoxOverTheActiveDialog", ShowErrorBox, EndRequester, false, true, true, "db"},
+     EndRequester, false, true, true, "db", HoldRequester},
+    {"ErrorBox", ShowErrorBox, EndRequester, false, false, true, nullptr, HoldErrorBox},
+    {"ErrorBoxOverTheActiveDialog", ShowErrorBox, EndRequester, false, true, true, "db", HoldErrorBox},
     {"ContextMenuOfTheWindowsButton", [] { ContextMenuOf("wb"); }, [] { PopDownMenu(Menu); }, true,
-     false, false},
+     false, false, nullptr, HoldContextMenu},
     {"ContextMenuOfTheDialogsButton", [] { ContextMenuOf("db"); }, [] { PopDownMenu(Menu); }, true,
-     true, false},
+     true, false, nullptr, HoldContextMenu},
     {"ChildDialogShownModally", [] { LoopHolds::Run("zoad.DoMethod('d2', 'ShowModal')"); },
-     [] { Child->EndModal(0); }, false, true, false},
+     [] { Child->EndModal(0); }, false, true, false, nullptr, HoldModalDialog},
+    {"FilePickersDialog", ClickPicker, EndShown, false, true, false, "db", HoldWxDialog,
+     "<popfile id=\"dp\" savemode=\"true\"/>"},
+    {"PasteWaitingForTheClipboard", [] { RepeatUntilRun("zoad.DoMethod('de', 'Paste')", false); }, Nothing,
+     false, true, false, nullptr, HoldClipboard, "<textentry id=\"de\">x</textentry>"},
+    {"WebViewWaitingForItsSource", [] { RepeatUntilRun("zoad.Get('dh', 'Contents')", true); }, Nothing,
+     false, true, false, nullptr, HoldWebView,
+     "<htmlview id=\"dh\" contents=\"&lt;b&gt;Hello&lt;/b&gt;\"/>"},
+    {"SortOfAList", [] { LoopHolds::Run("zoad.DoMethod('dl', 'Sort')"); }, Nothing, false, true, false,
+     nullptr, HoldSyncCall, SortedList, "CompareItems"},
+    {"CellOpenedForEditing", [] { LoopHolds::Run("zoad.DoMethod('dl', 'Edit', 1, 0)"); }, Nothing, false,
+     true, false, nullptr, HoldCellEdit, SortedList, "StartEditing"},
+    {"ListBuiltIntoTheDialog",
+     [] { LoopHolds::Run(std::string("zoad.CreateObject([[") + SortedList + "]], 'd')"); }, Nothing, false,
+     true, false, nullptr, HoldBuild, "", "CompareItems"},
 };
 
 void PrintTo(const Loop &loop, std::ostream *out) { *out << loop.Name; }
@@ -264,7 +365,7 @@ TEST_P(EachLoop, CommandsThatWouldFreeWhatItRunsOnAreRefusedUntilItReturns) {
   const Loop &loop = GetParam();
   for (const Command &command : Commands) {
     SCOPED_TRACE(command.Name);
-    Build();
+    Build(loop.Widgets);
     Menu = Widget<wxMenu>("ctx");
     Child = Widget<wxDialog>("d2");
     wxWindow *dialog = Widget<wxWindow>("d");
@@ -272,7 +373,10 @@ TEST_P(EachLoop, CommandsThatWouldFreeWhatItRunsOnAreRefusedUntilItReturns) {
     if (loop.Active) Activate(loop.Active);
     watcher->Last = nullptr;
     watcher->LastParent = nullptr;
-    std::string outcome = RunInside(command.Code, loop.Start, loop.End);
+    int held = 0;
+    std::string outcome = RunInside(command.Code, loop.Start, loop.End, loop.Kind, loop.Hook, &held);
+    // The loop holds what it runs on in the registry, under its own kind.
+    EXPECT_GT(held, 0) << HoldKinds[loop.Kind].Name;
     // A requester's dialog went to the active window.
     if (loop.Requester) {
       EXPECT_EQ(watcher->LastParent == dialog, loop.HoldsDialog);
@@ -345,6 +449,17 @@ TEST_P(EachLoop, AMenuHoldsTheWindowOfAGroupTakenOutAroundItsWidget) {
   Run("zoad.FreeObject('w')");
   Run("zoad.FreeApp()");
   PumpEvents();
+}
+
+// Every kind of hold has its loops in the table above: a new kind of loop
+// gets its rows there, against every command.
+TEST(LoopKinds, EachKindOfHoldHasItsLoopsInTheTable) {
+  for (int kind = 0; kind < HOLD_KINDS; kind++) {
+    ASSERT_NE(HoldKinds[kind].Name, nullptr) << "kind " << kind << " has no row of rules";
+    bool found = false;
+    for (const Loop &loop : Loops) found = found || loop.Kind == kind;
+    EXPECT_TRUE(found) << "no loop in the table holds a " << HoldKinds[kind].Name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, EachLoop, ::testing::ValuesIn(Loops),
