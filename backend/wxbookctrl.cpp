@@ -10,6 +10,7 @@
 #include "velkara/backend.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
+#include "subsystems.h"
 #include "wxfactory.h"
 
 // The own book classes: the base control plus a destructor that forgets the
@@ -18,7 +19,7 @@ class wxMyNotebook : public wxNotebook {
  public:
   wxMyNotebook(wxWindow *parent, long style)
       : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "notebook") {}
-  ~wxMyNotebook() override { UnregisterImages(GetImageList(), nullptr); }
+  ~wxMyNotebook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  private:
   wxDECLARE_CLASS(wxMyNotebook);
@@ -29,7 +30,7 @@ class wxMyListbook : public wxListbook {
  public:
   wxMyListbook(wxWindow *parent, long style)
       : wxListbook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
-  ~wxMyListbook() override { UnregisterImages(GetImageList(), nullptr); }
+  ~wxMyListbook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  private:
   wxDECLARE_CLASS(wxMyListbook);
@@ -40,7 +41,7 @@ class wxMyChoicebook : public wxChoicebook {
  public:
   wxMyChoicebook(wxWindow *parent, long style)
       : wxChoicebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
-  ~wxMyChoicebook() override { UnregisterImages(GetImageList(), nullptr); }
+  ~wxMyChoicebook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  private:
   wxDECLARE_CLASS(wxMyChoicebook);

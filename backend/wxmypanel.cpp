@@ -8,7 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 
-#include "../display/pixels.h"
+#include "subsystems.h"
 #include "velkara/backend.h"
 #include "wxbackend.h"
 #include "velkara/events.h"
@@ -81,18 +81,9 @@ bool CopyRenderedBackground(RenderedBackground *bg) {
   if (!bg->HaveImage || !bg->Bitmap || !g || !g->GetRGBData) return false;
   CvRGBData *data = g->GetRGBData(&bg->Ref, nullptr);
   if (!data) return false;
-  BlitSource source;
-  memset(&source, 0, sizeof source);
-  source.Pixels = data->Pixels;
-  source.SourceWidth = data->Width;
-  source.SourceHeight = data->Height;
-  source.Modulo = data->Modulo;
-  source.Format = PixelFormatBGRA;
-  source.Width = data->Width;
-  source.Height = data->Height;
   // The copy clips against both pictures, so a host image of another size
   // cannot write past the bitmap. The window is opaque: alpha 255.
-  CopyPixelsToBitmap(&source, bg->Bitmap, 0);
+  DisplayCalls.CopyHostPicture(data->Pixels, data->Width, data->Height, data->Modulo, bg->Bitmap);
   if (g->FreeRGBData) g->FreeRGBData(data);
   return true;
 }
