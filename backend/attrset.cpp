@@ -378,7 +378,7 @@ bool SetGroupAttr(Setter &s, uint32_t tag, intptr_t data) {
       if (data) {
         wxBitmap *bitmap = (wxBitmap *)data;
         ListCalls.GetImageIndex(nullptr, nullptr, book, bitmap, &image, nullptr,
-                      s.Rec() ? s.Rec()->IconNumber : -1);
+                                s.Rec() ? s.Rec()->IconNumber : -1);
       }
       book->SetPageImage((size_t)index, image);
       return true;

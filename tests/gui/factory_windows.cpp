@@ -511,9 +511,11 @@ TEST_F(Factory, DispatchByClassNameIsExact) {
 
 // A program that never registered the list or display subsystem stops at
 // its first call into one, naming the subsystem, instead of calling through
-// a null pointer. (Each case runs in a new process of this program.)
+// a null pointer. Each case runs in a child process forked from this one
+// (not a new run of the program, which an emulator could not start): it
+// stops before it touches the display.
 TEST_F(Factory, UnregisteredSubsystemsStopTheProgramLoudly) {
-  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  ::testing::FLAGS_gtest_death_test_style = "fast";
   ZoadObject *w = scene.Frame();
   ZoadObject *list = scene.Record(ClassListview, {});
   ZoadObject *tree = scene.Record(ClassTreeview, {});
