@@ -39,8 +39,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
-#include "../display/wxcorvantis.h"
-#include "../lists/imagelist.h"
+#include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
 #include "wxlayout.h"
@@ -378,8 +377,8 @@ bool SetGroupAttr(Setter &s, uint32_t tag, intptr_t data) {
       int image = -1;
       if (data) {
         wxBitmap *bitmap = (wxBitmap *)data;
-        GetImageIndex(nullptr, nullptr, book, bitmap, &image, nullptr,
-                      s.Rec() ? s.Rec()->IconNumber : -1);
+        ListCalls.GetImageIndex(nullptr, nullptr, book, bitmap, &image, nullptr,
+                                s.Rec() ? s.Rec()->IconNumber : -1);
       }
       book->SetPageImage((size_t)index, image);
       return true;
@@ -660,7 +659,7 @@ void SetImageBrush(Setter &s, wxStaticBitmap *image, intptr_t number) {
   if (!bitmap) return;
   // The control keeps its own reference; the one-shot bitmap is ours.
   if (bitmap->IsOk()) image->SetBitmap(*bitmap);
-  DeleteBitmap(bitmap);
+  ListCalls.DeleteBitmap(bitmap);
 }
 
 void SetDropTarget(Setter &s, wxWindow *window, intptr_t data) {
@@ -687,7 +686,7 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
       return true;
     case TAG_Disabled:
       if (!window) return true;
-      if (data != 0) CancelCellEditsWithin(window);
+      if (data != 0) ListCalls.CancelCellEditsWithin(window);
       window->Enable(data == 0);
       return true;
     case TAG_Tooltip:
@@ -705,8 +704,8 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
 
 void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   wxObject *o = s.Widget;
-  if (ListSetAttr(o, tag, data, s.Tags)) return;
-  if (TreeSetAttr(o, tag, data, s.Tags)) return;
+  if (ListCalls.ListSetAttr(o, tag, data, s.Tags)) return;
+  if (ListCalls.TreeSetAttr(o, tag, data, s.Tags)) return;
   if (wxTopLevelWindow *window = wxDynamicCast(o, wxTopLevelWindow))
     if (SetWindowAttr(s, window, tag, data)) return;
   if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) {
@@ -723,7 +722,7 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
       SleepDisabler = nullptr;
       if (data == 1) {
         // Every window becomes insensitive.
-        for (wxWindow *top : wxTopLevelWindows) CancelCellEditsWithin(top);
+        for (wxWindow *top : wxTopLevelWindows) ListCalls.CancelCellEditsWithin(top);
         SleepDisabler = new wxWindowDisabler(true);
       }
     }
@@ -838,11 +837,11 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
       if (wxStaticBitmap *image = wxDynamicCast(o, wxStaticBitmap)) SetImageBrush(s, image, data);
       return;
     case TAG_Display:
-      if (wxCorvantis *canvas = wxDynamicCast(o, wxCorvantis)) canvas->ReattachDisplay(data);
+      DisplayCalls.ReattachDisplay(o, data);
       return;
     case TAG_DropTarget:
-      if (wxCorvantis *canvas = wxDynamicCast(o, wxCorvantis)) SetDropTarget(s, canvas, data);
-      else if (IsTreeControl(o) || IsListControl(o)) SetDropTarget(s, wxDynamicCast(o, wxWindow), data);
+      if (DisplayCalls.IsCanvas(o) || ListCalls.IsTreeControl(o) || ListCalls.IsListControl(o))
+        SetDropTarget(s, wxDynamicCast(o, wxWindow), data);
       return;
     case TAG_RGB:
       if (wxColourPickerCtrl *picker = wxDynamicCast(o, wxColourPickerCtrl)) SetColour(s, picker, data);

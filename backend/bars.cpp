@@ -12,6 +12,7 @@
 #include <wx/toolbar.h>
 
 #include "velkara/errors.h"
+#include "velkara/methods.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
 #include "wxbackend.h"
@@ -26,13 +27,6 @@ enum : long {
 
 enum { VIEWMODE_TEXTGFX = 0, VIEWMODE_GFX = 1, VIEWMODE_TEXT = 2 };
 enum { IMAGE_SEPARATOR = -2, IMAGE_END = -1 };
-
-// Message ids of the tool bar's button state messages.
-enum : intptr_t {
-  MSG_TOOL_SET_NOTIFY = (intptr_t)0xf76b0233,
-  MSG_TOOL_SET_QUIET = (intptr_t)0xf76b023b,
-  MSG_TOOL_GET = (intptr_t)0xf76b0234,
-};
 
 // The frame a bar attaches to: the owning window's, while that window is
 // realised for the first time. Bars cannot be added by a dynamic change, and
@@ -254,12 +248,12 @@ intptr_t DoToolbarMethod(void *toolbar, intptr_t *message, int *error) {
     return 0;
   }
   switch (message[0]) {
-    case MSG_TOOL_SET_NOTIFY:
-    case MSG_TOOL_SET_QUIET:
+    case (intptr_t)MID_ToolSetNotify:
+    case (intptr_t)MID_ToolSetQuiet:
       SetToolbarButtonState(toolbar, message[1], (uintptr_t)message[2], message[3],
-                            message[0] == MSG_TOOL_SET_NOTIFY);
+                            message[0] == (intptr_t)MID_ToolSetNotify);
       return 0;
-    case MSG_TOOL_GET:
+    case (intptr_t)MID_ToolGet:
       GetToolbarButtonState(toolbar, message[1], (uintptr_t)message[2], (intptr_t *)message[3]);
       return 0;
     default:

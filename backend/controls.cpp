@@ -32,6 +32,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/xmlload.h"
+#include "subsystems.h"
 #include "wxlayout.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
@@ -601,13 +602,13 @@ static wxObject *CreateImage(const FactoryInputs &in) {
   if (!entry) return nullptr;
   wxBitmap *bitmap = (wxBitmap *)entry->Bitmap;
   if (!bitmap || !bitmap->IsOk()) {
-    if (bitmap) DeleteBitmap(bitmap);
+    if (bitmap) ListCalls.DeleteBitmap(bitmap);
     return nullptr;
   }
   wxStaticBitmap *image = new wxStaticBitmap(in.Parent, wxID_ANY, *bitmap, wxDefaultPosition,
                                              wxDefaultSize, 0, "staticBitmap");
   // The one-shot bitmap is ours; the control keeps its own reference.
-  DeleteBitmap(bitmap);
+  ListCalls.DeleteBitmap(bitmap);
   entry->Bitmap = nullptr;
   return image;
 }

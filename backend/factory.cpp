@@ -26,15 +26,12 @@
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "subsystems.h"
 #include "wxlayout.h"
-#include "../lists/imagelist.h"
-#include "../lists/wxlists.h"
-#include "../lists/wxtrees.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
 #include "wxmenus.h"
 #include "wxmyscroll.h"
-#include "../display/wxcorvantis.h"
 
 int FactoryError;
 
@@ -242,7 +239,8 @@ static wxObject *CreatePageview(const FactoryInputs &in) {
       title = titles[i];
       ImageCacheEntry *image = images ? images[i] : nullptr;
       if (image && image->Bitmap)
-        GetImageIndex(nullptr, nullptr, book, (wxBitmap *)image->Bitmap, &imageIndex, nullptr, -1);
+        ListCalls.GetImageIndex(nullptr, nullptr, book, (wxBitmap *)image->Bitmap, &imageIndex,
+                                nullptr, -1);
     }
     book->AddPage(page, HostStringToWx(title), false, imageIndex);
   }
@@ -309,10 +307,9 @@ static wxObject *CreateLine(bool horizontal, const FactoryInputs &in) {
 
 static wxObject *CreateCorvantis(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
-  wxCorvantis *canvas = new wxCorvantis(in.Parent, GetTagValue(TAG_Display, tags, 0),
-                                        (void *)GetTagValue(TAG_CorvantisVM, tags, 0), in.Size,
-                                        TagFlag(TAG_FixWidth, tags, 1),
-                                        TagFlag(TAG_FixHeight, tags, 1), nullptr);
+  wxWindow *canvas = DisplayCalls.CreateCanvas(
+      in.Parent, GetTagValue(TAG_Display, tags, 0), (void *)GetTagValue(TAG_CorvantisVM, tags, 0),
+      in.Size, TagFlag(TAG_FixWidth, tags, 1), TagFlag(TAG_FixHeight, tags, 1));
   if (TagValueOrZero(tags, TAG_DropTarget))
     canvas->SetDropTarget(
         new MyFileDropTarget((ZoadObject *)GetTagValue(TAG_WIDGET_SELF, tags, 0), nullptr));
@@ -509,10 +506,10 @@ void *CreateWidget(const char *className, TagPair *tags) {
       result = CreateHtmlviewWidget(in);
       break;
     case B_LIST:
-      result = CreateListview(in.Parent, in.Size, tags);
+      result = ListCalls.CreateListview(in.Parent, in.Size, tags);
       break;
     case B_TREE:
-      result = CreateTreeview(in.Parent, in.Size, tags);
+      result = ListCalls.CreateTreeview(in.Parent, in.Size, tags);
       break;
   }
   if (!result) return nullptr;

@@ -11,9 +11,9 @@
 #include <wx/toplevel.h>
 
 #include "htmlview_code.h"
+#include "subsystems.h"
 #include "wxbackend.h"
 #include "wxnotify.h"
-#include "../display/displayrecord.h"
 #include "velkara/backend.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -168,7 +168,7 @@ bool MyFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString &na
     // The same record layout as every other display event: pointer-sized
     // words for the record and the list, 32-bit words for the rest.
     CvDropEvent payload = {Display, (int32_t)x, (int32_t)y, list, 0};
-    PostHostEvent(Display->HostDisplay, CV_EVENT_DROPFILES, &payload);
+    PostHostEvent(DisplayCalls.HostDisplayOf(Display), CV_EVENT_DROPFILES, &payload);
     return true;  // the host owns the list now
   }
 

@@ -13,8 +13,7 @@
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
-
-enum : uintptr_t { TAG_NO_AUTO_KEY = 0x80000019 };
+#include "velkara/tables.h"
 
 // The converters of the two host string modes, fetched once.
 static wxMBConv *Utf8Converter;
@@ -75,7 +74,7 @@ char *LabelFromHost(char **text, TagPair *tags) {
     if (*p == '&') amps++;
   char *copy = (char *)HostAlloc(n + amps + 2, "labelconv");
   if (!copy) return nullptr;
-  int noAutoKey = tags ? (int)GetTagValue(TAG_NO_AUTO_KEY, tags, 0) : 0;
+  int noAutoKey = tags ? (int)GetTagValue(TAG_NoAutoKey, tags, 0) : 0;
   char *out = copy;
   for (const char *p = source; *p; p++) {
     if (*p == '_' && !noAutoKey) {

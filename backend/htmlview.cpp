@@ -7,6 +7,7 @@
 #include <wx/webview.h>
 
 #include "velkara/errors.h"
+#include "velkara/methods.h"
 #include "htmlview_code.h"
 #include "wxfactory.h"
 
@@ -20,13 +21,6 @@ char *StoreForHost(void *widget, const wxString &text, int mnemonic) {
 }
 intptr_t TagValue(uintptr_t tag, TagPair *list, intptr_t def) { return Imports->GetTagValue(tag, list, def); }
 
-enum : intptr_t {
-  MSG_HTML_RELOAD = (intptr_t)0xad003019,
-  MSG_HTML_GOBACK = (intptr_t)0x80000078,
-  MSG_HTML_GOFORWARD = (intptr_t)0x80000079,
-  MSG_HTML_CLEARHISTORY = (intptr_t)0x8000007e,
-  MSG_HTML_SEARCH = (intptr_t)0xad00301f,
-};
 enum { SEARCH_CASE_SENSITIVE = 1, SEARCH_BACKWARDS = 4 };
 
 wxWebView *AsWebView(void *object) {
@@ -168,19 +162,19 @@ intptr_t DoMethod(void *view, intptr_t *message, int *error) {
     return 0;
   }
   switch (message[0]) {
-    case MSG_HTML_RELOAD:
+    case (intptr_t)MID_HtmlReload:
       web->Reload();
       return 0;
-    case MSG_HTML_GOBACK:
+    case (intptr_t)MID_HtmlGoBack:
       if (web->CanGoBack()) web->GoBack();
       return 0;
-    case MSG_HTML_GOFORWARD:
+    case (intptr_t)MID_HtmlGoForward:
       if (web->CanGoForward()) web->GoForward();
       return 0;
-    case MSG_HTML_CLEARHISTORY:
+    case (intptr_t)MID_HtmlClearHistory:
       web->ClearHistory();
       return 0;
-    case MSG_HTML_SEARCH: {
+    case (intptr_t)MID_HtmlSearch: {
       int flags = 0;
       if (message[2] & SEARCH_CASE_SENSITIVE) flags |= wxWEBVIEW_FIND_MATCH_CASE;
       if (message[2] & SEARCH_BACKWARDS) flags |= wxWEBVIEW_FIND_BACKWARDS;

@@ -32,6 +32,7 @@
 #include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "htmlview_code.h"
+#include "subsystems.h"
 #include "wxsizer.h"
 
 using namespace layouttag;
@@ -85,16 +86,6 @@ struct ClassGrowth {
   int HUnset, HFalse, VUnset, VFalse;
 };
 
-// Whether object is of the class called name (or derived from it); for
-// classes that live in other parts of the plug-in.
-bool IsKindOfNamed(wxObject *object, const wxChar *name, const wxClassInfo **cache, bool *looked) {
-  if (!*looked) {
-    *cache = wxClassInfo::FindClass(name);
-    *looked = true;
-  }
-  return *cache && object->IsKindOf(*cache);
-}
-
 ClassGrowth GrowthByClass(ZoadObject *child, wxObject *object) {
   TagPair *tags = child ? child->CreationTags : nullptr;
   int cls = child ? child->ClassIndex : -1;
@@ -121,9 +112,7 @@ ClassGrowth GrowthByClass(ZoadObject *child, wxObject *object) {
   if (wxDynamicCast(object, wxCheckBox) || wxDynamicCast(object, wxRadioBox) ||
       wxDynamicCast(object, wxStaticBitmap) || wxDynamicCast(object, wxHyperlinkCtrl))
     return {0, 0, 0, 0};
-  static const wxClassInfo *canvasClass;
-  static bool canvasLooked;
-  if (IsKindOfNamed(object, wxT("wxCorvantis"), &canvasClass, &canvasLooked)) return {0, 1, 0, 1};
+  if (DisplayCalls.IsCanvas(object)) return {0, 1, 0, 1};
   if (wxDynamicCast(object, wxListView) || wxDynamicCast(object, wxListBox) ||
       wxDynamicCast(object, wxTreeCtrl) || wxDynamicCast(object, wxScrolledWindow) ||
       wxDynamicCast(object, wxDataViewListCtrl) || IsHtmlViewWidget(object))

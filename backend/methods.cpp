@@ -16,6 +16,7 @@
 #include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
+#include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
 #include "wxlayout.h"
@@ -434,8 +435,8 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
   wxObject *object = (wxObject *)target;
   uint32_t id = (uint32_t)message[0];
   intptr_t listResult = 0;
-  if (ListMethod(target, message, &listResult)) return listResult;
-  if (TreeMethod(target, message, &listResult, error)) return listResult;
+  if (ListCalls.ListMethod(target, message, &listResult)) return listResult;
+  if (ListCalls.TreeMethod(target, message, &listResult, error)) return listResult;
   switch (id) {
     case MethodNotify:
       NotifyMessage(object, message, true);

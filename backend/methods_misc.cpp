@@ -11,7 +11,6 @@
 #include <wx/splitter.h>
 #include <wx/utils.h>
 
-#include "../lists/imagelist.h"
 #include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/imagecache.h"
@@ -19,6 +18,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
+#include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
 #include "wxmethods.h"
@@ -59,7 +59,8 @@ void AddPage(wxBookCtrlBase *book, wxObject *member, int position, bool select, 
       return;
     }
     if (entry && entry->Bitmap)
-      GetImageIndex(nullptr, nullptr, book, (wxBitmap *)entry->Bitmap, &imageIndex, nullptr, -1);
+      ListCalls.GetImageIndex(nullptr, nullptr, book, (wxBitmap *)entry->Bitmap, &imageIndex,
+                              nullptr, -1);
   }
   const char *title = (const char *)GetTagValue(TAG_Group_Title, pageTags, 0);
   wxString text = HostLabelToWx(title ? title : DefaultPageTitle, bookTags);

@@ -43,6 +43,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
+#include "subsystems.h"
 #include "wxbackend.h"
 #include "wxmenus.h"
 #include "wxnotify.h"
@@ -191,7 +192,7 @@ bool ItemUnderPoint(ZoadObject *object, wxObject *widget, const wxPoint &client,
     *value = row == wxNOT_FOUND ? -1 : (intptr_t)((uint32_t)row << 8);
     return true;
   }
-  if (ListItemUnderPoint(widget, client.x, client.y, known, value)) return true;
+  if (ListCalls.ListItemUnderPoint(widget, client.x, client.y, known, value)) return true;
   if (object->ClassIndex == ClassTexteditor)
     if (wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(widget)) {
       long pos = -1;
@@ -282,8 +283,8 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
   // Items realised inside their parent's control (status bar items, list
   // items, columns, tree entries) have no wx object of their own.
   if (!self || !OwnsWxObject(self) || self->BackendObject != (void *)target) return;
-  if (ListWireNotify(target, record, install)) return;
-  if (TreeWireNotify(target, record, install)) return;
+  if (ListCalls.ListWireNotify(target, record, install)) return;
+  if (ListCalls.TreeWireNotify(target, record, install)) return;
   Wiring plain{install, record, nullptr}, withObject{install, record, self};
   wxEvtHandler *handler = dynamic_cast<wxEvtHandler *>(target);
   int any = wxID_ANY;

@@ -17,6 +17,7 @@
 #include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
+#include "subsystems.h"
 #include "wxbackend.h"
 #include "wxlayout.h"
 #include "wxsizer.h"
@@ -217,7 +218,7 @@ void DestroyWxObject(void *object) {
   wxObject *o = (wxObject *)object;
   // A tree's entries are host memory: they go with the tree's record, not
   // later with the window.
-  if (IsTreeControl(object)) ReleaseTreeEntries(object);
+  if (ListCalls.IsTreeControl(object)) ListCalls.ReleaseTreeEntries(object);
   if (wxTopLevelWindow *top = wxDynamicCast(o, wxTopLevelWindow)) {
     // wx deletes a window's own top-level windows with it at its next idle
     // pass, which a nested loop may run. Until then they would look usable:

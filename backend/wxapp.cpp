@@ -19,6 +19,7 @@
 #include "velkara/errors.h"
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
+#include "subsystems.h"
 
 int MainLoopExitCode = 0;
 int MainLoopRunning = 0;
@@ -113,11 +114,12 @@ static void LoadAppIcons() {
   AppIconBundle = new wxIconBundle;
   for (CvIconNode *node = list; node; node = node->Next) {
     if (node->Width > 255 || node->Height > 255) continue;
-    wxBitmap *bitmap = (wxBitmap *)BitmapFromHost(node->Pixels, node->Width, node->Height);
+    wxBitmap *bitmap =
+        (wxBitmap *)ListCalls.BitmapFromHost(node->Pixels, node->Width, node->Height);
     if (!bitmap) continue;
     wxIcon icon;
     icon.CopyFromBitmap(*bitmap);
-    DeleteBitmap(bitmap);
+    ListCalls.DeleteBitmap(bitmap);
     AppIconBundle->AddIcon(icon);
   }
   FreeAppIcons(list);

@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 #include "velkara/backend.h"
+#include "velkara/methods.h"
 #include "velkara/tags.h"
 
 class wxTaskBarIcon;
@@ -162,9 +163,10 @@ void FreeSharedStringBuffer(void);
 
 // ---------------------------------------------------------------- styled text
 
+// The Texteditor's style methods as message words.
 enum : intptr_t {
-  TEXTSTYLE_OP_FONT = (intptr_t)0xad00002e,
-  TEXTSTYLE_OP_COLOR = (intptr_t)0x8000005a,
+  TEXTSTYLE_OP_FONT = (intptr_t)MID_EditorStyle,
+  TEXTSTYLE_OP_COLOR = (intptr_t)MID_EditorColor,
 };
 enum { TEXTSTYLE_COLOR = 1, TEXTSTYLE_BOLD = 2, TEXTSTYLE_ITALIC = 4, TEXTSTYLE_UNDERLINE = 8 };
 

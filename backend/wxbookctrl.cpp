@@ -10,6 +10,7 @@
 #include "velkara/backend.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
+#include "subsystems.h"
 #include "wxfactory.h"
 
 #ifdef __WXGTK3__
@@ -28,7 +29,7 @@ class wxMyNotebook : public wxNotebook {
  public:
   wxMyNotebook(wxWindow *parent, long style)
       : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "notebook") {}
-  ~wxMyNotebook() override { UnregisterImages(GetImageList(), nullptr); }
+  ~wxMyNotebook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  protected:
   // The size wx makes of the pages leaves out what the tabs need: a row of
@@ -69,7 +70,7 @@ class wxMyListbook : public wxListbook {
  public:
   wxMyListbook(wxWindow *parent, long style)
       : wxListbook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
-  ~wxMyListbook() override { UnregisterImages(GetImageList(), nullptr); }
+  ~wxMyListbook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  private:
   wxDECLARE_CLASS(wxMyListbook);
@@ -80,7 +81,7 @@ class wxMyChoicebook : public wxChoicebook {
  public:
   wxMyChoicebook(wxWindow *parent, long style)
       : wxChoicebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
-  ~wxMyChoicebook() override { UnregisterImages(GetImageList(), nullptr); }
+  ~wxMyChoicebook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  private:
   wxDECLARE_CLASS(wxMyChoicebook);

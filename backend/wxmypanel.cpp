@@ -8,16 +8,15 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 
-#include "../display/pixels.h"
+#include "subsystems.h"
 #include "velkara/backend.h"
 #include "wxbackend.h"
 #include "velkara/events.h"
 #include "velkara/purefuncs.h"
+#include "velkara/tables.h"
 #include "velkara/tags.h"
 
 namespace {
-enum : uintptr_t { kTagBackground = 0x8042545b, kTagPaint = 0x800000ad };
-
 CvGraphicsTable *Graphics() { return HostApi ? HostApi->Graphics : nullptr; }
 }  // namespace
 
@@ -81,18 +80,9 @@ bool CopyRenderedBackground(RenderedBackground *bg) {
   if (!bg->HaveImage || !bg->Bitmap || !g || !g->GetRGBData) return false;
   CvRGBData *data = g->GetRGBData(&bg->Ref, nullptr);
   if (!data) return false;
-  BlitSource source;
-  memset(&source, 0, sizeof source);
-  source.Pixels = data->Pixels;
-  source.SourceWidth = data->Width;
-  source.SourceHeight = data->Height;
-  source.Modulo = data->Modulo;
-  source.Format = PixelFormatBGRA;
-  source.Width = data->Width;
-  source.Height = data->Height;
   // The copy clips against both pictures, so a host image of another size
   // cannot write past the bitmap. The window is opaque: alpha 255.
-  CopyPixelsToBitmap(&source, bg->Bitmap, 0);
+  DisplayCalls.CopyHostPicture(data->Pixels, data->Width, data->Height, data->Modulo, bg->Bitmap);
   if (g->FreeRGBData) g->FreeRGBData(data);
   return true;
 }
@@ -112,11 +102,11 @@ wxMyPanel::wxMyPanel(wxWindow *parent, CvVM vm, ZoadObject *group, wxWindowID id
   if (!group) return;
   // The loader stores a group's Color as "2:rrrrrrrr,gggggggg,bbbbbbbb", each
   // colour byte repeated over 32 bits; the low byte of each is the colour.
-  const char *background = (const char *)GetTagValue(kTagBackground, group->CreationTags, 0);
+  const char *background = (const char *)GetTagValue(TAG_Background, group->CreationTags, 0);
   unsigned long r, g, b;
   if (background && sscanf(background, "2:%lx,%lx,%lx", &r, &g, &b) == 3)
     SetBackgroundColour(wxColour(r & 0xff, g & 0xff, b & 0xff, 255));
-  if (FindNotification(group, (uint32_t)kTagPaint)) {
+  if (FindNotification(group, TAG_Group_Paint)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     NotPainted = false;
   }
@@ -142,7 +132,7 @@ void wxMyPanel::OnPaint(wxPaintEvent &event) {
   if (AwaitsDestruction(this)) return;
   if (!EnsureRenderedBackground(&Background, Vm, client.GetWidth(), client.GetHeight())) return;
   // The notification may have been removed since the panel was made.
-  if (NotifyRecord *paint = Group ? FindNotification(Group, (uint32_t)kTagPaint) : nullptr) {
+  if (NotifyRecord *paint = Group ? FindNotification(Group, TAG_Group_Paint) : nullptr) {
     int rc = CallPaintCallback(Vm, &Background.Ref, paint, 0, 0, -1, -1, Background.Width,
                                Background.Height, update.x, update.y, update.width,
                                update.height);

@@ -15,8 +15,6 @@
 
 // ---------------------------------------------------------------- helpers
 
-enum : uint32_t { kTagCanvasPaint = 0x8000009a };
-
 // value times the scale factor, truncated toward zero, inside the int range.
 static int TimesScale(int value) {
   double v = value * ScaleFactor;
@@ -213,7 +211,7 @@ void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
   GetViewStart(&vx, &vy);
   GetScrollPixelsPerUnit(&ux, &uy);
   int px = vx * ux, py = vy * uy;
-  if (NotifyRecord *paint = Canvas ? FindNotification(Canvas, (uint32_t)kTagCanvasPaint) : nullptr) {
+  if (NotifyRecord *paint = Canvas ? FindNotification(Canvas, TAG_Scrollcanvas_Paint) : nullptr) {
     wxSize virt = GetVirtualSize();
     int sx = px, sy = py, virtW = virt.GetWidth(), virtH = virt.GetHeight();
     if (AutoScale && ScaleFactor != 1.0) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../backend/wxsizer.h"
+#include "velkara/backend.h"
 
 namespace {
 
@@ -204,6 +205,10 @@ double Ratio(wxFrame *frame, int controls, int repeat, int rounds, int *leaves,
 int main(int argc, char **argv)
 {
     wxSetAssertHandler(CountAssert);
+    // The plug-in's objects are linked in directly: the subsystems are
+    // registered here, as the plug-in does when it starts.
+    RegisterListSubsystem();
+    RegisterDisplaySubsystem();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 0;
     if (!wxEntryStart(wxArgc, (wxChar **)nullptr) || !wxTheApp->CallOnInit()) {

@@ -44,6 +44,7 @@
 #include "../lists/wxlists.h"
 #include "cvhost.h"
 #include "rounds.h"
+#include "velkara/methods.h"
 #include "velkara/object.h"
 
 namespace {
@@ -129,7 +130,7 @@ double Ours(lua_State *L, Realisation kind, bool sorted, const std::vector<std::
   auto t0 = std::chrono::steady_clock::now();
   for (const std::string &text : texts) {
     char *entries[3] = {(char *)text.c_str(), (char *)"value", nullptr};
-    intptr_t message[8] = {(intptr_t)0x804254d5, (intptr_t)entries, -3};
+    intptr_t message[8] = {(intptr_t)MID_ListInsert, (intptr_t)entries, -3};
     intptr_t result;
     ListMethod(control, message, &result);
   }

@@ -17,6 +17,7 @@
 #include "velkara/errors.h"
 #include "velkara/events.h"
 #include "velkara/holds.h"
+#include "velkara/methods.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -24,35 +25,6 @@
 #include "velkara/xmlload.h"
 
 namespace {
-
-// Method ids the core looks at.
-enum : uint32_t {
-  MethodAboutVelkara = 0x80000027,
-  MethodAddOrAppend = 0x109,
-  MethodRemoveMember = 0x10a,
-  MethodPageAppend = 0x8000002b,
-  MethodPageInsert = 0x80000089,
-  MethodPagePrepend = 0x800000ab,
-  MethodPageRemove = 0x8000002c,
-  MethodInsert = 0x80424d34,
-  MethodMenuAppend = 0x8042d752,
-  MethodPrepend = 0x8042e200,
-  MethodMenuRemove = 0x8042f8a9,
-  MethodExitChange = 0x8042d1cc,
-  MethodExitChangeRelayout = 0x8042e541,
-  MethodEntryInsert = 0x851b0728,
-  MethodEntryGetSelection = 0x80000038,
-  MethodEditorGetSelection = 0xad000030,
-  MethodShowModal = 0x8000005d,
-  MethodEndModal = 0x8000005e,
-  MethodItemGetEntry = 0x800000e0,
-  MethodRadioGetItem = 0x80000274,
-  MethodPageGetID = 0x80000088,
-  MethodEditorGetText = 0xad000037,
-  MethodEditorGetXY = 0xad000044,
-  MethodEditorGetPosition = 0xad000043,
-  MethodEditorGetLineLength = 0x80000101,
-};
 
 const char TempDialogId[] = "__prvtempid";
 
@@ -95,24 +67,24 @@ MethodRow *FindRow(MethodRow *table, const char *name) {
 }
 
 bool IsAttaching(uint32_t id) {
-  return id == MethodAddOrAppend || id == MethodPageAppend || id == MethodPageInsert ||
-         id == MethodPagePrepend || id == MethodInsert || id == MethodMenuAppend ||
-         id == MethodPrepend;
+  return id == MID_GroupAppend || id == MID_PageAppend || id == MID_PageInsert ||
+         id == MID_PagePrepend || id == MID_Insert || id == MID_MenuAppend ||
+         id == MID_Prepend;
 }
 
 // The list, tree and entry methods that change nothing.
 bool ReadsOnly(uint32_t id) {
   switch (id) {
-    case 0x804280ec:  // Listview GetEntry
-    case 0x80425f17:  // Listview GetSelection
-    case 0x800000b5:  // Listview GetState
-    case 0x800000bc:  // Listview GetDisabled
-    case 0x80000279:  // Listview GetColumnID
-    case 0x8002002b:  // Treeview GetEntry
-    case 0x800000c4:  // entry GetItem
-    case 0x800000c5:  // entry GetIcon
-    case 0x800000c6:  // entry GetState
-    case 0x800000c7:  // entry GetDisabled
+    case MID_ListGetEntry:
+    case MID_ListGetSelection:
+    case MID_ListGetState:
+    case MID_ListGetDisabled:
+    case MID_ListGetColumnID:
+    case MID_TreeGetEntry:
+    case MID_LeafGetItem:
+    case MID_LeafGetIcon:
+    case MID_LeafGetState:
+    case MID_LeafGetDisabled:
       return true;
     default:
       return false;
@@ -305,14 +277,14 @@ void RunApplicationWindowMethod(CvVM vm, ZoadObject *dialog, const char *method,
 // the method was answered (with *rc and *pushed set).
 bool AnswerAtOnce(CvVM vm, ZoadObject *obj, MethodRow *row, int *rc, int *pushed) {
   switch (row->Id) {
-    case MethodAboutVelkara:
+    case MID_AboutVelkara:
       if (obj->ClassIndex != ClassApplication) return false;
       *rc = AboutVelkara(vm);
       return true;
-    case MethodEditorGetSelection: {
+    case MID_EditorGetSelection: {
       if (obj->ClassIndex != ClassTexteditor) return false;
       intptr_t start = -1, end = -1;
-      if (!DoMethodWords(obj->BackendObject, 3, (intptr_t)MethodEditorGetSelection,
+      if (!DoMethodWords(obj->BackendObject, 3, (intptr_t)MID_EditorGetSelection,
                          (intptr_t)&start, (intptr_t)&end))
         start = end = -1;
       VM()->PushNumber(vm, (double)start);
@@ -320,7 +292,7 @@ bool AnswerAtOnce(CvVM vm, ZoadObject *obj, MethodRow *row, int *rc, int *pushed
       *pushed = 2;
       return true;
     }
-    case MethodEntryGetSelection: {
+    case MID_EntryGetSelection: {
       if (obj->ClassIndex != ClassTextentry) return false;
       intptr_t start = 0, end = 0;
       GetWidgetAttr(TAG_TextentrySelectionStart, obj->BackendObject, &start);
@@ -479,29 +451,29 @@ int MarshalMethodArgs(CvVM vm, ZoadObject *obj, MethodRow *row, int base, Method
 
 int PushMethodResults(CvVM vm, MethodRow *row, intptr_t result, const MethodArgs *args) {
   switch (row->Id) {
-    case MethodShowModal:
-    case 0x800000b5:
-    case 0x800000bc:
-    case 0x800000c6:
-    case 0x800000c7:
-    case MethodEditorGetLineLength:
-    case 0x804254d5:
-    case MethodEditorGetPosition:
-    case 0xad00301f:
+    case MID_ShowModal:
+    case MID_ListGetState:
+    case MID_ListGetDisabled:
+    case MID_LeafGetState:
+    case MID_LeafGetDisabled:
+    case MID_EditorGetLineLength:
+    case MID_ListInsert:
+    case MID_EditorGetPosition:
+    case MID_HtmlSearch:
       VM()->PushNumber(vm, (double)(int32_t)result);
       return 1;
-    case MethodItemGetEntry:
-    case MethodRadioGetItem:
+    case MID_ItemGetEntry:
+    case MID_RadioGetItem:
       PushString(vm, (const char *)result, "");
       return 1;
-    case MethodPageGetID:
+    case MID_PageGetID:
       PushString(vm, (const char *)result, "(none)");
       return 1;
-    case MethodEditorGetText:
+    case MID_EditorGetText:
       PushString(vm, (const char *)result, "");
       HostFree((void *)result);
       return 1;
-    case MethodEditorGetXY: {
+    case MID_EditorGetXY: {
       int32_t w = (int32_t)result;
       VM()->PushNumber(vm, w == -1 ? -1 : (double)((uint32_t)w & 0xffff));
       VM()->PushNumber(vm, w == -1 ? -1 : (double)((uint32_t)w >> 16));
@@ -519,20 +491,20 @@ namespace {
 // Rewrites of messages whose widget side takes another form.
 void RewriteMessage(ZoadObject *obj, intptr_t *message) {
   switch ((uint32_t)message[0]) {
-    case MethodPagePrepend:
+    case MID_PagePrepend:
       if (obj->ClassIndex == ClassPageview) {
-        message[0] = MethodPageInsert;
+        message[0] = MID_PageInsert;
         message[3] = message[2];
         message[2] = 0;
       }
       break;
-    case MethodExitChange:
+    case MID_ExitChange:
       if (message[1]) {
-        message[0] = MethodExitChangeRelayout;
+        message[0] = MID_ExitChangeRelayout;
         message[1] = 1;
       }
       break;
-    case MethodEntryInsert:
+    case MID_EntryInsert:
       if (obj->ClassIndex == ClassTextentry)
         message[2] = message[1] ? (intptr_t)strlen((const char *)message[1]) : 0;
       break;
@@ -601,7 +573,7 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
     return rc;
   }
   RewriteMessage(obj, args.Message);
-  bool modal = row->Id == MethodShowModal && IsDialog(obj);
+  bool modal = row->Id == MID_ShowModal && IsDialog(obj);
   void *target = NULL;
   int error = 0;
   intptr_t result = SendMethod(obj, args.Message, &target, &error);
@@ -627,7 +599,7 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   // Dialogs: one whose EndModal asks for it to be freed goes now; while its
   // ShowModal runs it is only marked, and the ShowModal frees it once its
   // level has ended.
-  if (IsDialog(obj) && row->Id == MethodEndModal && args.Message[2] == 0) {
+  if (IsDialog(obj) && row->Id == MID_EndModal && args.Message[2] == 0) {
     if (HoldRecord *running = HoldOn(HoldModalDialog, obj)) running->Word |= HOLD_FREE_AFTER;
     else freeDialog = true;
   }

@@ -12,6 +12,7 @@
 #include "velkara/backend.h"
 #include "velkara/domethod.h"
 #include "velkara/errors.h"
+#include "velkara/methods.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -19,21 +20,6 @@
 #include "velkara/xmlload.h"
 
 namespace {
-
-enum : uint32_t {
-  ListClear = 0x8042ad89,
-  ListExchange = 0x8042468c,
-  ListGetEntry = 0x804280ec,
-  ListInsert = 0x804254d5,
-  ListMove = 0x804253c2,
-  ListGetSelection = 0x80425f17,
-  ListRename = 0x80000029,
-  ListGetState = 0x800000b5,
-  ListGetDisabled = 0x800000bc,
-  ListInsertColumn = 0x80000277,
-  ListRemoveColumn = 0x80000278,
-  ListGetColumnID = 0x80000279,
-};
 
 const intptr_t PositionLast = -2;
 
@@ -111,7 +97,7 @@ int PushSelection(CvVM vm, ZoadObject *list, int *pushed) {
   // Never more answers than rows: a list that kept answering would
   // otherwise hold the command forever.
   for (intptr_t n = 0; n <= count; n++) {
-    DoMethodWords(list->BackendObject, 2, (intptr_t)ListGetSelection, (intptr_t)&row);
+    DoMethodWords(list->BackendObject, 2, (intptr_t)MID_ListGetSelection, (intptr_t)&row);
     if (row < 0) break;
     VM()->PushNumber(vm, (double)row);
     VM()->RawSetI(vm, table, (int)n);
@@ -226,8 +212,8 @@ int NumberOrName(CvVM vm, int n, const ValueTable *table, intptr_t *word) {
 int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *pushed) {
   *pushed = 0;
   uint32_t id = row->Id;
-  if (id == ListGetSelection) return PushSelection(vm, obj, pushed);
-  if ((id == ListInsertColumn || id == ListRemoveColumn) && IsListBox(obj->BackendObject))
+  if (id == MID_ListGetSelection) return PushSelection(vm, obj, pushed);
+  if ((id == MID_ListInsertColumn || id == MID_ListRemoveColumn) && IsListBox(obj->BackendObject))
     return ErrorCode(MSG_ColumnsOnlyListview);
   MethodArgs args;
   int rc = MarshalMethodArgs(vm, obj, row, base, &args);
@@ -239,12 +225,12 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   if (!rc) {
     int count = CountColumns(obj);
     switch (id) {
-      case ListExchange:
-      case ListMove:
+      case MID_ListExchange:
+      case MID_ListMove:
         // Rows of a list sorted by a column keep the sorted order.
         if (HasSortableColumn(obj)) send = false;
         break;
-      case ListGetColumnID: {
+      case MID_ListGetColumnID: {
         intptr_t p = message[1] == PositionLast ? count - 1 : message[1];
         ZoadObject *col = p >= 0 && p < count ? GetColumnChild(obj, (int)p) : NULL;
         if (!col) {
@@ -256,10 +242,10 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
         send = false;
         break;
       }
-      case ListInsertColumn:
+      case MID_ListInsertColumn:
         rc = MakeColumnRecord(obj, count, &args);
         break;
-      case ListRemoveColumn:
+      case MID_ListRemoveColumn:
         rc = TakeColumnRecord(obj, count, message, &removed);
         break;
       default:
@@ -281,7 +267,7 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   if (rc || !send) return rc;
 
   // Results
-  if (id == ListGetEntry) return PushEntry(vm, obj, args.EntryResult, message[2] != 0, pushed);
+  if (id == MID_ListGetEntry) return PushEntry(vm, obj, args.EntryResult, message[2] != 0, pushed);
   *pushed = PushMethodResults(vm, row, result, &args);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "velkara/domethod.h"
 #include "velkara/errors.h"
 #include "velkara/imagecache.h"
+#include "velkara/methods.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -19,26 +20,6 @@
 #include "velkara/xmlload.h"
 
 namespace {
-
-enum : uint32_t {
-  TreeInsert = 0x80020011,
-  TreeRemove = 0x80020012,
-  TreeOpen = 0x8002001e,
-  TreeClose = 0x8002001f,
-  TreeGetEntry = 0x8002002b,
-  TreeClear = 0x80000103,
-  TreeUpdate = 0x8002000c,
-  LeafSetItem = 0x800000c0,
-  LeafSetIcon = 0x800000c1,
-  LeafSetState = 0x800000c2,
-  LeafSetDisabled = 0x800000c3,
-  LeafGetItem = 0x800000c4,
-  LeafGetIcon = 0x800000c5,
-  LeafGetState = 0x800000c6,
-  LeafGetDisabled = 0x800000c7,
-  LeafEdit = 0x800000c8,
-  NodeEdit = 0x800000c9,
-};
 
 enum : intptr_t { EntryRoot = 0, EntryActive = -2, InsertTail = -1, NextSibling = -3 };
 enum { UpdateWithSource = 0x100, InsertNodeFlag = 0x2 };
@@ -56,7 +37,7 @@ bool IconColumn(ZoadObject *column) {
 }
 
 intptr_t GetEntryWord(void *tree, intptr_t reference, intptr_t position) {
-  return DoMethodWords(tree, 4, (intptr_t)TreeGetEntry, reference, position, (intptr_t)0);
+  return DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry, reference, position, (intptr_t)0);
 }
 
 // A string argument naming a value of table, or a tree entry by its id. With
@@ -204,8 +185,9 @@ int Insert(CvVM vm, ZoadObject *tree, MethodRow *row, int base) {
   const char *name = NULL;
   if (!rc) rc = MakeTreeEntrySource(record, &source, &name);
   if (!rc) {
-    intptr_t made = DoMethodWords(backend, 6, (intptr_t)TreeInsert, (intptr_t)name, (intptr_t)&source,
-                                  parent, position, (intptr_t)(node ? InsertNodeFlag : 0));
+    intptr_t made = DoMethodWords(backend, 6, (intptr_t)MID_TreeInsert, (intptr_t)name,
+                                  (intptr_t)&source, parent, position,
+                                  (intptr_t)(node ? InsertNodeFlag : 0));
     // The images were checked: a tree that made no entry ran out of memory.
     if (!made) rc = HOSTERR_NOMEM;
   }
@@ -324,8 +306,8 @@ int UpdateCell(CvVM vm, ZoadObject *tree, ZoadObject *leaf, ListtreeEntry *e, in
     source.LeafTexts = texts;
     source.LeafIcons = icons;
     int error = 0;
-    intptr_t message[METHOD_MESSAGE_WORDS] = {(intptr_t)TreeUpdate, (intptr_t)e, (intptr_t)&source,
-                                              (intptr_t)UpdateWithSource};
+    intptr_t message[METHOD_MESSAGE_WORDS] = {(intptr_t)MID_TreeUpdate, (intptr_t)e,
+                                              (intptr_t)&source, (intptr_t)UpdateWithSource};
     DoWidgetMethod(tree->BackendObject, message, &error);
     rc = error;
   }
@@ -339,13 +321,13 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
   ZoadObject *tree = TreeOfEntry(leaf);
   if (!tree || !tree->BackendObject) return HOSTERR_WRONG_USAGE;
   uint32_t id = row->Id;
-  if (id == NodeEdit) {
-    DoMethodWords(tree->BackendObject, 3, (intptr_t)NodeEdit, (intptr_t)0, (intptr_t)leaf);
+  if (id == MID_NodeEdit) {
+    DoMethodWords(tree->BackendObject, 3, (intptr_t)MID_NodeEdit, (intptr_t)0, (intptr_t)leaf);
     return 0;
   }
   int column = 0;
-  bool needIcon = id == LeafSetIcon || id == LeafGetIcon;
-  bool checked = id == LeafSetItem || needIcon || id == LeafGetItem;
+  bool needIcon = id == MID_LeafSetIcon || id == MID_LeafGetIcon;
+  bool checked = id == MID_LeafSetItem || needIcon || id == MID_LeafGetItem;
   if (checked) {
     if (int rc = LeafColumn(vm, base + 3, tree, needIcon, &column)) return rc;
   } else {
@@ -354,24 +336,25 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
     column = ToInt32(d);
   }
   switch (id) {
-    case LeafSetState:
-    case LeafSetDisabled: {
+    case MID_LeafSetState:
+    case MID_LeafSetDisabled: {
       double d = 0;
       if (int rc = CheckNumberArg(vm, base + 4, &d)) return rc;
       DoMethodWords(tree->BackendObject, 4, (intptr_t)id, (intptr_t)column, (intptr_t)ToInt32(d),
                     (intptr_t)leaf);
       return 0;
     }
-    case LeafGetState:
-    case LeafGetDisabled: {
+    case MID_LeafGetState:
+    case MID_LeafGetDisabled: {
       intptr_t r = DoMethodWords(tree->BackendObject, 4, (intptr_t)id, (intptr_t)column, (intptr_t)0,
                                  (intptr_t)leaf);
       VM()->PushNumber(vm, (double)(int32_t)r);
       *pushed = 1;
       return 0;
     }
-    case LeafEdit:
-      DoMethodWords(tree->BackendObject, 3, (intptr_t)LeafEdit, (intptr_t)column, (intptr_t)leaf);
+    case MID_LeafEdit:
+      DoMethodWords(tree->BackendObject, 3, (intptr_t)MID_LeafEdit, (intptr_t)column,
+                    (intptr_t)leaf);
       return 0;
     default:
       break;
@@ -379,10 +362,10 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
   ListtreeEntry *e = LeafEntry(tree, leaf);
   if (!e) return FailWithString(MSG_ObjectNotFound, leaf->Id ? leaf->Id : "");
   switch (id) {
-    case LeafSetItem:
-    case LeafSetIcon:
-      return UpdateCell(vm, tree, leaf, e, column, id == LeafSetIcon, base);
-    case LeafGetItem: {
+    case MID_LeafSetItem:
+    case MID_LeafSetIcon:
+      return UpdateCell(vm, tree, leaf, e, column, id == MID_LeafSetIcon, base);
+    case MID_LeafGetItem: {
       const char *text = "";
       for (int i = 0; e->Texts && e->Texts[i]; i++)
         if (i == column) text = e->Texts[i];
@@ -390,7 +373,7 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
       *pushed = 1;
       return 0;
     }
-    case LeafGetIcon: {
+    case MID_LeafGetIcon: {
       int have = 0;
       while (e->Texts && e->Texts[have]) have++;
       VM()->PushNumber(vm, column < have && e->LeafIcons ? e->LeafIcons[column] : -1);
@@ -410,18 +393,18 @@ int CallTreeMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   void *backend = obj->BackendObject;
   int arg = base + 3;
   switch (row->Id) {
-    case TreeInsert:
+    case MID_TreeInsert:
       return Insert(vm, obj, row, base);
-    case TreeGetEntry:
+    case MID_TreeGetEntry:
       return GetEntry(vm, obj, row, base, pushed);
-    case TreeRemove:
-    case TreeClear: {
+    case MID_TreeRemove:
+    case MID_TreeClear: {
       intptr_t entry = 0;
-      if (row->Id == TreeRemove)
+      if (row->Id == MID_TreeRemove)
         if (int rc = EntryArg(vm, arg, obj, (const ValueTable *)row->Args[0].Extra, false, &entry)) return rc;
       if (!backend) return HOSTERR_WRONG_USAGE;
       int error = 0;
-      intptr_t message[METHOD_MESSAGE_WORDS] = {(intptr_t)TreeRemove, entry};
+      intptr_t message[METHOD_MESSAGE_WORDS] = {(intptr_t)MID_TreeRemove, entry};
       ZoadObject *removed = (ZoadObject *)DoWidgetMethod(backend, message, &error);
       if (error) return error;
       // The records go once the tree has let their entries go; a removal that
@@ -430,11 +413,11 @@ int CallTreeMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
       else if (removed) RemoveTreeEntryObjects(vm, &obj->FirstChild, removed, 0);
       return 0;
     }
-    case TreeOpen:
-    case TreeClose: {
+    case MID_TreeOpen:
+    case MID_TreeClose: {
       intptr_t entry = 0, all = 0;
       if (int rc = EntryArg(vm, arg++, obj, (const ValueTable *)row->Args[0].Extra, true, &entry)) return rc;
-      if (row->Id == TreeOpen && arg <= VM()->GetTop(vm)) {
+      if (row->Id == MID_TreeOpen && arg <= VM()->GetTop(vm)) {
         double d = 0;
         if (int rc = CheckNumberArg(vm, arg, &d)) return rc;
         all = ToInt32(d);

@@ -12,6 +12,7 @@
 #include "velkara/events.h"
 #include "velkara/holds.h"
 #include "velkara/lifecycle.h"
+#include "velkara/methods.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -20,12 +21,6 @@
 #include "velkara/xmlload.h"
 
 namespace {
-
-enum : uint32_t {
-  TagLongClick = TAG_LongClick,
-  MethodToolbarGetState = 0xf76b0234,
-  MethodListGetEntry = 0x804280ec,
-};
 
 void SetStringField(CvVM vm, const char *key, const char *value) {
   HostApi->VM->PushString(vm, value ? value : "");
@@ -93,7 +88,7 @@ intptr_t ReadTrigger(const NotifyRecord *r, ZoadObject *o) {
   uint32_t read = tag;
   if (tag == TAG_Menuitem_SelectedNotify && o->ClassIndex == ClassMenuitem) read = TAG_Menuitem_Selected;
   else if (tag == TAG_Combobox_Selected && o->ClassIndex == ClassCombobox) read = TAG_Textentry_Text;
-  else if (tag == TagLongClick) read = TAG_Listview_Active;
+  else if (tag == TAG_LongClick) read = TAG_Listview_Active;
   intptr_t value = 0;
   GetWidgetAttr(read, o->BackendObject, &value);
   return value;
@@ -107,7 +102,7 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
     intptr_t state = 0;
     // The bar answers through the pointer in the message's last word.
     if (bar && bar->BackendObject)
-      DoMethodWords(bar->BackendObject, 4, (intptr_t)MethodToolbarGetState,
+      DoMethodWords(bar->BackendObject, 4, (intptr_t)MID_ToolGet,
                     (intptr_t)ChildIndex(bar, o), (intptr_t)TAG_ToolbarButtonSelectedState,
                     (intptr_t)&state);
     SetNumberField(vm, key, (double)state);
@@ -142,7 +137,7 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
         // GetEntry answers with a block whose first word points to the
         // row's array of texts.
         char ***block = NULL;
-        DoMethodWords(o->BackendObject, 4, (intptr_t)MethodListGetEntry,
+        DoMethodWords(o->BackendObject, 4, (intptr_t)MID_ListGetEntry,
                       (intptr_t)Bits(ev, 8, 0x3fffff), (intptr_t)0, (intptr_t)&block);
         SetStringField(vm, key, NthText(block ? *block : NULL, column));
       } else {

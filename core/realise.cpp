@@ -14,6 +14,7 @@
 #include "velkara/errors.h"
 #include "velkara/holds.h"
 #include "velkara/imagecache.h"
+#include "velkara/methods.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
@@ -24,13 +25,6 @@ namespace {
 // Tags and values used only here.
 enum : uintptr_t {
   TagColumnsMarker = 0x80421a5f,  // group column bookkeeping the factory must not see
-  MethodNotify = 0x8042c9cb,
-  MethodKillNotify = 0x8042d240,
-  MethodToolNotify = 0xf76b0239,
-  MethodToolKillNotify = 0xf76b023a,
-  MethodListInsert = 0x804254d5,
-  MethodTreeInsert = 0x80020011,
-  MethodTreeGetEntry = 0x8002002b,
   NotifyWord5 = 2,
   NotifyWord6 = 0x804276ef,
 };
@@ -252,14 +246,14 @@ intptr_t DoMethodWords(void *backend, int n, ...) {
 
 ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *id, int flat) {
   if (!tree || !id) return NULL;
-  ListtreeEntry *e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MethodTreeGetEntry,
+  ListtreeEntry *e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry,
                                                     (intptr_t)start, (intptr_t)0, (intptr_t)0);
   while (e) {
     const TreeEntrySource *user = e->User;
     if (user && user->Id && HostStrCaseCmp(user->Id, id) == 0) return e;
     if (!flat && (e->Flags & TREE_ENTRY_NODE))
       if (ListtreeEntry *hit = FindTreeEntryById(tree, e, id, 0)) return hit;
-    e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MethodTreeGetEntry, (intptr_t)e,
+    e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry, (intptr_t)e,
                                        (intptr_t)TreeNextSibling, (intptr_t)0);
   }
   return NULL;
@@ -268,12 +262,12 @@ ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *i
 namespace {
 
 int HoldsEntryUnder(void *tree, ListtreeEntry *start, const ListtreeEntry *entry) {
-  ListtreeEntry *e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MethodTreeGetEntry,
+  ListtreeEntry *e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry,
                                                     (intptr_t)start, (intptr_t)0, (intptr_t)0);
   while (e) {
     if (e == entry) return 1;
     if ((e->Flags & TREE_ENTRY_NODE) && HoldsEntryUnder(tree, e, entry)) return 1;
-    e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MethodTreeGetEntry, (intptr_t)e,
+    e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry, (intptr_t)e,
                                        (intptr_t)TreeNextSibling, (intptr_t)0);
   }
   return 0;
@@ -331,7 +325,7 @@ int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, void *backendTr
     const char *name = NULL;
     if (int rc = MakeTreeEntrySource(e, source, &name)) return rc;
     bool node = e->ClassIndex == ClassNode;
-    void *entry = (void *)DoMethodWords(backendTree, 6, (intptr_t)MethodTreeInsert, (intptr_t)name,
+    void *entry = (void *)DoMethodWords(backendTree, 6, (intptr_t)MID_TreeInsert, (intptr_t)name,
                                         (intptr_t)source, (intptr_t)parentEntry,
                                         (intptr_t)TreeInsertTail, (intptr_t)(node ? TreeNodeFlag : 0));
     // The images were checked above: an entry the tree could not make ran
@@ -412,7 +406,7 @@ int InsertListRows(ZoadObject *list) {
       if (!row[c]) row[c] = (char *)"";
     }
     if (!rc) {
-      DoMethodWords(list->BackendObject, 3, (intptr_t)MethodListInsert, (intptr_t)row,
+      DoMethodWords(list->BackendObject, 3, (intptr_t)MID_ListInsert, (intptr_t)row,
                     (intptr_t)ListInsertBottom);
       for (c = 0; c < columns; c++) {
         ZoadObject *it = items[c]->Next;
@@ -1187,10 +1181,10 @@ void SendNotifyMethod(void *app, ZoadObject *o, NotifyRecord *r, int remove) {
     }
     intptr_t words[8];
     if (remove) {
-      intptr_t m[5] = {(intptr_t)MethodToolKillNotify, index, tag, 0, (intptr_t)r};
+      intptr_t m[5] = {(intptr_t)MID_ToolKillNotify, index, tag, 0, (intptr_t)r};
       memcpy(words, m, sizeof(m));
     } else {
-      intptr_t m[8] = {(intptr_t)MethodToolNotify, index, tag, trigger, (intptr_t)app,
+      intptr_t m[8] = {(intptr_t)MID_ToolNotify, index, tag, trigger, (intptr_t)app,
                        NotifyWord5, (intptr_t)NotifyWord6, (intptr_t)r};
       memcpy(words, m, sizeof(m));
     }
@@ -1202,10 +1196,10 @@ void SendNotifyMethod(void *app, ZoadObject *o, NotifyRecord *r, int remove) {
       TagData(o, TAG_Toggle, 0))
     trigger = TriggerEveryTime;
   if (remove) {
-    intptr_t m[3] = {(intptr_t)MethodKillNotify, tag, (intptr_t)r};
+    intptr_t m[3] = {(intptr_t)MID_KillNotify, tag, (intptr_t)r};
     DoWidgetMethod(o->BackendObject, m, NULL);
   } else {
-    intptr_t m[7] = {(intptr_t)MethodNotify, tag, trigger, (intptr_t)app,
+    intptr_t m[7] = {(intptr_t)MID_Notify, tag, trigger, (intptr_t)app,
                      NotifyWord5, (intptr_t)NotifyWord6, (intptr_t)r};
     DoWidgetMethod(o->BackendObject, m, NULL);
   }

@@ -17,6 +17,7 @@
 #include "velkara/events.h"
 #include "velkara/holds.h"
 #include "velkara/imagecache.h"
+#include "velkara/methods.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -29,9 +30,6 @@ namespace {
 enum { SET_PAIRS_MAX = 64, FLAG_NAMES_BUFFER = 512 };
 
 enum : uint32_t {
-  MethodListJump = 0x8042baab,
-  MethodTreeRename = 0x8002000c,
-  MethodTreeSetIcon = 0x80000072,
   ListJumpBottom = (uint32_t)-2,
 };
 
@@ -473,7 +471,8 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
     if (tag == TAG_Name) {
       // The tree takes the new name as it is; without memory for its copy
       // the name stays and the Set fails.
-      intptr_t message[METHOD_WORDS_MAX + 1] = {(intptr_t)MethodTreeRename, (intptr_t)entry, data, 0};
+      intptr_t message[METHOD_WORDS_MAX + 1] = {(intptr_t)MID_TreeUpdate, (intptr_t)entry, data,
+                                                0};
       int error = 0;
       DoWidgetMethod(tree->BackendObject, message, &error);
       HostFree((void *)data);
@@ -491,7 +490,7 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
       if (int err = ObtainImage((int)data, type, scale, 0, &image)) return err;
       bitmap = image ? image->Bitmap : NULL;
     }
-    DoMethodWords(tree->BackendObject, 3, (intptr_t)MethodTreeSetIcon, (intptr_t)entry,
+    DoMethodWords(tree->BackendObject, 3, (intptr_t)MID_TreeSetIcon, (intptr_t)entry,
                   (intptr_t)bitmap);
     if (entry->User) entry->User->NodeIcon = data;
     outTag = TAG_IGNORE;
@@ -658,8 +657,8 @@ int ApplySetList(ZoadObject *o, SetList *list) {
   if (target)
     for (int i = 0; i < list->Count; i++)
       if (pairs[i].Tag == TAG_First) {
-        DoMethodWords(target, 2, (intptr_t)MethodListJump, (intptr_t)(int32_t)ListJumpBottom);
-        DoMethodWords(target, 2, (intptr_t)MethodListJump, pairs[i].Data);
+        DoMethodWords(target, 2, (intptr_t)MID_ListJump, (intptr_t)(int32_t)ListJumpBottom);
+        DoMethodWords(target, 2, (intptr_t)MID_ListJump, pairs[i].Data);
         pairs[i].Tag = TAG_IGNORE;
       }
   if (!SetColumnAttrs(o, pairs) && target) SetWidgetAttrs(target, pairs);

@@ -116,6 +116,8 @@ VELKARA_EXPORT int RequirePlugin(CvContext context, intptr_t, intptr_t, intptr_t
   // wxWidgets is started once for the life of the plug-in: a second require,
   // or one after a require that failed past this point, finds it running.
   if (!BackendStarted) {
+    RegisterListSubsystem();
+    RegisterDisplaySubsystem();
     int err = StartWx(context);
     if (err) return err;
     BackendStarted = 1;

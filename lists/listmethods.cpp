@@ -10,33 +10,13 @@
 #include "../backend/wxbackend.h"
 #include "../backend/wxfactory.h"
 #include "imagelist.h"
+#include "velkara/methods.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxlists.h"
 #include "wxtrees.h"
 
 namespace {
-
-enum : uint32_t {
-  M_Clear = 0x8042ad89,
-  M_Exchange = 0x8042468c,
-  M_GetEntry = 0x804280ec,
-  M_Insert = 0x804254d5,
-  M_Jump = 0x8042baab,
-  M_Move = 0x804253c2,
-  M_GetSelection = 0x80425f17,
-  M_Remove = 0x8042647e,
-  M_Select = 0x804252d8,
-  M_Sort = 0x80422275,
-  M_Rename = 0x80000029,
-  M_SetState = 0x800000b4,
-  M_GetState = 0x800000b5,
-  M_Edit = 0x800000ba,
-  M_SetDisabled = 0x800000bb,
-  M_GetDisabled = 0x800000bc,
-  M_InsertColumn = 0x80000277,
-  M_RemoveColumn = 0x80000278,
-};
 
 enum { POS_ACTIVE = -1, POS_LAST = -2, POS_NEXT = -3, POS_PREVIOUS = -4, POS_APPEND = -3 };
 enum { SELECT_OFF = 0, SELECT_ON = 1, SELECT_TOGGLE = 2, SELECT_ASK = 3, SELECT_ALL = -2 };
@@ -576,23 +556,23 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
   if (row < 0 || row >= EntryCount(c)) return 0;
   ZoadObject *col = GetColumnChild(c.Object, (int)column);
   if (!col || column < 0 || column >= (intptr_t)c.Model->m_cols.size()) return 0;
-  if (id != M_Edit && !GetTagValue(TAG_Checkbox, col->CreationTags, 0)) return 0;
+  if (id != MID_ListEdit && !GetTagValue(TAG_Checkbox, col->CreationTags, 0)) return 0;
   int store = SortedToStoreRow(c.Control, (int)row);
   int b = (int)(column & 0xff);
   uintptr_t bit = b < 32 ? (uintptr_t)1 << b : 0;
   switch (id) {
-    case M_SetState:
+    case MID_ListSetState:
       if (store < 0) return 0;
       SuppressValueChange(c);
       c.Model->SetCell((unsigned)store, (unsigned)column, wxVariant(arg != 0));
       return 0;
-    case M_GetState:
+    case MID_ListGetState:
       return store >= 0 && c.Data->GetToggleValue((unsigned)store, (unsigned)column) ? 1 : 0;
-    case M_Edit:
+    case MID_ListEdit:
       StartCellEditing(c.Data, store < 0 ? wxDataViewItem() : c.Model->GetItem((unsigned)store),
                        c.Data->GetColumn((unsigned)column));
       return 0;
-    case M_SetDisabled: {
+    case MID_ListSetDisabled: {
       if (store < 0 || !bit) return 0;
       wxDataViewItem item = c.Model->GetItem((unsigned)store);
       uintptr_t mask = c.Model->GetItemData(item);
@@ -602,7 +582,7 @@ intptr_t CellMethod(ListContext &c, uint32_t id, intptr_t row, intptr_t column, 
       c.Model->ValueChanged(item, (unsigned)column);
       return 0;
     }
-    case M_GetDisabled:
+    case MID_ListGetDisabled:
       if (store < 0 || !bit) return 0;
       return (c.Model->GetItemData(c.Model->GetItem((unsigned)store)) & bit) ? 1 : 0;
     default:
@@ -668,10 +648,11 @@ int ListMethod(void *control, intptr_t *message, intptr_t *result) {
   if (!control || !message) return 0;
   // The id first: targets of other methods need not be wx objects at all.
   switch ((uint32_t)message[0]) {
-    case M_Clear: case M_Exchange: case M_GetEntry: case M_Insert: case M_Jump: case M_Move:
-    case M_GetSelection: case M_Remove: case M_Select: case M_Sort: case M_Rename: case M_SetState:
-    case M_GetState: case M_Edit: case M_SetDisabled: case M_GetDisabled: case M_InsertColumn:
-    case M_RemoveColumn:
+    case MID_ListClear: case MID_ListExchange: case MID_ListGetEntry: case MID_ListInsert:
+    case MID_ListJump: case MID_ListMove: case MID_ListGetSelection: case MID_ListRemove:
+    case MID_ListSelect: case MID_ListSort: case MID_ListRename: case MID_ListSetState:
+    case MID_ListGetState: case MID_ListEdit: case MID_ListSetDisabled: case MID_ListGetDisabled:
+    case MID_ListInsertColumn: case MID_ListRemoveColumn:
       break;
     default:
       return 0;
@@ -688,30 +669,30 @@ int ListMethod(void *control, intptr_t *message, intptr_t *result) {
   if (c.Box && !(c.Object && c.Object->ClassIndex == ClassListview)) return 0;
   intptr_t r = 0;
   switch ((uint32_t)message[0]) {
-    case M_Clear: Clear(c); break;
-    case M_Exchange: Exchange(c, message[1], message[2]); break;
-    case M_GetEntry: r = GetEntry(c, message[1], message[2], (intptr_t *)message[3]); break;
-    case M_Insert: r = Insert(c, (char **)message[1], message[2]); break;
-    case M_Jump: {
+    case MID_ListClear: Clear(c); break;
+    case MID_ListExchange: Exchange(c, message[1], message[2]); break;
+    case MID_ListGetEntry: r = GetEntry(c, message[1], message[2], (intptr_t *)message[3]); break;
+    case MID_ListInsert: r = Insert(c, (char **)message[1], message[2]); break;
+    case MID_ListJump: {
       int p = ResolvePosition(c, message[1]);
       if (p >= 0) EnsureListRowVisible(c.Control, p);
       break;
     }
-    case M_Move: Move(c, message[1], message[2]); break;
-    case M_GetSelection: GetSelection(c, (intptr_t *)message[1]); break;
-    case M_Remove: Remove(c, message[1]); break;
-    case M_Select: Select(c, message[1], message[2], (intptr_t *)message[3]); break;
-    case M_Sort: ResortList(c.Control); break;
-    case M_Rename: Rename(c, (char **)message[1], message[2]); break;
-    case M_SetState:
-    case M_GetState:
-    case M_Edit:
-    case M_SetDisabled:
-    case M_GetDisabled:
+    case MID_ListMove: Move(c, message[1], message[2]); break;
+    case MID_ListGetSelection: GetSelection(c, (intptr_t *)message[1]); break;
+    case MID_ListRemove: Remove(c, message[1]); break;
+    case MID_ListSelect: Select(c, message[1], message[2], (intptr_t *)message[3]); break;
+    case MID_ListSort: ResortList(c.Control); break;
+    case MID_ListRename: Rename(c, (char **)message[1], message[2]); break;
+    case MID_ListSetState:
+    case MID_ListGetState:
+    case MID_ListEdit:
+    case MID_ListSetDisabled:
+    case MID_ListGetDisabled:
       r = CellMethod(c, (uint32_t)message[0], message[1], message[2], message[3]);
       break;
-    case M_InsertColumn: InsertColumn(c, message[1], (ZoadObject *)message[2]); break;
-    case M_RemoveColumn: RemoveColumn(c, message[1]); break;
+    case MID_ListInsertColumn: InsertColumn(c, message[1], (ZoadObject *)message[2]); break;
+    case MID_ListRemoveColumn: RemoveColumn(c, message[1]); break;
     default: return 0;
   }
   if (result) *result = r;

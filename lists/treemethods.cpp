@@ -10,28 +10,13 @@
 #include "imagelist.h"
 #include "velkara/errors.h"
 #include "velkara/imagecache.h"
+#include "velkara/methods.h"
 #include "velkara/plugin.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
 #include "wxtrees.h"
 
 namespace {
-
-enum : uint32_t {
-  M_Insert = 0x80020011,
-  M_Remove = 0x80020012,
-  M_Open = 0x8002001e,
-  M_Close = 0x8002001f,
-  M_GetEntry = 0x8002002b,
-  M_SetState = 0x800000c2,
-  M_SetDisabled = 0x800000c3,
-  M_GetState = 0x800000c6,
-  M_GetDisabled = 0x800000c7,
-  M_LeafEdit = 0x800000c8,
-  M_NodeEdit = 0x800000c9,
-  M_Update = 0x8002000c,
-  M_SetIcon = 0x80000072,
-};
 
 enum : intptr_t { ENTRY_ROOT = 0, ENTRY_CURRENT = -2 };
 enum { UPDATE_WITH_SOURCE = 0x100, INSERT_NODE_FLAG = 0x2 };
@@ -197,11 +182,11 @@ intptr_t CtrlRemove(const Tree &t, const intptr_t *m) {
 
 intptr_t CtrlMethod(const Tree &t, const intptr_t *m, int *error) {
   switch ((uint32_t)m[0]) {
-    case M_Insert:
+    case MID_TreeInsert:
       return CtrlInsert(t, m);
-    case M_Remove:
+    case MID_TreeRemove:
       return CtrlRemove(t, m);
-    case M_Open: {
+    case MID_TreeOpen: {
       wxTreeItemId item = CtrlItem(t, m[1]);
       if (!item.IsOk()) return 0;
       bool hiddenRoot = item == t.Ctrl->GetRootItem();
@@ -210,7 +195,7 @@ intptr_t CtrlMethod(const Tree &t, const intptr_t *m, int *error) {
       if (m[1] != ENTRY_ROOT && !hiddenRoot) t.Ctrl->EnsureVisible(item);
       return 0;
     }
-    case M_Close: {
+    case MID_TreeClose: {
       wxTreeItemId before = t.Ctrl->GetFocusedItem();
       wxTreeItemId item = CtrlItem(t, m[1]);
       if (!item.IsOk()) return 0;
@@ -225,7 +210,7 @@ intptr_t CtrlMethod(const Tree &t, const intptr_t *m, int *error) {
       if (before.IsOk() && t.Ctrl->GetFocusedItem() != before) FireNotify(t.Ctrl, TAG_Treeview_Active, nullptr);
       return 0;
     }
-    case M_GetEntry: {
+    case MID_TreeGetEntry: {
       wxTreeItemId ref = CtrlItem(t, m[1]);
       if (!ref.IsOk()) return 0;
       wxTreeItemId found;
@@ -247,7 +232,7 @@ intptr_t CtrlMethod(const Tree &t, const intptr_t *m, int *error) {
       }
       return (intptr_t)TreeItemEntry(t.Ctrl, found);
     }
-    case M_Update: {
+    case MID_TreeUpdate: {
       wxTreeItemId item = m[1] == ENTRY_CURRENT ? t.Ctrl->GetFocusedItem() : ItemOfEntry(Entry(t, m[1]));
       ListtreeEntry *e = TreeItemEntry(t.Ctrl, item);
       if (!e) return 0;
@@ -292,7 +277,7 @@ intptr_t CtrlMethod(const Tree &t, const intptr_t *m, int *error) {
       }
       return 0;
     }
-    case M_SetIcon: {
+    case MID_TreeSetIcon: {
       ListtreeEntry *e = Entry(t, m[1]);
       if (!e) return 0;
       int index = -1;
@@ -378,7 +363,7 @@ void CancelEditInside(const Tree &t, const TreeNode *node) {
 
 intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
   switch ((uint32_t)m[0]) {
-    case M_Insert: {
+    case MID_TreeInsert: {
       bool ok;
       TreeNode *parent = ViewNode(t, m[3], &ok);
       if (!ok || (parent && !parent->IsContainer())) return 0;
@@ -399,7 +384,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       RefreshWidths(t);
       return (intptr_t)&n->Entry;
     }
-    case M_Remove: {
+    case MID_TreeRemove: {
       if (m[1] == 0) {
         TreeNode *before = CurrentNode(t);
         {
@@ -423,7 +408,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       if (before && CurrentNode(t) != before) FireNotify(t.View, TAG_Treeview_Active, nullptr);
       return object;
     }
-    case M_Open: {
+    case MID_TreeOpen: {
       if (m[1] == ENTRY_ROOT) {
         ExpandAll(t.View, t.Model->GetRoot());
         return 0;
@@ -438,7 +423,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       if (m[2]) ExpandAll(t.View, n);
       return 0;
     }
-    case M_Close: {
+    case MID_TreeClose: {
       if (m[1] == ENTRY_ROOT) {
         CancelEditInside(t, nullptr);
         CollapseAll(t.View, t.Model->GetRoot());
@@ -451,23 +436,23 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       t.View->Collapse(MyTreeModel::ItemOf(n));
       return 0;
     }
-    case M_GetEntry: {
+    case MID_TreeGetEntry: {
       bool ok;
       TreeNode *ref = ViewNode(t, m[1], &ok);
       if (!ok) return 0;
       TreeNode *n = t.Model->GetEntry(t.View, (int)(m[2] < -5 ? -6 : m[2] > 0x7fffffff ? 0x7fffffff : m[2]), ref);
       return n ? (intptr_t)&n->Entry : 0;
     }
-    case M_SetState:
-    case M_SetDisabled:
-    case M_GetState:
-    case M_GetDisabled: {
+    case MID_LeafSetState:
+    case MID_LeafSetDisabled:
+    case MID_LeafGetState:
+    case MID_LeafGetDisabled: {
       ListtreeEntry *e = LeafCell(t, m[1], m[3], true);
       if (!e) return 0;
       uintptr_t bit = m[1] < 32 ? (uintptr_t)1 << m[1] : 0;
       TreeNode *n = NodeOf(e);
       switch ((uint32_t)m[0]) {
-        case M_SetState: {
+        case MID_LeafSetState: {
           char *text = EntryText(e, (int)m[1]);
           if (!text) return 0;
           QuietValueChange quiet(t.Object);
@@ -475,21 +460,21 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
           t.Model->ItemChanged(MyTreeModel::ItemOf(n));
           return 0;
         }
-        case M_SetDisabled: {
+        case MID_LeafSetDisabled: {
           uintptr_t mask = (uintptr_t)e->DisabledColumns;
           e->DisabledColumns = (intptr_t)(m[2] ? (mask | bit) : (mask & ~bit));
           QuietValueChange quiet(t.Object);
           t.Model->ItemChanged(MyTreeModel::ItemOf(n));
           return 0;
         }
-        case M_GetState:
+        case MID_LeafGetState:
           return IsTrueString(EntryText(e, (int)m[1])) ? 1 : 0;
         default:
           return bit && ((uintptr_t)e->DisabledColumns & bit) ? 1 : 0;
       }
     }
-    case M_LeafEdit:
-    case M_NodeEdit: {
+    case MID_LeafEdit:
+    case MID_NodeEdit: {
       ListtreeEntry *e = LeafCell(t, m[1], m[2], false);
       wxDataViewColumn *column = m[1] >= 0 && m[1] < (intptr_t)t.View->GetColumnCount()
                                      ? t.View->GetColumn((unsigned)m[1])
@@ -497,7 +482,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       if (e && column) StartCellEditing(t.View, MyTreeModel::ItemOf(NodeOf(e)), column);
       return 0;
     }
-    case M_Update: {
+    case MID_TreeUpdate: {
       ListtreeEntry *e = m[1] == ENTRY_CURRENT ? (CurrentNode(t) ? &CurrentNode(t)->Entry : nullptr)
                                                : Entry(t, m[1]);
       if (!e) return 0;
@@ -543,7 +528,7 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
       }
       return 0;
     }
-    case M_SetIcon: {
+    case MID_TreeSetIcon: {
       ListtreeEntry *e = Entry(t, m[1]);
       if (!e) return 0;
       QuietValueChange quiet(t.Object);
@@ -557,9 +542,10 @@ intptr_t ViewMethod(const Tree &t, const intptr_t *m, int *error) {
 
 bool IsTreeMethod(uint32_t id) {
   switch (id) {
-    case M_Insert: case M_Remove: case M_Open: case M_Close: case M_GetEntry: case M_SetState:
-    case M_SetDisabled: case M_GetState: case M_GetDisabled: case M_LeafEdit: case M_NodeEdit:
-    case M_Update: case M_SetIcon:
+    case MID_TreeInsert: case MID_TreeRemove: case MID_TreeOpen: case MID_TreeClose:
+    case MID_TreeGetEntry: case MID_LeafSetState: case MID_LeafSetDisabled: case MID_LeafGetState:
+    case MID_LeafGetDisabled: case MID_LeafEdit: case MID_NodeEdit: case MID_TreeUpdate:
+    case MID_TreeSetIcon:
       return true;
     default:
       return false;

@@ -8,6 +8,14 @@
 
 struct ZoadObject;
 
+// ---- subsystems
+// The list and tree widgets and the displays hand the backend the services
+// it calls them through (backend/subsystems.h). The plug-in registers both
+// before it starts wxWidgets, and so must every program that links the
+// objects itself; registering again changes nothing.
+void RegisterListSubsystem(void);
+void RegisterDisplaySubsystem(void);
+
 // ---- application object and event loop
 int StartWx(CvContext context);
 void StopWx(void);

@@ -23,6 +23,7 @@
 #include "scripttest.h"
 #include "velkara/backend.h"
 #include "velkara/errors.h"
+#include "velkara/methods.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/realise.h"
@@ -435,13 +436,13 @@ TEST_F(Bars, ButtonStateMessages) {
   };
   auto Get = [&](intptr_t number, uintptr_t sub) {
     intptr_t answer = 77;
-    intptr_t message[4] = {(intptr_t)0xf76b0234, number, (intptr_t)sub, (intptr_t)&answer};
+    intptr_t message[4] = {(intptr_t)MID_ToolGet, number, (intptr_t)sub, (intptr_t)&answer};
     int error = -1;
     DoToolbarMethod(bar, message, &error);
     EXPECT_EQ(error, 0);
     return answer;
   };
-  const intptr_t notify = (intptr_t)0xf76b0233, quiet = (intptr_t)0xf76b023b;
+  const intptr_t notify = (intptr_t)MID_ToolSetNotify, quiet = (intptr_t)MID_ToolSetQuiet;
   // Selected with notification tells the button; the same state again does not.
   EXPECT_EQ(Send(notify, 0, TAG_ToolbarButtonSelectedState, 1), 0);
   EXPECT_TRUE(bar->GetToolState(0));

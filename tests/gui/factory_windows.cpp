@@ -27,6 +27,7 @@
 #include "../../backend/wxmyscroll.h"
 #include "../../display/wxcorvantis.h"
 #include "../../backend/wxsizer.h"
+#include "../../backend/subsystems.h"
 
 using namespace factorytest;
 
@@ -506,6 +507,37 @@ TEST_F(Factory, DispatchByClassNameIsExact) {
     }
   }
   EXPECT_EQ(CreateWidget(nullptr, scene.List({})), nullptr);
+}
+
+// A program that never registered the list or display subsystem stops at
+// its first call into one, naming the subsystem, instead of calling through
+// a null pointer. Each case runs in a child process forked from this one
+// (not a new run of the program, which an emulator could not start): it
+// stops before it touches the display.
+TEST_F(Factory, UnregisteredSubsystemsStopTheProgramLoudly) {
+  ::testing::FLAGS_gtest_death_test_style = "fast";
+  ZoadObject *w = scene.Frame();
+  ZoadObject *list = scene.Record(ClassListview, {});
+  ZoadObject *tree = scene.Record(ClassTreeview, {});
+  ZoadObject *canvas = scene.Record(ClassCorvantis, {});
+  EXPECT_DEATH(
+      {
+        ListCalls = ListSubsystem();
+        scene.Widget("Listview.mui", w, list);
+      },
+      "called the list and tree subsystem, which was never registered");
+  EXPECT_DEATH(
+      {
+        ListCalls = ListSubsystem();
+        scene.Widget("Listtree.mcc", w, tree);
+      },
+      "called the list and tree subsystem, which was never registered");
+  EXPECT_DEATH(
+      {
+        DisplayCalls = DisplaySubsystem();
+        scene.Widget("_Corvantis.mui", w, canvas);
+      },
+      "called the display subsystem, which was never registered");
 }
 
 TEST_F(Factory, ControlsNeedAWindowToLiveIn) {

@@ -17,6 +17,7 @@
 #include "cvhost.h"
 #include "scripttest.h"
 #include "velkara/backend.h"
+#include "velkara/methods.h"
 #include "velkara/object.h"
 
 // Every block made with new in this program is counted while Counting. The
@@ -79,7 +80,7 @@ double KeptBlocks::BlocksPerRow(int columns, bool images, bool sorted, bool data
       snprintf(sortText, sizeof(sortText), "%03d", (r * 7919) % 1000);
       entries[0] = sortText;
     }
-    intptr_t message[8] = {(intptr_t)0x804254d5, (intptr_t)entries, -3};
+    intptr_t message[8] = {(intptr_t)MID_ListInsert, (intptr_t)entries, -3};
     intptr_t result = 0;
     ListMethod(control, message, &result);
   }

@@ -25,6 +25,7 @@
 #include "../../lists/imagelist.h"
 #include "../../lists/wxlists.h"
 #include "scripttest.h"
+#include "velkara/methods.h"
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
@@ -47,24 +48,6 @@ void g_log_remove_handler(const char *, unsigned);
 }
 
 namespace {
-
-// Method numbers: unsigned 32-bit words, the first word of a message.
-enum : uint32_t {
-  M_Clear = 0x8042ad89,
-  M_Exchange = 0x8042468c,
-  M_GetEntry = 0x804280ec,
-  M_Insert = 0x804254d5,
-  M_Move = 0x804253c2,
-  M_GetSelection = 0x80425f17,
-  M_Remove = 0x8042647e,
-  M_Select = 0x804252d8,
-  M_Rename = 0x80000029,
-  M_Sort = 0x80422275,
-  M_SetState = 0x800000b4,
-  M_GetState = 0x800000b5,
-  M_SetDisabled = 0x800000bb,
-  M_GetDisabled = 0x800000bc,
-};
 
 class Lists : public ScriptTest {
  protected:
@@ -95,7 +78,7 @@ class Lists : public ScriptTest {
     EXPECT_EQ(error, "");
     ZoadObject *o = FindObjectById("l");
     wxObject *control = o ? (wxObject *)o->BackendObject : nullptr;
-    if (control) Call(control, M_Clear);
+    if (control) Call(control, MID_ListClear);
     return control;
   }
 
@@ -112,18 +95,18 @@ class Lists : public ScriptTest {
     std::vector<char *> entries;
     for (const char *t : texts) entries.push_back((char *)t);
     entries.push_back(nullptr);
-    return Call(control, M_Insert, {(intptr_t)entries.data(), position});
+    return Call(control, MID_ListInsert, {(intptr_t)entries.data(), position});
   }
   static void Rename(wxObject *control, std::vector<const char *> texts, intptr_t position) {
     std::vector<char *> entries;
     for (const char *t : texts) entries.push_back((char *)t);
     entries.push_back(nullptr);
-    Call(control, M_Rename, {(intptr_t)entries.data(), position});
+    Call(control, MID_ListRename, {(intptr_t)entries.data(), position});
   }
   // The entry's words: texts, or numbers where icon values stand.
   static std::vector<std::string> Entry(wxObject *control, intptr_t row, int icons = 0) {
     intptr_t slot = -1;
-    Call(control, M_GetEntry, {row, icons, (intptr_t)&slot});
+    Call(control, MID_ListGetEntry, {row, icons, (intptr_t)&slot});
     std::vector<std::string> out;
     if (!slot) return out;
     intptr_t *array = *(intptr_t **)slot;
@@ -229,7 +212,7 @@ TEST_F(Lists, RowsOfTheDefinitionAppearInTheirOrder) {
     EXPECT_EQ(Entry(l, 0), (std::vector<std::string>{"a", "1"}));
     // Through the dispatcher, as the core sends it.
     intptr_t slot = 0;
-    intptr_t message[8] = {(intptr_t)M_GetEntry, 2, 0, (intptr_t)&slot};
+    intptr_t message[8] = {(intptr_t)MID_ListGetEntry, 2, 0, (intptr_t)&slot};
     int error = -1;
     DoWidgetMethod(l, message, &error);
     EXPECT_EQ(error, 0);
@@ -294,35 +277,35 @@ TEST_F(Lists, MethodsActTheSameOnEveryRealisation) {
     EXPECT_EQ(Insert(l, {"a"}, 99), 2) << "beyond the count appends";
     EXPECT_EQ(Insert(l, {"d"}, -1), 0) << "no active row: at the top";
     EXPECT_EQ(Rows(l), "d,b,c,a");
-    Call(l, M_Remove, {0});
-    Call(l, M_Exchange, {0, -2});
+    Call(l, MID_ListRemove, {0});
+    Call(l, MID_ListExchange, {0, -2});
     EXPECT_EQ(Rows(l), "a,c,b");
-    Call(l, M_Exchange, {1, 1});
-    Call(l, M_Move, {0, -3});
+    Call(l, MID_ListExchange, {1, 1});
+    Call(l, MID_ListMove, {0, -3});
     EXPECT_EQ(Rows(l), "c,a,b");
     Rename(l, {"z"}, 2);
     EXPECT_EQ(Rows(l), "c,a,z");
-    Call(l, M_Remove, {7});
+    Call(l, MID_ListRemove, {7});
     EXPECT_EQ(GetListEntryCount(l), 3) << "out of range removes nothing";
     EXPECT_TRUE(Entry(l, 3).empty());
 
     // Selection: Select On, the active row, GetSelection's walk, Ask.
-    Call(l, M_Select, {1, 1, 0});
+    Call(l, MID_ListSelect, {1, 1, 0});
     EXPECT_EQ(GetListActiveRow(l), 1);
     intptr_t ask = -1;
-    Call(l, M_Select, {1, 3, (intptr_t)&ask});
+    Call(l, MID_ListSelect, {1, 3, (intptr_t)&ask});
     EXPECT_EQ(ask, 1);
     intptr_t word = -1;
-    Call(l, M_GetSelection, {(intptr_t)&word});
+    Call(l, MID_ListGetSelection, {(intptr_t)&word});
     EXPECT_EQ(word, 1);
-    Call(l, M_GetSelection, {(intptr_t)&word});
+    Call(l, MID_ListGetSelection, {(intptr_t)&word});
     EXPECT_EQ(word, -1);
     // Removing the active last row makes the new last row active.
-    Call(l, M_Select, {2, 1, 0});
-    Call(l, M_Remove, {-1});
+    Call(l, MID_ListSelect, {2, 1, 0});
+    Call(l, MID_ListRemove, {-1});
     EXPECT_EQ(GetListActiveRow(l), 1);
     EXPECT_EQ(Rows(l), "c,a");
-    Call(l, M_Clear);
+    Call(l, MID_ListClear);
     EXPECT_EQ(GetListEntryCount(l), 0);
     EXPECT_EQ(GetListActiveRow(l), -1);
     Run("zoad.FreeApp()");
@@ -384,7 +367,7 @@ TEST_F(Lists, ReportListColumnsFitTheirWidestCellOrTitle) {
   fits("a narrow row under the narrow title");
 
   // Without its widest row a column narrows at the next row that comes in.
-  Call(l, M_Remove, {2});
+  Call(l, MID_ListRemove, {2});
   Insert(l, {"d", "w"}, -3);
   fits("the widest row removed");
   Rename(l, {"a renamed cell that is the widest of all", "v"}, 0);
@@ -422,7 +405,7 @@ TEST_F(Lists, ReportListKeepsTheActiveEntryWhenARowGoesInBeforeIt) {
   wxObject *l = Create(List("vrules=\"true\"", Col()));
   Insert(l, {"a"}, -3);
   Insert(l, {"b"}, -3);
-  Call(l, M_Select, {1, 1, 0});
+  Call(l, MID_ListSelect, {1, 1, 0});
   Insert(l, {"new"}, 0);
   EXPECT_EQ(GetListActiveRow(l), 2);
   EXPECT_EQ(Entry(l, -1)[0], "b");
@@ -443,7 +426,7 @@ TEST_F(Lists, DataViewMapsShownPositionsThroughRowOrder) {
   SelectListRow(l, 0);
   EXPECT_EQ(GetListActiveRow(l), 0);
   EXPECT_EQ(dv->GetSelectedRow(), 2);
-  Call(l, M_Remove, {1});
+  Call(l, MID_ListRemove, {1});
   EXPECT_EQ(model->RowOrder, (std::vector<int>{1, 0}));
   EXPECT_EQ(Rows(l), "a,c");
   // Renaming a row re-sorts it.
@@ -523,7 +506,7 @@ TEST_F(Lists, DataViewOrdersManyEqualKeysByArrivalInBothDirections) {
     ASSERT_EQ(e.size(), 2u);
     rows.erase(std::find_if(rows.begin(), rows.end(),
                             [&](const std::pair<std::string, int> &row) { return std::to_string(row.second) == e[1]; }));
-    Call(l, M_Remove, {position});
+    Call(l, MID_ListRemove, {position});
   }
   for (int i = 0; i < 20; i++) add(keys[(i * 7) % 8]);
   expect(true, "removed, then more inserted");
@@ -540,18 +523,18 @@ TEST_F(Lists, DataViewCheckBoxCellsAndDisabledBits) {
   ASSERT_STREQ(KindName(l), "dataview");
   Insert(l, {"a", "on"}, -3);
   Insert(l, {"b", "off"}, -3);
-  EXPECT_EQ(Call(l, M_GetState, {0, 1}), 1);
-  EXPECT_EQ(Call(l, M_GetState, {1, 1}), 0);
-  Call(l, M_SetState, {1, 1, 1});
+  EXPECT_EQ(Call(l, MID_ListGetState, {0, 1}), 1);
+  EXPECT_EQ(Call(l, MID_ListGetState, {1, 1}), 0);
+  Call(l, MID_ListSetState, {1, 1, 1});
   EXPECT_EQ(Entry(l, 1), (std::vector<std::string>{"b", "On"}));
-  EXPECT_EQ(Call(l, M_GetState, {0, 0}), 0) << "not a check box column";
-  Call(l, M_SetDisabled, {0, 1, 1});
-  EXPECT_EQ(Call(l, M_GetDisabled, {0, 1}), 1);
+  EXPECT_EQ(Call(l, MID_ListGetState, {0, 0}), 0) << "not a check box column";
+  Call(l, MID_ListSetDisabled, {0, 1, 1});
+  EXPECT_EQ(Call(l, MID_ListGetDisabled, {0, 1}), 1);
   MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
   EXPECT_FALSE(model->IsEnabled(model->GetItem(0), 1));
   EXPECT_TRUE(model->IsEnabled(model->GetItem(0), 40)) << "columns past 31 are always enabled";
-  Call(l, M_SetDisabled, {0, 1, 0});
-  EXPECT_EQ(Call(l, M_GetDisabled, {0, 1}), 0);
+  Call(l, MID_ListSetDisabled, {0, 1, 0});
+  EXPECT_EQ(Call(l, MID_ListGetDisabled, {0, 1}), 0);
 }
 
 TEST_F(Lists, ImagesFromHostPixelsInReportAndDataViewCells) {
@@ -620,7 +603,8 @@ TEST_F(Lists, EmptyListsTakeEveryMethodWithoutHarm) {
   for (const char *attrs : lists) {
     SCOPED_TRACE(attrs);
     wxObject *l = Create(List(attrs, Col("sortable=\"true\"")));
-    for (uint32_t id : {M_Clear, M_Exchange, M_Move, M_Remove, M_Rename, M_Select, M_GetState, M_SetDisabled})
+    for (uint32_t id : {MID_ListClear, MID_ListExchange, MID_ListMove, MID_ListRemove,
+                        MID_ListRename, MID_ListSelect, MID_ListGetState, MID_ListSetDisabled})
       for (intptr_t p : {-4, -3, -2, -1, 0, 1}) Call(l, id, {p, p, 0});
     EXPECT_TRUE(Entry(l, -1).empty());
     intptr_t v = 5;
@@ -685,7 +669,7 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
     Insert(l, {"a", "b", "c"}, -3);
     Insert(l, {"d", "e", "f"}, -3);
     ZoadObject *col = NewFrontColumn(list, c.Flag);
-    Call(l, 0x80000277, {0, (intptr_t)col, 4, (intptr_t)list});
+    Call(l, MID_ListInsertColumn, {0, (intptr_t)col, 4, (intptr_t)list});
     EXPECT_EQ(Entry(l, 1), (std::vector<std::string>{c.Default, "d", "e", "f"}));
     if (wxDataViewListCtrl *dv = dynamic_cast<wxDataViewListCtrl *>(l)) {
       for (unsigned i = 0; i < dv->GetColumnCount(); i++) EXPECT_EQ(dv->GetColumn(i)->GetModelColumn(), i);
@@ -693,7 +677,7 @@ TEST_F(Lists, ColumnsInsertedInFrontShiftEveryRowAndGoAgain) {
     Insert(l, {"on", "g", "h", "i"}, -3);
     EXPECT_EQ(Entry(l, 2)[1], "g");
     DropFrontColumn(list);
-    Call(l, 0x80000278, {0, 0, 4, (intptr_t)list});
+    Call(l, MID_ListRemoveColumn, {0, 0, 4, (intptr_t)list});
     EXPECT_EQ(Entry(l, 0), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Entry(l, 2), (std::vector<std::string>{"g", "h", "i"}));
     Run("zoad.FreeApp()");
@@ -721,10 +705,10 @@ TEST_F(Lists, DataViewWalksItsColumnsAgainOnlyAfterAColumnChanged) {
   EXPECT_EQ(walks(1), 1) << "a column given a width";
   EXPECT_EQ(walks(10), 0);
   ZoadObject *col = NewFrontColumn(list, TAG_Sortable);
-  Call(l, 0x80000277, {0, (intptr_t)col, 3, (intptr_t)list});
+  Call(l, MID_ListInsertColumn, {0, (intptr_t)col, 3, (intptr_t)list});
   EXPECT_EQ(walks(1), 1) << "a column inserted";
   DropFrontColumn(list);
-  Call(l, 0x80000278, {0, 0, 3, (intptr_t)list});
+  Call(l, MID_ListRemoveColumn, {0, 0, 3, (intptr_t)list});
   EXPECT_EQ(walks(1), 1) << "a column removed";
   EXPECT_EQ(walks(10), 0);
 }
@@ -738,7 +722,7 @@ TEST_F(Lists, DataViewRowsKeepNoRoomToSpare) {
   MyListStoreDerivedModel *model = ListModelOf((wxDataViewListCtrl *)l);
   for (const char *t : {"a", "b", "c", "d"}) Insert(l, {t, "x", "y"}, -3);
   Insert(l, {"e"}, 1);
-  Call(l, M_Move, {0, 3});
+  Call(l, MID_ListMove, {0, 3});
   ASSERT_EQ(model->m_data.size(), 5u);
   for (size_t r = 0; r < model->m_data.size(); r++) {
     EXPECT_EQ(model->CellCount((unsigned)r), 3u) << "row " << r;
@@ -802,14 +786,14 @@ TEST_F(Lists, AColumnInFrontOfTheSortColumnKeepsTheSorting) {
   Insert(l, {"y", "a"}, -3);
   ASSERT_EQ(GetSortColumn(l), 1);
   ZoadObject *col = NewFrontColumn(list, TAG_Sortable);
-  Call(l, 0x80000277, {0, (intptr_t)col, 4, (intptr_t)list});
+  Call(l, MID_ListInsertColumn, {0, (intptr_t)col, 4, (intptr_t)list});
   EXPECT_EQ(GetSortColumn(l), 2);
   Insert(l, {"z", "w", "0"}, -3);
   std::vector<std::string> top = Entry(l, 0);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(top[2], "0") << "sorted by the texts of the column that was sorted before";
   DropFrontColumn(list);
-  Call(l, 0x80000278, {0, 0, 4, (intptr_t)list});
+  Call(l, MID_ListRemoveColumn, {0, 0, 4, (intptr_t)list});
   EXPECT_EQ(GetSortColumn(l), 1);
 }
 
@@ -1015,11 +999,11 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
     // the row before it.
     ListSetAttr(l, TAG_Listview_Active, 1, nullptr);
     seen(something);
-    Call(l, M_Remove, {1});
+    Call(l, MID_ListRemove, {1});
     EXPECT_EQ(seen(something), "Active=1") << "the active row removed from the middle";
     ListSetAttr(l, TAG_Listview_Active, 2, nullptr);
     seen(something);
-    Call(l, M_Remove, {2});
+    Call(l, MID_ListRemove, {2});
     EXPECT_EQ(seen(something), "Active=1") << "the active last row removed";
     Run("corvantis.handler('Velkara', nil)\nzoad.FreeApp()");
   }
@@ -1046,7 +1030,7 @@ TEST_F(Lists, DataViewKeyboardCursorFollowsTheChosenRowWhenRowsGoInAbove) {
     for (const char *t : {"m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8"}) Insert(l, {t}, -3);
     if (c.RemoveFirst) {
       Insert(l, {"m9"}, -3);
-      Call(l, M_Remove, {-2});
+      Call(l, MID_ListRemove, {-2});
     }
     ShowWindowOf(l, 300, 400);
     // The rows get their places once the control has laid them out.
@@ -1083,7 +1067,7 @@ TEST_F(Lists, DataViewReportsCheckBoxChangesWithRowAndColumn) {
   size_t queued = host->QueuedNotifications();
   wxDataViewListCtrl *dv = (wxDataViewListCtrl *)l;
   // A programmatic change is not a user edit.
-  Call(l, M_SetState, {5, 2, 1});
+  Call(l, MID_ListSetState, {5, 2, 1});
   // The user ticks row 5, column 2.
   dv->GetStore()->SetValueByRow(wxVariant(true), 5, 2);
   wxDataViewEvent changed(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, dv, dv->GetColumn(2), dv->RowToItem(5));
@@ -1344,10 +1328,10 @@ TEST_F(Lists, SortedInsertsStayInOrderAmongOtherChanges) {
       if (what < 13 || n < 3) {
         Insert(l, {a.c_str(), b.c_str()}, -3);
       } else if (what < 16) {
-        Call(l, M_Remove, {(intptr_t)((seed >> 12) % (uint32_t)n)});
+        Call(l, MID_ListRemove, {(intptr_t)((seed >> 12) % (uint32_t)n)});
       } else if (what < 18) {
         Rename(l, {a.c_str(), b.c_str()}, (intptr_t)((seed >> 12) % (uint32_t)n));
-        Call(l, M_Sort);
+        Call(l, MID_ListSort);
       } else if (what < 19) {
         ascending = !ascending;
         TagPair set[] = {{TAG_SortOrder, ascending ? 0 : 1}, {TAG_DONE, 0}};
@@ -1481,7 +1465,7 @@ TEST_F(Lists, SortedListBoxPlacesRowsAsAPlainSortedBox) {
   EXPECT_EQ(BoxRows(l), rows);
   EXPECT_EQ(got, want);
   // A position given to Insert does not change where the row goes.
-  Call(l, M_Clear);
+  Call(l, MID_ListClear);
   for (size_t i = 0; i < texts.size(); i++) Insert(l, {texts[i].c_str()}, (intptr_t)(i % 3));
   EXPECT_EQ(BoxRows(l), rows);
   Run("zoad.FreeApp()");
@@ -1509,10 +1493,10 @@ TEST_F(Lists, SortedListBoxMovesARenamedRowToItsPlace) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Text);
-    Call(l, M_Select, {-2, 0});
+    Call(l, MID_ListSelect, {-2, 0});
     int other = c.Row == 0 ? 3 : 0;
-    Call(l, M_Select, {c.Row, 1});
-    Call(l, M_Select, {other, 1});
+    Call(l, MID_ListSelect, {c.Row, 1});
+    Call(l, MID_ListSelect, {other, 1});
     std::string otherText = BoxRows(l)[(size_t)other];
     Rename(l, {c.Text}, c.Row);
     EXPECT_EQ(Rows(l), c.Rows);
@@ -1617,7 +1601,7 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
       plain->Append(wxString::FromUTF8(t.c_str()));
     }
     if (!strcmp(c.Before, "select")) {
-      Call(l, M_Select, {3, 1});
+      Call(l, MID_ListSelect, {3, 1});
       selected.push_back(BoxRows(l)[3]);
     }
     if (!strcmp(c.Before, "first")) Run("zoad.Set('l', 'First', 2)");
@@ -1630,11 +1614,11 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
       plainPlaces.push_back(plain->Append(wxString::FromUTF8(texts[i].c_str())));
       if (i == 300 && !c.FreeWhileWaiting) {
         EXPECT_EQ(Entry(l, 0), std::vector<std::string>{plain->GetString(0).utf8_str().data()});
-        Call(l, M_Remove, {5});
+        Call(l, MID_ListRemove, {5});
         plain->Delete(5);
       }
       if (i == 450) {
-        Call(l, M_Select, {8, 1});
+        Call(l, MID_ListSelect, {8, 1});
         selected.push_back(plain->GetString(8).utf8_str().data());
       }
     }
@@ -1718,7 +1702,7 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
     wxObject *boxes[2] = {(wxObject *)FindObjectById("a")->BackendObject,
                           (wxObject *)FindObjectById("b")->BackendObject};
     ASSERT_TRUE(dynamic_cast<wxMyListBox *>(boxes[0]) && dynamic_cast<wxMyListBox *>(boxes[1]));
-    for (wxObject *l : boxes) Call(l, M_Clear);
+    for (wxObject *l : boxes) Call(l, MID_ListClear);
     ShowWindowOf(boxes[0], 300, 400);
     for (int i = 0; i < c.Before; i++) {
       char text[16];
@@ -1746,7 +1730,7 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
         if (k) turn();
       }
       if (c.Select >= 0) {
-        Call(l, M_Select, {c.Select, 1});
+        Call(l, MID_ListSelect, {c.Select, 1});
         if (k) turn();
       }
       inTurn[k] = answers(id, l);
@@ -1792,7 +1776,7 @@ TEST_F(Lists, SelectAllOnSelectsEveryRowOrTheLastOfASingleSelectionList) {
     std::string s;
     intptr_t word = -1;
     for (int i = 0; i < 10; i++) {
-      Call(l, M_GetSelection, {(intptr_t)&word});
+      Call(l, MID_ListGetSelection, {(intptr_t)&word});
       if (word < 0) break;
       s += (s.empty() ? "" : ",") + std::to_string(word);
     }
@@ -1805,9 +1789,9 @@ TEST_F(Lists, SelectAllOnSelectsEveryRowOrTheLastOfASingleSelectionList) {
     wxObject *l = Create(List(attrs, Col()));
     ASSERT_STREQ(KindName(l), c.Mode);
     for (const char *text : {"a", "b", "c", "d"}) Insert(l, {text}, -2);
-    Call(l, M_Select, {-2, 1, 0});
+    Call(l, MID_ListSelect, {-2, 1, 0});
     EXPECT_EQ(selected(l), c.On);
-    Call(l, M_Select, {-2, 0, 0});
+    Call(l, MID_ListSelect, {-2, 0, 0});
     EXPECT_EQ(selected(l), "");
     Run("zoad.FreeApp()");
   }

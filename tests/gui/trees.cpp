@@ -23,6 +23,7 @@
 #include "../../backend/wxnotify.h"
 #include "../../lists/wxtrees.h"
 #include "scripttest.h"
+#include "velkara/methods.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -43,19 +44,6 @@ void g_log_remove_handler(const char *, unsigned);
 
 namespace {
 
-// Method numbers: unsigned 32-bit words, the first word of a message.
-enum : uint32_t {
-  M_Insert = 0x80020011,
-  M_Remove = 0x80020012,
-  M_Open = 0x8002001e,
-  M_Close = 0x8002001f,
-  M_GetEntry = 0x8002002b,
-  M_SetState = 0x800000c2,
-  M_SetDisabled = 0x800000c3,
-  M_GetState = 0x800000c6,
-  M_GetDisabled = 0x800000c7,
-  M_Update = 0x8002000c,
-};
 enum : intptr_t { ROOT = 0, CURRENT = -2, HEAD = 0, TAIL = -1 };
 
 ZoadObject *const Sentinel = (ZoadObject *)(uintptr_t)0x5eed0;
@@ -143,7 +131,8 @@ class Trees : public ScriptTest {
     memset(&source, 0, sizeof source);
     source.Object = Sentinel;
     source.NodeIcon = -1;
-    return (ListtreeEntry *)Call(t, M_Insert, {(intptr_t)name, (intptr_t)&source, parent, position, 2});
+    return (ListtreeEntry *)Call(t, MID_TreeInsert,
+                                 {(intptr_t)name, (intptr_t)&source, parent, position, 2});
   }
   static ListtreeEntry *Leaf(wxObject *t, std::vector<const char *> texts, intptr_t parent, intptr_t position) {
     std::vector<char *> array;
@@ -155,10 +144,10 @@ class Trees : public ScriptTest {
     source.Object = Sentinel;
     source.LeafTexts = array.data();
     source.LeafIcons = icons.data();
-    return (ListtreeEntry *)Call(t, M_Insert, {0, (intptr_t)&source, parent, position, 0});
+    return (ListtreeEntry *)Call(t, MID_TreeInsert, {0, (intptr_t)&source, parent, position, 0});
   }
   static ListtreeEntry *Get(wxObject *t, const void *reference, intptr_t position) {
-    return (ListtreeEntry *)Call(t, M_GetEntry, {(intptr_t)reference, position, 0});
+    return (ListtreeEntry *)Call(t, MID_TreeGetEntry, {(intptr_t)reference, position, 0});
   }
   static std::string Label(const ListtreeEntry *e) {
     if (!e) return "-";
@@ -311,7 +300,7 @@ TEST_F(Trees, InsertGetAndRemoveActTheSameOnBothRealisations) {
     SCOPED_TRACE(attrs);
     wxObject *t = Create(Tree(attrs, Col()));
     ASSERT_TRUE(t);
-    Call(t, M_Remove, {0});
+    Call(t, MID_TreeRemove, {0});
     EXPECT_EQ(Children(t, nullptr), "");
     ListtreeEntry *a = Node(t, "A", ROOT, TAIL);
     ListtreeEntry *b = Node(t, "B", ROOT, TAIL);
@@ -349,12 +338,12 @@ TEST_F(Trees, InsertGetAndRemoveActTheSameOnBothRealisations) {
     }
 
     // Remove answers the entry's record; an unknown entry removes nothing.
-    EXPECT_EQ(Call(t, M_Remove, {(intptr_t)d}), (intptr_t)Sentinel);
+    EXPECT_EQ(Call(t, MID_TreeRemove, {(intptr_t)d}), (intptr_t)Sentinel);
     EXPECT_EQ(Children(t, a), "e,f");
-    EXPECT_EQ(Call(t, M_Remove, {(intptr_t)&unknown}), 0);
-    EXPECT_EQ(Call(t, M_Remove, {(intptr_t)a}), (intptr_t)Sentinel);
+    EXPECT_EQ(Call(t, MID_TreeRemove, {(intptr_t)&unknown}), 0);
+    EXPECT_EQ(Call(t, MID_TreeRemove, {(intptr_t)a}), (intptr_t)Sentinel);
     EXPECT_EQ(Children(t, nullptr), "C,B");
-    Call(t, M_Remove, {0});
+    Call(t, MID_TreeRemove, {0});
     EXPECT_EQ(Children(t, nullptr), "");
     EXPECT_TRUE(Node(t, "K", ROOT, TAIL)) << "a cleared tree takes new entries";
     Run("zoad.FreeApp()");
@@ -369,7 +358,7 @@ TEST_F(Trees, UpdateReplacesNamesTextsAndIcons) {
     ListtreeEntry *n = Get(t, nullptr, HEAD);
     ListtreeEntry *x = Get(t, n, HEAD);
     ASSERT_TRUE(n && x);
-    Call(t, M_Update, {(intptr_t)n, (intptr_t)"Renamed", 0});
+    Call(t, MID_TreeUpdate, {(intptr_t)n, (intptr_t)"Renamed", 0});
     EXPECT_STREQ(n->Name, "Renamed");
     char *texts[] = {(char *)"b", nullptr};
     int icons[] = {-1, -1};
@@ -377,14 +366,14 @@ TEST_F(Trees, UpdateReplacesNamesTextsAndIcons) {
     memset(&source, 0, sizeof source);
     source.LeafTexts = texts;
     source.LeafIcons = icons;
-    Call(t, M_Update, {(intptr_t)x, (intptr_t)&source, 0x100});
+    Call(t, MID_TreeUpdate, {(intptr_t)x, (intptr_t)&source, 0x100});
     EXPECT_STREQ(x->Texts[0], "b");
     EXPECT_EQ(EntryIcon(x, 0), -1);
     icons[0] = 1;
-    Call(t, M_Update, {(intptr_t)x, (intptr_t)&source, 0x100});
+    Call(t, MID_TreeUpdate, {(intptr_t)x, (intptr_t)&source, 0x100});
     EXPECT_EQ(EntryIcon(x, 0), 1) << "the icon alone changed";
     // A node has no column texts to replace.
-    Call(t, M_Update, {(intptr_t)n, (intptr_t)&source, 0x100});
+    Call(t, MID_TreeUpdate, {(intptr_t)n, (intptr_t)&source, 0x100});
     EXPECT_EQ(n->Texts, nullptr);
     if (wxTreeCtrl *tree = dynamic_cast<wxTreeCtrl *>(t)) {
       wxTreeItemIdValue cookie;
@@ -457,16 +446,16 @@ TEST_F(Trees, ModelCellsReadAndWriteInPlace) {
   // Cell states through the leaf methods.
   ZoadObject *record = FindObjectById("x");
   ASSERT_TRUE(record);
-  EXPECT_EQ(Call(t, M_GetState, {2, 0, (intptr_t)record}), 1);
-  Call(t, M_SetState, {2, 0, (intptr_t)record});
+  EXPECT_EQ(Call(t, MID_LeafGetState, {2, 0, (intptr_t)record}), 1);
+  Call(t, MID_LeafSetState, {2, 0, (intptr_t)record});
   EXPECT_STREQ(leaf->Texts[2], "Off");
-  EXPECT_EQ(Call(t, M_GetState, {2, 0, (intptr_t)record}), 0);
-  Call(t, M_SetDisabled, {2, 1, (intptr_t)record});
-  EXPECT_EQ(Call(t, M_GetDisabled, {2, 0, (intptr_t)record}), 1);
+  EXPECT_EQ(Call(t, MID_LeafGetState, {2, 0, (intptr_t)record}), 0);
+  Call(t, MID_LeafSetDisabled, {2, 1, (intptr_t)record});
+  EXPECT_EQ(Call(t, MID_LeafGetDisabled, {2, 0, (intptr_t)record}), 1);
   EXPECT_EQ(leaf->DisabledColumns, 1 << 2);
   EXPECT_FALSE(model->IsEnabled(li, 2));
   EXPECT_TRUE(model->IsEnabled(li, 40)) << "columns from 32 on are always enabled";
-  Call(t, M_SetState, {0, 1, (intptr_t)record});
+  Call(t, MID_LeafSetState, {0, 1, (intptr_t)record});
   EXPECT_STREQ(leaf->Texts[0], "x") << "a column without a check box keeps its text";
 }
 
@@ -487,7 +476,7 @@ TEST_F(Trees, CellChangesByTheUserReportAndProgrammaticOnesDoNot) {
   EXPECT_EQ(Events(), "ValueChange");
   EXPECT_EQ(Last(), "typed|(none)") << "the cell's new text";
   // The leaf methods change cells quietly.
-  Call(t, M_SetState, {1, 0, (intptr_t)FindObjectById("x")});
+  Call(t, MID_LeafSetState, {1, 0, (intptr_t)FindObjectById("x")});
   EXPECT_STREQ(leaf->Texts[1], "Off");
   EXPECT_EQ(Events(), "");
   EXPECT_TRUE(model->ChangeValue(wxVariant(true), wxDataViewItem(leaf->Owner), 1));
@@ -598,7 +587,7 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
       // On the screen, with the view laid out where the window puts it.
       ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut((wxWindow *)t); })) << "the window did not come up";
     }
-    Call(t, M_Remove, {0});
+    Call(t, MID_TreeRemove, {0});
     ListtreeEntry *a = Node(t, "A", ROOT, TAIL);
     ListtreeEntry *b = Node(t, "B", ROOT, TAIL);
     ListtreeEntry *c = Leaf(t, {"c"}, (intptr_t)b, TAIL);
@@ -607,16 +596,16 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     // The control may have made an entry current when it got the focus.
     SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)0, (intptr_t)0);
     Events();
-    EXPECT_EQ(Call(t, M_Remove, {CURRENT}), 0) << "no current entry";
+    EXPECT_EQ(Call(t, MID_TreeRemove, {CURRENT}), 0) << "no current entry";
     EXPECT_EQ(Events(), "");
     SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)c, (intptr_t)0);
     intptr_t active = 0;
     GetWidgetAttr(TAG_Treeview_Active, t, &active);
     EXPECT_EQ(active, (intptr_t)c);
     EXPECT_NE(Events(), "");
-    Call(t, M_Remove, {(intptr_t)a});
+    Call(t, MID_TreeRemove, {(intptr_t)a});
     EXPECT_EQ(Events(), "") << "neither the current entry nor one of its parents";
-    Call(t, M_Remove, {(intptr_t)b});
+    Call(t, MID_TreeRemove, {(intptr_t)b});
     // Once on both realisations: the data view's own selection change is
     // not reported beside the Remove's.
     std::string removed = Events();
@@ -625,14 +614,14 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     EXPECT_EQ(removed.find("Active", first + 1), std::string::npos) << "reported once: " << removed;
     GetWidgetAttr(TAG_Treeview_Active, t, &active);
     EXPECT_EQ(active, 0);
-    Call(t, M_Remove, {0});
+    Call(t, MID_TreeRemove, {0});
     EXPECT_EQ(Events(), "") << "clearing an empty tree";
     // The current entry itself, first, in the middle and last among its
     // siblings, and every entry at once: reported once each time.
     ListtreeEntry *d = Node(t, "D", ROOT, TAIL);
     std::vector<ListtreeEntry *> leaves;
     for (int i = 0; i < 5; i++) leaves.push_back(Leaf(t, {"l"}, (intptr_t)d, TAIL));
-    Call(t, M_Open, {(intptr_t)d, 0});
+    Call(t, MID_TreeOpen, {(intptr_t)d, 0});
     Events();
     // Chosen by the user where the tree is shown: the control's cursor goes
     // to the row as well.
@@ -654,7 +643,7 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     for (int i : {1, 0, 2, 4, -1}) {
       SCOPED_TRACE(i);
       choose(leaves[i < 0 ? 3 : i]);
-      Call(t, M_Remove, {i < 0 ? ROOT : CURRENT});
+      Call(t, MID_TreeRemove, {i < 0 ? ROOT : CURRENT});
       removed = Events();
       first = removed.find("Active");
       EXPECT_NE(first, std::string::npos) << "the current entry removed";
@@ -856,14 +845,14 @@ TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
   // The same through the methods: an entry with all its children, the root.
   ListtreeEntry *one = Get(t, nullptr, HEAD);
   order.clear();
-  Call(t, M_Open, {(intptr_t)one, 1});
+  Call(t, MID_TreeOpen, {(intptr_t)one, 1});
   EXPECT_EQ(order.substr(0, 2), "+1");
   EXPECT_NE(order.find("+2+3"), std::string::npos) << order;
   order.clear();
-  Call(t, M_Close, {ROOT});
+  Call(t, MID_TreeClose, {ROOT});
   EXPECT_EQ(order, "-3-2-1");
   order.clear();
-  Call(t, M_Open, {(intptr_t)one, 0});
+  Call(t, MID_TreeOpen, {(intptr_t)one, 0});
   EXPECT_EQ(order, "+1") << "without all, the entry alone";
 
   // The tree control opens the whole tree from the root.
@@ -872,13 +861,13 @@ TEST_F(Trees, ExpandGoesTopDownAndCollapseBottomUp) {
       Create("<treeview id=\"t\"><column/><node name=\"1\"><node name=\"2\"><leaf><item>x</item></leaf>"
              "</node></node></treeview>"));
   ASSERT_TRUE(tree);
-  Call(tree, M_Open, {ROOT, 0});
+  Call(tree, MID_TreeOpen, {ROOT, 0});
   one = Get(tree, nullptr, HEAD);
   ListtreeEntry *two = Get(tree, one, HEAD);
   wxTreeItemId i1 = ((wxMyTreeItemData *)one->Owner)->GetId(), i2 = ((wxMyTreeItemData *)two->Owner)->GetId();
   EXPECT_TRUE(tree->IsExpanded(i1));
   EXPECT_TRUE(tree->IsExpanded(i2));
-  Call(tree, M_Close, {(intptr_t)one});
+  Call(tree, MID_TreeClose, {(intptr_t)one});
   EXPECT_FALSE(tree->IsExpanded(i1));
   EXPECT_FALSE(tree->IsExpanded(i2));
 }

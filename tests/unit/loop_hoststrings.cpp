@@ -8,6 +8,7 @@
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "velkara/tables.h"
 
 namespace {
 
@@ -101,10 +102,9 @@ TEST_F(HostStrings, ModeIsReadAtEveryConversion) {
 }
 
 TEST_F(HostStrings, LabelsFromHostConvention) {
-  enum : uintptr_t { NoAutoKey = 0x80000019 };
-  TagPair noAutoKey[] = {{NoAutoKey, 1}, {0, 0}};
-  TagPair autoKeyOff[] = {{NoAutoKey, 0}, {0, 0}};
-  TagPair inner[] = {{NoAutoKey, 1}, {0, 0}};
+  TagPair noAutoKey[] = {{TAG_NoAutoKey, 1}, {0, 0}};
+  TagPair autoKeyOff[] = {{TAG_NoAutoKey, 0}, {0, 0}};
+  TagPair inner[] = {{TAG_NoAutoKey, 1}, {0, 0}};
   TagPair chained[] = {{5, 0}, {TAG_MORE, (intptr_t)inner}};
   struct Case {
     const char *text;
