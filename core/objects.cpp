@@ -235,8 +235,9 @@ int SeenCount = 0;
 enum { INDEX_MIN_RECORDS = 48 };
 
 bool SameKey(const LookupTable *table, const TableEntry &e, const void *key, size_t hash) {
-  if (e.Hash != hash) return false;
-  return table->ById ? HostStrCaseCmp((const char *)e.Key, (const char *)key) == 0 : e.Key == key;
+  if (e.Key == key) return true;
+  if (!table->ById || e.Hash != hash) return false;
+  return HostStrCaseCmp((const char *)e.Key, (const char *)key) == 0;
 }
 
 // Marks the entries of key in the run from its home slot: alone when one.
