@@ -52,7 +52,7 @@ namespace {
 
 const int kSizes[] = {200, 2000, 8000};
 const char *const kLoops[] = {"change+get", "get", "get after a change", "get after a get"};
-enum { kLoopCount = 4, kLuaLoops = 2, kSamples = 15 };
+enum { kLoopCount = 4, kLuaLoops = 2, kSamples = 51 };
 
 void Fail(const char *what) {
   fprintf(stderr, "%s\n", what);
