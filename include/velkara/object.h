@@ -13,11 +13,7 @@ struct NotifyRecord;
 // Writes the fields below; only core/objects.cpp has it.
 class RecordWriter;
 
-// A field of the object tree that the lookups by id and by widget see (a
-// link, an id, a widget) or of the bookkeeping that keeps them: read like
-// a T, written only by the functions of core/objects.cpp declared below,
-// which keep the lookup tables right as they write. Assigning one anywhere
-// else does not compile.
+// What a RecordField can be made from: its value, but no string for an id.
 template <typename T>
 struct RecordFieldValue {
   typedef T Type;
@@ -28,6 +24,11 @@ struct RecordFieldValue<char *> {
   typedef None Type;
 };
 
+// A field of the object tree that the lookups by id and by widget see (a
+// link, an id, a widget) or of the bookkeeping that keeps them: read like
+// a T, written only by the functions of core/objects.cpp declared below,
+// which keep the lookup tables right as they write. Assigning one anywhere
+// else does not compile.
 template <typename T>
 class RecordField {
  public:
