@@ -267,7 +267,9 @@ TEST_F(Lookups, AGetAfterAChangeComparesAsManyIdsAsOneWithout) {
     Run(change);
     CompareCounter::Count = 0;
     Run("assert(zoad.Get('s', 'Level') == 0)");
-    EXPECT_LE(CompareCounter::Count, alone + walkCompares("s"));
+    // A kept answer, or (when a lookup of the change took its slot) one
+    // compare in the id table.
+    EXPECT_LE(CompareCounter::Count, alone + 1 + walkCompares("s"));
     // An id that no lookup has asked for yet: the id table answers.
     std::string id = "l" + std::to_string(fresh++);
     CompareCounter::Count = 0;
