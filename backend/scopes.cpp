@@ -107,17 +107,17 @@ void EndGroup(ZoadObject *owner, int pageFlag, ZoadObject *group) {
                    pad);
       wrapper->Add(0, 0, LAYOUT_WEIGHT);
     }
-    group->BackendObject = container;
+    SetObjectWidget(group, container);
     group->ContainerWindow = container;
     // The group's own sizer stays reachable so that members can be added to
     // a page group like to any other group.
-    group->InnerSizer = sizer;
+    SetObjectInnerSizer(group, sizer);
     container->SetSizer(wrapper, true);
     wrapper->Fit(container);
   } else if (wxMyPanel *panel = wxDynamicCast(container, wxMyPanel)) {
-    group->BackendObject = panel;
+    SetObjectWidget(group, panel);
     group->ContainerWindow = panel;
-    group->InnerSizer = sizer;
+    SetObjectInnerSizer(group, sizer);
     panel->SetSizer(sizer, true);
     sizer->Fit(panel);
   } else if (wxDynamicCast(container, wxStaticBox) &&
@@ -125,18 +125,17 @@ void EndGroup(ZoadObject *owner, int pageFlag, ZoadObject *group) {
                  container) {
     wxMyStaticBoxSizer *box = (wxMyStaticBoxSizer *)GetTagValue(Frame, group->CreationTags, 0);
     box->Add(sizer, growV ? LAYOUT_WEIGHT : 0, growH ? (LAYOUT_EXPAND | LAYOUT_ALL) : LAYOUT_ALL, pad);
-    group->BackendObject = box;
-    group->InnerSizer = sizer;
+    SetObjectWidget(group, box);
+    SetObjectInnerSizer(group, sizer);
     group->ContainerWindow = box->GetStaticBox();
   } else {
     // A plain panel outside a book: holds the sizer directly.
-    group->BackendObject = container;
+    SetObjectWidget(group, container);
     group->ContainerWindow = container;
-    group->InnerSizer = sizer;
+    SetObjectInnerSizer(group, sizer);
     container->SetSizer(sizer, true);
     sizer->Fit(container);
   }
-  ObjectTreeChanged();
   PopParent(owner);
 }
 
@@ -243,6 +242,38 @@ void DestroyWxObject(void *object) {
     delete o;
   } else if (wxSizer *sizer = wxDynamicCast(o, wxSizer)) {
     if (!wxDynamicCast(sizer, wxMyStaticBoxSizer) && !sizer->GetContainingWindow()) delete sizer;
+  }
+}
+
+void DestroyFreedWidgets(void *const *objects, int count) {
+  if (BackendShutDown || !objects || count <= 0 || !objects[0]) return;
+  wxObject *first = (wxObject *)objects[0];
+  bool takesItsOwn = wxDynamicCast(first, wxTopLevelWindow) || wxDynamicCast(first, wxMenuBar) ||
+                     wxDynamicCast(first, wxMenu) || wxDynamicCast(first, wxMenuItem) ||
+                     wxDynamicCast(first, wxAcceleratorTable);
+  // Taken before anything goes: a window deleted with its parent, or with
+  // a sizer's box, leaves its reference empty.
+  std::vector<wxWeakRef<wxWindow>> windows;
+  if (!takesItsOwn)
+    for (int i = 0; i < count; i++)
+      if (wxWindow *window = wxDynamicCast((wxObject *)objects[i], wxWindow))
+        if (!window->IsTopLevel()) windows.emplace_back(window);
+  // A framed group's sizer that is in no window takes its box along (and
+  // hands the box's windows to the box's parent, for the loop below).
+  // DestroyWxObject leaves such sizers alone: inside a tree they belong to
+  // their parent's sizer, but a freed object is in none.
+  wxMyStaticBoxSizer *framing = wxDynamicCast(first, wxMyStaticBoxSizer);
+  if (framing && !framing->GetContainingWindow())
+    delete framing;
+  else
+    DestroyWxObject(first);
+  for (size_t i = 0; i < windows.size(); i++) {
+    wxWindow *window = windows[i].get();
+    if (!window || window->IsBeingDeleted()) continue;
+    // DestroyWxObject released the first one's tree entries already.
+    if (window != first && ListCalls.IsTreeControl(window)) ListCalls.ReleaseTreeEntries(window);
+    // A child window is deleted at once; it leaves its sizer as it goes.
+    window->Destroy();
   }
 }
 

@@ -196,9 +196,8 @@ void ForgetWindowRecords(void *const *windows, int count) {
   std::vector<void *> sorted(windows, windows + count);
   std::sort(sorted.begin(), sorted.end());
   for (ZoadObject *obj = WindowList; obj; obj = obj->Next)
-    if (obj->BackendObject && std::binary_search(sorted.begin(), sorted.end(), obj->BackendObject))
-      obj->BackendObject = nullptr;
-  ObjectTreeChanged();
+    if (obj->BackendObject && std::binary_search(sorted.begin(), sorted.end(), (void *)obj->BackendObject))
+      SetObjectWidget(obj, nullptr);
 }
 
 int RunMainLoop(void) {

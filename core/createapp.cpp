@@ -161,8 +161,7 @@ int CreateApplicationObject() {
     FactoryError = 0;
     return code ? code : FailWithString(MSG_ErrorCreatingObject, "Application");
   }
-  ApplicationObject->BackendObject = app;
-  ObjectTreeChanged();
+  SetObjectWidget(ApplicationObject, app);
   return 0;
 }
 

@@ -46,11 +46,8 @@ bool CanTakeChildren(const ZoadObject *o) {
 // Frees the nodes a failed parse or realisation left after last (NULL: from
 // the head), with their objects.
 void DropNodesAfter(CvVM vm, DetachedNode *last) {
-  DetachedNode **link = last ? &last->Next : &DetachedList;
-  while (*link) {
-    DetachedNode *node = *link;
-    *link = node->Next;
-    ObjectTreeChanged();
+  while (DetachedNode *node = last ? last->Next : DetachedList) {
+    TakeDetached(node);
     if (node->Object) DisposeObject(vm, node->Object, 0, 0);
     HostFree(node);
   }
@@ -172,13 +169,11 @@ int CreateObjectCore(CvVM vm, int dialog) {
     HostApi->VM->PushString(vm, "dummy");
     HostApi->VM->PushString(vm, "AddWindow");
     bool lent = !o->Id;
-    if (lent) o->Id = (char *)"__prvtempid";
-    ObjectTreeChanged();
+    if (lent) SetObjectId(o, (char *)"__prvtempid");
     HostApi->VM->PushString(vm, o->Id);
     CallMethod(vm, ApplicationObject, "AddWindow", ApplicationObject->MethodTable, base, &found,
                &pushed);
-    if (lent) o->Id = NULL;
-    ObjectTreeChanged();
+    if (lent) SetObjectId(o, NULL);
     HostApi->VM->SetTop(vm, base);
   }
   return 0;

@@ -186,24 +186,8 @@ int TagListFromTable(CvVM vm, int n, AttributeRow *table, TagPair **out) {
 
 namespace {
 
-// The link that holds obj inside a tree: a child list's link or the window
-// list's. NULL when obj is in no tree.
-ZoadObject **SearchLink(ZoadObject **link, ZoadObject *obj) {
-  for (; *link; link = &(*link)->Next) {
-    if (*link == obj) return link;
-    if ((*link)->FirstChild)
-      if (ZoadObject **hit = SearchLink(&(*link)->FirstChild, obj)) return hit;
-  }
-  return NULL;
-}
-
-ZoadObject **LinkTo(ZoadObject *obj) {
-  if (ZoadObject **hit = SearchLink(&WindowList, obj)) return hit;
-  for (DetachedNode *n = DetachedList; n; n = n->Next)
-    if (n->Object && n->Object->FirstChild)
-      if (ZoadObject **hit = SearchLink(&n->Object->FirstChild, obj)) return hit;
-  return NULL;
-}
+// 1 when obj sits inside a tree: in a child list or the window list.
+bool InTreeList(const ZoadObject *obj) { return obj->Place == PlaceChild || obj->Place == PlaceWindow; }
 
 // The class whose members target takes: a menu item that carries a submenu
 // takes what a menu takes.
@@ -231,7 +215,7 @@ int FindMember(ZoadObject *target, const char *id, uint32_t methodId, MemberOp *
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
   if (!ClassMayHold(HoldingClass(target), o->ClassIndex)) return HOSTERR_WRONG_USAGE;
   if (attach) return ErrorCode(MSG_AlreadyAttached);
-  if (!LinkTo(o)) return HOSTERR_WRONG_USAGE;  // the application itself
+  if (!InTreeList(o)) return HOSTERR_WRONG_USAGE;  // the application itself
   op->Node = (DetachedNode *)HostAllocClear(sizeof(DetachedNode), "objlistinfo");
   if (!op->Node) return HOSTERR_NOMEM;
   op->Object = o;
@@ -243,15 +227,9 @@ int FindMember(ZoadObject *target, const char *id, uint32_t methodId, MemberOp *
 // detached list.
 void MoveToDetached(MemberOp *op) {
   ZoadObject *o = op->Object;
-  if (ZoadObject **link = LinkTo(o)) *link = o->Next;
-  o->Next = NULL;
+  UnlinkObject(o);
   o->Parent = NULL;
-  op->Node->Object = o;
-  op->Node->Next = NULL;
-  DetachedNode **tail = &DetachedList;
-  while (*tail) tail = &(*tail)->Next;
-  *tail = op->Node;
-  ObjectTreeChanged();
+  AppendDetached(op->Node, o);
   op->Node = NULL;
 }
 
@@ -261,15 +239,13 @@ void RunApplicationWindowMethod(CvVM vm, ZoadObject *dialog, const char *method,
   if (!ApplicationObject || !dialog) return;
   VM()->SetTop(vm, base);
   bool lent = !dialog->Id;
-  if (lent) dialog->Id = (char *)TempDialogId;
-  ObjectTreeChanged();
+  if (lent) SetObjectId(dialog, (char *)TempDialogId);
   VM()->PushString(vm, "dummy");
   VM()->PushString(vm, method);
   VM()->PushString(vm, dialog->Id);
   int found = 0, pushed = 0;
   CallMethod(vm, ApplicationObject, method, ApplicationObject->MethodTable, base, &found, &pushed);
-  if (lent) dialog->Id = NULL;
-  ObjectTreeChanged();
+  if (lent) SetObjectId(dialog, NULL);
   VM()->SetTop(vm, base);
 }
 
@@ -689,16 +665,14 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   // one is taken out.
   if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);
   if (dialog) RunApplicationWindowMethod(vm, obj, "RemoveWindow", base);
-  DetachedNode **link = &DetachedList;
-  while (*link && (*link)->Object != obj) link = &(*link)->Next;
-  if (!*link) return FailWithString(MSG_ObjectNotFound, obj->Id ? obj->Id : "");
+  DetachedNode *node = DetachedList;
+  while (node && node->Object != obj) node = node->Next;
+  if (!node) return FailWithString(MSG_ObjectNotFound, obj->Id ? obj->Id : "");
   if (obj->AttachState == 1 || (obj->AttachState == 2 && obj->UseCount > 0))
     return ErrorCode(MSG_StillAttached);
-  DetachedNode *node = *link;
-  *link = node->Next;
   // Lookups see the object gone from here on: taking the menu bar out of
   // the frame below can run handlers (a Paint call) that look objects up.
-  ObjectTreeChanged();
+  TakeDetached(node);
   if (obj->ClassIndex == ClassWindow || obj->ClassIndex == ClassDialog ||
       obj->ClassIndex == ClassFinddialog)
     ReleaseWindowBars(obj);

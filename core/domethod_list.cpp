@@ -152,8 +152,7 @@ int MakeColumnRecord(ZoadObject *obj, int count, MethodArgs *args) {
     tags[0] = TagPair{TAG_DONE, 0};
   }
   ZoadObject *col = NULL;
-  int rc = CreateObjectRecord(ClassListviewColumn, &obj->FirstChild, (int)p, &col, 0,
-                              newId && *newId ? newId : NULL);
+  int rc = CreateObjectRecord(ClassListviewColumn, obj, (int)p, &col, 0, newId && *newId ? newId : NULL);
   if (rc) {
     if (tags != args->TagList) HostFree(tags);
     return rc;
@@ -176,12 +175,9 @@ int TakeColumnRecord(ZoadObject *obj, int count, intptr_t *message, ZoadObject *
   intptr_t p = message[1];
   if (p == PositionLast || p >= count) p = count - 1;
   else if (p < 0) p = 0;
-  ZoadObject **link = &obj->FirstChild;
-  for (intptr_t i = 0; i < p; i++) link = &(*link)->Next;
-  *removed = *link;
-  *link = (*removed)->Next;
-  (*removed)->Next = NULL;
-  ObjectTreeChanged();
+  *removed = obj->FirstChild;
+  for (intptr_t i = 0; i < p; i++) *removed = (*removed)->Next;
+  UnlinkObject(*removed);
   message[1] = p;
   message[2] = 0;
   message[3] = count;

@@ -114,14 +114,8 @@ bool IsChildOf(void *backend, intptr_t parent, intptr_t entry) {
 
 // Takes a record that never got its entry out of its parent's children and
 // frees it.
-void DropRecord(CvVM vm, ZoadObject **head, ZoadObject *record) {
-  for (ZoadObject **link = head; *link; link = &(*link)->Next)
-    if (*link == record) {
-      *link = record->Next;
-      record->Next = NULL;
-      ObjectTreeChanged();
-      break;
-    }
+void DropRecord(CvVM vm, ZoadObject *record) {
+  UnlinkObject(record);
   record->Parent = NULL;
   FreeObjectTree(vm, record, 0, 0, 1);
 }
@@ -154,7 +148,7 @@ int Insert(CvVM vm, ZoadObject *tree, MethodRow *row, int base) {
   ZoadObject *holder = parent ? ((ListtreeEntry *)parent)->Object : tree;
   if (!holder) holder = tree;
   ZoadObject *record = NULL;
-  if (int rc = CreateObjectRecord(node ? ClassNode : ClassLeaf, &holder->FirstChild, -1, &record, 0,
+  if (int rc = CreateObjectRecord(node ? ClassNode : ClassLeaf, holder, -1, &record, 0,
                                   *id ? id : NULL))
     return rc;
   record->Parent = tree;
@@ -191,7 +185,7 @@ int Insert(CvVM vm, ZoadObject *tree, MethodRow *row, int base) {
     // The images were checked: a tree that made no entry ran out of memory.
     if (!made) rc = HOSTERR_NOMEM;
   }
-  if (rc) DropRecord(vm, &holder->FirstChild, record);
+  if (rc) DropRecord(vm, record);
   return rc;
 }
 
@@ -409,8 +403,8 @@ int CallTreeMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
       if (error) return error;
       // The records go once the tree has let their entries go; a removal that
       // found no entry frees nothing.
-      if (entry == 0) RemoveTreeEntryObjects(vm, &obj->FirstChild, NULL, 1);
-      else if (removed) RemoveTreeEntryObjects(vm, &obj->FirstChild, removed, 0);
+      if (entry == 0) RemoveTreeEntryObjects(vm, obj, NULL, 1);
+      else if (removed) RemoveTreeEntryObjects(vm, obj, removed, 0);
       return 0;
     }
     case MID_TreeOpen:

@@ -1,5 +1,5 @@
-// Object records and the object tree: creation, lookup, column helpers and
-// the free chain.
+// Object records and the object tree: creation, the changes to the tree and
+// the lookup tables they keep, lookup, column helpers and the free chain.
 #include "velkara/object.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -8,21 +8,39 @@
 #include "velkara/events.h"
 #include "velkara/purefuncs.h"
 
-ZoadObject *ApplicationObject;
-ZoadObject *WindowList;
-DetachedNode *DetachedList;
+RecordField<ZoadObject *> ApplicationObject;
+RecordField<ZoadObject *> WindowList;
+RecordField<DetachedNode *> DetachedList;
+
+// The one writer of the fields that the lookups see.
+class RecordWriter {
+ public:
+  template <typename T>
+  static void Set(RecordField<T> &field, T value) {
+    field.Value = value;
+  }
+};
 
 namespace {
 
-// Set while records are being freed: backend objects destroyed then belong
-// to those records, some already freed, so ForgetDestroyedWidget must not
-// walk the lists.
+template <typename T, typename V>
+void Put(RecordField<T> &field, V value) {
+  RecordWriter::Set<T>(field, (T)value);
+}
+
+// Set while records are being freed. They are unlinked before the first of
+// them goes, so that lookups and walks never meet them; but a freed
+// object's widget takes the widgets made inside it along, and the records
+// of those (a detached label made inside a freed group) learn of it when
+// the freeing is over, in one walk for all of them (see
+// ForgetDestroyedWidgets).
 int RecordsBeingFreed = 0;
-// Records made and not yet freed.
-int LiveRecords = 0;
+void FlushGoneWidgets();
 struct FreeingRecords {
   FreeingRecords() { RecordsBeingFreed++; }
-  ~FreeingRecords() { RecordsBeingFreed--; }
+  ~FreeingRecords() {
+    if (--RecordsBeingFreed == 0) FlushGoneWidgets();
+  }
 };
 
 const uintptr_t TagContextMenu = 0x8042b704;
@@ -39,12 +57,15 @@ bool Descends(const ZoadObject *o) {
   return o->FirstChild && CanHaveChildren(o->FirstChild, o->ClassIndex);
 }
 
+// Toolbar buttons are addressed by number and own no backend object.
+bool HasWidget(const ZoadObject *o) { return o->ClassIndex != ClassToolbarButton; }
+
 }  // namespace
 
 // ---------------------------------------------------------------- creation
 
-int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject **out,
-                       int textFlag, const char *id) {
+int CreateObjectRecord(int cls, ZoadObject *holder, int position, ZoadObject **out, int textFlag,
+                       const char *id) {
   if (out) *out = NULL;
   ZoadObject *obj = (ZoadObject *)HostAllocClear(sizeof(ZoadObject), "zo");
   if (!obj) return 1000;
@@ -57,12 +78,13 @@ int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject 
     obj->TextCapacity = OBJECT_TEXT_INITIAL;
   }
   if (id) {
-    obj->Id = HostStrDup(id, "zoid");
-    if (!obj->Id) {
+    char *copy = HostStrDup(id, "zoid");
+    if (!copy) {
       HostFree(obj->Text);
       HostFree(obj);
       return 1000;
     }
+    Put(obj->Id, copy);
   }
   obj->ClassIndex = cls;
   // Shown until something hides it: a group's layout sets its members' own
@@ -76,25 +98,12 @@ int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject 
     obj->AttributeTable = ClassTable[cls].Attributes;
     obj->MethodTable = ClassTable[cls].Methods;
   }
-
-  if (listHead) {
-    ZoadObject **link = listHead;
-    if (position < 0) {
-      while (*link) link = &(*link)->Next;
-    } else {
-      // After the n-th element; past the end appends.
-      for (int i = 0; i < position && *link; i++) link = &(*link)->Next;
-    }
-    obj->Next = *link;
-    *link = obj;
-  }
-  LiveRecords++;
-  ObjectTreeChanged();
+  if (holder) LinkChild(holder, obj, position);
   if (out) *out = obj;
   return 0;
 }
 
-// ---------------------------------------------------------------- lookup
+// ---------------------------------------------------------------- walks
 
 size_t IdHash(const char *id) {
   uint64_t h = 14695981039346656037ull;
@@ -131,11 +140,9 @@ ZoadObject *SearchObject(ZoadObject *obj, const Match &match) {
   return Descends(obj) ? SearchSiblings(obj->FirstChild, match) : NULL;
 }
 
-}  // namespace
-
-namespace {
-
-// The records FindObjectById looks at, in its order, until match takes one.
+// The records FindObjectById looks at, in its order, until match takes one:
+// the application record itself, then each detached object with its
+// subtree, then the windows' trees.
 template <typename Match>
 ZoadObject *SearchById(const Match &match) {
   if (ApplicationObject && match(ApplicationObject)) return ApplicationObject;
@@ -145,9 +152,16 @@ ZoadObject *SearchById(const Match &match) {
   return SearchSiblings(WindowList, match);
 }
 
-}  // namespace
-
-namespace {
+// The records FindObjectByWidget looks at, in its order, until match takes
+// one: the windows' trees, then the detached objects'.
+template <typename Match>
+ZoadObject *SearchByWidget(const Match &match) {
+  if (ZoadObject *hit = SearchSiblings(WindowList, match)) return hit;
+  for (DetachedNode *n = DetachedList; n; n = n->Next)
+    if (n->Object)
+      if (ZoadObject *hit = SearchObject(n->Object, match)) return hit;
+  return NULL;
+}
 
 // The first byte of s below 0x80, an ASCII letter folded to lower case; 0
 // for none. Ids that the host's compare cannot tell apart have the same
@@ -177,24 +191,6 @@ void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void
   });
 }
 
-namespace {
-
-// The records FindObjectByWidget looks at, in its order, until match takes
-// one: the windows' trees, then the detached objects'.
-template <typename Match>
-ZoadObject *SearchByWidget(const Match &match) {
-  if (ZoadObject *hit = SearchSiblings(WindowList, match)) return hit;
-  for (DetachedNode *n = DetachedList; n; n = n->Next)
-    if (n->Object)
-      if (ZoadObject *hit = SearchObject(n->Object, match)) return hit;
-  return NULL;
-}
-
-// Toolbar buttons are addressed by number and own no backend object.
-bool HasWidget(const ZoadObject *o) { return o->ClassIndex != ClassToolbarButton; }
-
-}  // namespace
-
 ZoadObject *LinearFindByWidget(void *widget) {
   return SearchByWidget([widget](ZoadObject *o) {
     ObjectLookupVisits++;
@@ -202,34 +198,63 @@ ZoadObject *LinearFindByWidget(void *widget) {
   });
 }
 
-// ---------------------------------------------------------------- indexes
+// ---------------------------------------------------------------- tables
 
 // Lookups by id and by widget run on every command and every notification.
-// In an application of more than a few records they go through two hash
-// tables instead of walking the tree: each maps a key to the record the
-// walk would return first, and is built by one walk in the walk's own
-// order, so it answers exactly what the walk answers. Every change to what
-// the walks see (a record made or freed, linked or unlinked, an id, a
-// backend object or an inner sizer set) calls ObjectTreeChanged, and the
-// next lookup builds the table again. While records are being freed, and
-// when the tables cannot be had (no memory), lookups walk as before.
+// They go through two hash tables instead of walking the tree. Each holds
+// one entry per key of every record that the walks reach (the "seen"
+// records: an id; a backend object and an inner sizer), so a key given to
+// several records has several entries, and a lookup answers the one that
+// comes first in the walk's order: what the walk answers. The functions
+// that change the tree (below) keep the tables right as they go: a record
+// linked where the walks reach enters them with its subtree, one unlinked
+// leaves them, a new id or widget replaces the old key. Below a few dozen
+// records the walk is as cheap: the tables are built (by one walk) at the
+// first lookup in a larger tree, and given back when the tree is empty.
+// When a table cannot grow (no memory) both are dropped, and the next
+// lookup builds them again, or walks.
 unsigned long ObjectLookupVisits;
 
 namespace {
 
-unsigned long TreeGeneration = 1;
-
-// Below this many records a walk is as cheap as a table.
-enum { INDEX_MIN_RECORDS = 48 };
-
-struct LookupIndex {
-  const void **Keys;      // an id string or a widget; NULL: empty slot
-  ZoadObject **Records;
-  size_t Capacity;        // a power of two; 0 without a table
-  unsigned long Generation;  // the tree generation the table was built for
+struct TableEntry {
+  const void *Key;  // an id string or a widget; NULL: empty slot
+  ZoadObject *Record;
+  size_t Hash;
+  int Alone;  // 1 when no other entry has an equal key: a lookup stops here
 };
 
-LookupIndex IdIndex, WidgetIndex;
+struct LookupTable {
+  TableEntry *Slots;
+  size_t Capacity;  // a power of two; 0 without a table
+  size_t Count;
+  bool ById;  // keys are ids, equal under the host's compare; else pointers
+};
+
+LookupTable IdTable = {NULL, 0, 0, true}, WidgetTable = {NULL, 0, 0, false};
+// 1 while the tables hold the keys of every seen record.
+int TablesBuilt = 0;
+// Seen records; below this many a walk is as cheap as a table.
+int SeenCount = 0;
+enum { INDEX_MIN_RECORDS = 48 };
+
+bool SameKey(const LookupTable *table, const TableEntry &e, const void *key, size_t hash) {
+  if (e.Key == key) return true;
+  if (!table->ById || e.Hash != hash) return false;
+  return HostStrCaseCmp((const char *)e.Key, (const char *)key) == 0;
+}
+
+// Marks the entries of key in the run from its home slot: alone when one.
+void MarkAlone(LookupTable *table, const void *key, size_t hash) {
+  size_t mask = table->Capacity - 1, found = 0, at = 0;
+  for (size_t i = hash & mask; table->Slots[i].Key; i = (i + 1) & mask)
+    if (SameKey(table, table->Slots[i], key, hash)) {
+      table->Slots[i].Alone = 0;
+      at = i;
+      found++;
+    }
+  if (found == 1) table->Slots[at].Alone = 1;
+}
 
 size_t PointerHash(const void *p) {
   uint64_t h = (uint64_t)(uintptr_t)p;
@@ -239,119 +264,317 @@ size_t PointerHash(const void *p) {
   return (size_t)h;
 }
 
-void DropIndex(LookupIndex *index) {
-  HostFree(index->Keys);
-  HostFree(index->Records);
-  index->Keys = NULL;
-  index->Records = NULL;
-  index->Capacity = 0;
-  index->Generation = 0;
+void DropTable(LookupTable *table) {
+  HostFree(table->Slots);
+  table->Slots = NULL;
+  table->Capacity = table->Count = 0;
 }
 
-// Room for wanted keys at half load, emptied; 0 without memory.
-int PrepareIndex(LookupIndex *index, size_t wanted) {
-  size_t capacity = 64;
-  while (capacity < 2 * wanted) capacity *= 2;
-  if (index->Capacity != capacity) {
-    DropIndex(index);
-    index->Keys = (const void **)HostAllocClear(capacity * sizeof(void *), "objindex");
-    index->Records = (ZoadObject **)HostAllocClear(capacity * sizeof(ZoadObject *), "objindex");
-    if (!index->Keys || !index->Records) {
-      DropIndex(index);
-      return 0;
-    }
-    index->Capacity = capacity;
-  } else {
-    memset(index->Keys, 0, capacity * sizeof(void *));
+// Room for wanted entries at half load; 0 without memory (the table is as
+// it was then).
+int ReserveTable(LookupTable *table, size_t wanted) {
+  if (2 * wanted <= table->Capacity) return 1;
+  size_t capacity = table->Capacity ? table->Capacity : 64;
+  while (capacity < 2 * wanted) {
+    if (capacity > ((size_t)-1) / sizeof(TableEntry) / 4) return 0;
+    capacity *= 2;
   }
+  TableEntry *slots = (TableEntry *)HostAllocClear(capacity * sizeof(TableEntry), "objindex");
+  if (!slots) return 0;
+  for (size_t i = 0; i < table->Capacity; i++) {
+    const TableEntry &e = table->Slots[i];
+    if (!e.Key) continue;
+    size_t j = e.Hash & (capacity - 1);
+    while (slots[j].Key) j = (j + 1) & (capacity - 1);
+    slots[j] = e;
+  }
+  HostFree(table->Slots);
+  table->Slots = slots;
+  table->Capacity = capacity;
   return 1;
 }
 
-// Adds key for rec unless the table holds it already (the first record the
-// walk meets keeps it).
-void PutId(ZoadObject *rec) {
-  size_t mask = IdIndex.Capacity - 1;
-  for (size_t i = IdHash(rec->Id) & mask;; i = (i + 1) & mask) {
-    if (!IdIndex.Keys[i]) {
-      IdIndex.Keys[i] = rec->Id;
-      IdIndex.Records[i] = rec;
-      return;
+int TableInsert(LookupTable *table, const void *key, size_t hash, ZoadObject *rec) {
+  if (!ReserveTable(table, table->Count + 1)) return 0;
+  size_t mask = table->Capacity - 1, i = hash & mask;
+  while (table->Slots[i].Key) i = (i + 1) & mask;
+  table->Slots[i] = TableEntry{key, rec, hash, 1};
+  table->Count++;
+  MarkAlone(table, key, hash);
+  return 1;
+}
+
+// Removes the entry of key for rec; the entries after it in its run move
+// back, so that every entry stays reachable from its home slot.
+void TableRemove(LookupTable *table, const void *key, size_t hash, ZoadObject *rec) {
+  if (!table->Capacity) return;
+  size_t mask = table->Capacity - 1, i = hash & mask;
+  TableEntry *slots = table->Slots;
+  while (slots[i].Key && !(slots[i].Key == key && slots[i].Record == rec)) i = (i + 1) & mask;
+  if (!slots[i].Key) return;
+  for (size_t j = i;;) {
+    slots[i].Key = NULL;
+    for (;;) {
+      j = (j + 1) & mask;
+      if (!slots[j].Key) {
+        table->Count--;
+        // Another entry of an equal key may be alone now.
+        for (size_t k = hash & mask; slots[k].Key; k = (k + 1) & mask)
+          if (SameKey(table, slots[k], key, hash)) {
+            MarkAlone(table, slots[k].Key, hash);
+            break;
+          }
+        return;
+      }
+      size_t home = slots[j].Hash & mask;
+      // The entry at j may fill the hole at i unless its home lies
+      // (cyclically) after i and up to j.
+      bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+      if (!stays) break;
     }
-    if (HostStrCaseCmp((const char *)IdIndex.Keys[i], rec->Id) == 0) return;
+    slots[i] = slots[j];
+    i = j;
   }
 }
 
-void PutWidget(const void *widget, ZoadObject *rec) {
-  size_t mask = WidgetIndex.Capacity - 1;
-  for (size_t i = PointerHash(widget) & mask;; i = (i + 1) & mask) {
-    if (!WidgetIndex.Keys[i]) {
-      WidgetIndex.Keys[i] = widget;
-      WidgetIndex.Records[i] = rec;
-      return;
-    }
-    if (WidgetIndex.Keys[i] == widget) return;
+// ---- kept answers
+
+// The last answers of the lookups. Scripts name the same few objects with
+// the same strings call after call: an id answer sits in a slot chosen by
+// where the asking string lives and holds for the very bytes it was found
+// for (they are compared in full: the string at that place may be another
+// by now); ids too long for a slot are not kept. A widget answer sits in a
+// slot chosen by the widget. An answer holds until the tables gain or lose
+// an entry of its key.
+enum { ID_ANSWER_SLOTS = 16, ID_ANSWER_CHARS = 32, WIDGET_ANSWER_SLOTS = 16 };
+
+struct IdAnswer {
+  const char *Key;  // NULL: empty slot
+  size_t Hash;
+  ZoadObject *Record;
+  char Id[ID_ANSWER_CHARS];
+};
+IdAnswer IdAnswers[ID_ANSWER_SLOTS];
+
+struct WidgetAnswer {
+  const void *Widget;  // NULL: empty slot
+  ZoadObject *Record;
+};
+WidgetAnswer WidgetAnswers[WIDGET_ANSWER_SLOTS];
+
+IdAnswer *IdAnswerSlot(const char *id) {
+  uintptr_t mix = (uintptr_t)id >> 3;
+  return &IdAnswers[(mix ^ (mix >> 5)) % ID_ANSWER_SLOTS];
+}
+
+WidgetAnswer *WidgetAnswerSlot(const void *widget) {
+  uintptr_t mix = (uintptr_t)widget >> 4;
+  return &WidgetAnswers[(mix ^ (mix >> 6)) % WIDGET_ANSWER_SLOTS];
+}
+
+void ForgetIdAnswers(size_t hash) {
+  for (IdAnswer &a : IdAnswers)
+    if (a.Key && a.Hash == hash) a.Key = NULL;
+}
+
+void ForgetWidgetAnswer(const void *widget) {
+  WidgetAnswer *slot = WidgetAnswerSlot(widget);
+  if (slot->Widget == widget) slot->Widget = NULL;
+}
+
+void ForgetAllAnswers() {
+  for (IdAnswer &a : IdAnswers) a.Key = NULL;
+  for (WidgetAnswer &a : WidgetAnswers) a.Widget = NULL;
+}
+
+// ---- the keys of a seen record
+
+void DropTables() {
+  DropTable(&IdTable);
+  DropTable(&WidgetTable);
+  TablesBuilt = 0;
+}
+
+void AddIdKey(ZoadObject *o) {
+  if (!o->Id) return;
+  size_t hash = IdHash(o->Id);
+  ForgetIdAnswers(hash);
+  if (TablesBuilt && !TableInsert(&IdTable, o->Id, hash, o)) DropTables();
+}
+
+void DropIdKey(ZoadObject *o) {
+  if (!o->Id) return;
+  size_t hash = IdHash(o->Id);
+  ForgetIdAnswers(hash);
+  if (TablesBuilt) TableRemove(&IdTable, o->Id, hash, o);
+}
+
+// The walk by widget passes the application record by.
+bool WidgetKeysOf(const ZoadObject *o, void *keys[2]) {
+  keys[0] = keys[1] = NULL;
+  if (o->Place == PlaceApplication || !HasWidget(o)) return false;
+  keys[0] = o->BackendObject;
+  if (o->InnerSizer != o->BackendObject) keys[1] = o->InnerSizer;
+  return true;
+}
+
+void AddWidgetKeys(ZoadObject *o) {
+  void *keys[2];
+  if (!WidgetKeysOf(o, keys)) return;
+  for (void *key : keys) {
+    if (!key) continue;
+    ForgetWidgetAnswer(key);
+    if (TablesBuilt && !TableInsert(&WidgetTable, key, PointerHash(key), o)) DropTables();
   }
 }
 
-bool IndexUsable() { return !RecordsBeingFreed && LiveRecords >= INDEX_MIN_RECORDS; }
+void DropWidgetKeys(ZoadObject *o) {
+  void *keys[2];
+  if (!WidgetKeysOf(o, keys)) return;
+  for (void *key : keys) {
+    if (!key) continue;
+    ForgetWidgetAnswer(key);
+    if (TablesBuilt) TableRemove(&WidgetTable, key, PointerHash(key), o);
+  }
+}
 
-// 1 when the id table is current (built now if it was not).
-int IdIndexReady() {
-  if (IdIndex.Capacity && IdIndex.Generation == TreeGeneration) return 1;
-  size_t n = 0;
-  SearchById([&n](ZoadObject *o) {
-    if (o->Id) n++;
+// o and, where the walks descend, its subtree: the walks reach them now.
+void See(ZoadObject *o) {
+  Put(o->Seen, 1);
+  SeenCount++;
+  AddIdKey(o);
+  AddWidgetKeys(o);
+  if (Descends(o))
+    for (ZoadObject *c = o->FirstChild; c; c = c->Next) See(c);
+}
+
+// o and the seen records of its subtree: the walks no longer reach them.
+void Unsee(ZoadObject *o) {
+  if (!o->Seen) return;
+  DropIdKey(o);
+  DropWidgetKeys(o);
+  Put(o->Seen, 0);
+  // An empty tree gives the tables' memory back.
+  if (--SeenCount == 0 && TablesBuilt) DropTables();
+  for (ZoadObject *c = o->FirstChild; c; c = c->Next) Unsee(c);
+}
+
+// Builds the tables from a walk; 0 without memory (they stay dropped).
+int RebuildTables() {
+  DropTables();
+  TablesBuilt = 1;
+  size_t ids = 0, widgets = 0;
+  SearchById([&ids](ZoadObject *o) {
+    ids += o->Id != NULL;
     return false;
   });
-  if (!PrepareIndex(&IdIndex, n)) return 0;
+  SearchByWidget([&widgets](ZoadObject *o) {
+    widgets += 2;
+    (void)o;
+    return false;
+  });
+  if (!ReserveTable(&IdTable, ids) || !ReserveTable(&WidgetTable, widgets)) {
+    DropTables();
+    return 0;
+  }
   SearchById([](ZoadObject *o) {
-    if (o->Id) PutId(o);
+    AddIdKey(o);
     return false;
   });
-  IdIndex.Generation = TreeGeneration;
-  return 1;
-}
-
-int WidgetIndexReady() {
-  if (WidgetIndex.Capacity && WidgetIndex.Generation == TreeGeneration) return 1;
-  size_t n = 0;
-  SearchByWidget([&n](ZoadObject *o) {
-    if (HasWidget(o)) n += (o->BackendObject != NULL) + (o->InnerSizer != NULL);
-    return false;
-  });
-  if (!PrepareIndex(&WidgetIndex, n)) return 0;
   SearchByWidget([](ZoadObject *o) {
-    if (!HasWidget(o)) return false;
-    if (o->BackendObject) PutWidget(o->BackendObject, o);
-    if (o->InnerSizer) PutWidget(o->InnerSizer, o);
+    AddWidgetKeys(o);
     return false;
   });
-  WidgetIndex.Generation = TreeGeneration;
-  return 1;
+  return TablesBuilt;
 }
 
-ZoadObject *IndexedById(const char *id) {
-  size_t mask = IdIndex.Capacity - 1;
-  for (size_t i = IdHash(id) & mask;; i = (i + 1) & mask) {
-    const char *key = (const char *)IdIndex.Keys[i];
-    if (!key) return NULL;
-    ObjectLookupVisits++;
-    if (HostStrCaseCmp(key, id) == 0) return IdIndex.Records[i];
-  }
+// ---- the walk's order
+
+// A record's depth below the root of its tree.
+int DepthOf(const ZoadObject *o) {
+  int depth = 0;
+  for (; o->Place == PlaceChild; o = o->Holder) depth++;
+  return depth;
 }
 
-ZoadObject *IndexedByWidget(void *widget) {
-  size_t mask = WidgetIndex.Capacity - 1;
-  for (size_t i = PointerHash(widget) & mask;; i = (i + 1) & mask) {
-    const void *key = WidgetIndex.Keys[i];
-    if (!key) return NULL;
-    ObjectLookupVisits++;
-    if (key == widget) return WidgetIndex.Records[i];
+// The walks meet the roots by kind (by id: the application, the detached
+// objects, the windows; by widget: the windows, the detached objects), and
+// roots of one kind in list order.
+int RootKind(const ZoadObject *root, bool byWidget) {
+  switch ((int)root->Place) {
+    case PlaceApplication: return 0;
+    case PlaceDetached: return byWidget ? 2 : 1;
+    case PlaceWindow: return byWidget ? 1 : 2;
   }
+  return 3;
 }
+
+bool RootBefore(const ZoadObject *a, const ZoadObject *b, bool byWidget) {
+  int ka = RootKind(a, byWidget), kb = RootKind(b, byWidget);
+  if (ka != kb) return ka < kb;
+  if (a->Place == PlaceWindow) {
+    for (ZoadObject *w = WindowList; w; w = w->Next) {
+      if (w == a) return true;
+      if (w == b) return false;
+    }
+  } else if (a->Place == PlaceDetached) {
+    for (DetachedNode *n = DetachedList; n; n = n->Next) {
+      if (n->Object == a) return true;
+      if (n->Object == b) return false;
+    }
+  }
+  return false;
+}
+
+// 1 when the walk meets a before b (both seen).
+bool Precedes(const ZoadObject *a, const ZoadObject *b, bool byWidget) {
+  if (a == b) return false;
+  int da = DepthOf(a), db = DepthOf(b);
+  const ZoadObject *x = a, *y = b;
+  for (int d = da; d > db; d--) x = x->Holder;
+  for (int d = db; d > da; d--) y = y->Holder;
+  // One holds the other: the walk meets the holder first.
+  if (x == y) return da < db;
+  while (x->Place == PlaceChild && x->Holder != y->Holder) x = x->Holder, y = y->Holder;
+  if (x->Place != PlaceChild) return RootBefore(x, y, byWidget);
+  for (const ZoadObject *s = x->Next; s; s = s->Next)
+    if (s == y) return true;
+  return false;
+}
+
+ZoadObject *IndexedById(const char *id, size_t hash) {
+  size_t mask = IdTable.Capacity - 1;
+  ZoadObject *best = NULL;
+  if (!IdTable.Capacity) return NULL;
+  for (size_t i = hash & mask; IdTable.Slots[i].Key; i = (i + 1) & mask) {
+    const TableEntry &e = IdTable.Slots[i];
+    ObjectLookupVisits++;
+    if (e.Hash != hash || HostStrCaseCmp((const char *)e.Key, id) != 0) continue;
+    if (e.Alone) return e.Record;
+    if (!best || Precedes(e.Record, best, false)) best = e.Record;
+  }
+  return best;
+}
+
+ZoadObject *IndexedByWidget(const void *widget) {
+  size_t hash = PointerHash(widget), mask = WidgetTable.Capacity - 1;
+  ZoadObject *best = NULL;
+  if (!WidgetTable.Capacity) return NULL;
+  for (size_t i = hash & mask; WidgetTable.Slots[i].Key; i = (i + 1) & mask) {
+    const TableEntry &e = WidgetTable.Slots[i];
+    ObjectLookupVisits++;
+    if (e.Key != widget) continue;
+    if (e.Alone) return e.Record;
+    if (!best || (e.Record != best && Precedes(e.Record, best, true))) best = e.Record;
+  }
+  return best;
+}
+
+// 1 when the tables answer: built, or built now for a tree large enough.
+bool TablesReady() { return TablesBuilt || (SeenCount >= INDEX_MIN_RECORDS && RebuildTables()); }
 
 #ifdef VELKARA_CHECK_LOOKUPS
-// Checked builds compare every indexed answer with the walk's.
+// Checked builds compare every answer with the walk's.
 ZoadObject *Checked(ZoadObject *indexed, ZoadObject *walked, const char *what) {
   if (indexed != walked) {
     fprintf(stderr, "Velkara: the %s index answered %p, the walk %p\n", what, (void *)indexed,
@@ -362,83 +585,195 @@ ZoadObject *Checked(ZoadObject *indexed, ZoadObject *walked, const char *what) {
 }
 #endif
 
+// ---- links
+
+// The link that starts obj's list: its holder's first child, or the
+// window list.
+RecordField<ZoadObject *> &HeadOf(ZoadObject *obj) {
+  return obj->Place == PlaceChild ? obj->Holder->FirstChild : WindowList;
+}
+
+// The link that points at obj in its list; NULL when it is in none.
+RecordField<ZoadObject *> *LinkTo(ZoadObject *obj) {
+  if (obj->Place != PlaceChild && obj->Place != PlaceWindow) return NULL;
+  RecordField<ZoadObject *> *link = &HeadOf(obj);
+  while (*link && *link != obj) link = &(*link)->Next;
+  return *link ? link : NULL;
+}
+
+// obj leaves the place it has, whatever it is.
+void Release(ZoadObject *obj) {
+  switch ((int)obj->Place) {
+    case PlaceChild:
+    case PlaceWindow:
+      UnlinkObject(obj);
+      break;
+    case PlaceApplication:
+      SetApplicationRecord(NULL);
+      break;
+    case PlaceDetached:
+      for (DetachedNode *n = DetachedList; n; n = n->Next)
+        if (n->Object == obj) {
+          TakeDetached(n);
+          break;
+        }
+      break;
+  }
+}
+
+// Takes a list whose first link is head out of it, from its first record
+// on: every record of it is unlinked.
+ZoadObject *TakeList(RecordField<ZoadObject *> &head) {
+  ZoadObject *first = head;
+  Put(head, (ZoadObject *)NULL);
+  for (ZoadObject *o = first; o; o = o->Next) {
+    Unsee(o);
+    Put(o->Place, PlaceNone);
+    Put(o->Holder, (ZoadObject *)NULL);
+  }
+  return first;
+}
+
 }  // namespace
 
-void ObjectTreeChanged(void) { TreeGeneration++; }
+void LinkChild(ZoadObject *holder, ZoadObject *obj, int position) {
+  if (!holder || !obj || obj == holder) return;
+  Release(obj);
+  RecordField<ZoadObject *> *link = &holder->FirstChild;
+  if (position < 0) {
+    while (*link) link = &(*link)->Next;
+  } else {
+    // After the n-th element; past the end appends.
+    for (int i = 0; i < position && *link; i++) link = &(*link)->Next;
+  }
+  Put(obj->Next, (ZoadObject *)*link);
+  Put(*link, obj);
+  Put(obj->Holder, holder);
+  Put(obj->Place, PlaceChild);
+  if (holder->Seen && Descends(holder)) See(obj);
+}
+
+void LinkAfter(ZoadObject *previous, ZoadObject *obj) {
+  if (!previous || !obj || obj == previous) return;
+  if (previous->Place != PlaceChild && previous->Place != PlaceWindow) return;
+  Release(obj);
+  Put(obj->Next, (ZoadObject *)previous->Next);
+  Put(previous->Next, obj);
+  Put(obj->Holder, (ZoadObject *)previous->Holder);
+  Put(obj->Place, (int)previous->Place);
+  if (previous->Seen) See(obj);
+}
+
+void LinkWindow(ZoadObject *window) {
+  if (!window) return;
+  Release(window);
+  RecordField<ZoadObject *> *link = &WindowList;
+  while (*link) link = &(*link)->Next;
+  Put(window->Next, (ZoadObject *)NULL);
+  Put(*link, window);
+  Put(window->Place, PlaceWindow);
+  See(window);
+}
+
+void UnlinkObject(ZoadObject *obj) {
+  RecordField<ZoadObject *> *link = obj ? LinkTo(obj) : NULL;
+  if (!link) return;
+  Put(*link, (ZoadObject *)obj->Next);
+  Put(obj->Next, (ZoadObject *)NULL);
+  Put(obj->Holder, (ZoadObject *)NULL);
+  Put(obj->Place, PlaceNone);
+  Unsee(obj);
+}
+
+void SetApplicationRecord(ZoadObject *app) {
+  ZoadObject *old = ApplicationObject;
+  if (old == app) return;
+  if (app) Release(app);
+  if (old) {
+    Unsee(old);
+    Put(old->Place, PlaceNone);
+  }
+  Put(ApplicationObject, app);
+  if (app) {
+    // The walks look at the application record alone.
+    Put(app->Place, PlaceApplication);
+    Put(app->Seen, 1);
+    SeenCount++;
+    AddIdKey(app);
+  }
+}
+
+void AppendDetached(DetachedNode *node, ZoadObject *obj) {
+  if (!node) return;
+  if (obj) Release(obj);
+  Put(node->Object, obj);
+  Put(node->Next, (DetachedNode *)NULL);
+  RecordField<DetachedNode *> *link = &DetachedList;
+  while (*link) link = &(*link)->Next;
+  Put(*link, node);
+  if (obj) {
+    Put(obj->Place, PlaceDetached);
+    Put(obj->Holder, (ZoadObject *)NULL);
+    See(obj);
+  }
+}
+
+void TakeDetached(DetachedNode *node) {
+  RecordField<DetachedNode *> *link = &DetachedList;
+  while (*link && *link != node) link = &(*link)->Next;
+  if (!*link) return;
+  Put(*link, (DetachedNode *)node->Next);
+  Put(node->Next, (DetachedNode *)NULL);
+  if (ZoadObject *obj = node->Object) {
+    Unsee(obj);
+    Put(obj->Place, PlaceNone);
+  }
+}
+
+void SetObjectId(ZoadObject *obj, char *id) {
+  if (!obj) return;
+  if (obj->Seen) DropIdKey(obj);
+  Put(obj->Id, id);
+  if (obj->Seen) AddIdKey(obj);
+}
+
+void SetObjectWidget(ZoadObject *obj, void *widget) {
+  if (!obj) return;
+  if (obj->Seen) DropWidgetKeys(obj);
+  Put(obj->BackendObject, widget);
+  if (obj->Seen) AddWidgetKeys(obj);
+}
+
+void SetObjectInnerSizer(ZoadObject *obj, void *sizer) {
+  if (!obj) return;
+  if (obj->Seen) DropWidgetKeys(obj);
+  Put(obj->InnerSizer, sizer);
+  if (obj->Seen) AddWidgetKeys(obj);
+}
 
 void FreeLookupIndexes(void) {
-  DropIndex(&IdIndex);
-  DropIndex(&WidgetIndex);
+  DropTables();
+  ForgetAllAnswers();
 }
 
-namespace {
+// ---------------------------------------------------------------- lookup
 
-// The last answers of the id table, in slots chosen by where the asking
-// string lives: scripts name the same few objects with the same strings
-// call after call. An answer holds for the tree generation it was found in
-// and for the very bytes it was found for (they are compared in full: the
-// string at that place may be another by now); ids too long for a slot are
-// not kept.
-enum { ID_ANSWER_SLOTS = 16, ID_ANSWER_CHARS = 32 };
-
-struct IdAnswer {
-  const char *Key;  // NULL: empty slot
-  unsigned long Generation;
-  ZoadObject *Record;
-  char Id[ID_ANSWER_CHARS];
-};
-IdAnswer IdAnswers[ID_ANSWER_SLOTS];
-
-IdAnswer *IdAnswerSlot(const char *id) {
-  uintptr_t mix = (uintptr_t)id >> 3;
-  return &IdAnswers[(mix ^ (mix >> 5)) % ID_ANSWER_SLOTS];
-}
-
-ZoadObject *KeptIdAnswer(const char *id, bool *kept) {
-  IdAnswer *slot = IdAnswerSlot(id);
-  *kept = slot->Key == id && slot->Generation == TreeGeneration && SameBytes(slot->Id, id);
-  return *kept ? slot->Record : NULL;
-}
-
-void KeepIdAnswer(const char *id, ZoadObject *record) {
-  size_t length = strlen(id);
-  if (length >= ID_ANSWER_CHARS) return;
-  IdAnswer *slot = IdAnswerSlot(id);
-  slot->Key = id;
-  slot->Generation = TreeGeneration;
-  slot->Record = record;
-  memcpy(slot->Id, id, length + 1);
-}
-
-// The last answers of the widget lookup, kept like the id answers: every
-// Get and notification asks for the record of a widget, often the same one.
-enum { WIDGET_ANSWER_SLOTS = 16 };
-
-struct WidgetAnswer {
-  const void *Widget;  // NULL: empty slot
-  unsigned long Generation;
-  ZoadObject *Record;
-};
-WidgetAnswer WidgetAnswers[WIDGET_ANSWER_SLOTS];
-
-WidgetAnswer *WidgetAnswerSlot(const void *widget) {
-  uintptr_t mix = (uintptr_t)widget >> 4;
-  return &WidgetAnswers[(mix ^ (mix >> 6)) % WIDGET_ANSWER_SLOTS];
-}
-
-}  // namespace
-
-// A kept answer holds while the tree is as it was when it was found, in an
-// application of any size (scripts name objects by id on every command);
-// while records are being freed nothing is kept.
 ZoadObject *FindObjectById(const char *id) {
   if (!id) return NULL;
-  if (RecordsBeingFreed) return LinearFindById(id);
-  bool kept = false;
-  ZoadObject *found = KeptIdAnswer(id, &kept);
-  if (!kept) {
-    found = IndexUsable() && IdIndexReady() ? IndexedById(id) : LinearFindById(id);
-    KeepIdAnswer(id, found);
+  IdAnswer *slot = IdAnswerSlot(id);
+  ZoadObject *found;
+  if (slot->Key == id && SameBytes(slot->Id, id)) {
+    found = slot->Record;
+  } else {
+    size_t hash = IdHash(id);
+    found = TablesReady() ? IndexedById(id, hash) : LinearFindById(id);
+    size_t length = strlen(id);
+    if (length < ID_ANSWER_CHARS) {
+      slot->Key = id;
+      slot->Hash = hash;
+      slot->Record = found;
+      memcpy(slot->Id, id, length + 1);
+    }
   }
 #ifdef VELKARA_CHECK_LOOKUPS
   unsigned long visits = ObjectLookupVisits;
@@ -452,14 +787,13 @@ ZoadObject *FindObjectById(const char *id) {
 
 ZoadObject *FindObjectByWidget(void *widget) {
   if (!widget) return NULL;
-  if (RecordsBeingFreed) return LinearFindByWidget(widget);
   WidgetAnswer *slot = WidgetAnswerSlot(widget);
   ZoadObject *found;
-  if (slot->Widget == widget && slot->Generation == TreeGeneration) {
+  if (slot->Widget == widget) {
     found = slot->Record;
   } else {
-    found = IndexUsable() && WidgetIndexReady() ? IndexedByWidget(widget) : LinearFindByWidget(widget);
-    *slot = WidgetAnswer{widget, TreeGeneration, found};
+    found = TablesReady() ? IndexedByWidget(widget) : LinearFindByWidget(widget);
+    *slot = WidgetAnswer{widget, found};
   }
 #ifdef VELKARA_CHECK_LOOKUPS
   unsigned long visits = ObjectLookupVisits;
@@ -473,56 +807,116 @@ ZoadObject *FindObjectByWidget(void *widget) {
 
 namespace {
 
+// ---- widgets destroyed
+
 // The backend objects of the records below a destroyed menu bar: its menus
 // and their items went with it.
 void ForgetMenusIn(ZoadObject *first) {
   for (ZoadObject *o = first; o; o = o->Next) {
-    o->BackendObject = NULL;
+    SetObjectWidget(o, NULL);
     ForgetMenusIn(o->FirstChild);
   }
 }
 
-bool IsGone(void *pointer, void *const *gone, int count) {
+// The destroyed objects, sorted when there are many.
+struct GoneSet {
+  void *const *Objects;
+  int Count;
+  bool Sorted;
+};
+
+int ComparePointers(const void *a, const void *b) {
+  uintptr_t x = (uintptr_t) * (void *const *)a, y = (uintptr_t) * (void *const *)b;
+  return x < y ? -1 : x > y;
+}
+
+bool IsGone(void *pointer, const GoneSet &gone) {
   if (!pointer) return false;
-  for (int i = 0; i < count; i++)
-    if (gone[i] == pointer) return true;
+  if (gone.Sorted) return bsearch(&pointer, gone.Objects, gone.Count, sizeof(void *), ComparePointers) != NULL;
+  for (int i = 0; i < gone.Count; i++)
+    if (gone.Objects[i] == pointer) return true;
   return false;
 }
 
 // One record: every pointer it holds to a destroyed object is cleared.
-void ForgetIn(ZoadObject *o, void *const *gone, int count) {
-  if (o->ClassIndex != ClassToolbarButton && IsGone(o->BackendObject, gone, count)) {
-    o->BackendObject = NULL;
+void ForgetIn(ZoadObject *o, const GoneSet &gone) {
+  if (o->ClassIndex != ClassToolbarButton && IsGone(o->BackendObject, gone)) {
+    SetObjectWidget(o, NULL);
     if (o->ClassIndex == ClassMenubar) ForgetMenusIn(o->FirstChild);
   }
-  if (IsGone(o->InnerSizer, gone, count)) o->InnerSizer = NULL;
-  if (IsGone(o->ContainerWindow, gone, count)) o->ContainerWindow = NULL;
-  if (IsGone(o->OwnerWindow, gone, count)) o->OwnerWindow = NULL;
+  if (IsGone(o->InnerSizer, gone)) SetObjectInnerSizer(o, NULL);
+  if (IsGone(o->ContainerWindow, gone)) o->ContainerWindow = NULL;
+  if (IsGone(o->OwnerWindow, gone)) o->OwnerWindow = NULL;
 }
 
 // Every record of the sibling list from first on, with their subtrees.
-void ForgetInSiblings(ZoadObject *first, void *const *gone, int count) {
+void ForgetInSiblings(ZoadObject *first, const GoneSet &gone) {
   for (ZoadObject *o = first; o; o = o->Next) {
-    ForgetIn(o, gone, count);
-    ForgetInSiblings(o->FirstChild, gone, count);
+    ForgetIn(o, gone);
+    ForgetInSiblings(o->FirstChild, gone);
+  }
+}
+
+void ForgetNow(const GoneSet &gone) {
+  if (ApplicationObject && IsGone(ApplicationObject->BackendObject, gone))
+    SetObjectWidget(ApplicationObject, NULL);
+  ForgetInSiblings(WindowList, gone);
+  // A detached object is one record with its subtree: its Next is not hers.
+  for (DetachedNode *n = DetachedList; n; n = n->Next) {
+    ZoadObject *o = n->Object;
+    if (!o) continue;
+    ForgetIn(o, gone);
+    ForgetInSiblings(o->FirstChild, gone);
+  }
+}
+
+// Objects destroyed while records were being freed, for FlushGoneWidgets:
+// in a buffer of their own, or in a host block once there are many.
+enum { GONE_KEPT = 256 };
+void *GoneKept[GONE_KEPT];
+void **GoneWhileFreeing = GoneKept;
+int GoneCount, GoneCapacity = GONE_KEPT;
+
+// 1 when the objects were kept for later; 0 without memory.
+int KeepGone(void *const *objects, int count) {
+  if (count > GoneCapacity - GoneCount) {
+    if (count > (1 << 24) || GoneCount > (1 << 24)) return 0;
+    int capacity = GoneCapacity;
+    while (capacity < GoneCount + count) capacity *= 2;
+    void **grown = (void **)HostAlloc((size_t)capacity * sizeof(void *), "gonewidgets");
+    if (!grown) return 0;
+    memcpy(grown, GoneWhileFreeing, (size_t)GoneCount * sizeof(void *));
+    if (GoneWhileFreeing != GoneKept) HostFree(GoneWhileFreeing);
+    GoneWhileFreeing = grown;
+    GoneCapacity = capacity;
+  }
+  memcpy(GoneWhileFreeing + GoneCount, objects, (size_t)count * sizeof(void *));
+  GoneCount += count;
+  return 1;
+}
+
+void FlushGoneWidgets() {
+  if (!GoneCount) return;
+  void **objects = GoneWhileFreeing;
+  int count = GoneCount;
+  GoneCount = 0;
+  qsort(objects, (size_t)count, sizeof(void *), ComparePointers);
+  ForgetNow(GoneSet{objects, count, true});
+  if (objects != GoneKept) {
+    HostFree(objects);
+    GoneWhileFreeing = GoneKept;
+    GoneCapacity = GONE_KEPT;
   }
 }
 
 }  // namespace
 
 void ForgetDestroyedWidgets(void *const *objects, int count) {
-  if (!objects || count <= 0 || RecordsBeingFreed) return;
-  ObjectTreeChanged();
-  if (ApplicationObject && IsGone(ApplicationObject->BackendObject, objects, count))
-    ApplicationObject->BackendObject = NULL;
-  ForgetInSiblings(WindowList, objects, count);
-  // A detached object is one record with its subtree: its Next is not hers.
-  for (DetachedNode *n = DetachedList; n; n = n->Next) {
-    ZoadObject *o = n->Object;
-    if (!o) continue;
-    ForgetIn(o, objects, count);
-    ForgetInSiblings(o->FirstChild, objects, count);
-  }
+  if (!objects || count <= 0) return;
+  // The records being freed are out of the lists already; the others learn
+  // of it when the freeing is over, or now when that cannot be kept.
+  if (RecordsBeingFreed && KeepGone(objects, count)) return;
+  ForgetNow(GoneSet{objects, count, false});
 }
 
 void ForgetDestroyedWidget(void *widget) { ForgetDestroyedWidgets(&widget, 1); }
@@ -599,6 +993,7 @@ TagPair *FindOrAddObjectTag(uintptr_t tag, ZoadObject *obj, intptr_t data) {
   return &list[n];
 }
 
+
 // ---------------------------------------------------------------- free chain
 
 int OwnsWxObject(const ZoadObject *obj) {
@@ -611,8 +1006,8 @@ int OwnsWxObject(const ZoadObject *obj) {
 void FreeNotifyRecord(NotifyRecord *rec) {
   if (!rec) return;
   // Its bindings go first: a binding left on a widget that outlives the
-  // record (a plain control stays with its window until the window goes)
-  // would hand the freed record to the next event.
+  // record (a window that goes later) would hand the freed record to the
+  // next event.
   ReleaseNotifyBindings(rec);
   // The host may still hold the record in its queue of pending events: take
   // it out before the memory goes, so that it is never delivered afterwards.
@@ -651,12 +1046,18 @@ void FreeTagValues(ZoadObject *obj) {
 
 void FreeSiblings(ScriptVM vm, ZoadObject *first, int destroy);
 
-// One record with its subtree. Children are always freed with their parent;
-// only classes that can have children ever get them.
+// One record with its subtree, out of every list already. Children are
+// always freed with their parent; only classes that can have children ever
+// get them.
 void FreeOneObject(ScriptVM vm, ZoadObject *obj, int destroy) {
   FreeingRecords freeing;
-  if (obj->FirstChild) FreeSiblings(vm, obj->FirstChild, destroy);
-  obj->FirstChild = NULL;
+#ifdef VELKARA_CHECK_LOOKUPS
+  if (obj->Seen || obj->Place != PlaceNone) {
+    fprintf(stderr, "Velkara: a record is freed while it is linked\n");
+    abort();
+  }
+#endif
+  FreeSiblings(vm, TakeList(obj->FirstChild), destroy);
   FreeObjectRecord(vm, obj, destroy);
   HostFree(obj);
 }
@@ -669,6 +1070,16 @@ void FreeSiblings(ScriptVM vm, ZoadObject *first, int destroy) {
   }
 }
 
+// obj and the siblings after it leave their list, which ends before obj.
+ZoadObject *TakeFrom(ZoadObject *obj) {
+  if (obj->Place == PlaceChild || obj->Place == PlaceWindow) {
+    if (RecordField<ZoadObject *> *link = LinkTo(obj)) return TakeList(*link);
+  }
+  Release(obj);
+  for (ZoadObject *o = obj->Next; o; o = o->Next) Release(o);
+  return obj;
+}
+
 }  // namespace
 
 void FreeCreationTagValues(ZoadObject *obj) {
@@ -678,8 +1089,6 @@ void FreeCreationTagValues(ZoadObject *obj) {
 void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
   if (!obj) return;
   FreeingRecords freeing;
-  LiveRecords--;
-  ObjectTreeChanged();
 
   // 1. notification records
   for (NotifyRecord *r = obj->Notifications, *next; r; r = next) {
@@ -699,17 +1108,20 @@ void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
 
   // 3. the backend object
   if (obj->ClassIndex == ClassAcceleratorItem) {
-    HostFree(obj->BackendObject);
-    obj->BackendObject = NULL;
+    void *block = obj->BackendObject;
+    SetObjectWidget(obj, NULL);
+    HostFree(block);
   } else if (destroy && obj->BackendObject && OwnsWxObject(obj)) {
     DestroyWxObject(obj->BackendObject);
   }
 
   // 4. id and user data
-  HostFree(obj->Id);
+  char *id = obj->Id;
+  SetObjectId(obj, NULL);
+  HostFree(id);
   HostFree(obj->NotifyData);
   HostFree(obj->UserDataString);
-  obj->Id = obj->NotifyData = obj->UserDataString = NULL;
+  obj->NotifyData = obj->UserDataString = NULL;
   if (obj->UserDataRef != -1) FreeRegistryRef(vm, obj->UserDataRef);
   obj->UserDataRef = -1;
 
@@ -734,23 +1146,18 @@ void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
 }
 
 void FreeObjectTree(ScriptVM vm, ZoadObject *obj, int destroy, int all, int self) {
-  if (!obj) {
-    FreeSiblings(vm, WindowList, destroy);
-    WindowList = NULL;
-  } else if (self) {
-    FreeSiblings(vm, obj, destroy);
-  } else {
-    FreeSiblings(vm, obj->FirstChild, destroy);
-    obj->FirstChild = NULL;
-  }
+  FreeingRecords freeing;
+  // The records leave the lists (and the lookups) before the first goes.
+  ZoadObject *first = !obj ? TakeList(WindowList) : self ? TakeFrom(obj) : TakeList(obj->FirstChild);
+  FreeSiblings(vm, first, destroy);
   if (all) {
-    if (ApplicationObject) {
+    if (ZoadObject *app = ApplicationObject) {
+      SetApplicationRecord(NULL);
       // The application's backend object is the caller's to destroy.
-      FreeObjectRecord(vm, ApplicationObject, 0);
-      HostFree(ApplicationObject);
+      FreeObjectRecord(vm, app, 0);
+      HostFree(app);
     }
-    ApplicationObject = NULL;
-    WindowList = NULL;
+    FreeSiblings(vm, TakeList(WindowList), destroy);
   }
 }
 
@@ -774,6 +1181,17 @@ void ReleaseRefsOf(ZoadObject *obj) {
   if (Descends(obj)) ReleaseRefsOfSiblings(obj->FirstChild);
 }
 
+// The wx objects of obj's subtree that are their records' own, obj's first,
+// in the walk's order; count only when objects is NULL.
+int CollectWxObjects(const ZoadObject *obj, void **objects, int n) {
+  if (OwnsWxObject(obj) && obj->BackendObject) {
+    if (objects) objects[n] = obj->BackendObject;
+    n++;
+  }
+  for (const ZoadObject *c = obj->FirstChild; c; c = c->Next) n = CollectWxObjects(c, objects, n);
+  return n;
+}
+
 }  // namespace
 
 void ReleaseContextMenuRefs(ZoadObject *first) { ReleaseRefsOfSiblings(first); }
@@ -785,8 +1203,27 @@ void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRe
   // A detached object is one record with its subtree; its Next is never
   // followed, so a stale sibling link cannot take other records with it.
   if (!keepMenuRefs) ReleaseRefsOf(obj);
+  // Nothing can reach the object's widgets once its records are gone: they
+  // go with them. The list is taken while the records are there; without
+  // memory for a long one, the object's own widget goes alone (with what
+  // is inside it).
+  enum { KEPT_WIDGETS = 64 };
+  void *kept[KEPT_WIDGETS];
+  void **widgets = NULL;
+  int count = 0;
+  if (!keepBackend && former) {
+    count = CollectWxObjects(obj, NULL, 0);
+    widgets = count <= KEPT_WIDGETS ? kept
+                                    : (void **)HostAlloc((size_t)count * sizeof(void *), "freedwidgets");
+    if (widgets) CollectWxObjects(obj, widgets, 0);
+  }
+  Release(obj);
   FreeOneObject(vm, obj, 0);
-  if (!keepBackend && former) DestroyWxObject(former);
+  if (!keepBackend && former) {
+    if (widgets) DestroyFreedWidgets(widgets, count);
+    else DestroyFreedWidgets(&former, 1);
+  }
+  if (widgets != kept) HostFree(widgets);
 }
 
 void FreeApplication(ScriptVM vm, int destroy) {
@@ -794,7 +1231,15 @@ void FreeApplication(ScriptVM vm, int destroy) {
   if (ApplicationObject && ApplicationObject->BackendObject)
     DestroyWxObject(ApplicationObject->BackendObject);
   FreeObjectTree(vm, NULL, destroy, 1, 0);
-  for (DetachedNode *n = DetachedList, *next; n; n = next) {
+  // Every detached object leaves the list before the first goes.
+  DetachedNode *nodes = DetachedList;
+  for (DetachedNode *n = nodes; n; n = n->Next)
+    if (ZoadObject *o = n->Object) {
+      Unsee(o);
+      Put(o->Place, PlaceNone);
+    }
+  Put(DetachedList, (DetachedNode *)NULL);
+  for (DetachedNode *n = nodes, *next; n; n = next) {
     next = n->Next;
     // An attached object's backend object belongs to its parent, which
     // destroys it; but windows attached to the application (CreateDialog,
@@ -806,55 +1251,60 @@ void FreeApplication(ScriptVM vm, int destroy) {
     }
     HostFree(n);
   }
-  DetachedList = NULL;
-  ObjectTreeChanged();
-  FreeLookupIndexes();
   FreeImageCache();
   FreeImageRegistry();
   ResetElementStack();
-  ApplicationObject = NULL;
-  WindowList = NULL;
   // Destroyed top-level windows would wait for an idle pass of an event loop
   // that may never run again. Not while a synchronous script call runs: the
   // code that made the call may still be working on one of them.
   if (destroy && SyncCallDepth() == 0) DeleteDestroyedWindows();
+  FreeLookupIndexes();
 }
 
 namespace {
 
-// Unlinks and frees entry when it is in the list or, depth first, inside one
-// of its nodes; 1 when found.
-int RemoveEntryFrom(ScriptVM vm, ZoadObject **head, ZoadObject *entry) {
-  for (ZoadObject **link = head; *link; link = &(*link)->Next) {
+// Unlinks the record that link points at and frees it.
+void FreeAt(ScriptVM vm, RecordField<ZoadObject *> *link) {
+  ZoadObject *o = *link;
+  Put(*link, (ZoadObject *)o->Next);
+  Put(o->Next, (ZoadObject *)NULL);
+  Put(o->Holder, (ZoadObject *)NULL);
+  Put(o->Place, PlaceNone);
+  Unsee(o);
+  FreeOneObject(vm, o, 0);
+}
+
+// Unlinks and frees entry when it is among holder's children or, depth
+// first, inside one of its nodes; 1 when found.
+int RemoveEntryFrom(ScriptVM vm, ZoadObject *holder, ZoadObject *entry) {
+  for (RecordField<ZoadObject *> *link = &holder->FirstChild; *link; link = &(*link)->Next) {
     ZoadObject *o = *link;
     if (o == entry) {
-      *link = o->Next;
-      FreeOneObject(vm, o, 0);
+      FreeAt(vm, link);
       return 1;
     }
-    if (o->ClassIndex == ClassNode && RemoveEntryFrom(vm, &o->FirstChild, entry)) return 1;
+    if (o->ClassIndex == ClassNode && RemoveEntryFrom(vm, o, entry)) return 1;
   }
   return 0;
 }
 
 }  // namespace
 
-void RemoveTreeEntryObjects(ScriptVM vm, ZoadObject **head, ZoadObject *entry, int all) {
-  if (!head) return;
+void RemoveTreeEntryObjects(ScriptVM vm, ZoadObject *holder, ZoadObject *entry, int all) {
+  if (!holder) return;
+  FreeingRecords freeing;
   if (all) {
-    for (ZoadObject **link = head; *link;) {
+    for (RecordField<ZoadObject *> *link = &holder->FirstChild; *link;) {
       ZoadObject *o = *link;
-      if (o->ClassIndex == ClassNode || o->ClassIndex == ClassLeaf) {
-        *link = o->Next;
-        FreeOneObject(vm, o, 0);
-      } else {
+      if (o->ClassIndex == ClassNode || o->ClassIndex == ClassLeaf)
+        FreeAt(vm, link);
+      else
         link = &o->Next;
-      }
     }
     return;
   }
   if (!entry || (entry->ClassIndex != ClassNode && entry->ClassIndex != ClassLeaf)) return;
-  RemoveEntryFrom(vm, head, entry);
+  RemoveEntryFrom(vm, holder, entry);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -104,8 +104,7 @@ ZoadObject *SearchDescendants(ZoadObject *obj, const char *id) {
 // deleted with them, so their records forget them here.
 void ForgetOwnedSizers(ZoadObject *obj) {
   for (ZoadObject *c = obj->FirstChild; c; c = c->Next) {
-    if (IsPlainGroup(c->ClassIndex) && !c->InnerSizer && c->BackendObject) c->BackendObject = NULL;
-    ObjectTreeChanged();
+    if (IsPlainGroup(c->ClassIndex) && !c->InnerSizer && c->BackendObject) SetObjectWidget(c, NULL);
     if (c->FirstChild && CanHaveChildren(c->FirstChild, c->ClassIndex)) ForgetOwnedSizers(c);
   }
 }
@@ -563,9 +562,8 @@ int PrepareStatusbar(ZoadObject *o) {
   }
   int i = 0;
   for (ZoadObject *it = o->FirstChild; it; it = it->Next, i++) {
-    it->BackendObject = it;
+    SetObjectWidget(it, it);
     it->Parent = o;
-    ObjectTreeChanged();
     entries[i] = TagData(it, TAG_StatusbarItem_Text, 0);
     widths[i] = TagData(it, TAG_StatusbarItem_Width, -1);
   }
@@ -599,8 +597,7 @@ int CreateFrom(ZoadObject *w, ZoadObject *o, const char *className, TagPair *inn
   FactoryError = 0;
   void *backend = CreateWidget(className, top);
   if (!backend) return ErrorCreating(ElementName(o));
-  o->BackendObject = backend;
-  ObjectTreeChanged();
+  SetObjectWidget(o, backend);
   return 0;
 }
 
@@ -691,8 +688,7 @@ int RealiseWidgetBody(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
     case ClassAccelerator:
       for (ZoadObject *it = o->FirstChild; it; it = it->Next) {
         if (!it->BackendObject) {
-          it->BackendObject = HostAlloc(1, "bla");
-          ObjectTreeChanged();
+          SetObjectWidget(it, HostAlloc(1, "bla"));
           if (!it->BackendObject) return HOSTERR_NOMEM;
         }
         it->Parent = o;
@@ -774,8 +770,8 @@ namespace {
 
 // Wraps every child of a splitter that is not a group in a new VGroup.
 int WrapSplitterChildren(ZoadObject *c) {
-  for (ZoadObject **link = &c->FirstChild; *link; link = &(*link)->Next) {
-    ZoadObject *child = *link;
+  for (ZoadObject *child = c->FirstChild, *next; child; child = next) {
+    next = child->Next;
     if (IsGroupClass(child->ClassIndex)) continue;
     ZoadObject *group = NULL;
     int rc = CreateObjectRecord(ClassVGroup, NULL, 0, &group, ClassTable[ClassVGroup].TextFlag, NULL);
@@ -787,12 +783,10 @@ int WrapSplitterChildren(ZoadObject *c) {
       HostFree(group);
       return rc;
     }
-    group->Next = child->Next;
-    child->Next = NULL;
-    group->FirstChild = child;
+    // The group takes the child's place, and the child goes into it.
+    LinkAfter(child, group);
+    LinkChild(group, child, -1);
     child->Parent = group;
-    *link = group;
-    ObjectTreeChanged();
   }
   return 0;
 }
@@ -1111,8 +1105,7 @@ int RealiseWindowParts(ScriptVM vm, ZoadObject *w) {
     Detach(accel);
     return ErrorCreating(ElementName(w));
   }
-  w->BackendObject = backend;
-  ObjectTreeChanged();
+  SetObjectWidget(w, backend);
   if (!root) return 0;
 
   // 4. the default object's id is taken over

@@ -409,23 +409,21 @@ int PlaceObject(int cls, ZoadObject **out) {
       HostFree(node);
       return err;
     }
-    node->Object = obj;
-    DetachedNode **tail = &DetachedList;
-    while (*tail) tail = &(*tail)->Next;
-    *tail = node;
-    ObjectTreeChanged();
+    AppendDetached(node, obj);
     *out = obj;
     return 0;
   }
   if (cls == ClassApplication) {
     if (ApplicationObject) return LineError(MSG_OneApplication);
     int err = CreateObjectRecord(cls, NULL, -1, out, textFlag, NULL);
-    if (!err) ApplicationObject = *out;
-    ObjectTreeChanged();
+    if (!err) SetApplicationRecord(*out);
     return err;
   }
-  if (cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog)
-    return CreateObjectRecord(cls, &WindowList, -1, out, textFlag, NULL);
+  if (cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog) {
+    int err = CreateObjectRecord(cls, NULL, -1, out, textFlag, NULL);
+    if (!err) LinkWindow(*out);
+    return err;
+  }
   if (!top->Object) return LineError(MSG_NotAllowedHere);
   // Columns come first, so a parent with a node or leaf has one as its last child.
   ZoadObject *last = top->LastChild;
@@ -435,11 +433,10 @@ int PlaceObject(int cls, ZoadObject **out) {
   int err = CreateObjectRecord(cls, NULL, -1, out, textFlag, NULL);
   if (err) return err;
   if (last)
-    last->Next = *out;
+    LinkAfter(last, *out);
   else
-    top->Object->FirstChild = *out;
+    LinkChild(top->Object, *out, -1);
   top->LastChild = *out;
-  ObjectTreeChanged();
   return 0;
 }
 
@@ -845,9 +842,11 @@ int BuildCreationTags(ZoadObject *obj, const char **attrs, AttributeRow *table, 
     int err = 0;
     if (!strcasecmp(name, "id")) {
       if (int used = CheckIdFree(value)) return used;
-      err = CopyAttribute(&obj->Id, value, "zoid");
-      ObjectTreeChanged();
-      if (!err) err = RememberId(obj);
+      char *old = obj->Id, *id = HostStrDup(value, "zoid");
+      if (!id) return HOSTERR_NOMEM;
+      SetObjectId(obj, id);
+      HostFree(old);
+      err = RememberId(obj);
     } else if (!strcasecmp(name, "userdata")) {
       err = CopyAttribute(&obj->UserDataString, value, "zoud");
     } else if (!strcasecmp(name, "notifydata")) {

@@ -58,6 +58,13 @@ int WindowTakesWidget(void *window, void *widget);
 
 // ---- construction scopes and object destruction
 void DestroyWxObject(void *object);
+// Destroys the widgets of a freed object, whose records are gone: objects
+// holds its own wx object first, then those of its members. The first goes
+// as DestroyWxObject has it; unless it is a top-level window, a menu or an
+// accelerator table (which take what is inside them along), every window
+// among them that is still there is destroyed too: a control, or a member
+// that a deleted sizer leaves behind in its window.
+void DestroyFreedWidgets(void *const *objects, int count);
 // 1 when the backend object outer holds inner (not inner itself): in its
 // sizers or child windows, or, for menu bars, menus and submenu items, in
 // its menus and items.

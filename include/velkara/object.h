@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include <stddef.h>
+#include <type_traits>
 #include "velkara/tags.h"
 #include "velkara/classes.h"
 
@@ -9,15 +10,59 @@ typedef void *ScriptVM;  // the host's script VM state
 
 struct NotifyRecord;
 
+// Writes the fields below; only core/objects.cpp has it.
+class RecordWriter;
+
+// What a RecordField can be made from: its value, but no string for an id.
+template <typename T>
+struct RecordFieldValue {
+  typedef T Type;
+};
+template <>
+struct RecordFieldValue<char *> {
+  struct None {};
+  typedef None Type;
+};
+
+// A field of the object tree that the lookups by id and by widget see (a
+// link, an id, a widget) or of the bookkeeping that keeps them: read like
+// a T, written only by the functions of core/objects.cpp declared below,
+// which keep the lookup tables right as they write. Assigning one anywhere
+// else does not compile.
+template <typename T>
+class RecordField {
+ public:
+  RecordField() = default;
+  // For reading only: "cond ? o->BackendObject : NULL" takes the field's
+  // type. (Not for ids, which would take string literals.)
+  RecordField(typename RecordFieldValue<T>::Type value) : Value(value) {}
+  operator T() const { return Value; }
+  T operator->() const { return Value; }
+  // Casts read the value as casts of a plain field would.
+  template <typename U>
+  explicit operator U *() const {
+    return (U *)Value;
+  }
+  template <typename I, typename = typename std::enable_if<std::is_integral<I>::value>::type>
+  explicit operator I() const {
+    return (I)(uintptr_t)Value;
+  }
+  RecordField &operator=(const RecordField &) = delete;
+
+ private:
+  friend class RecordWriter;
+  T Value;
+};
+
 struct ZoadObject {
-  ZoadObject *Next;
-  ZoadObject *FirstChild;
+  RecordField<ZoadObject *> Next;
+  RecordField<ZoadObject *> FirstChild;
   ZoadObject *Parent;
   int ClassIndex;
-  char *Id;
+  RecordField<char *> Id;
   TagPair *CreationTags;
-  void *BackendObject;
-  void *InnerSizer;
+  RecordField<void *> BackendObject;
+  RecordField<void *> InnerSizer;
   void *ContainerWindow;
   void **ParentStack;  // 64 entries, label "panelcache"
   void *OwnerWindow;
@@ -51,7 +96,15 @@ struct ZoadObject {
   // the pair's data is not the record's to free, whatever happens to the
   // record's own backend object.
   int ContextMenuResolved;
+  // Where the record is linked (a PlaceKind) and, for PlaceChild, the
+  // record among whose children it is; Seen is 1 while the lookups' walks
+  // reach it, and then its id and widgets are in the lookup tables.
+  RecordField<ZoadObject *> Holder;
+  RecordField<int> Place;
+  RecordField<int> Seen;
 };
+
+enum PlaceKind { PlaceNone, PlaceChild, PlaceWindow, PlaceDetached, PlaceApplication };
 
 enum { PARENT_STACK_SIZE = 64, OBJECT_TEXT_INITIAL = 64 };
 
@@ -74,25 +127,53 @@ struct NotifyRecord {
 };
 
 struct DetachedNode {
-  DetachedNode *Next;
-  ZoadObject *Object;
+  RecordField<DetachedNode *> Next;
+  RecordField<ZoadObject *> Object;
 };
 
-extern ZoadObject *ApplicationObject;
-extern ZoadObject *WindowList;
-extern DetachedNode *DetachedList;
+extern RecordField<ZoadObject *> ApplicationObject;
+extern RecordField<ZoadObject *> WindowList;
+extern RecordField<DetachedNode *> DetachedList;
 
-int CreateObjectRecord(int cls, ZoadObject **listHead, int position, ZoadObject **out,
-                       int textFlag, const char *id);
+// Makes a record; with a holder, links it among the holder's children
+// (position -1 at the end, 0 first, n after the n-th), else leaves it
+// unlinked.
+int CreateObjectRecord(int cls, ZoadObject *holder, int position, ZoadObject **out, int textFlag,
+                       const char *id);
+
+// ---- changes to the tree
+// The tree changes only through these functions and the free chain below.
+// Each keeps the lookup tables right: a lookup after a change costs what
+// one before it costs, and answers what the ordered walk answers. A record
+// is linked in one place at a time: one that is linked is unlinked first.
+
+// Links obj among holder's children (position as for CreateObjectRecord).
+void LinkChild(ZoadObject *holder, ZoadObject *obj, int position);
+// Links obj right after previous, in previous's list.
+void LinkAfter(ZoadObject *previous, ZoadObject *obj);
+// Appends a window to the window list.
+void LinkWindow(ZoadObject *window);
+// Takes obj out of its child list or the window list; its subtree stays
+// with it.
+void UnlinkObject(ZoadObject *obj);
+// Makes app (NULL: none) the application record.
+void SetApplicationRecord(ZoadObject *app);
+// Fills node with obj and appends it to the detached list.
+void AppendDetached(DetachedNode *node, ZoadObject *obj);
+// Takes node out of the detached list; node->Object stays set, and is
+// unlinked from then on.
+void TakeDetached(DetachedNode *node);
+// The id (the caller's allocation, or NULL), the backend object and the
+// inner sizer of a record.
+void SetObjectId(ZoadObject *obj, char *id);
+void SetObjectWidget(ZoadObject *obj, void *widget);
+void SetObjectInnerSizer(ZoadObject *obj, void *sizer);
+
+// ---- lookups
 ZoadObject *FindObjectById(const char *id);
 // Calls visit for every record with an id that FindObjectById can find.
 void ForEachIdentifiedObject(void (*visit)(ZoadObject *obj, void *context), void *context);
 ZoadObject *FindObjectByWidget(void *widget);
-// The lookups above answer from tables that are built again after every
-// change to what they see: whoever makes, frees, links or unlinks a record,
-// or sets its Id, BackendObject or InnerSizer, calls ObjectTreeChanged
-// before the next lookup.
-void ObjectTreeChanged(void);
 // Gives back the tables' memory (FreeApplication does).
 void FreeLookupIndexes(void);
 // Records a lookup has looked at, the tables' probes included (for tests).
@@ -116,7 +197,8 @@ size_t IdHash(const char *id);
 // Clears every record's pointers to widget, a backend window that is being
 // destroyed: a window takes its child windows with it, and records of
 // objects made inside it (a detached button in a freed dialog, say) must not
-// keep pointing at them.
+// keep pointing at them. While records are being freed (and a freed
+// object's widgets go), the records learn of it when the freeing is over.
 void ForgetDestroyedWidget(void *widget);
 // The same for count objects that go at once: a window with the sizers it
 // owns. Sizers, menus and menu items are no windows, so their records learn
@@ -141,7 +223,9 @@ void FreeObjectTree(ScriptVM vm, ZoadObject *obj, int destroy, int all, int self
 void FreeApplication(ScriptVM vm, int destroy);
 void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRefs);
 void ReleaseContextMenuRefs(ZoadObject *first);
-void RemoveTreeEntryObjects(ScriptVM vm, ZoadObject **head, ZoadObject *entry, int all);
+// Frees the given Node or Leaf found among holder's children (inside
+// nodes too), or with all every Node and Leaf among them.
+void RemoveTreeEntryObjects(ScriptVM vm, ZoadObject *holder, ZoadObject *entry, int all);
 char **PackStringArray(char **strings);
 int IsTrueString(const char *s);
 void FreePointerArray(void **array);

@@ -43,7 +43,7 @@ class Books : public ::testing::Test {
     static const char *names[] = {"One", "Two", "Three", "Four", "Five"};
     for (int i = 0; i < n; i++) {
       ZoadObject *page = scene.Record(ClassVGroup, {}, pv);
-      page->BackendObject = new wxPanel(book);
+      SetObjectWidget(page, new wxPanel(book));
       titles[i] = (char *)names[i % 5];
     }
     PopParent(window);
@@ -191,7 +191,7 @@ TEST_F(Books, DestroyedBookLeavesNoImagesBehind) {
     wxBookCtrlBase *book = Begin({{TAG_Mode, mode}}, &pv);
     ASSERT_NE(book, nullptr);
     ZoadObject *page = scene.Record(ClassVGroup, {}, pv);
-    page->BackendObject = new wxPanel(book);
+    SetObjectWidget(page, new wxPanel(book));
     PopParent(window);
     char *pageTitles[] = {(char *)"Icon", nullptr, (char *)&entry};
     ASSERT_EQ(scene.Widget("Register.mui", window, pv,

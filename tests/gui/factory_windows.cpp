@@ -161,23 +161,22 @@ TEST_F(Factory, MenuBarOnlyOnPlainFrames) {
 TEST_F(Factory, ParentThatIsNoWindowIsIgnored) {
   ZoadObject *main = scene.Frame();
   ZoadObject *b = scene.Record(ClassButton, {{TAG_Button_Text, (intptr_t) "b"}}, nullptr);
-  b->Id = HostStrDup("notawindow", "zoid");
-  b->Next = WindowList;  // findable by id
-  WindowList = b;
+  SetObjectId(b, HostStrDup("notawindow", "zoid"));
+  LinkWindow(b);  // findable by id
   ASSERT_NE(scene.Widget("_Button.mui", main, b), nullptr);
   ZoadObject *w = scene.Record(ClassWindow, {{TAG_Parent, (intptr_t) "notawindow"}});
   wxTopLevelWindow *top = KindCast<wxTopLevelWindow>(scene.Window("Window.mui", w));
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->GetParent(), nullptr);
   EXPECT_EQ(top->GetWindowStyleFlag() & wxFRAME_FLOAT_ON_PARENT, 0);
-  WindowList = main;
+  UnlinkObject(b);
 }
 
 TEST_F(Factory, AcceleratorItemsGetTheirOwnerWindow) {
   wxAcceleratorEntry entries[2] = {{wxACCEL_CTRL, 'A', 7001}, {wxACCEL_NORMAL, WXK_F2, 7002}};
   wxAcceleratorTable *table = new wxAcceleratorTable(2, entries);
   ZoadObject *accel = scene.Record(ClassAccelerator, {});
-  accel->BackendObject = table;
+  SetObjectWidget(accel, table);
   ZoadObject *i1 = scene.Record(ClassAcceleratorItem, {}, accel);
   ZoadObject *i2 = scene.Record(ClassAcceleratorItem, {}, accel);
   ZoadObject *w = scene.Frame({{TAG_ACCEL_OBJECT, (intptr_t)table}});
@@ -243,7 +242,7 @@ TEST_F(Factory, ScrollgroupGetsSpacersOnlyWhenContentsDoNotFill) {
     ASSERT_TRUE(KindCast<wxScrolledWindow>(container));
     wxSizer *contents = new wxMyBoxSizer(wxVERTICAL);
     contents->Add(new wxButton(container, wxID_ANY, "x"));
-    inner->BackendObject = contents;
+    SetObjectWidget(inner, contents);
     inner->GrowH = c.GrowH;
     inner->GrowV = c.GrowV;
     wxObject *o = s.Widget("Scrollgroup.mui", w, sg, {{TAG_ScrollgroupContents, (intptr_t)contents}});
@@ -303,8 +302,8 @@ TEST_F(Factory, SplittersSplitTheirTwoPanes) {
     ASSERT_NE(splitter, nullptr);
     ZoadObject *a = s.Record(ClassVGroup, {}, sp);
     ZoadObject *b = s.Record(ClassVGroup, {}, sp);
-    a->BackendObject = new wxPanel(splitter);
-    b->BackendObject = new wxPanel(splitter);
+    SetObjectWidget(a, new wxPanel(splitter));
+    SetObjectWidget(b, new wxPanel(splitter));
     PopParent(w);
     wxObject *o = s.Widget("_Splitter.mui", w, sp,
                            {{TAG_SELF_OBJECT, (intptr_t)sp},
@@ -327,8 +326,8 @@ TEST_F(Factory, SplitterWithAForeignPaneFails) {
   wxSplitterWindow *splitter = KindCast<wxSplitterWindow>((wxObject *)BeginSplitter(w, sp));
   ZoadObject *a = scene.Record(ClassVGroup, {}, sp);
   ZoadObject *b = scene.Record(ClassVGroup, {}, sp);
-  a->BackendObject = new wxPanel(splitter);
-  b->BackendObject = new wxPanel((wxWindow *)w->BackendObject);  // not a pane of the splitter
+  SetObjectWidget(a, new wxPanel(splitter));
+  SetObjectWidget(b, new wxPanel((wxWindow *)w->BackendObject));  // not a pane of the splitter
   PopParent(w);
   EXPECT_EQ(scene.Widget("_Splitter.mui", w, sp,
                          {{TAG_SELF_OBJECT, (intptr_t)sp}, {TAG_PRE_PARENT, (intptr_t)splitter}}),

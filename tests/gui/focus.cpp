@@ -106,7 +106,7 @@ TEST_F(FocusNextTest, ReturnInAnEntryMovesTheFocus) {
   wxTextCtrl *next = new wxTextCtrl(panel, wxID_ANY);
   ZoadObject object{};
   object.ClassIndex = ClassTextentry;
-  object.BackendObject = (wxObject *)entry;
+  SetObjectWidget(&object, (wxObject *)entry);
   BindAdvanceOnCR(&object);
   ShowAndFocus(entry);
 
@@ -123,7 +123,7 @@ TEST(CloseHandler, FrameEndsTheMainLoopAndStaysOpen) {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "close");
   ZoadObject object{};
   object.ClassIndex = ClassWindow;
-  object.BackendObject = (wxObject *)frame;
+  SetObjectWidget(&object, (wxObject *)frame);
   BindCloseHandler(&object);
   frame->Show();
   MainLoopExitCode = 0;
@@ -139,7 +139,7 @@ TEST(CloseHandler, ModelessDialogHides) {
   wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "close");
   ZoadObject object{};
   object.ClassIndex = ClassDialog;
-  object.BackendObject = (wxObject *)dialog;
+  SetObjectWidget(&object, (wxObject *)dialog);
   BindCloseHandler(&object);
   dialog->Show();
   MainLoopExitCode = 0;
@@ -187,7 +187,7 @@ TEST_F(PollTest, TextEditorStatesAreReportedOncePerChange) {
                                     wxTE_MULTILINE | wxTE_RICH2);
   Watched w;
   w.object.ClassIndex = ClassTexteditor;
-  w.object.BackendObject = (wxObject *)text;
+  SetObjectWidget(&w.object, (wxObject *)text);
   NotifyRecord *cursor = w.Watch(TAG_Texteditor_CursorPos);
   NotifyRecord *marked = w.Watch(TAG_AreaMarked);
   NotifyRecord *bold = w.Watch(TAG_Bold);

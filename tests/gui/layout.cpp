@@ -51,13 +51,12 @@ class WxEnvironment : public ::testing::Environment {
 ::testing::Environment *const wxEnv = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 // Records built by hand: zero-initialised, linked into the window list so
-// that the object lookups find them; each change tells the lookups, as the
-// toolkit's own changes do.
+// that the object lookups find them; links and widgets are set through the
+// functions that keep the lookups right, as the toolkit's own are.
 class Tree {
  public:
   ~Tree() {
-    WindowList = nullptr;
-    ObjectTreeChanged();
+    if (window_) UnlinkObject(window_);
     for (wxSizerItem *item : spacers_) delete item;
     if (frame_) delete frame_;
   }
@@ -67,30 +66,25 @@ class Tree {
     tagStore_.push_back(tags);
     records_.emplace_back();
     ZoadObject *o = &records_.back();
-    *o = ZoadObject{};
     o->ClassIndex = cls;
     o->CreationTags = tagStore_.back().data();
     if (parent) {
       o->Parent = parent;
-      ZoadObject **link = &parent->FirstChild;
-      while (*link) link = &(*link)->Next;
-      *link = o;
+      LinkChild(parent, o, -1);
     }
-    ObjectTreeChanged();
     return o;
   }
 
   // A frame with its root panel; the window record heads the window list.
   wxFrame *Frame(std::vector<TagPair> tags = {}, const char *id = nullptr) {
     window_ = Record(ClassWindow, tags);
-    window_->Id = const_cast<char *>(id);
+    SetObjectId(window_, const_cast<char *>(id));
     frame_ = new wxFrame(nullptr, wxID_ANY, "layout", wxDefaultPosition, wxDefaultSize,
                          0x20401e40);
     panel_ = new wxPanel(frame_, ROOT_PANEL_ID, wxDefaultPosition, wxDefaultSize, 0x280000, "panel");
-    window_->BackendObject = frame_;
+    SetObjectWidget(window_, frame_);
     window_->ContainerWindow = panel_;
-    WindowList = window_;
-    ObjectTreeChanged();
+    LinkWindow(window_);
     return frame_;
   }
   wxWindow *Panel() { return panel_; }
@@ -101,19 +95,18 @@ class Tree {
     ZoadObject *o = Record(cls, tags, group);
     wxWindow *parent = (wxWindow *)window_->ContainerWindow;
     switch (cls) {
-      case ClassLabel: o->BackendObject = new wxStaticText(parent, wxID_ANY, "Label:"); break;
-      case ClassTextentry: o->BackendObject = new wxTextCtrl(parent, wxID_ANY); break;
-      case ClassButton: o->BackendObject = new wxButton(parent, wxID_ANY, "Button"); break;
+      case ClassLabel: SetObjectWidget(o, new wxStaticText(parent, wxID_ANY, "Label:")); break;
+      case ClassTextentry: SetObjectWidget(o, new wxTextCtrl(parent, wxID_ANY)); break;
+      case ClassButton: SetObjectWidget(o, new wxButton(parent, wxID_ANY, "Button")); break;
       case ClassListview:
-        o->BackendObject = new wxListView(parent, wxID_ANY, wxDefaultPosition, wxSize(80, 60));
+        SetObjectWidget(o, new wxListView(parent, wxID_ANY, wxDefaultPosition, wxSize(80, 60)));
         break;
       default: {
         wxSizerItem *item = new wxSizerItem(1, 1, 0, 0, 0, new wxSizerUserData(window_));
         spacers_.push_back(item);
-        o->BackendObject = item;
+        SetObjectWidget(o, item);
       }
     }
-    ObjectTreeChanged();
     return o;
   }
 
@@ -124,8 +117,7 @@ class Tree {
       list.push_back({TAG_GroupChild, (intptr_t)c->BackendObject});
     list.push_back({TAG_MORE, (intptr_t)group->CreationTags});
     wxSizer *sizer = BuildGroupSizer(list.data(), 0, error);
-    if (sizer) group->BackendObject = sizer;
-    ObjectTreeChanged();
+    if (sizer) SetObjectWidget(group, sizer);
     return sizer;
   }
 

@@ -636,7 +636,7 @@ namespace {
 // RemoveColumn.
 ZoadObject *NewFrontColumn(ZoadObject *list, uintptr_t flag) {
   ZoadObject *col = nullptr;
-  EXPECT_EQ(CreateObjectRecord(ClassListviewColumn, &list->FirstChild, 0, &col, 0, nullptr), 0);
+  EXPECT_EQ(CreateObjectRecord(ClassListviewColumn, list, 0, &col, 0, nullptr), 0);
   TagPair *tags = (TagPair *)HostAllocClear(2 * sizeof(TagPair), "coltags");
   tags[0] = {flag, 1};
   col->CreationTags = tags;
@@ -646,7 +646,7 @@ ZoadObject *NewFrontColumn(ZoadObject *list, uintptr_t flag) {
 
 void DropFrontColumn(ZoadObject *list) {
   ZoadObject *col = list->FirstChild;
-  list->FirstChild = col->Next;
+  UnlinkObject(col);
   HostFree(col->CreationTags);
   HostFree(col);
 }

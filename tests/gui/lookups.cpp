@@ -49,7 +49,7 @@ void ExpectLookupsAsTheWalk() {
   std::vector<void *> widgets = {(void *)&ids};
   for (ZoadObject *o : EveryRecord()) {
     if (o->Id) {
-      std::string id = o->Id;
+      std::string id = (const char *)o->Id;
       ids.push_back(id);
       for (char &c : id) c = (char)toupper((unsigned char)c);
       ids.push_back(id);
@@ -216,6 +216,66 @@ TEST_F(Lookups, ANameAskedAgainIsNotComparedAgain) {
       "zoad.CreateObject([[<progressbar id='LATE' max='50'/>]], 'w') zoad.Set('LATE', 'Level', 30) "
       "assert(zoad.Get(id, 'Level') == 30) assert(zoad.Get(id, 'class') == zoad.Get('p', 'class')) "
       "zoad.FreeObject('Late') assert(zoad.HaveObject(id) == 0)");
+  ExpectLookupsAsTheWalk();
+}
+
+// A script that changes its window while it reads it: after each kind of
+// change, a Get asks the host to compare no more ids than one without a
+// change, whether it names an object asked for before (a kept answer) or
+// one asked for the first time (the id table). Tables built again after a
+// change would compare ids all over the tree.
+TEST_F(Lookups, AGetAfterAChangeComparesAsManyIdsAsOneWithout) {
+  Create("<application><window id='w'><vgroup id='g'><slider id='s' min='0' max='9'/>" + Labels(2000) +
+         "</vgroup></window></application>");
+  const char *changes[] = {
+      "zoad.CreateObject([[<item id='t'>x</item>]]) zoad.FreeObject('t')",
+      "zoad.CreateObject([[<item id='t'>x</item>]])",
+      "zoad.FreeObject('t')",
+      "zoad.CreateObject([[<label id='t'>x</label>]], 'w') zoad.DoMethod('g', 'Append', 't')",
+      "zoad.DoMethod('g', 'Remove', 't') zoad.FreeObject('t')",
+      "zoad.DoMethod('g', 'Remove', 'l7')",
+      "zoad.DoMethod('g', 'Append', 'l7')",
+      "zoad.CreateDialog([[<dialog id='d'><vgroup><button id='db'>OK</button></vgroup></dialog>]])",
+      "zoad.FreeDialog('d')",
+  };
+  CompareCounter counter;
+  // A build that checks every lookup against a walk compares in the walk
+  // too.
+  auto walkCompares = [](const char *id) {
+    long checkWalk = 0;
+#ifdef VELKARA_CHECK_LOOKUPS
+    long saved = CompareCounter::Count;
+    CompareCounter::Count = 0;
+    LinearFindById(id);
+    checkWalk = CompareCounter::Count;
+    CompareCounter::Count = saved;
+#endif
+    (void)id;
+    return checkWalk;
+  };
+  Run("assert(zoad.Get('s', 'Level') == 0)");
+  CompareCounter::Count = 0;
+  Run("assert(zoad.Get('s', 'Level') == 0)");
+  long alone = CompareCounter::Count;
+  // The same for an id asked for the first time, without a change.
+  CompareCounter::Count = 0;
+  Run("assert(zoad.Get('l99', 'Disabled') == 0)");
+  long freshAlone = CompareCounter::Count;
+  int fresh = 100;
+  for (const char *change : changes) {
+    SCOPED_TRACE(change);
+    Run(change);
+    CompareCounter::Count = 0;
+    Run("assert(zoad.Get('s', 'Level') == 0)");
+    // A kept answer, or (when a lookup of the change took its slot) one
+    // compare in the id table.
+    EXPECT_LE(CompareCounter::Count, alone + 1 + walkCompares("s"));
+    // An id that no lookup has asked for yet: the id table answers.
+    std::string id = "l" + std::to_string(fresh++);
+    CompareCounter::Count = 0;
+    Run("assert(zoad.Get('" + id + "', 'Disabled') == 0)");
+    EXPECT_LE(CompareCounter::Count, freshAlone + walkCompares(id.c_str()));
+  }
   ExpectLookupsAsTheWalk();
 }
 

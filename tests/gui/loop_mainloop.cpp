@@ -37,12 +37,11 @@ TEST(MainLoopLife, CloseShutDownAndCleanUp) {
   // Records of the windows, and one of a window that is not top-level.
   ZoadObject records[4] = {};
   int notAWindow = 0;
-  records[0].BackendObject = main;
-  records[1].BackendObject = other;
-  records[2].BackendObject = dialog;
-  records[3].BackendObject = &notAWindow;
-  for (int i = 0; i < 3; i++) records[i].Next = &records[i + 1];
-  WindowList = &records[0];
+  SetObjectWidget(&records[0], main);
+  SetObjectWidget(&records[1], other);
+  SetObjectWidget(&records[2], dialog);
+  SetObjectWidget(&records[3], &notAWindow);
+  for (int i = 0; i < 4; i++) LinkWindow(&records[i]);
 
   std::vector<wxWeakRef<wxWindow>> windows = {main, other, dialog};
   SleepDisabler = new wxWindowDisabler();
@@ -113,7 +112,7 @@ TEST(MainLoopLife, CloseShutDownAndCleanUp) {
   EXPECT_TRUE(fired(&TimerTags[2]));
   DeleteHostTimer(late);
 
-  WindowList = nullptr;
+  while (WindowList) UnlinkObject(WindowList);
   // FreeLibrary: wxWidgets is cleaned up; timers still held by the host were
   // deleted first, and freeing them afterwards does nothing.
   StopWx();

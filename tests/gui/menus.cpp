@@ -43,13 +43,13 @@ class MenuEnvironment : public ::testing::Environment {
 ::testing::Environment *const Env = ::testing::AddGlobalTestEnvironment(new MenuEnvironment);
 
 // Object records of one test, each reachable through FindObjectByWidget as a
-// detached object; the list is emptied when the test ends. Each change to
-// the records tells the lookups, as the toolkit's own changes do.
+// detached object; the list is emptied when the test ends. Links and
+// widgets are set through the functions that keep the lookups right, as the
+// toolkit's own are.
 class Records {
  public:
   ~Records() {
-    DetachedList = nullptr;
-    ObjectTreeChanged();
+    for (auto &node : nodes_) TakeDetached(node.get());
     for (auto &obj : objects_) HostFree(obj->IdCache);
   }
   ZoadObject *Add(int cls, std::vector<TagPair> tags, bool detached = true) {
@@ -61,10 +61,7 @@ class Records {
     obj->CreationTags = tagLists_.back().data();
     if (detached) {
       nodes_.push_back(std::make_unique<DetachedNode>());
-      nodes_.back()->Object = obj;
-      nodes_.back()->Next = DetachedList;
-      DetachedList = nodes_.back().get();
-      ObjectTreeChanged();
+      AppendDetached(nodes_.back().get(), obj);
     }
     return obj;
   }
@@ -85,8 +82,7 @@ TagPair T(uintptr_t tag, V data) {
 wxMenuItem *MakeItem(Records &records, std::vector<TagPair> tags) {
   ZoadObject *obj = records.Add(ClassMenuitem, tags);
   wxMenuItem *item = CreateMenuitemWidget(obj->CreationTags);
-  obj->BackendObject = (wxObject *)item;
-  ObjectTreeChanged();
+  SetObjectWidget(obj, (wxObject *)item);
   return item;
 }
 
@@ -213,7 +209,6 @@ TEST(BuildMenu, ItemRecordsComeFromTheMenusOwnChildren) {
   // object tree: the menu's own record (in its tags) leads to them.
   Records records;
   ZoadObject *menuObj = records.Add(ClassMenu, {}, false);
-  ZoadObject **link = &menuObj->FirstChild;
   std::vector<TagPair> tags = {T(TAG_SELF_OBJECT, menuObj)};
   std::vector<wxMenuItem *> items;
   for (int i = 0; i < 3; i++) {
@@ -222,11 +217,9 @@ TEST(BuildMenu, ItemRecordsComeFromTheMenusOwnChildren) {
                                                   T(TAG_Menuitem_Disabled, i != 2)},
                                   false);
     obj->Parent = menuObj;
-    *link = obj;
-    link = &obj->Next;
+    LinkChild(menuObj, obj, -1);
     items.push_back(CreateMenuitemWidget(obj->CreationTags));
-    obj->BackendObject = (wxObject *)items.back();
-    ObjectTreeChanged();
+    SetObjectWidget(obj, (wxObject *)items.back());
     tags.push_back(T(TAG_MenuChild, (wxObject *)items.back()));
   }
   tags.push_back(T(TAG_DONE, 0));
@@ -243,15 +236,12 @@ TEST(BuildMenu, MenuBarTitlesGetLabelConversion) {
   wxMenuItem *a = MakeItem(records, {T(TAG_Menuitem_Title, "A")});
   wxMenuItem *b = MakeItem(records, {T(TAG_Menuitem_Title, "B")});
   ZoadObject *file = records.Add(ClassMenu, {T(TAG_Menu_Title, "_File"), T(TAG_MenuChild, (intptr_t)(wxObject *)a)});
-  file->BackendObject = (wxObject *)CreateMenuWidget(file->CreationTags);
-  ObjectTreeChanged();
+  SetObjectWidget(file, (wxObject *)CreateMenuWidget(file->CreationTags));
   ZoadObject *edit = records.Add(ClassMenu, {T(TAG_Menu_Title, "Edit"), T(TAG_MenuChild, (intptr_t)(wxObject *)b)});
-  edit->BackendObject = (wxObject *)CreateMenuWidget(edit->CreationTags);
-  ObjectTreeChanged();
+  SetObjectWidget(edit, (wxObject *)CreateMenuWidget(edit->CreationTags));
   wxMenuItem *c = MakeItem(records, {T(TAG_Menuitem_Title, "C")});
   ZoadObject *untitled = records.Add(ClassMenu, {T(TAG_MenuChild, (intptr_t)(wxObject *)c)});
-  untitled->BackendObject = (wxObject *)CreateMenuWidget(untitled->CreationTags);
-  ObjectTreeChanged();
+  SetObjectWidget(untitled, (wxObject *)CreateMenuWidget(untitled->CreationTags));
   ZoadObject *strip = records.Add(ClassMenubar, {T(TAG_MenuChild, (intptr_t)file->BackendObject),
                                                  T(TAG_MenuChild, (intptr_t)edit->BackendObject),
                                                  T(TAG_MenuChild, (intptr_t)untitled->BackendObject)});
@@ -309,15 +299,12 @@ struct AccelFixture {
   std::vector<TagPair> tags;
   AccelFixture(std::vector<std::pair<const char *, int>> items) {
     accel = records.Add(ClassAccelerator, {});
-    ZoadObject **link = &accel->FirstChild;
     for (auto &item : items) {
       ZoadObject *child = records.Add(ClassAcceleratorItem,
                                       {T(TAG_AcceleratorItemKey, item.first), T(TAG_Mod, item.second)}, false);
       child->Parent = accel;
-      *link = child;
-      link = &child->Next;
+      LinkChild(accel, child, -1);
     }
-    ObjectTreeChanged();
     tags = {T(TAG_PARENT_OBJECT, 0), T(TAG_WIDGET_SELF, (intptr_t)accel), T(TAG_DONE, 0)};
   }
 };
@@ -401,8 +388,7 @@ TEST(Accelerator, KeyPressGivesTheMenuEventWithTheReservedId) {
   AccelFixture f({{"F5", 0}, {"q", 1}});
   wxAcceleratorTable *table = CreateAcceleratorWidget(f.tags.data());
   ASSERT_NE(table, nullptr);
-  f.accel->BackendObject = (wxObject *)table;
-  ObjectTreeChanged();
+  SetObjectWidget(f.accel, (wxObject *)table);
 
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "accel", wxPoint(50, 50), wxSize(300, 200));
   wxTextCtrl *text = new wxTextCtrl(frame, wxID_ANY);
@@ -451,9 +437,8 @@ TEST(Attach, OnlyPlainFramesTakeAMenuBar) {
   ZoadObject *frameObj = records.Add(ClassWindow, {});
   ZoadObject *dialogObj = records.Add(ClassDialog, {});
   ZoadObject *noWindow = records.Add(ClassWindow, {});
-  frameObj->BackendObject = (wxObject *)frame;
-  dialogObj->BackendObject = (wxObject *)dialog;
-  ObjectTreeChanged();
+  SetObjectWidget(frameObj, (wxObject *)frame);
+  SetObjectWidget(dialogObj, (wxObject *)dialog);
   EXPECT_EQ(FrameOfObject(frameObj), frame);
   EXPECT_EQ(FrameOfObject(dialogObj), nullptr);
   EXPECT_EQ(FrameOfObject(noWindow), nullptr);

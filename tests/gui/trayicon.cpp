@@ -105,13 +105,13 @@ TEST_F(Tray, WithoutANotificationAreaNothingIsMade) {
 
 TEST_F(Tray, TheMenuIsTheApplicationsContextMenu) {
   ZoadObject *saved = ApplicationObject;
-  ApplicationObject = nullptr;
+  SetApplicationRecord(nullptr);
   EXPECT_EQ(TrayPopupMenu(), nullptr);
 
   ZoadObject app{};
   TagPair none[] = {{TAG_DONE, 0}};
   app.CreationTags = none;
-  ApplicationObject = &app;
+  SetApplicationRecord(&app);
   EXPECT_EQ(TrayPopupMenu(), nullptr);
 
   wxMenu menu;
@@ -119,7 +119,7 @@ TEST_F(Tray, TheMenuIsTheApplicationsContextMenu) {
   app.CreationTags = with;
   EXPECT_EQ(TrayPopupMenu(), &menu);
   EXPECT_EQ(TrayPopupMenu(), &menu) << "the menu stays the application's";
-  ApplicationObject = saved;
+  SetApplicationRecord(saved);
 }
 
 TEST_F(Tray, OneIconHiddenShownAndClicked) {
@@ -162,11 +162,11 @@ TEST_F(Tray, OneIconHiddenShownAndClicked) {
   wxMenu menu;
   TagPair with[] = {{TAG_Application_ContextMenu, (intptr_t)&menu}, {TAG_DONE, 0}};
   app.CreationTags = with;
-  ApplicationObject = &app;
+  SetApplicationRecord(&app);
   EXPECT_EQ(TrayIconMenu(), &menu);
-  ApplicationObject = nullptr;
+  SetApplicationRecord(nullptr);
   EXPECT_EQ(TrayIconMenu(), nullptr);
-  ApplicationObject = saved;
+  SetApplicationRecord(saved);
 }
 
 // The tray's menu runs a loop of its own, in which timers run: FreeApp and

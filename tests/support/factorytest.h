@@ -71,7 +71,8 @@ class Scene {
         delete top;
       }
     }
-    WindowList = nullptr;
+    // The records leave the lookups before they go.
+    while (WindowList) UnlinkObject(WindowList);
     for (ZoadObject *o : records_) {
       HostFree(o->Id);
       HostFree(o->Text);
@@ -92,14 +93,11 @@ class Scene {
   ZoadObject *Record(int cls, std::vector<TagPair> tags, ZoadObject *parent = nullptr,
                      const char *id = nullptr) {
     ZoadObject *o = nullptr;
-    ZoadObject **head = parent ? &parent->FirstChild
-                               : (cls == ClassWindow || cls == ClassDialog ||
-                                  cls == ClassFinddialog || cls == ClassAccelerator ||
-                                  cls == ClassMenubar)
-                                     ? &WindowList
-                                     : nullptr;
-    EXPECT_EQ(CreateObjectRecord(cls, head, -1, &o, 0, id), 0);
+    EXPECT_EQ(CreateObjectRecord(cls, parent, -1, &o, 0, id), 0);
     if (!o) return nullptr;
+    if (!parent && (cls == ClassWindow || cls == ClassDialog || cls == ClassFinddialog ||
+                    cls == ClassAccelerator || cls == ClassMenubar))
+      LinkWindow(o);
     o->Parent = parent;
     // Always-passed rows that the factory writes back.
     tags.push_back({TAG_BaseFontSize, 0});
@@ -115,7 +113,7 @@ class Scene {
     TagPair *inner = List({{TAG_SELF_OBJECT, (intptr_t)self}, {TAG_MORE, (intptr_t)self->CreationTags}});
     TagPair *list = List({{TAG_PARENT_OBJECT, 0}, {TAG_MORE, (intptr_t)inner}});
     wxObject *o = (wxObject *)CreateWidget(className, list);
-    self->BackendObject = o;
+    SetObjectWidget(self, o);
     if (wxWindow *w = o ? KindCast<wxWindow>(o) : nullptr) windows_.push_back(w);
     return o;
   }
@@ -135,7 +133,7 @@ class Scene {
     TagPair *inner = List(extra);
     TagPair *list = List({{TAG_PARENT_OBJECT, (intptr_t)window}, {TAG_MORE, (intptr_t)inner}});
     wxObject *o = (wxObject *)CreateWidget(className, list);
-    self->BackendObject = o;
+    SetObjectWidget(self, o);
     return o;
   }
 

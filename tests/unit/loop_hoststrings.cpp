@@ -146,15 +146,13 @@ TEST_F(HostStrings, LabelFromHostOutOfMemoryLeavesTheText) {
 struct RecordFixture {
   ZoadObject record = {};
   int widget = 0;
-  ZoadObject *savedList;
   RecordFixture() {
-    record.BackendObject = &widget;
-    savedList = WindowList;
-    WindowList = &record;
+    SetObjectWidget(&record, &widget);
+    LinkWindow(&record);
   }
   ~RecordFixture() {
+    UnlinkObject(&record);
     HostFree(record.HostStringBuffer);
-    WindowList = savedList;
   }
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <type_traits>
+#include <utility>
 #include <vector>
 #include "testsupport.h"
 #include "velkara/backend.h"
@@ -18,6 +20,13 @@
 static std::vector<void *> destroyed;
 static std::vector<intptr_t *> releasedIds;
 extern "C" void __wrap__Z15DestroyWxObjectPv(void *object) { destroyed.push_back(object); }
+// A freed object's widgets: its own goes as by DestroyWxObject, and the
+// whole list is kept.
+static std::vector<void *> freedWidgets;
+extern "C" void __wrap__Z19DestroyFreedWidgetsPKPvi(void *const *objects, int count) {
+  destroyed.push_back(objects[0]);
+  freedWidgets.assign(objects, objects + count);
+}
 // ReleaseWindowIds' mangled name depends on what intptr_t is (long or int):
 // the build passes the wrapper's name.
 extern "C" void WRAP_RELEASE_WINDOW_IDS(intptr_t *idCache) { releasedIds.push_back(idCache); }
@@ -52,6 +61,7 @@ class ObjectsTest : public ::testing::Test {
     host.Root()->System->WithdrawNotification = RecordWithdraw;
     host.Root()->VM->RefFree = RecordRefFree;
     destroyed.clear();
+    freedWidgets.clear();
     releasedIds.clear();
     withdrawn.clear();
     freedRefs.clear();
@@ -62,26 +72,35 @@ class ObjectsTest : public ::testing::Test {
   void TearDown() override {
     FreeApplication(vm, 0);
     EXPECT_EQ(host.Allocations().live, 0);
+    for (auto &kv : host.Allocations().liveByLabel) ADD_FAILURE() << "left: " << kv.first;
   }
 
-  ZoadObject *Make(int cls, ZoadObject **head, const char *id = NULL) {
+  // A record among holder's children (NULL: unlinked).
+  ZoadObject *Make(int cls, ZoadObject *holder, const char *id = NULL) {
     ZoadObject *o = NULL;
-    EXPECT_EQ(CreateObjectRecord(cls, head, -1, &o, ClassTable[cls].TextFlag, id), 0);
+    EXPECT_EQ(CreateObjectRecord(cls, holder, -1, &o, ClassTable[cls].TextFlag, id), 0);
+    return o;
+  }
+  // A record at the end of the window list.
+  ZoadObject *MakeWindow(int cls, const char *id = NULL) {
+    ZoadObject *o = Make(cls, NULL, id);
+    LinkWindow(o);
     return o;
   }
   ZoadObject *MakeApp(const char *id) {
     ZoadObject *app = Make(ClassApplication, NULL, id);
-    ApplicationObject = app;
+    SetApplicationRecord(app);
     return app;
   }
   ZoadObject *MakeDetached(int cls, const char *id) {
     ZoadObject *o = Make(cls, NULL, id);
-    DetachedNode *node = (DetachedNode *)HostAllocClear(sizeof(DetachedNode), "dynamicobj");
-    node->Object = o;
-    DetachedNode **link = &DetachedList;
-    while (*link) link = &(*link)->Next;
-    *link = node;
+    AppendDetached((DetachedNode *)HostAllocClear(sizeof(DetachedNode), "dynamicobj"), o);
     return o;
+  }
+  DetachedNode *NodeOf(ZoadObject *o) {
+    for (DetachedNode *n = DetachedList; n; n = n->Next)
+      if (n->Object == o) return n;
+    return NULL;
   }
   // A host "zotags" list of the given pairs.
   TagPair *Tags(std::initializer_list<TagPair> pairs) {
@@ -108,13 +127,13 @@ class ObjectsTest : public ::testing::Test {
 };
 
 TEST_F(ObjectsTest, CreateLinksAtTheGivenPosition) {
-  ZoadObject *head = NULL, *o = NULL;
+  ZoadObject *holder = Make(ClassVGroup, NULL), *o = NULL;
   struct Step {
     const char *id;
     int position;
   } steps[] = {{"a", -1}, {"b", -1}, {"c", 0}, {"d", 2}, {"e", 99}, {"f", 1}};
-  for (const Step &s : steps) ASSERT_EQ(CreateObjectRecord(ClassButton, &head, s.position, &o, 1, s.id), 0);
-  EXPECT_EQ(Ids(head), (std::vector<std::string>{"c", "f", "a", "d", "b", "e"}));
+  for (const Step &s : steps) ASSERT_EQ(CreateObjectRecord(ClassButton, holder, s.position, &o, 1, s.id), 0);
+  EXPECT_EQ(Ids(holder->FirstChild), (std::vector<std::string>{"c", "f", "a", "d", "b", "e"}));
 
   EXPECT_EQ(o->ClassIndex, ClassButton);
   EXPECT_EQ(o->UserDataRef, -1);
@@ -131,38 +150,39 @@ TEST_F(ObjectsTest, CreateLinksAtTheGivenPosition) {
   EXPECT_EQ(plain->Id, nullptr);
   EXPECT_EQ(plain->Next, nullptr);
   FreeObjectTree(vm, plain, 0, 0, 1);
-  FreeObjectTree(vm, head, 0, 0, 1);
+  FreeObjectTree(vm, holder, 0, 0, 1);
 }
 
 TEST_F(ObjectsTest, CreateFailsCleanlyWhenMemoryRunsOut) {
-  ZoadObject *head = Make(ClassButton, NULL, "first");
+  ZoadObject *holder = Make(ClassVGroup, NULL);
+  Make(ClassButton, holder, "first");
   long live = host.Allocations().live;
   for (int n = 1; n <= 3; n++) {
     host.FailAllocation(n, false);
     ZoadObject *o = (ZoadObject *)&fakeWx;
-    EXPECT_EQ(CreateObjectRecord(ClassButton, &head, -1, &o, 1, "second"), 1000) << n;
+    EXPECT_EQ(CreateObjectRecord(ClassButton, holder, -1, &o, 1, "second"), 1000) << n;
     EXPECT_EQ(o, nullptr);
     EXPECT_EQ(host.Allocations().live, live) << n;
-    EXPECT_EQ(Ids(head), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(Ids(holder->FirstChild), (std::vector<std::string>{"first"}));
   }
   host.FailAllocation(0, false);
-  FreeObjectTree(vm, head, 0, 0, 1);
+  FreeObjectTree(vm, holder, 0, 0, 1);
 }
 
 TEST_F(ObjectsTest, FindByIdInAnyCaseInTheFixedOrder) {
   MakeApp("Main");
   ZoadObject *menu = MakeDetached(ClassMenu, "main");     // loses to the application
   ZoadObject *shared = MakeDetached(ClassMenu, "Shared");
-  ZoadObject *item = Make(ClassMenuitem, &menu->FirstChild, "Open");
-  ZoadObject *sub = Make(ClassMenu, &item->FirstChild, "InsideItem");
-  ZoadObject *win = Make(ClassWindow, &WindowList, "Win");
-  ZoadObject *group = Make(ClassVGroup, &win->FirstChild);
-  ZoadObject *button = Make(ClassButton, &group->FirstChild, "shared");  // detached one first
-  ZoadObject *hidden = Make(ClassButton, &button->FirstChild, "Hidden");  // buttons are not descended into
-  ZoadObject *lv = Make(ClassListview, &group->FirstChild, "List");
-  ZoadObject *col = Make(ClassListviewColumn, &lv->FirstChild);
-  ZoadObject *row = Make(ClassListviewItem, &col->FirstChild, "Row");
-  ZoadObject *win2 = Make(ClassWindow, &WindowList, "Second");
+  ZoadObject *item = Make(ClassMenuitem, menu, "Open");
+  ZoadObject *sub = Make(ClassMenu, item, "InsideItem");
+  ZoadObject *win = MakeWindow(ClassWindow, "Win");
+  ZoadObject *group = Make(ClassVGroup, win);
+  ZoadObject *button = Make(ClassButton, group, "shared");  // detached one first
+  ZoadObject *hidden = Make(ClassButton, button, "Hidden");  // buttons are not descended into
+  ZoadObject *lv = Make(ClassListview, group, "List");
+  ZoadObject *col = Make(ClassListviewColumn, lv);
+  ZoadObject *row = Make(ClassListviewItem, col, "Row");
+  ZoadObject *win2 = MakeWindow(ClassWindow, "Second");
 
   struct Case {
     const char *id;
@@ -178,27 +198,28 @@ TEST_F(ObjectsTest, FindByIdInAnyCaseInTheFixedOrder) {
   (void)hidden;
 
   // Without children a menu item is not descended into, with them it is.
-  ZoadObject *lone = Make(ClassMenuitem, &menu->FirstChild, "Lone");
+  ZoadObject *lone = Make(ClassMenuitem, menu, "Lone");
   EXPECT_EQ(FindObjectById("lone"), lone);
-  item->FirstChild = NULL;
+  UnlinkObject(sub);
   EXPECT_EQ(FindObjectById("InsideItem"), nullptr);
-  item->FirstChild = sub;
+  LinkChild(item, sub, -1);
+  EXPECT_EQ(FindObjectById("InsideItem"), sub);
 }
 
 TEST_F(ObjectsTest, FindByWidgetSkipsToolbarButtons) {
-  ZoadObject *win = Make(ClassWindow, &WindowList, "w");
-  win->BackendObject = Wx(0);
-  ZoadObject *group = Make(ClassHGroup, &win->FirstChild);
-  group->BackendObject = Wx(1);
-  group->InnerSizer = Wx(2);
-  ZoadObject *bar = Make(ClassToolbar, &group->FirstChild);
-  bar->BackendObject = Wx(3);
-  ZoadObject *tb = Make(ClassToolbarButton, &bar->FirstChild);
-  tb->BackendObject = Wx(4);
+  ZoadObject *win = MakeWindow(ClassWindow, "w");
+  SetObjectWidget(win, Wx(0));
+  ZoadObject *group = Make(ClassHGroup, win);
+  SetObjectWidget(group, Wx(1));
+  SetObjectInnerSizer(group, Wx(2));
+  ZoadObject *bar = Make(ClassToolbar, group);
+  SetObjectWidget(bar, Wx(3));
+  ZoadObject *tb = Make(ClassToolbarButton, bar);
+  SetObjectWidget(tb, Wx(4));
   ZoadObject *menu = MakeDetached(ClassMenu, "m");
-  menu->BackendObject = Wx(5);
+  SetObjectWidget(menu, Wx(5));
   ZoadObject *twin = MakeDetached(ClassButton, "b");
-  twin->BackendObject = Wx(1);  // the window tree is searched first
+  SetObjectWidget(twin, Wx(1));  // the window tree is searched first
 
   EXPECT_EQ(FindObjectByWidget(Wx(0)), win);
   EXPECT_EQ(FindObjectByWidget(Wx(1)), group);
@@ -208,19 +229,129 @@ TEST_F(ObjectsTest, FindByWidgetSkipsToolbarButtons) {
   EXPECT_EQ(FindObjectByWidget(Wx(5)), menu);
   EXPECT_EQ(FindObjectByWidget(Wx(6)), nullptr);
   EXPECT_EQ(FindObjectByWidget(NULL), nullptr);  // many records have no backend object
-  for (ZoadObject *o : {win, group, bar, tb, menu, twin}) o->BackendObject = NULL;
+  for (ZoadObject *o : {win, group, bar, tb, menu, twin}) SetObjectWidget(o, NULL);
+}
+
+// The fields the lookups see change only through the functions that keep
+// the lookup tables right: assigning one does not compile.
+static_assert(!std::is_assignable<decltype((std::declval<ZoadObject &>().Id)), char *>::value, "Id");
+static_assert(!std::is_assignable<decltype((std::declval<ZoadObject &>().BackendObject)), void *>::value,
+              "BackendObject");
+static_assert(!std::is_assignable<decltype((std::declval<ZoadObject &>().InnerSizer)), void *>::value,
+              "InnerSizer");
+static_assert(!std::is_assignable<decltype((std::declval<ZoadObject &>().Next)), ZoadObject *>::value, "Next");
+static_assert(!std::is_assignable<decltype((std::declval<ZoadObject &>().FirstChild)), ZoadObject *>::value,
+              "FirstChild");
+static_assert(!std::is_assignable<decltype((WindowList)), ZoadObject *>::value, "WindowList");
+static_assert(!std::is_assignable<decltype((DetachedList)), DetachedNode *>::value, "DetachedList");
+static_assert(!std::is_assignable<decltype((std::declval<DetachedNode &>().Object)), ZoadObject *>::value,
+              "Object");
+
+// A tree large enough for the lookup tables, with ids and widgets given to
+// several records (the application, detached objects, siblings, nested
+// records, a window and a group sharing a widget, a toolbar button), changed
+// in every way the tree changes: after every change every id (in two cases)
+// and every widget is looked up, and the tables answer what the walk does.
+TEST_F(ObjectsTest, EveryChangeKeepsTheLookupsAsTheWalk) {
+  ZoadObject *app = MakeApp("dup");
+  ZoadObject *menu = MakeDetached(ClassMenu, "Dup");
+  ZoadObject *item = Make(ClassMenuitem, menu, "item");
+  SetObjectWidget(item, Wx(1));
+  ZoadObject *win = MakeWindow(ClassWindow, "w");
+  SetObjectWidget(win, Wx(2));
+  ZoadObject *group = Make(ClassVGroup, win, "g");
+  SetObjectWidget(group, Wx(2));  // the window's widget: the window comes first
+  SetObjectInnerSizer(group, Wx(3));
+  std::vector<ZoadObject *> labels;
+  std::vector<std::string> ids = {"dup", "DUP", "Dup", "same", "SAME", "item", "w", "w2", "g", "bar", "tool",
+                                  "nobody", "x"};
+  for (int i = 0; i < 60; i++) {
+    std::string own = "l" + std::to_string(i);
+    ids.push_back(own);
+    ZoadObject *l = Make(ClassLabel, group, i % 10 == 0 ? "DUP" : i % 7 == 0 ? "same" : own.c_str());
+    SetObjectWidget(l, Wx(4 + i % 20));  // shared by three labels each
+    labels.push_back(l);
+  }
+  ZoadObject *inner = Make(ClassHGroup, group, "same");
+  ZoadObject *deep = Make(ClassButton, inner, "dup");
+  SetObjectWidget(deep, Wx(5));
+  ZoadObject *bar = Make(ClassToolbar, group, "bar");
+  SetObjectWidget(Make(ClassToolbarButton, bar, "tool"), Wx(24));  // never found by its widget
+  ZoadObject *win2 = MakeWindow(ClassWindow, "w2");
+  SetObjectWidget(win2, Wx(1));
+  ZoadObject *button = MakeDetached(ClassButton, "same");
+  SetObjectWidget(button, Wx(4));
+
+  auto expectAsTheWalk = [&](const char *step) {
+    SCOPED_TRACE(step);
+    for (const std::string &id : ids) EXPECT_EQ(FindObjectById(id.c_str()), LinearFindById(id.c_str())) << id;
+    for (int i = 0; i < 32; i++) EXPECT_EQ(FindObjectByWidget(Wx(i)), LinearFindByWidget(Wx(i))) << i;
+  };
+  // A lookup in this tree goes through the tables.
+  unsigned long visits = ObjectLookupVisits;
+  EXPECT_EQ(FindObjectById("w2"), win2);
+  EXPECT_LE(ObjectLookupVisits - visits, 4u);
+  expectAsTheWalk("built");
+
+  UnlinkObject(labels[0]);
+  expectAsTheWalk("a label unlinked");
+  LinkChild(group, labels[0], 5);
+  expectAsTheWalk("linked again after the fifth");
+  LinkAfter(labels[30], labels[11]);
+  expectAsTheWalk("moved after another");
+  LinkChild(inner, labels[20], 0);
+  expectAsTheWalk("moved into a nested group");
+  UnlinkObject(inner);
+  expectAsTheWalk("a group with its subtree unlinked");
+  LinkChild(win2, inner, -1);
+  expectAsTheWalk("linked into the second window");
+  char *taken = labels[40]->Id;
+  SetObjectId(labels[40], NULL);
+  HostFree(taken);
+  expectAsTheWalk("an id taken");
+  char *given = labels[41]->Id;
+  SetObjectId(labels[41], (char *)"Same");
+  expectAsTheWalk("an id given");
+  SetObjectWidget(labels[42], Wx(2));
+  SetObjectInnerSizer(labels[43], Wx(5));
+  expectAsTheWalk("widgets given");
+  SetObjectWidget(group, NULL);
+  expectAsTheWalk("a shared widget taken");
+  DetachedNode *node = NodeOf(button);
+  TakeDetached(node);
+  expectAsTheWalk("a detached object taken");
+  AppendDetached(node, button);
+  expectAsTheWalk("appended again");
+  UnlinkObject(win);
+  expectAsTheWalk("the first window unlinked");
+  LinkWindow(win);
+  expectAsTheWalk("appended as the last window");
+  SetApplicationRecord(NULL);
+  expectAsTheWalk("no application");
+  SetApplicationRecord(Make(ClassApplication, NULL, "DUP"));
+  expectAsTheWalk("another application");
+  FreeObjectTree(vm, app, 0, 0, 1);
+  FreeObjectTree(vm, labels[50], 0, 0, 1);  // with the siblings after it
+  expectAsTheWalk("labels freed");
+  FreeObjectTree(vm, inner, 0, 0, 0);  // its children
+  expectAsTheWalk("children freed");
+  SetObjectId(labels[41], given);  // "Same" is a literal: not the record's to free
+  TakeDetached(node);
+  DisposeObject(vm, button, 0, 0);
+  HostFree(node);
+  expectAsTheWalk("a detached object freed");
 }
 
 TEST_F(ObjectsTest, ColumnsAreTheLeadingColumnChildren) {
-  ZoadObject *win = Make(ClassWindow, &WindowList);
-  ZoadObject *tree = Make(ClassTreeview, &win->FirstChild);
-  ZoadObject *c0 = Make(ClassTreeColumn, &tree->FirstChild);
-  ZoadObject *c1 = Make(ClassTreeColumn, &tree->FirstChild);
+  ZoadObject *win = MakeWindow(ClassWindow);
+  ZoadObject *tree = Make(ClassTreeview, win);
+  ZoadObject *c0 = Make(ClassTreeColumn, tree);
+  ZoadObject *c1 = Make(ClassTreeColumn, tree);
   c1->CreationTags = Tags({{0x8000006b, 1}});
-  ZoadObject *c2 = Make(ClassTreeColumn, &tree->FirstChild);
+  ZoadObject *c2 = Make(ClassTreeColumn, tree);
   c2->CreationTags = Tags({{0x8000006b, 0}});
-  ZoadObject *node = Make(ClassNode, &tree->FirstChild, "n");
-  ZoadObject *late = Make(ClassTreeColumn, &tree->FirstChild);  // after a node: not a column
+  ZoadObject *node = Make(ClassNode, tree, "n");
+  ZoadObject *late = Make(ClassTreeColumn, tree);  // after a node: not a column
 
   EXPECT_EQ(CountColumns(tree), 3);
   EXPECT_EQ(CountIconColumns(tree), 1);
@@ -232,9 +363,9 @@ TEST_F(ObjectsTest, ColumnsAreTheLeadingColumnChildren) {
   EXPECT_EQ(IndexOfColumn(tree, node), -1);
   EXPECT_EQ(IndexOfColumn(tree, late), -1);
 
-  ZoadObject *list = Make(ClassListview, &win->FirstChild);
-  ZoadObject *item = Make(ClassListviewItem, &list->FirstChild);
-  Make(ClassListviewColumn, &list->FirstChild);
+  ZoadObject *list = Make(ClassListview, win);
+  ZoadObject *item = Make(ClassListviewItem, list);
+  Make(ClassListviewColumn, list);
   EXPECT_EQ(CountColumns(list), 0);
   EXPECT_EQ(GetColumnChild(list, 0), nullptr);
   EXPECT_EQ(IndexOfColumn(list, item), -1);
@@ -242,7 +373,7 @@ TEST_F(ObjectsTest, ColumnsAreTheLeadingColumnChildren) {
 }
 
 TEST_F(ObjectsTest, FindNotificationByTag) {
-  ZoadObject *win = Make(ClassWindow, &WindowList);
+  ZoadObject *win = MakeWindow(ClassWindow);
   NotifyRecord *close = Watch(win, "CloseRequest");
   NotifyRecord *activate = Watch(win, "Activate");
   EXPECT_EQ(FindNotification(win, 0x8042e86e), close);
@@ -260,7 +391,7 @@ TEST_F(ObjectsTest, PositionBitsNeverShiftBy32OrMore) {
 }
 
 TEST_F(ObjectsTest, FindOrAddObjectTagGrowsTheCreationList) {
-  ZoadObject *o = Make(ClassButton, &WindowList);
+  ZoadObject *o = MakeWindow(ClassButton);
   TagPair *pair = FindOrAddObjectTag(0x8042654b, o, 1);  // from no list at all
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair, o->CreationTags);
@@ -343,7 +474,7 @@ TEST_F(ObjectsTest, FreeArgTagListFreesOnlyStringData) {
 }
 
 TEST_F(ObjectsTest, NotificationRecordIsWithdrawnBeforeItIsFreed) {
-  ZoadObject *win = Make(ClassWindow, &WindowList);
+  ZoadObject *win = MakeWindow(ClassWindow);
   NotifyRecord *r = Watch(win, "CloseRequest");
   r->ParentId = (char *)Str("parent");
   r->DroppedFiles = (char *)HostAllocClear(8, "dropped");
@@ -356,7 +487,7 @@ TEST_F(ObjectsTest, OnlyClassesWithAWxObjectOfTheirOwnReachTheBackend) {
   for (int c = 0; c < CLASS_COUNT; c++) {
     ZoadObject *o = Make(c, NULL);
     EXPECT_EQ(OwnsWxObject(o), c < ClassTreeColumn ? 1 : 0) << c;
-    o->BackendObject = c == ClassAcceleratorItem ? HostAlloc(16, "accelentry") : Wx(c % 32);
+    SetObjectWidget(o, c == ClassAcceleratorItem ? HostAlloc(16, "accelentry") : Wx(c % 32));
     FreeObjectRecord(vm, o, 1);
     HostFree(o);
     EXPECT_EQ(destroyed.size(), c < ClassTreeColumn ? 1u : 0u) << c;
@@ -369,7 +500,7 @@ TEST_F(ObjectsTest, OnlyClassesWithAWxObjectOfTheirOwnReachTheBackend) {
 // it returns every host allocation and gives the backend only its own objects.
 TEST_F(ObjectsTest, BuildAndFreeAWholeApplication) {
   ZoadObject *app = MakeApp("app");
-  app->BackendObject = Wx(0);
+  SetObjectWidget(app, Wx(0));
   app->UserDataString = (char *)Str("appdata");
   app->NotifyData = (char *)Str("appnotify");
   app->UserDataRef = 17;
@@ -378,8 +509,8 @@ TEST_F(ObjectsTest, BuildAndFreeAWholeApplication) {
   app->CreationTags = Tags({{0x804293f4, Str("help.guide")}, {0x80000267, (intptr_t)Wx(10)}});
   app->ContextMenuResolved = 1;
 
-  ZoadObject *win = Make(ClassWindow, &WindowList, "Main");
-  win->BackendObject = Wx(1);
+  ZoadObject *win = MakeWindow(ClassWindow, "Main");
+  SetObjectWidget(win, Wx(1));
   win->ParentStack = (void **)HostAllocClear(PARENT_STACK_SIZE * sizeof(void *), "panelcache");
   win->HostStringBuffer = (char *)HostAllocClear(32, "stringbuffer");
   win->CreationTags = Tags({{0x8042ad3d, Str("Title")},
@@ -391,73 +522,73 @@ TEST_F(ObjectsTest, BuildAndFreeAWholeApplication) {
   close->DroppedFiles = (char *)HostAllocClear(8, "dropped");
   Watch(win, "Activate");
 
-  ZoadObject *group = Make(ClassVGroup, &win->FirstChild);
-  group->BackendObject = Wx(2);
+  ZoadObject *group = Make(ClassVGroup, win);
+  SetObjectWidget(group, Wx(2));
   group->CreationTags = Tags({{0x8042545b, (intptr_t)HostAllocClear(4, "colour")},
                               {0x8042d1c7, Str("Frame title")}});
-  ZoadObject *button = Make(ClassButton, &group->FirstChild, "ok");
-  button->BackendObject = Wx(3);
+  ZoadObject *button = Make(ClassButton, group, "ok");
+  SetObjectWidget(button, Wx(3));
   button->UserDataString = (char *)Str("u");
   button->UserDataRef = 18;
   button->CreationTags = Tags({{0x8000006a, Str("OK")}, {0x80428fe3, Str("tip")},
                                {0x80421d1f, 50}, {0x8042b704, (intptr_t)Wx(10)}});
   button->ContextMenuResolved = 1;
   Watch(button, "Pressed");
-  ZoadObject *choice = Make(ClassChoice, &group->FirstChild);
-  choice->BackendObject = Wx(4);
+  ZoadObject *choice = Make(ClassChoice, group);
+  SetObjectWidget(choice, Wx(4));
   choice->ItemStrings = (char **)HostAllocClear(3 * sizeof(char *), "items");
   choice->ItemStrings[0] = (char *)Str("one");
   choice->ItemStrings[1] = (char *)Str("two");
   choice->ItemIcons = (int *)HostAllocClear(2 * sizeof(int), "itemicons");
-  ZoadObject *pages = Make(ClassPageview, &group->FirstChild);
-  pages->BackendObject = Wx(5);
+  ZoadObject *pages = Make(ClassPageview, group);
+  SetObjectWidget(pages, Wx(5));
   const char *titles[] = {"First", "Second", NULL};
   pages->ItemStrings = PackStringArray((char **)titles);  // one block
-  ZoadObject *list = Make(ClassListview, &group->FirstChild);
-  list->BackendObject = Wx(6);
-  ZoadObject *lcol = Make(ClassListviewColumn, &list->FirstChild);
-  lcol->BackendObject = Wx(20);
+  ZoadObject *list = Make(ClassListview, group);
+  SetObjectWidget(list, Wx(6));
+  ZoadObject *lcol = Make(ClassListviewColumn, list);
+  SetObjectWidget(lcol, Wx(20));
   lcol->CreationTags = Tags({{0x80000007, Str("Name")}});
-  ZoadObject *litem = Make(ClassListviewItem, &lcol->FirstChild);
-  litem->BackendObject = Wx(21);
-  ZoadObject *tree = Make(ClassTreeview, &group->FirstChild);
-  tree->BackendObject = Wx(7);
-  Make(ClassTreeColumn, &tree->FirstChild)->BackendObject = Wx(22);
-  ZoadObject *node = Make(ClassNode, &tree->FirstChild, "node");
-  node->BackendObject = Wx(23);
+  ZoadObject *litem = Make(ClassListviewItem, lcol);
+  SetObjectWidget(litem, Wx(21));
+  ZoadObject *tree = Make(ClassTreeview, group);
+  SetObjectWidget(tree, Wx(7));
+  SetObjectWidget(Make(ClassTreeColumn, tree), Wx(22));
+  ZoadObject *node = Make(ClassNode, tree, "node");
+  SetObjectWidget(node, Wx(23));
   node->CreationTags = Tags({{0x80000022, Str("Node name")}});
-  ZoadObject *leaf = Make(ClassLeaf, &node->FirstChild, "leaf");
-  leaf->BackendObject = Wx(24);
+  ZoadObject *leaf = Make(ClassLeaf, node, "leaf");
+  SetObjectWidget(leaf, Wx(24));
   leaf->ItemIcons = (int *)HostAllocClear(2 * sizeof(int), "itemicons");
-  ZoadObject *bar = Make(ClassToolbar, &group->FirstChild);
-  bar->BackendObject = Wx(8);
-  Make(ClassToolbarButton, &bar->FirstChild)->BackendObject = Wx(25);
-  ZoadObject *status = Make(ClassStatusbar, &group->FirstChild);
-  status->BackendObject = Wx(9);
-  Make(ClassStatusbarItem, &status->FirstChild)->BackendObject = Wx(26);
+  ZoadObject *bar = Make(ClassToolbar, group);
+  SetObjectWidget(bar, Wx(8));
+  SetObjectWidget(Make(ClassToolbarButton, bar), Wx(25));
+  ZoadObject *status = Make(ClassStatusbar, group);
+  SetObjectWidget(status, Wx(9));
+  SetObjectWidget(Make(ClassStatusbarItem, status), Wx(26));
 
   // Detached: a context menu in use, an attached accelerator and menu bar,
   // and a free group that was never realised.
   ZoadObject *menu = MakeDetached(ClassMenu, "ctx");
-  menu->BackendObject = Wx(10);
+  SetObjectWidget(menu, Wx(10));
   menu->AttachState = 2;
   menu->UseCount = 1;
-  ZoadObject *mitem = Make(ClassMenuitem, &menu->FirstChild, "cut");
-  mitem->BackendObject = Wx(14);
+  ZoadObject *mitem = Make(ClassMenuitem, menu, "cut");
+  SetObjectWidget(mitem, Wx(14));
   Watch(mitem, "Selected");
   ZoadObject *accel = MakeDetached(ClassAccelerator, "keys");
-  accel->BackendObject = Wx(15);
+  SetObjectWidget(accel, Wx(15));
   accel->AttachState = 1;
   accel->IdCache = (intptr_t *)HostAllocClear(2 * sizeof(intptr_t), "idcache");
   intptr_t *ids = accel->IdCache;
-  ZoadObject *aitem = Make(ClassAcceleratorItem, &accel->FirstChild);
-  aitem->BackendObject = HostAllocClear(16, "accelentry");
+  ZoadObject *aitem = Make(ClassAcceleratorItem, accel);
+  SetObjectWidget(aitem, HostAllocClear(16, "accelentry"));
   aitem->OwnerWindow = Wx(1);
   ZoadObject *menubar = MakeDetached(ClassMenubar, "bar");
-  menubar->BackendObject = Wx(16);
+  SetObjectWidget(menubar, Wx(16));
   menubar->AttachState = 1;
   ZoadObject *loose = MakeDetached(ClassHGroup, "loose");
-  ZoadObject *unrealised = Make(ClassButton, &loose->FirstChild);
+  ZoadObject *unrealised = Make(ClassButton, loose);
   unrealised->CreationTags = Tags({{0x8042b704, Str("ctx")}});  // still a menu id
 
   ASSERT_GT(host.Allocations().live, 40);
@@ -481,75 +612,72 @@ TEST_F(ObjectsTest, BuildAndFreeAWholeApplication) {
 
 TEST_F(ObjectsTest, DisposeReleasesContextMenuReferencesAndOnlyItsOwnTree) {
   ZoadObject *menu = MakeDetached(ClassMenu, "ctx");
-  menu->BackendObject = Wx(10);
+  SetObjectWidget(menu, Wx(10));
   menu->AttachState = 2;
   menu->UseCount = 3;
   ZoadObject *group = MakeDetached(ClassVGroup, "g");
-  group->BackendObject = Wx(1);
-  ZoadObject *b1 = Make(ClassButton, &group->FirstChild);
-  b1->BackendObject = Wx(2);
+  SetObjectWidget(group, Wx(1));
+  ZoadObject *b1 = Make(ClassButton, group);
+  SetObjectWidget(b1, Wx(2));
   b1->CreationTags = Tags({{0x8042b704, (intptr_t)Wx(10)}});
   b1->ContextMenuResolved = 1;
-  ZoadObject *inner = Make(ClassHGroup, &group->FirstChild);
-  inner->BackendObject = Wx(3);
-  ZoadObject *b2 = Make(ClassButton, &inner->FirstChild);
-  b2->BackendObject = Wx(4);
+  ZoadObject *inner = Make(ClassHGroup, group);
+  SetObjectWidget(inner, Wx(3));
+  ZoadObject *b2 = Make(ClassButton, inner);
+  SetObjectWidget(b2, Wx(4));
   b2->CreationTags = Tags({{0x8042b704, (intptr_t)Wx(10)}});
   b2->ContextMenuResolved = 1;
-  ZoadObject *b3 = Make(ClassButton, &inner->FirstChild);  // not realised: its id is no reference
+  ZoadObject *b3 = Make(ClassButton, inner);  // not realised: its id is no reference
   b3->CreationTags = Tags({{0x8042b704, Str("ctx")}});
   ZoadObject *other = MakeDetached(ClassButton, "other");
-  group->Next = other;  // a stale sibling link must not take "other" with it
 
+  // The node is unlinked first, as FreeObject does.
+  DetachedNode *node = NodeOf(group);
+  TakeDetached(node);
   DisposeObject(vm, group, 0, 0);
+  HostFree(node);
   EXPECT_EQ(menu->UseCount, 1);
   EXPECT_EQ(destroyed, std::vector<void *>{Wx(1)});
-  // Unlink the freed node by hand, as FreeObject does.
-  DetachedNode *node = DetachedList->Next;
-  DetachedList->Next = node->Next;
-  HostFree(node);
   EXPECT_EQ(FindObjectById("other"), other);
   EXPECT_EQ(FindObjectById("g"), nullptr);
 
   destroyed.clear();
   ZoadObject *kept = MakeDetached(ClassVGroup, "kept");
-  kept->BackendObject = Wx(5);
-  DetachedNode **link = &DetachedList;
-  while ((*link)->Object != kept) link = &(*link)->Next;
-  DetachedNode *knode = *link;
-  *link = knode->Next;
+  SetObjectWidget(kept, Wx(5));
+  DetachedNode *knode = NodeOf(kept);
+  TakeDetached(knode);
   HostFree(knode);
   DisposeObject(vm, kept, 1, 1);
   EXPECT_TRUE(destroyed.empty());
 }
 
 TEST_F(ObjectsTest, RemoveTreeEntryObjects) {
-  ZoadObject *win = Make(ClassWindow, &WindowList);
-  ZoadObject *tree = Make(ClassTreeview, &win->FirstChild);
-  ZoadObject *col = Make(ClassTreeColumn, &tree->FirstChild, "col");
-  ZoadObject *n1 = Make(ClassNode, &tree->FirstChild, "n1");
-  Make(ClassLeaf, &n1->FirstChild, "a");
-  ZoadObject *n2 = Make(ClassNode, &n1->FirstChild, "n2");
-  ZoadObject *b = Make(ClassLeaf, &n2->FirstChild, "b");
+  ZoadObject *win = MakeWindow(ClassWindow);
+  ZoadObject *tree = Make(ClassTreeview, win);
+  ZoadObject *col = Make(ClassTreeColumn, tree, "col");
+  ZoadObject *n1 = Make(ClassNode, tree, "n1");
+  Make(ClassLeaf, n1, "a");
+  ZoadObject *n2 = Make(ClassNode, n1, "n2");
+  ZoadObject *b = Make(ClassLeaf, n2, "b");
   b->CreationTags = Tags({{0x80000022, 0}});
-  Make(ClassLeaf, &tree->FirstChild, "c");
-  ZoadObject *n3 = Make(ClassNode, &tree->FirstChild, "n3");
-  Make(ClassLeaf, &n3->FirstChild, "d");
+  Make(ClassLeaf, tree, "c");
+  ZoadObject *n3 = Make(ClassNode, tree, "n3");
+  Make(ClassLeaf, n3, "d");
 
   long live = host.Allocations().live;
-  RemoveTreeEntryObjects(vm, &tree->FirstChild, b, 0);  // nested two levels down
+  RemoveTreeEntryObjects(vm, tree, b, 0);  // nested two levels down
   EXPECT_EQ(n2->FirstChild, nullptr);
   EXPECT_EQ(FindObjectById("b"), nullptr);
   EXPECT_LT(host.Allocations().live, live);
 
-  RemoveTreeEntryObjects(vm, &tree->FirstChild, col, 0);  // columns are not entries
+  RemoveTreeEntryObjects(vm, tree, col, 0);  // columns are not entries
   EXPECT_EQ(FindObjectById("col"), col);
 
-  RemoveTreeEntryObjects(vm, &tree->FirstChild, n1, 0);  // with its subtree
+  RemoveTreeEntryObjects(vm, tree, n1, 0);  // with its subtree
   EXPECT_EQ(Ids(tree->FirstChild), (std::vector<std::string>{"col", "c", "n3"}));
   EXPECT_EQ(FindObjectById("a"), nullptr);
 
-  RemoveTreeEntryObjects(vm, &tree->FirstChild, NULL, 1);
+  RemoveTreeEntryObjects(vm, tree, NULL, 1);
   EXPECT_EQ(Ids(tree->FirstChild), (std::vector<std::string>{"col"}));
   EXPECT_EQ(FindObjectById("d"), nullptr);
   EXPECT_TRUE(destroyed.empty());

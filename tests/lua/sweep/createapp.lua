@@ -100,6 +100,8 @@ local tolerated = {
   lvi = "an image-list registry entry: the image is not shown",
   miindex = "the image cache's index: lookups walk the list",
   objindex = "the tables of ids and widgets: lookups walk the tree",
+  freedwidgets = "a long list of a freed object's widgets: its members stay in their window",
+  gonewidgets = "widgets destroyed while records are freed: their records learn of it at once",
 }
 
 -- One failing run's result: the clean outcome or no memory. A run that
