@@ -1,6 +1,7 @@
 // Host displays in process: frame styles, opening, drawing with its clipping
 // edges, posted events, mouse capture, the key table, characters, callback
 // mode, frame pacing and closing.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dnd.h>
@@ -761,8 +762,21 @@ TEST_F(CallbackDisplay, ARefreshReadsEachCommandAsItsOwnRecord) {
 
 TEST_F(CallbackDisplay, AnExposeAsksTheHostOnce) {
   frame->Show();
-  // The shown canvas's first expose asks the host.
-  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && hd->Refreshes > 0; })) << "never exposed";
+  // The shown canvas's first expose asks the host. The window system may
+  // expose a new window more than once (a slow machine sees them apart): the
+  // count is taken once a round trip to the X server and the events it
+  // brought have added no more.
+  static void *(*defaultDisplay)() = (void *(*)())dlsym(RTLD_DEFAULT, "gdk_display_get_default");
+  static void (*sync)(void *) = (void (*)(void *))dlsym(RTLD_DEFAULT, "gdk_display_sync");
+  ASSERT_TRUE(defaultDisplay && sync);
+  auto settled = [&] {
+    int seen = hd->Refreshes;
+    sync(defaultDisplay());
+    PumpEvents();
+    return hd->Refreshes == seen;
+  };
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && hd->Refreshes > 0 && settled(); }))
+      << "never exposed";
   int before = hd->Refreshes;
   CvFillRecord fill = {0, 0, 5, 5, 0x00ff00};
   layer->Draw(hd, CV_DRAW_FILL, &fill);

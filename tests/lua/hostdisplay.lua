@@ -80,6 +80,7 @@ assert(not again:isopen(), "the widget still holds the closed one")
 -- size, the host's picture follows it and the script hears of it.
 local grow = corvantis.hostdisplay(2, 60, 30)
 local events = {}
+local w0, h0  -- the growing widget's size before the window system makes the window larger
 local w1, h1  -- the growing widget's size when the key arrives (the loop's end closes the window)
 local xresized, keySent = false, false
 -- Keys typed on a widget reach the handler: F1 gives host code 261. A
@@ -94,8 +95,10 @@ corvantis.ondisplay(function(e)
   events[#events + 1] = e
   if e.name == "resize" and e.display == grow then
     grow:fill(0, 0, e.width, e.height, 0x00ff00)
-    -- The first resize after the window system's: the key comes behind it.
-    if xresized and not keySent then
+    -- The first resize to a larger size after the window system's: the
+    -- key comes behind it. (A resize reported before the window system's
+    -- took effect, as under emulation, still has the old size.)
+    if xresized and not keySent and e.width * e.height > w0 * h0 then
       keySent = true
       corvantis.timer(100, type_f1)
     end
@@ -106,7 +109,7 @@ corvantis.ondisplay(function(e)
 end)
 zoad.Set("grow", "Display", 2)
 assert(grow:isopen())
-local w0, h0 = zoad.Get("grow", "Width"), zoad.Get("grow", "Height")
+w0, h0 = zoad.Get("grow", "Width"), zoad.Get("grow", "Height")
 -- Resized once the window is on the screen (later under emulation).
 corvantis.timer(200, function(handle)
   local rc = os.execute(string.format("%s resize '%s' 500 400", xtest, title))
