@@ -224,7 +224,7 @@ while next_seed; do
   if [ -n "$sig" ]; then
     failed=$((failed + 1))
     echo "fuzz_commands: seed $seed failed: $sig (script $script, log $log;" \
-         "last call: $(tac "$log" | grep -a -m1 -o '^#[0-9][0-9]*' || echo none))"
+         "last call: $(grep -a -o '^#[0-9][0-9]*' "$log" | tail -n 1 | grep . || echo none))"
     [ $KEEP_GOING = 1 ] || [ "$TIME" -gt 0 ] || break
   else
     rm -f "$script" "$log"
