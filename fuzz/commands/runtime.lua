@@ -232,7 +232,7 @@ pcall(corvantis.send, main, "ready")
 corvantis.wait()
 port:close()
 ]]
-local peerStarted = false
+local peerPid
 local pid = 0
 do
   local f = io.open("/proc/self/stat", "rb")
@@ -241,13 +241,37 @@ end
 M.peerName = "fuzzpeer-" .. pid
 M.mainName = M.peerName:gsub("peer", "main")
 function special.peer()
-  if peerStarted or not arg or not arg[-1] then return end
-  peerStarted = true
+  if peerPid or not arg or not arg[-1] then return end
   local path = os.tmpname()
   local f = io.open(path, "wb")
   f:write(peerScript)
   f:close()
-  os.execute(arg[-1] .. " " .. path .. " " .. M.mainName .. " " .. M.peerName .. " 2>&1 | sed 's/^/peer: /' >&2 &")
+  -- Its output goes into this run's log, each line marked.
+  os.execute("sh -c 'echo $$ >" .. path .. ".pid; exec " .. arg[-1] .. " " .. path .. " " .. M.mainName .. " " ..
+             M.peerName .. "' 2>&1 | sed -u 's/^/peer: /' >&2 &")
+  for _ = 1, 50 do
+    f = io.open(path .. ".pid", "rb")
+    peerPid = f and f:read("*n")
+    if f then f:close() end
+    if peerPid then break end
+    os.execute("sleep 0.02")
+  end
+  os.remove(path .. ".pid")
+  peerPid = peerPid or -1
+end
+
+-- Asks the second host to end and waits for it (15 s at most, then it is
+-- killed), so that nothing of it outlives the run.
+local function stopPeer()
+  if not peerPid or peerPid <= 0 then return end
+  for _ = 1, 150 do
+    if os.execute("kill -0 " .. peerPid .. " 2>/dev/null") ~= 0 then return end
+    pcall(corvantis.send, M.peerName, "bye")
+    corvantis.pump()
+    os.execute("sleep 0.1")
+  end
+  log("peer: did not end: killed")
+  os.execute("kill -9 " .. peerPid .. " 2>/dev/null")
 end
 
 local steps, handlers, firsts = {}, {}, {}
@@ -411,7 +435,7 @@ function M.run(chunk, definition)
   corvantis.wait()
   waiting = false
   if watch then corvantis.stoptimer(watch) end
-  if peerStarted then pcall(corvantis.send, M.peerName, "bye") end
+  stopPeer()
   log("#end FreeApp")
   zoad.FreeApp()
   for _ = 1, 3 do corvantis.pump() end
