@@ -850,16 +850,18 @@ local function menuBar()
     for i = 1, R(0, 4) do
       local r = R(10)
       local e
+      -- A wrong entry refuses the whole bar: seldom.
+      if r == 3 and R(8) > 1 then r = 4 end
       if r == 1 then
         e = "-"
       elseif r == 2 and depth < 3 then
         local sub = entries(depth + 1)
-        sub[#sub + 1] = {"title", pick({"Sub", "", "a\0b"})}
+        sub[#sub + 1] = {"title", chance(0.05) and "a\0b" or pick({"Sub", ""})}
         e = sub
       elseif r == 3 then
         e = pick({"x", 5, {}, true})
       else
-        e = {{"label", pick({"Open", "", "_Save", "&Quit", "BIG", "a\0b", "Ctrl+O"})}}
+        e = {{"label", chance(0.03) and "a\0b" or pick({"Open", "", "_Save", "&Quit", "BIG", "Ctrl+O"})}}
         if chance(0.4) then e[#e + 1] = {"key", pick({"O", "F5", "Ctrl+Shift+S", "", "Nothing", "q"})} end
         if chance(0.3) then e[#e + 1] = {"id", pick({"i1", "i2", "i3"})} end
         if chance(0.2) then e[#e + 1] = {pick({"toggle", "radio"}), true} end
@@ -872,7 +874,7 @@ local function menuBar()
   local bar = {}
   for i = 1, R(0, 3) do
     local m = entries(1)
-    if chance(0.9) then m[#m + 1] = {"title", pick({"File", "", "Edit", "_Help", "a\0b"})} end
+    if chance(0.95) then m[#m + 1] = {"title", chance(0.05) and "a\0b" or pick({"File", "", "Edit", "_Help"})} end
     bar[#bar + 1] = {i, m}
   end
   return bar
@@ -884,7 +886,9 @@ function host.display()
   local d = displayName()
   if r <= 2 then
     local spec = {}
-    for _, kv in ipairs({{"width", pick({320, 100, 1, 0, -5, 5000})}, {"height", pick({240, 80, 1, 0})},
+    -- A wrong size refuses the display: seldom.
+    for _, kv in ipairs({{"width", chance(0.85) and pick({320, 100, 1}) or pick({0, -5, 5000})},
+                         {"height", chance(0.85) and pick({240, 80, 1}) or 0},
                          {"title", pick(hostTexts)}, {"x", R(0, 800)}, {"y", R(0, 600)},
                          {"sizeable", pick({true, false})}, {"borderless", pick({true, false})},
                          {"noclose", pick({true, false})}, {"noquit", pick({true, false})}}) do
@@ -1012,11 +1016,14 @@ function host.input()
 end
 
 -- A cell of a view being edited (its Edit, a double click or F2), then,
--- now or a moment later, the view, its group or its window changed.
+-- now or a moment later, the view, its group or its window changed. Half
+-- the time a modal dialog runs first, the main window clicked while it
+-- runs, and the edit comes a moment after the dialog has ended (the main
+-- window active again, the pointer over it).
 local editable = {{"lvd", "lvi1"}, {"tvd", "dl1"}, {"lvn"}, {"tv", "l1"}, {"tvd", "dn1"}, {"lvl"}}
 local changes = {{"Disabled", true}, {"Disabled", true}, {"Disabled", false}, {"Hidden", true},
                  {"Visible", false}, {"Open", false}, {"FontSize", 30}, {"Active", 0}}
-function host.editing()
+local function editThenChange()
   local e = pick(editable)
   if e[2] and chance(0.6) then
     call({"DoMethod", e[2], "Edit"})
@@ -1034,6 +1041,22 @@ function host.editing()
     if chance(0.3) then emit() end
   end
   if chance(0.4) then apply() else block("later(#, " .. R(20, 400) .. ", function()", apply) end
+end
+
+function host.editing()
+  if chance(0.5) then return editThenChange() end
+  G.extra = G.extra + 1
+  local dialog = "hd" .. G.extra
+  call({"CreateDialog", '<dialog id="' .. dialog .. '"><vgroup><button>d</button></vgroup></dialog>',
+        pick({"child", "main", "dlg"})})
+  block("later(#, " .. R(50, 200) .. ", function()", function()
+    call({"click", pick(widgetIds()), R(0, 60), R(0, 40), 1})
+  end)
+  block("later(#, " .. R(300, 600) .. ", function()", function()
+    call({"key", pick({"Escape", "space", "Return"}), "top"})
+  end)
+  call({"DoMethod", dialog, "ShowModal"})
+  block("later(#, " .. R(10, 200) .. ", function()", editThenChange)
 end
 
 -- A comparator and an edit handler that answer at random, then calls that
@@ -1066,11 +1089,19 @@ function host.fontSize()
         pick({40, 48, 64, 100, 120, 200, 500, 32767})})
 end
 
--- Crowded horizontal groups: a page view (or other) made in one, several
--- times.
+-- Crowded horizontal groups: a page view of several pages (or another
+-- object) made in one, several times.
 function host.crowd()
   local group = pick({"top", "buttons", "pg4", "hspl"})
   for _ = 1, R(1, 4) do
+    if chance(0.5) then
+      G.counter = G.counter + 1
+      local pages = {}
+      for i = 1, R(2, 6) do
+        pages[i] = '<vgroup title="' .. pick({"Page", "A longer page title", "P" .. i}) .. '"><text>t</text></vgroup>'
+      end
+      call({"CreateObject", '<pageview id="o' .. G.counter .. '">' .. table.concat(pages) .. "</pageview>", group})
+    end
     local c = reference.classOf(G.ref, pick({"pageview", "pageview", "listview", "treeview", "textview", "hgroup"}),
                                 "hgroup")
     if c then makeObject(c, group) end

@@ -20,6 +20,7 @@
 --                             a drag from one widget's spot to another's
 --   close id                  the window manager closes the window of the
 --                             widget (its close button)
+--   focus id                  the keyboard focus to the window of the widget
 --   call fn ...               corvantis.fn(...) (a requester counts as a
 --                             loop the runner ends by Escape if it stays)
 --   make name fn ...          the same, keeping the result under a name
@@ -167,6 +168,12 @@ function special.answers(attribute, seed, count)
     s = (s * 16807) % 2147483647
     return s
   end}
+end
+-- The keyboard focus to the window of a widget (as a click on its frame
+-- gives it).
+function special.focus(id)
+  local x, y = where(id, 1, 1)
+  input("focus", x, y)
 end
 function special.close(id)
   local x, y = windowSpot(id)

@@ -7,7 +7,8 @@
  *                        where the focus is
  *   xinput click X Y [B] moves the pointer to X, Y on the screen and clicks
  *                        button B (default 3, the right button)
- *   xinput focus         gives the focus to the top-most mapped window
+ *   xinput focus [X Y]   gives the focus to the top-most mapped window, or
+ *                        to the top-level window at X, Y
  *   xinput key NAME      also Ctrl+NAME, Alt+NAME, Shift+NAME and their
  *                        combinations (Ctrl+Shift+F1): a menu shortcut
  *   xinput type TEXT     types the printable ASCII characters of TEXT where
@@ -114,9 +115,10 @@ static Window WindowProperty(Display *display, Window window, const char *name) 
 }
 
 /* The client window (the one with WM_STATE) at X, Y, under the frame that
- * the window manager put around it. */
+ * the window manager put around it; without a window manager the top-level
+ * window there. */
 static Window ClientAt(Display *display, int x, int y) {
-  Window root = DefaultRootWindow(display), from = root, child = None;
+  Window root = DefaultRootWindow(display), from = root, child = None, top = None;
   Atom state = XInternAtom(display, "WM_STATE", False);
   int fx, fy;
   for (int depth = 0; depth < 8; depth++) {
@@ -128,9 +130,10 @@ static Window ClientAt(Display *display, int x, int y) {
     XGetWindowProperty(display, child, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
     if (data) XFree(data);
     if (type != None) return child;
+    if (from == root) top = child;
     from = child;
   }
-  return None;
+  return top;
 }
 
 /* Whether a window manager or a tray host is up. */
@@ -223,7 +226,7 @@ int main(int argc, char **argv) {
     XTestFakeKeyEvent(display, key, True, 0);
     XTestFakeKeyEvent(display, key, False, 0);
   } else if (argc >= 2 && !strcmp(argv[1], "focus")) {
-    Window top = TopWindow(display);
+    Window top = argc >= 4 ? ClientAt(display, atoi(argv[2]), atoi(argv[3])) : TopWindow(display);
     if (top != None) XSetInputFocus(display, top, RevertToPointerRoot, CurrentTime);
   } else if (argc >= 3 && !strcmp(argv[1], "key")) {
     PressCombination(display, argv[2]);
