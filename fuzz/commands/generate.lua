@@ -1020,10 +1020,11 @@ end
 -- the time a modal dialog runs first, the main window clicked while it
 -- runs, and the edit comes a moment after the dialog has ended (the main
 -- window active again, the pointer over it).
-local editable = {{"lvd", "lvi1"}, {"tvd", "dl1"}, {"lvn"}, {"tv", "l1"}, {"tvd", "dn1"}, {"lvl"}}
+local editable = {{"lvd", "lvi1"}, {"tvd", "dl1"}, {"lvn"}, {"tv", "l1"}, {"tvd", "dn1"}, {"lvl"}, {"tvd", "dn2"},
+                  {"tv", "n2"}}
 local changes = {{"Disabled", true}, {"Disabled", true}, {"Disabled", false}, {"Hidden", true},
                  {"Visible", false}, {"Open", false}, {"FontSize", 30}, {"Active", 0}}
-local function editThenChange()
+local function editThenChange(disable)
   local e = pick(editable)
   if e[2] and chance(0.6) then
     call({"DoMethod", e[2], "Edit"})
@@ -1035,6 +1036,8 @@ local function editThenChange()
   end
   local target = pick({e[1], e[1], e[1], G.byId[e[1]].parent.id, "main", "right", "left"})
   local change = pick(changes)
+  -- After a modal dialog: most often the view itself disabled.
+  if disable and chance(0.6) then target, change = e[1], changes[1] end
   local function apply()
     if target == "main" and change[1] ~= "Disabled" then target = e[1] end
     call({"Set", target, change[1], change[2]})
@@ -1056,7 +1059,7 @@ function host.editing()
     call({"key", pick({"Escape", "space", "Return"}), "top"})
   end)
   call({"DoMethod", dialog, "ShowModal"})
-  block("later(#, " .. R(10, 200) .. ", function()", editThenChange)
+  block("later(#, " .. R(10, 200) .. ", function()", function() editThenChange(true) end)
 end
 
 -- A comparator and an edit handler that answer at random, then calls that
