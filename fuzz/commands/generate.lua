@@ -742,12 +742,12 @@ local host = {}
 local hostTexts = {"Title", "", "a\0b", "BIG", "ünïcode", "%s%n", "line\nbreak", "x"}
 
 -- A key a requester or a menu gets from the user.
-local answerKeys = {"Return", "Escape", "Escape", "Down", "Up", "Tab", "space", "Left", "Right", "Home", "BackSpace"}
+local answerKeys = {"Return", "Escape", "Escape", "Return", "Escape", "Down", "Tab", "space", "Escape", "Right", "Return"}
 
--- Keys (a later block) that answer a loop about to open: typed text, then
--- moves and Return or Escape.
+-- Keys (a later block) that answer a loop about to open, once it shows:
+-- typed text, then moves and, most of the time, Return or Escape.
 local function answerLater()
-  block("later(#, " .. R(150, 900) .. ", function()", function()
+  block("later(#, " .. R(400, 1200) .. ", function()", function()
     if chance(0.4) then call({"type", pick({"hello", "12", "a b", "-1.5", "Sans 12", "/tmp", "x"}), "top"}) end
     for _ = 1, R(1, 3) do call({"key", pick(answerKeys), "top"}) end
     if chance(0.2) then emit() end
