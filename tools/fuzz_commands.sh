@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the random command generator (fuzz/commands/) in the stand-in host of
-# a build, each seed on an Xvfb server of its own, and fails when a seed
-# crashes, trips a sanitizer, hangs, leaves a host block behind or trips a wx
-# assertion. Best run on the sanitizer build.
+# a build, each seed on an Xvfb server of its own (with a window manager and
+# a tray host when the script's first line asks for them), and fails when a
+# seed crashes, trips a sanitizer, hangs, leaves a host block behind, trips a
+# wx assertion or makes GTK or GLib complain. Best run on the sanitizer
+# build.
 #
 #   tools/fuzz_commands.sh [options] [SEED...]
 #     --build DIR        the build whose corvantis runs (build-sanitize)
@@ -22,10 +24,37 @@
 #   tools/fuzz_commands.sh --shrink FILE     drops calls from a failing script
 #                                            while it fails the same way;
 #                                            writes FILE.min.lua
-# FUZZ_ASSERTIONS=ignore lets wx assertions pass, FUZZ_CRITICALS=ignore the
-# GTK complaints of a broken widget tree (a widget given a second parent, a
-# window used after GTK destroyed it).
+# A seed fails on every GTK, GDK or GLib CRITICAL or WARNING but the few
+# harmless ones listed below (HARMLESS). FUZZ_ASSERTIONS=ignore lets wx
+# assertions pass, FUZZ_CRITICALS=ignore every GTK and GLib complaint;
+# FUZZ_ALLOW lets the messages of known faults pass (see HARMLESS).
 set -uo pipefail
+
+# Inside a seed's X server: starts what the script's first line asks for
+# ("needs wm tray": a window manager, a tray host), waits until each is up,
+# runs the command, then stops them by their process ids.
+if [ "${1:-}" = --inside ]; then
+  needs=$2 xinput=$3
+  shift 3
+  pids=()
+  for need in $needs; do
+    case $need in
+      wm) openbox --sm-disable >/dev/null 2>&1 & ;;
+      tray) trayer >/dev/null 2>&1 & ;;
+      *) continue ;;
+    esac
+    pids+=($!)
+    if ! "$xinput" wait "$need" 30; then
+      echo "fuzz_commands: the $need did not come up" >&2
+      kill "${pids[@]}" 2>/dev/null
+      exit 5
+    fi
+  done
+  "$@"
+  rc=$?
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  exit $rc
+fi
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=build-sanitize
@@ -68,20 +97,54 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # run_script FILE LOG: runs a script; prints its signature (empty: passed).
 run_script() {
-  local file=$1 log=$2 home rc
+  local file=$1 log=$2 home rc needs
   home=$(mktemp -d)
+  needs=$(head -n 1 "$file" | sed -n 's/.*; needs //p')
+  [ -z "$needs" ] || [ -n "$XINPUT" ] || { echo "no input helper for: $needs"; return; }
+  # GTK's file and font choosers keep their settings through GSettings,
+  # which without a session bus cannot reach dconf: they keep them in memory.
   HOME=$home FUZZ_XINPUT=$XINPUT timeout -k 5 "$RUN_TIMEOUT" "$ROOT/tests/with_display.sh" \
-    env GDK_BACKEND=x11 GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 \
+    "$ROOT/tools/fuzz_commands.sh" --inside "$needs" "$XINPUT" \
+    env GDK_BACKEND=x11 GSETTINGS_BACKEND=memory GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 \
     "$HOST" "$ROOT/fuzz/commands/run.lua" replay "$file" >"$log" 2>&1
   rc=$?
   rm -rf "$home"
   signature "$rc" "$log"
 }
 
-# GTK and GLib complaints that only a broken widget tree gives: a widget put
-# into a second parent, a window or object used after GTK destroyed it.
-GTK_FAULTS=("_gtk_widget_get_parent (widget) == NULL" "GTK_IS_WINDOW (window)"
-            "invalid (NULL) pointer instance" "invalid unclassed pointer")
+# Every complaint of GTK, GDK, GLib and the libraries under them (a CRITICAL
+# or WARNING line) fails a seed, as does every wx assertion: each one is a
+# widget used wrongly, and a fault nearby more often than not. The few known
+# to say nothing about the plug-in are listed here (extended regular
+# expressions), each with the reason:
+HARMLESS=(
+  # wxWebView looks for its WebKit extension in a folder that Debian's
+  # wx web view package leaves empty. wx needs the extension only for the
+  # page's DOM (selections, editing, page text), which the HTML view does
+  # not use: it loads, finds, reads the source and goes back and forth
+  # through WebKit itself.
+  'Web extension not found in'
+  # A combo box's list opened by its Open method, outside any input event:
+  # GTK has no event to take the time and seat of the pop-up from and says
+  # so, then opens the list with the current time, which on X11 grabs and
+  # shows it as a click would.
+  'no trigger event for menu popup'
+)
+# FUZZ_ALLOW (extended regular expressions, one a line) adds messages of
+# faults already known, so that a hunt on code that has them can look past
+# them.
+
+# The first complaint of a log that is not in HARMLESS or FUZZ_ALLOW, without
+# its time stamp, process number and addresses.
+complaint() {
+  local log=$1 allow=("${HARMLESS[@]}") line
+  if [ -n "${FUZZ_ALLOW:-}" ]; then
+    while IFS= read -r line; do [ -n "$line" ] && allow+=("$line"); done <<<"$FUZZ_ALLOW"
+  fi
+  grep -a -E '^(\(|\*\* \()[^)]*\): ([A-Za-z-]+-)?(CRITICAL|WARNING) \*\*' "$log" |
+    grep -a -v -E "$(IFS='|'; echo "${allow[*]}")" | head -n 1 |
+    sed -E 's/^[^)]*\): ([A-Za-z-]+-)?(CRITICAL|WARNING) \*\*: [0-9:.]*: //; s/0x[0-9a-f]+/0x_/g' | cut -c1-90
+}
 
 # The kind of failure a log shows, with the first frame of the plug-in's
 # own code where there is one.
@@ -104,6 +167,7 @@ signature() {
   fi
   if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then echo "hang"; return; fi
   if [ "$rc" = 3 ]; then echo "leak"; return; fi
+  if [ "$rc" = 5 ]; then grep -a -m1 'did not come up' "$log"; return; fi
   if [ "$rc" != 0 ]; then
     echo "exit $rc: $(grep -a -m1 -E 'Gtk-ERROR|GLib-ERROR|error|Error' "$log" | cut -c1-80)"
     return
@@ -112,10 +176,9 @@ signature() {
     echo "wx assertion: $(grep -a -m1 'wx assertion failed' "$log" | sed 's/.*failed at //; s/ in .*//')"
     return
   fi
-  if [ "${FUZZ_CRITICALS:-}" != ignore ] &&
-     grep -a -q -F "${GTK_FAULTS[@]/#/-e}" "$log"; then
-    echo "gtk: $(grep -a -m1 -F "${GTK_FAULTS[@]/#/-e}" "$log" | sed 's/.*CRITICAL \*\*: [0-9:.]*: //; s/.*WARNING \*\*: [0-9:.]*: //' | cut -c1-70)"
-    return
+  if [ "${FUZZ_CRITICALS:-}" != ignore ]; then
+    kind=$(complaint "$log")
+    if [ -n "$kind" ]; then echo "gtk: $kind"; return; fi
   fi
   if ! grep -q '^commands: [0-9]* calls made' "$log"; then echo "did not finish"; fi
 }
@@ -161,7 +224,7 @@ while next_seed; do
   if [ -n "$sig" ]; then
     failed=$((failed + 1))
     echo "fuzz_commands: seed $seed failed: $sig (script $script, log $log;" \
-         "last call: $(tac "$log" | grep -a -m1 -o '^#[0-9]*' || echo none))"
+         "last call: $(grep -a -o '^#[0-9][0-9]*' "$log" | tail -n 1 | grep . || echo none))"
     [ $KEEP_GOING = 1 ] || [ "$TIME" -gt 0 ] || break
   else
     rm -f "$script" "$log"

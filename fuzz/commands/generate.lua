@@ -5,7 +5,10 @@
 -- of every kind and container as the arguments of membership methods
 -- (including the target itself and its ancestors); commands from inside
 -- handlers, synchronous calls and timers, also while a requester, a context
--- menu or a modal dialog is open.
+-- menu or a modal dialog is open; the host's services (requesters, message
+-- ports, the tray, displays, pointers) and the user's input (clicks,
+-- drags, typed text, shortcuts, windows closed) in the shapes of
+-- hostShape.
 --
 -- The script is run by runtime.lua. Every call is one line, numbered in the
 -- order of the text:
@@ -15,6 +18,9 @@
 --   on(n, "Attribute", answer, function(m) ... end)
 --                                            the handler of the next message
 --                                            with that attribute ("*": any)
+--   first(n, function() ... end)             calls before the application
+-- The first line names the seed and its length, and what the runner starts
+-- for it: "-- seed 17: 300 calls; needs wm tray".
 -- A block opens on a line of its own and closes with a line "end)".
 local reference = dofile(GENERATOR_DIR .. "/reference.lua")
 local M = {}
@@ -28,6 +34,8 @@ local D
 -- then closed, the application freed under a context menu of the main
 -- window, a modal dialog's owner freed): they leave R and D alone.
 local E
+-- The same for the host services and the user's input (hostShape).
+local F
 local function pick(t) return t[R(#t)] end
 local function chance(p) return R() < p end
 
@@ -78,6 +86,7 @@ local function literal(v)
   elseif t == "boolean" then
     return tostring(v)
   elseif t == "table" then
+    if v.raw then return v.raw end
     local parts = {}
     for _, kv in ipairs(v) do parts[#parts + 1] = "[" .. literal(kv[1]) .. "] = " .. literal(kv[2]) end
     return "{" .. table.concat(parts, ", ") .. "}"
@@ -719,8 +728,439 @@ function shapes.windowGone()
   end)
 end
 
--- One random call (or a block holding some).
+-- The host's services and the user's input: requesters answered by keys,
+-- message ports (with a second host), the tray icon, host displays on their
+-- own and inside windows, pointers, display menus; drags, typed text, menu
+-- shortcuts, windows closed through the window manager, right clicks on
+-- every kind of widget; a cell being edited while its view changes; a
+-- comparator and an edit handler that answer at random; large font sizes;
+-- crowded groups. Their choices are F's (R is F while they are written),
+-- and their calls do not count towards the script's length, so that a seed
+-- without them is written as before, calls and all.
+local host = {}
+
+local hostTexts = {"Title", "", "a\0b", "BIG", "ünïcode", "%s%n", "line\nbreak", "x"}
+
+-- A key a requester or a menu gets from the user.
+local answerKeys = {"Return", "Escape", "Escape", "Return", "Escape", "Down", "Tab", "space", "Escape", "Right", "Return"}
+
+-- Keys (a later block) that answer a loop about to open, once it shows:
+-- typed text, then moves and, most of the time, Return or Escape.
+local function answerLater()
+  block("later(#, " .. R(400, 1200) .. ", function()", function()
+    if chance(0.4) then call({"type", pick({"hello", "12", "a b", "-1.5", "Sans 12", "/tmp", "x"}), "top"}) end
+    for _ = 1, R(1, 3) do call({"key", pick(answerKeys), "top"}) end
+    if chance(0.2) then emit() end
+  end)
+end
+
+local function options(list)
+  local t = {}
+  for _, kv in ipairs(list) do
+    if chance(0.6) then t[#t + 1] = kv end
+  end
+  if chance(0.1) then t[#t + 1] = {pick({"nonsense", "buttons", "size", "selected"}), pick(junkValues)} end
+  return t
+end
+
+function host.requester()
+  answerLater()
+  local r = R(8)
+  if r == 1 then
+    call({"call", "message", pick(hostTexts), pick(hostTexts),
+          options({{"buttons", pick({"OK", "OK|Cancel", "Yes|No", "Yes|No|Cancel", "A|B|C", "", "|", "a\0b"})},
+                   {"icon", pick({"none", "information", "error", "warning", "question", "x"})}})})
+  elseif r == 2 then
+    call({"call", "filerequest", pick(hostTexts),
+          options({{"directory", pick({"/tmp", "", "/nonexistent", "."})}, {"file", pick({"a.txt", "", "x/y"})},
+                   {"extensions", pick({"jpg|png", "", "|"})}, {"multiple", pick({true, false})},
+                   {"save", pick({true, false})}})})
+  elseif r == 3 then
+    call({"call", "pathrequest", pick(hostTexts), options({{"path", pick({"/tmp", "", "/nonexistent"})}})})
+  elseif r == 4 then
+    call({"call", "stringrequest", pick(hostTexts), pick(hostTexts),
+          options({{"text", pick(hostTexts)}, {"maxlength", pick({0, 1, 5, 1000, -1})},
+                   {"numeric", pick({true, false})}, {"password", pick({true, false})}})})
+  elseif r == 5 then
+    local entries = {}
+    for i = 1, R(0, 30) do entries[#entries + 1] = {i, pick({"one", "two", "x", "", "BIG", "ünï"})} end
+    call({"call", "listrequest", pick(hostTexts), pick(hostTexts), entries,
+          options({{"selected", pick({1, 2, 0, 40, -1})}})})
+  elseif r == 6 then
+    call({"call", "fontrequest", pick(hostTexts),
+          options({{"face", pick({"Sans", "", "Nothing", "Monospace"})}, {"size", pick({1, 12, 24, 200, 0, -5})}})})
+  elseif r == 7 then
+    call({"call", "colorrequest", pick(hostTexts), options({{"color", pick({0, 0xFF0000, 0x123456, -1})}})})
+  else
+    call({"Request", pick(hostTexts), pick(hostTexts), pick({"OK", "OK|Cancel", "Yes|No|Cancel", "A|B|C", "", "|"}),
+          pick({"information", "warning", "nonsense"})})
+  end
+end
+
+local portNames = {"PEER", "MAIN", "p1", "p2", "", "bad name", "a..b", "x/y", string.rep("n", 81), "a\0b"}
+function host.ports()
+  local r = R(6)
+  if r == 1 then
+    call({"peer"})
+  elseif r == 2 then
+    local name = "port" .. R(3)
+    call({"make", name, "openport", pick({"p1", "p2", "p1", "", "bad name", "a..b", string.rep("n", 81)})})
+    if chance(0.3) then call({"use", name, "close"}) end
+  elseif r == 3 then
+    call({"use", "port" .. R(3), pick({"close", "name", "isopen"})})
+  elseif r == 4 then
+    block('on(#, "message", ' .. pick({"nil", "0", "1"}) .. ", function(m)", function()
+      for _ = 1, R(1, 3) do emit() end
+    end)
+  else
+    call({"call", "send", pick(portNames), pick({"hello", "", "a\0b", "BIG", "x", string.rep("m", 70000)})})
+  end
+end
+
+function host.tray()
+  local r = R(6)
+  if r == 1 then
+    call({"call", "tray", pick({1, 2, 99, 0}), pick({"Tip", "", "BIG", "a\0b"})})
+  elseif r == 2 then
+    call({"call", "tray", pick({4, 1, 0, 300}), pick({4, 1, 2}), pick({0xFF00FF00, 0x80FF0000, {}}), "Tip"})
+  elseif r == 3 then
+    call({"call", "tray"})
+  elseif r == 4 then
+    block('on(#, "tray", nil, function(m)', function()
+      for _ = 1, R(1, 3) do emit() end
+    end)
+  else
+    -- A right click shows the application's context menu: Escape ends it.
+    local button = pick({1, 3, 3})
+    if button == 3 then
+      block("later(#, " .. R(200, 700) .. ", function()", function()
+        if chance(0.3) then emit() end
+        call({"key", pick({"Escape", "Escape", "Return", "Down"}), "top"})
+      end)
+    end
+    call({"call", "clicktray", button})
+  end
+end
+
+-- A random menu bar for a display: titles and labels empty now and then,
+-- submenus, separators, shortcuts, check and radio items, wrong shapes.
+local function menuBar()
+  local function entries(depth)
+    local list = {}
+    for i = 1, R(0, 4) do
+      local r = R(10)
+      local e
+      -- A wrong entry refuses the whole bar: seldom.
+      if r == 3 and R(8) > 1 then r = 4 end
+      if r == 1 then
+        e = "-"
+      elseif r == 2 and depth < 3 then
+        local sub = entries(depth + 1)
+        sub[#sub + 1] = {"title", chance(0.05) and "a\0b" or pick({"Sub", ""})}
+        e = sub
+      elseif r == 3 then
+        e = pick({"x", 5, {}, true})
+      else
+        e = {{"label", chance(0.03) and "a\0b" or pick({"Open", "", "_Save", "&Quit", "BIG", "Ctrl+O"})}}
+        if chance(0.4) then e[#e + 1] = {"key", pick({"O", "F5", "Ctrl+Shift+S", "", "Nothing", "q"})} end
+        if chance(0.3) then e[#e + 1] = {"id", pick({"i1", "i2", "i3"})} end
+        if chance(0.2) then e[#e + 1] = {pick({"toggle", "radio"}), true} end
+        if chance(0.2) then e[#e + 1] = {pick({"checked", "disabled"}), pick({true, false})} end
+      end
+      list[#list + 1] = {i, e}
+    end
+    return list
+  end
+  local bar = {}
+  for i = 1, R(0, 3) do
+    local m = entries(1)
+    if chance(0.95) then m[#m + 1] = {"title", chance(0.05) and "a\0b" or pick({"File", "", "Edit", "_Help"})} end
+    bar[#bar + 1] = {i, m}
+  end
+  return bar
+end
+
+local function displayName() return "d" .. R(2) end
+function host.display()
+  local r = R(12)
+  local d = displayName()
+  if r <= 2 then
+    local spec = {}
+    -- A wrong size refuses the display: seldom.
+    for _, kv in ipairs({{"width", chance(0.85) and pick({320, 100, 1}) or pick({0, -5, 5000})},
+                         {"height", chance(0.85) and pick({240, 80, 1}) or 0},
+                         {"title", pick(hostTexts)}, {"x", R(0, 800)}, {"y", R(0, 600)},
+                         {"sizeable", pick({true, false})}, {"borderless", pick({true, false})},
+                         {"noclose", pick({true, false})}, {"noquit", pick({true, false})}}) do
+      if chance(0.5) then spec[#spec + 1] = kv end
+    end
+    if chance(0.5) then spec[#spec + 1] = {"menu", menuBar()} end
+    call({"make", d, "display", spec})
+  elseif r == 3 then
+    call({"use", d, "menu", chance(0.85) and menuBar() or nil})
+  elseif r == 4 then
+    call({"use", d, "menustate", pick({"i1", "i2", "i3", "x"}),
+          chance(0.7) and {{pick({"checked", "disabled"}), pick({true, false, 1})}} or nil})
+  elseif r == 5 then
+    call({"use", d, pick({"fill", "line"}), R(-10, 300), R(-10, 200), R(-10, 300), R(-10, 200), 0xFF8800})
+  elseif r == 6 then
+    call({"use", d, pick({"size", "move"}), R(-5, 900), R(-5, 700)})
+  elseif r == 7 then
+    call({"use", d, pick({"show", "noquit"}), pick({true, false})})
+  elseif r == 8 then
+    call({"use", d, pick({"title", "blit", "vwait", "mouse", "close"}), pick({"T", "", 1, 2})})
+  elseif r == 9 then
+    call({"use", d, "pointer", pick({"arrow", "busy", {raw = "nil"}, "x"})})
+    if chance(0.5) then call({"use", d, pick({"showpointer", "movepointer"}), pick({true, false, 5}), 5}) end
+  elseif r == 10 then
+    block('on(#, "display", ' .. pick({"nil", "0", "1"}) .. ", function(m)", function()
+      for _ = 1, R(1, 3) do emit() end
+    end)
+  else
+    -- The user: a click on the display (it sits at x, y given) or a menu
+    -- shortcut, Escape after a menu opened by F10.
+    if chance(0.5) then
+      call({"at", R(0, 900), R(0, 700), pick({1, 1, 3})})
+    else
+      call({"key", pick({"Ctrl+O", "Ctrl+q", "F5", "Ctrl+Shift+S", "F10", "Alt+f"}), "top"})
+      block("later(#, " .. R(200, 600) .. ", function()", function() call({"key", "Escape", "top"}) end)
+    end
+  end
+end
+
+function host.hostDisplay()
+  local r = R(9)
+  local h = pick({"h1", "h1", "h2", "h3"})
+  if r == 1 then
+    call({"make", h, "hostdisplay", pick({1, 2, 3, 0, -1, 1.5}), pick({64, 1, 0, 2000, 100000}), pick({48, 1, 0, 300})})
+  elseif r == 2 then
+    call({"Set", "cv", "Display", pick({1, 2, 3, 0, -1})})
+  elseif r == 3 then
+    local parent = pick({"pg4", "buttons", "left", "childg", "dlgg", "spv"})
+    makeObject(reference.classOf(G.ref, "corvantis", "vgroup"), parent)
+    G.out[#G.out] = G.out[#G.out]:gsub("<corvantis id=\"([%w]+)\"/>",
+      '<corvantis id="%1" display="' .. pick({1, 2, 3, 9}) .. '"' .. (chance(0.5) and ' fixwidth="false"' or "") .. "/>")
+  elseif r == 4 then
+    call({"use", h, pick({"fill", "line"}), R(-10, 100), R(-10, 60), R(-10, 100), R(-10, 60), 0x00FF00})
+  elseif r == 5 then
+    call({"use", h, pick({"size", "plot"}), R(-2, 400), R(-2, 300), 0xFF0000})
+  elseif r == 6 then
+    call({"use", h, pick({"vwait", "isopen", "close", "showpointer", "movepointer", "blit"}), pick({true, 1, 2, 5}), 3})
+  elseif r == 7 then
+    call({"use", h, "pointer", pick({{raw = "nil"}, "arrow", "busy", {raw = "corvantis.pointer(4, 4, 0xFFFFFFFF)"}})})
+  elseif r == 8 then
+    -- The user on the widget that shows it: clicks, drags, typed keys.
+    call({pick({"click", "menu"}), "cv", R(0, 60), R(0, 40)})
+    if chance(0.6) then call({"type", pick({"abc", "Q", "1 2"})}) end
+  else
+    call({"FreeObject", "cv"})
+  end
+end
+
+function host.pointers()
+  local p = "p" .. R(2)
+  if chance(0.5) then
+    call({"make", p, "pointer", pick({1, 16, 256, 257, 0, -1}), pick({1, 16, 300, 0}),
+          pick({0xFF000000, 0x80FFFFFF, {}, "x"}), pick({0, 3, 20, -1}), pick({0, 3, 20})})
+  else
+    call({"use", p, pick({"free", "free", "size"})})
+  end
+  if chance(0.4) then
+    call({"use", pick({"d1", "d2", "h1", "h2"}), "pointer", "KEPT:" .. p})
+  end
+end
+
+-- Every widget of the definition and of the script, by id.
+local function widgetIds()
+  local list = {}
+  for _, o in ipairs(G.ids) do
+    if o.element and not ({item = 1, column = 1, menu = 1, menubar = 1, accelerator = 1, node = 1, leaf = 1,
+                           application = 1, statusbar = 1})[o.element] then
+      list[#list + 1] = o.id
+    end
+  end
+  return list
+end
+
+function host.input()
+  local r = R(10)
+  local widgets = widgetIds()
+  if r <= 3 then
+    -- A right click (the context menu where there is one), Escape later.
+    call({"menu", pick(widgets), R(100, 700), R(0, 60), R(0, 60)})
+  elseif r <= 5 then
+    local from = pick({"sl", "sb", "hspl", "vspl", "lvn", "lvd", "tv", "tvd", "name", "ed", "pv", "scg", "sc",
+                       pick(widgets)})
+    call({"drag", from, R(0, 80), R(0, 40), chance(0.6) and from or pick(widgets), R(0, 200), R(0, 100),
+          pick({1, 1, 1, 3, 2})})
+  elseif r <= 7 then
+    if chance(0.6) then call({"click", pick({"name", "ed", "cmb", "lvd", "tvd", "lvn", "cv", pick(widgets)}), R(0, 30), R(0, 20)}) end
+    call({"type", pick({"hello world", "x", "12345", "A-Z", "Sans 12", "tab "})})
+    if chance(0.4) then call({"key", pick({"Return", "Tab", "Escape", "BackSpace", "Down"})}) end
+  elseif r <= 9 then
+    call({"key", pick({"Ctrl+N", "Ctrl+Shift+F1", "Alt+x", "Ctrl+F5", "Ctrl+F3", "F10", "Alt+f", "Alt+h",
+                       "Ctrl+c", "Ctrl+v", "Ctrl+a", "Shift+F10"})})
+    block("later(#, " .. R(200, 700) .. ", function()", function() call({"key", "Escape"}) end)
+  else
+    -- The window manager closes a window (its close button), now and then
+    -- with a handler of the request doing more.
+    if chance(0.4) then
+      block('on(#, "CloseRequest", ' .. pick({"nil", "0", "1"}) .. ", function(m)", function()
+        for _ = 1, R(1, 3) do emit() end
+      end)
+    end
+    local w = pick({"main", "child", "dlg"})
+    if chance(0.5) then call({"Set", w, "Open", true}) end
+    call({"close", w})
+  end
+end
+
+-- A cell of a view being edited (its Edit, a double click or F2), then,
+-- now or a moment later, the view, its group or its window changed. Half
+-- the time a modal dialog runs first, the main window clicked while it
+-- runs, and the edit comes a moment after the dialog has ended (the main
+-- window active again, the pointer over it).
+local editable = {{"lvd", "lvi1"}, {"tvd", "dl1"}, {"lvn"}, {"tv", "l1"}, {"tvd", "dn1"}, {"lvl"}, {"tvd", "dn2"},
+                  {"tv", "n2"}}
+local changes = {{"Disabled", true}, {"Disabled", true}, {"Disabled", false}, {"Hidden", true},
+                 {"Visible", false}, {"Open", false}, {"FontSize", 30}, {"Active", 0}}
+local function editThenChange(disable)
+  local e = pick(editable)
+  if e[2] and chance(0.6) then
+    call({"DoMethod", e[2], "Edit"})
+  elseif chance(0.5) then
+    call({"dclick", e[1], R(5, 40), R(25, 45)})
+  else
+    call({"click", e[1], R(5, 40), R(25, 45)})
+    call({"key", "F2"})
+  end
+  local target = pick({e[1], e[1], e[1], G.byId[e[1]].parent.id, "main", "right", "left"})
+  local change = pick(changes)
+  -- After a modal dialog: most often the view itself disabled.
+  if disable and chance(0.6) then target, change = e[1], changes[1] end
+  local function apply()
+    if target == "main" and change[1] ~= "Disabled" then target = e[1] end
+    call({"Set", target, change[1], change[2]})
+    if chance(0.3) then emit() end
+  end
+  if chance(0.4) then apply() else block("later(#, " .. R(20, 400) .. ", function()", apply) end
+end
+
+function host.editing()
+  if chance(0.5) then return editThenChange() end
+  G.extra = G.extra + 1
+  local dialog = "hd" .. G.extra
+  call({"CreateDialog", '<dialog id="' .. dialog .. '"><vgroup><button>d</button></vgroup></dialog>',
+        pick({"child", "main", "dlg"})})
+  block("later(#, " .. R(50, 200) .. ", function()", function()
+    call({"click", pick(widgetIds()), R(0, 60), R(0, 40), 1})
+  end)
+  block("later(#, " .. R(300, 600) .. ", function()", function()
+    call({"key", pick({"Escape", "space", "Return"}), "top"})
+  end)
+  call({"DoMethod", dialog, "ShowModal"})
+  block("later(#, " .. R(10, 200) .. ", function()", function() editThenChange(true) end)
+end
+
+-- A comparator and an edit handler that answer at random, then calls that
+-- sort and edit.
+function host.randomAnswers()
+  call({"answers", pick({"CompareItems", "CompareItems", "StartEditing"}), R(1, 1000000), R(5, 300)})
+  local views = {"lvn", "lvd", "lvl", "tv", "tvd"}
+  for _ = 1, R(1, 4) do
+    local v = pick(views)
+    local r = R(6)
+    if r == 1 then
+      call({"DoMethod", v, "Sort", pick({0, 1, "Reverse", nil})})
+    elseif r == 2 then
+      call({"Set", v, "SortColumn", R(-1, 2)})
+    elseif r == 3 then
+      call({"DoMethod", v, "Insert", pick({"Sorted", "Bottom", "Top", 1}), text(), text()})
+    elseif r == 4 then
+      call({"DoMethod", pick({"lvi1", "dl1", "l1", "n2"}), "Edit"})
+    elseif r == 5 then
+      call({"click", v, R(5, 60), R(2, 12)})  -- the header: sorts where it may
+    else
+      emit()
+    end
+  end
+end
+
+-- Large font sizes: 40 and up on radio groups and anything.
+function host.fontSize()
+  call({"Set", pick({"rd", "rd", "ch", "cb", "lvd", "tv", "ok", "name", "st", "pv", pick(G.ids).id}), "FontSize",
+        pick({40, 48, 64, 100, 120, 200, 500, 32767})})
+end
+
+-- Crowded horizontal groups: a page view of several pages (or another
+-- object) made in one, several times.
+function host.crowd()
+  local group = pick({"top", "buttons", "pg4", "hspl"})
+  for _ = 1, R(1, 4) do
+    if chance(0.5) then
+      G.counter = G.counter + 1
+      local pages = {}
+      for i = 1, R(2, 6) do
+        pages[i] = '<vgroup title="' .. pick({"Page", "A longer page title", "P" .. i}) .. '"><text>t</text></vgroup>'
+      end
+      call({"CreateObject", '<pageview id="o' .. G.counter .. '">' .. table.concat(pages) .. "</pageview>", group})
+    end
+    local c = reference.classOf(G.ref, pick({"pageview", "pageview", "listview", "treeview", "textview", "hgroup"}),
+                                "hgroup")
+    if c then makeObject(c, group) end
+  end
+end
+
+-- Host calls made before the application is: nothing has been on the
+-- screen yet.
+function host.first()
+  for _ = 1, R(1, 3) do
+    local r = R(4)
+    if r <= 2 then host.requester()
+    elseif r == 3 then host.display()
+    else host.ports() end
+  end
+end
+
+local hostShapes = {
+  {host.requester, 3}, {host.ports, 2}, {host.tray, 1}, {host.display, 3}, {host.hostDisplay, 2},
+  {host.pointers, 1}, {host.input, 5}, {host.editing, 2}, {host.randomAnswers, 1}, {host.fontSize, 1},
+  {host.crowd, 1},
+}
+local hostWeight = 0
+for _, s in ipairs(hostShapes) do hostWeight = hostWeight + s[2] end
+
+-- Writes one host shape with F's numbers, its calls not counted.
+-- The lists R picks from are as they were after it: what the shape made is
+-- known by id only, under ids of its own.
+local function withF(fn)
+  local saved, calls, counter = R, G.calls, G.counter
+  local lists = {G.ids, G.made, G.dialogs, G.bookMade, G.menubars, G.trees}
+  local lengths = {}
+  for i, l in ipairs(lists) do lengths[i] = #l end
+  R, G.counter = F, G.hostCounter or 5000
+  fn()
+  G.hostCounter = G.counter
+  R, G.calls, G.counter = saved, calls, counter
+  for i, l in ipairs(lists) do
+    for j = #l, lengths[i] + 1, -1 do l[j] = nil end
+  end
+end
+
+local function hostShape()
+  withF(function()
+    local w = R(hostWeight)
+    for _, s in ipairs(hostShapes) do
+      w = w - s[2]
+      if w <= 0 then return s[1]() end
+    end
+  end)
+end
+
+-- One random call (or a block holding some); now and then (F's choice) a
+-- host shape before it.
 emit = function()
+  if F() < 0.07 then hostShape() end
   local r = R(1080)
   if r > 1000 then
     if G.depth >= 2 then return call({"pump"}) end
@@ -810,6 +1250,7 @@ function M.script(seed, calls, definitionPath)
   R = newRandom(seed)
   D = newRandom(seed + 1000003)
   E = newRandom(seed + 2000029)
+  F = newRandom(seed + 3000017)
   local f = assert(io.open(definitionPath, "rb"))
   local xml = f:read("*a")
   f:close()
@@ -852,8 +1293,15 @@ function M.script(seed, calls, definitionPath)
   for _, t in ipairs(G.contextTargets) do
     if dialogOf(t) then G.dialogTargets[#G.dialogTargets + 1] = t end
   end
-  G.out[1] = string.format("-- seed %d: %d calls", seed, calls)
-  G.out[2] = "local c, step, later, on, BIG, BIGUTF, DEFINITION = ..."
+  -- A window manager and a tray host for some seeds (the runner starts
+  -- them); host calls before the application for some.
+  local needs = {}
+  if F() < 0.5 then needs[#needs + 1] = "wm" end
+  if F() < 0.35 then needs[#needs + 1] = "tray" end
+  G.out[1] = string.format("-- seed %d: %d calls", seed, calls) ..
+             (#needs > 0 and ("; needs " .. table.concat(needs, " ")) or "")
+  G.out[2] = "local c, step, later, on, BIG, BIGUTF, DEFINITION, first = ..."
+  if F() < 0.25 then withF(function() block("first(#, function()", host.first) end) end
   while G.calls < calls do
     block("step(#, function()", function()
       for _ = 1, R(1, 6) do emit() end

@@ -9,7 +9,7 @@
 --       tools/fuzz_commands.sh --shrink)
 -- FUZZ_UPTO=N leaves out the calls numbered above N; FUZZ_XINPUT names the
 -- input helper (fuzz/commands/xinput.c, built as fuzz_xinput) that right
--- clicks, clicks and presses keys; FUZZ_QUIET=1 logs nothing;
+-- clicks, clicks, drags, types and presses keys; FUZZ_QUIET=1 logs nothing;
 -- FUZZ_MESSAGES=1 logs every message the handler gets.
 -- tools/fuzz_commands.sh runs seeds, checks the outcome and shrinks.
 local args = {...}

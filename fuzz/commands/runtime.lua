@@ -12,8 +12,25 @@
 --                             Escape after ms milliseconds
 --   click id [dx dy], dclick id [dx dy]
 --                             left click, double click on the widget
---   key name                  a key press (an X key name) to the focus;
---                             after the Menu key, Escape 300 ms later
+--   key name [top]            a key press (an X key name, Ctrl+N, Alt+x) to
+--                             the focus, or with "top" to the top-most
+--                             window; after the Menu key, Escape 300 ms later
+--   type text [top]           typed text (printable ASCII)
+--   drag id dx dy id2 dx2 dy2 [button]
+--                             a drag from one widget's spot to another's
+--   close id                  the window manager closes the window of the
+--                             widget (its close button)
+--   focus id                  the keyboard focus to the window of the widget
+--   call fn ...               corvantis.fn(...) (a requester counts as a
+--                             loop the runner ends by Escape if it stays)
+--   make name fn ...          the same, keeping the result under a name
+--   use name method ...       name:method(...) on a kept result
+--   peer                      starts a second host that sends each message
+--                             its port "fuzzpeer-PID" gets back to the port
+--                             "fuzzmain-PID" (when open), until "bye" or 30 s
+-- Host messages reach the handlers of on() as attributes "display" (the
+-- event), "message" (data) and "tray". first(n, function() ... end) runs
+-- before the application is made (no window has been on the screen yet).
 -- Calls numbered above FUZZ_UPTO (a global or the environment variable) are
 -- left out, which replays a prefix of the script.
 local M = {}
@@ -105,7 +122,8 @@ function special.dclick(id, dx, dy)
   input("click", x, y, 1)
   input("click", x, y, 1)
 end
-function special.key(name)
+function special.key(name, top)
+  if top then input("focus") end
   -- The Menu key opens the focused widget's context menu: Escape closes it.
   if name == "Menu" then
     menus = menus + 1
@@ -117,7 +135,153 @@ function special.key(name)
   input("key", name)
 end
 
-local steps, handlers = {}, {}
+-- Where the window of a widget is: its window's place (main, child, dlg).
+local function windowSpot(id)
+  local window = windowOf[id] or (id == "child" or id == "dlg") and id or "main"
+  local function get(a)
+    local ok, v = pcall(zoad.Get, window, a)
+    return ok and tonumber(v) or 0
+  end
+  return get("Left") + 20, get("Top") + 10
+end
+
+function special.type(text, top)
+  if top then input("focus") end
+  input("type", "'" .. tostring(text):gsub("[^%w %.,;:!?=+*/_-]", "") .. "'")
+end
+function special.drag(id, dx, dy, id2, dx2, dy2, button)
+  local x1, y1 = where(id, dx, dy)
+  local x2, y2 = where(id2, dx2, dy2)
+  input("drag", x1, y1, x2, y2, button or 1)
+end
+function special.at(x, y, button)
+  input("click", x, y, button or 1)
+end
+-- The next COUNT messages with the attribute get answers at random (from a
+-- generator of the seed): an inconsistent comparator, an edit allowed or
+-- refused at random.
+local answering = {}
+function special.answers(attribute, seed, count)
+  local s = (tonumber(seed) or 1) % 2147483647
+  if s <= 0 then s = 1 end
+  answering[attribute] = {left = tonumber(count) or 10, next = function()
+    s = (s * 16807) % 2147483647
+    return s
+  end}
+end
+-- The keyboard focus to the window of a widget (as a click on its frame
+-- gives it).
+function special.focus(id)
+  local x, y = where(id, 1, 1)
+  input("focus", x, y)
+end
+function special.close(id)
+  local x, y = windowSpot(id)
+  input("close", x, y)
+end
+
+-- Results kept by make, by name.
+local kept = {}
+local requesters = {message = true, filerequest = true, pathrequest = true, stringrequest = true,
+                    listrequest = true, fontrequest = true, colorrequest = true}
+local function result(results)
+  if not quiet and not results[1] then log("   -> " .. show(results[2])) end
+  return results[2]
+end
+-- "PEER" and "MAIN" in the arguments stand for the names of the ports.
+-- "KEPT:name" a result kept by make.
+local function resolve(...)
+  local args = {...}
+  for i = 1, select("#", ...) do
+    if args[i] == "PEER" then args[i] = M.peerName elseif args[i] == "MAIN" then args[i] = M.mainName end
+    if type(args[i]) == "string" and args[i]:sub(1, 5) == "KEPT:" then args[i] = kept[args[i]:sub(6)] end
+  end
+  return args
+end
+local function hostCall(fn, ...)
+  local args = resolve(...)
+  local f = corvantis[fn]
+  if not f then return false, "no corvantis." .. tostring(fn) end
+  if requesters[fn] then running[#running + 1] = {start = os.time()} end
+  local results = {pcall(f, unpack(args, 1, select("#", ...)))}
+  if requesters[fn] then running[#running] = nil end
+  return unpack(results)
+end
+function special.call(fn, ...)
+  result({hostCall(fn, ...)})
+end
+function special.make(name, fn, ...)
+  local results = {hostCall(fn, ...)}
+  if results[1] then kept[name] = results[2] end
+  result(results)
+end
+function special.use(name, method, ...)
+  local o = kept[name]
+  if o == nil then return end
+  local count = select("#", ...)
+  local args = resolve(...)
+  result({pcall(function() return o[method](o, unpack(args, 1, count)) end)})
+end
+
+-- The second host of message port exchanges.
+local peerScript = [[
+local main, me = ...
+os.remove(arg[0])
+corvantis.require("velkara")
+local port = corvantis.openport(me)
+local done = false
+corvantis.onmessage(function(data)
+  if data == "bye" then done = true; corvantis.quit(0); return end
+  pcall(corvantis.send, main, data)
+end)
+corvantis.timer(30000, function() corvantis.quit(0) end)
+pcall(corvantis.send, main, "ready")
+corvantis.wait()
+port:close()
+]]
+local peerPid
+local pid = 0
+do
+  local f = io.open("/proc/self/stat", "rb")
+  if f then pid = f:read("*n") or 0; f:close() end
+end
+M.peerName = "fuzzpeer-" .. pid
+M.mainName = M.peerName:gsub("peer", "main")
+function special.peer()
+  if peerPid or not arg or not arg[-1] then return end
+  local path = os.tmpname()
+  local f = io.open(path, "wb")
+  f:write(peerScript)
+  f:close()
+  -- Its output goes into this run's log, each line marked.
+  os.execute("sh -c 'echo $$ >" .. path .. ".pid; exec " .. arg[-1] .. " " .. path .. " " .. M.mainName .. " " ..
+             M.peerName .. "' 2>&1 | sed -u 's/^/peer: /' >&2 &")
+  for _ = 1, 50 do
+    f = io.open(path .. ".pid", "rb")
+    peerPid = f and f:read("*n")
+    if f then f:close() end
+    if peerPid then break end
+    os.execute("sleep 0.02")
+  end
+  os.remove(path .. ".pid")
+  peerPid = peerPid or -1
+end
+
+-- Asks the second host to end and waits for it (15 s at most, then it is
+-- killed), so that nothing of it outlives the run.
+local function stopPeer()
+  if not peerPid or peerPid <= 0 then return end
+  for _ = 1, 150 do
+    if os.execute("kill -0 " .. peerPid .. " 2>/dev/null") ~= 0 then return end
+    pcall(corvantis.send, M.peerName, "bye")
+    corvantis.pump()
+    os.execute("sleep 0.1")
+  end
+  log("peer: did not end: killed")
+  os.execute("kill -9 " .. peerPid .. " 2>/dev/null")
+end
+
+local steps, handlers, firsts = {}, {}, {}
 M.calls = 0
 
 local function c(n, command, ...)
@@ -158,6 +322,11 @@ local function later(n, ms, fn)
   end)
 end
 
+local function first(n, fn)
+  if n > upto then return end
+  firsts[#firsts + 1] = fn
+end
+
 local function on(n, attribute, answer, fn)
   if n > upto then return end
   handlers[#handlers + 1] = {n = n, attribute = attribute, answer = answer, fn = fn}
@@ -172,8 +341,14 @@ local function defaultAnswer(msg)
   return 1
 end
 
+local randomAnswers = {-1, 0, 1, 2, -2, 1000000, -2147483648}
 local function handler(msg)
   if messages then log("(message " .. tostring(msg.id) .. " " .. tostring(msg.attribute) .. ")") end
+  local a = answering[msg.attribute]
+  if a and a.left > 0 then
+    a.left = a.left - 1
+    return randomAnswers[a.next() % #randomAnswers + 1]
+  end
   for i, h in ipairs(handlers) do
     if h.attribute == "*" or h.attribute == msg.attribute then
       table.remove(handlers, i)
@@ -195,10 +370,34 @@ function M.run(chunk, definition)
   corvantis.icon(1, 4, 4, 0xFF00FF00)
   corvantis.require("velkara")
   corvantis.handler("Velkara", handler)
+  -- The host services' messages go to the script's handlers too.
+  corvantis.ondisplay(function(event)
+    handler({attribute = "display", id = event.name, event = event})
+  end)
+  corvantis.onmessage(function(data)
+    handler({attribute = "message", id = #data, data = data})
+  end)
+  corvantis.ontray(function() handler({attribute = "tray", id = "tray"}) end)
+  -- The picture of the definition's <corvantis display="1"/>.
+  kept.h1 = corvantis.hostdisplay(1, 64, 48)
+  kept.h1:fill(0, 0, 64, 48, 0x336699)
+  kept.mainport = corvantis.openport(M.mainName)
+  chunk(c, step, later, on, BIG, BIGUTF, definition, first)
+  if #firsts > 0 then
+    -- Ends a requester of the first calls that stays open, as below.
+    local early = corvantis.timer(400, function()
+      local call = running[#running]
+      if call and os.time() - call.start >= 2 then input("escape") end
+    end, true)
+    for _, fn in ipairs(firsts) do
+      local okFirst, errFirst = pcall(fn)
+      if not okFirst then log("   first failed: " .. tostring(errFirst)) end
+    end
+    corvantis.stoptimer(early)
+  end
   log("#0 CreateApp DEFINITION")
   local ok, err = pcall(zoad.CreateApp, definition)
   assert(ok, "the definition was refused: " .. tostring(err))
-  chunk(c, step, later, on, BIG, BIGUTF, definition)
   local next, idle = 1, 0
   local waiting, watch = true, nil
   corvantis.timer(5, function(handle)
@@ -243,6 +442,7 @@ function M.run(chunk, definition)
   corvantis.wait()
   waiting = false
   if watch then corvantis.stoptimer(watch) end
+  stopPeer()
   log("#end FreeApp")
   zoad.FreeApp()
   for _ = 1, 3 do corvantis.pump() end
