@@ -7,6 +7,7 @@
 #include "velkara/events.h"
 
 void DestroyWxObject(void *object) {}
+void DestroyFreedWidgets(void *const *objects, int count) {}
 void ReleaseWindowIds(intptr_t *idCache) {}
 void FreeImageRegistry(void) {}
 void DeleteBitmap(void *bitmap) {}

@@ -65,7 +65,9 @@ bool IsWaiting(const char *name) {
   return false;
 }
 
-void CollectId(ZoadObject *obj, void *context) { ((std::vector<std::string> *)context)->push_back(obj->Id); }
+void CollectId(ZoadObject *obj, void *context) {
+  ((std::vector<std::string> *)context)->push_back((const char *)obj->Id);
+}
 
 // The names the object's class takes: its own rows, the common ones and
 // those of its super classes; attributes with one of the flags (FlagS for
