@@ -392,6 +392,19 @@ class Complaints {
   ~Complaints() { Active = nullptr; }
   std::vector<std::string> Messages;
 
+  // The messages but those of GTK's file chooser about its own file list,
+  // which it gives when the test's answer meets it still busy with the
+  // folder's files (seen with every core busy): those come from the test
+  // driving the chooser, not from the requester.
+  std::vector<std::string> OutsideTheChoosersList() const {
+    std::vector<std::string> kept;
+    for (const std::string &m : Messages)
+      if (m.find("GTK_IS_TREE_VIEW (tree_view)") == std::string::npos &&
+          m.find("GTK_IS_TREE_SELECTION (selection)") == std::string::npos)
+        kept.push_back(m);
+    return kept;
+  }
+
  private:
   enum { Critical = 1 << 3, Warning = 1 << 4 };
   static Complaints *Active;
@@ -550,7 +563,7 @@ TEST_F(Requesters, OneFileIsReturnedAsItsPath) {
   EXPECT_EQ(result, nullptr);
   EXPECT_TRUE(style & wxFD_SAVE);
   EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
-  EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+  EXPECT_TRUE(complaints.OutsideTheChoosersList().empty()) << complaints.OutsideTheChoosersList().front();
 }
 
 TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
@@ -578,7 +591,7 @@ TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
   result = (char *)"sentinel";
   ASSERT_EQ(FileRequest(nullptr, "Open", CV_FILEREQ_MULTIPLE, &result, tags), 0);
   EXPECT_EQ(result, nullptr);
-  EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+  EXPECT_TRUE(complaints.OutsideTheChoosersList().empty()) << complaints.OutsideTheChoosersList().front();
 }
 
 TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
@@ -605,7 +618,7 @@ TEST_F(Requesters, PathRequestReturnsTheChosenFolder) {
   result = (char *)"sentinel";
   ASSERT_EQ(PathRequest(nullptr, "Folder", 0, &result, nullptr), 0);
   EXPECT_EQ(result, nullptr);
-  EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+  EXPECT_TRUE(complaints.OutsideTheChoosersList().empty()) << complaints.OutsideTheChoosersList().front();
 }
 
 // ---------------------------------------------------------------- strings and lists
