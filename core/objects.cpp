@@ -909,6 +909,14 @@ void FlushGoneWidgets() {
   }
 }
 
+// 1 when object was destroyed while the records being freed now were
+// (the records learn of it when the freeing is over).
+int GoneWhileFreeingHolds(const void *object) {
+  for (int i = 0; i < GoneCount; i++)
+    if (GoneWhileFreeing[i] == object) return 1;
+  return 0;
+}
+
 }  // namespace
 
 void ForgetDestroyedWidgets(void *const *objects, int count) {
@@ -1219,9 +1227,18 @@ void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRe
   }
   Release(obj);
   FreeOneObject(vm, obj, 0);
-  if (!keepBackend && former) {
-    if (widgets) DestroyFreedWidgets(widgets, count);
-    else DestroyFreedWidgets(&former, 1);
+  // A widget that went with another one during this freeing (a menu with
+  // its bar's window) is not destroyed again: when the object's own went,
+  // everything inside it went too.
+  if (!keepBackend && former && !GoneWhileFreeingHolds(former)) {
+    if (widgets) {
+      int live = 0;
+      for (int i = 0; i < count; i++)
+        if (!GoneWhileFreeingHolds(widgets[i])) widgets[live++] = widgets[i];
+      DestroyFreedWidgets(widgets, live);
+    } else {
+      DestroyFreedWidgets(&former, 1);
+    }
   }
   if (widgets != kept) HostFree(widgets);
 }
