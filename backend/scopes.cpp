@@ -20,6 +20,7 @@
 #include "subsystems.h"
 #include "wxbackend.h"
 #include "wxlayout.h"
+#include "wxleast.h"
 #include "wxsizer.h"
 
 using namespace layouttag;
@@ -64,8 +65,8 @@ void *BeginGroupContainer(void *vm, ZoadObject *owner, int pageFlag, ZoadObject 
     if (h != -1) h = ScaleIn(h);
     long style = wxHSCROLL | wxVSCROLL;
     if (GetTagValue(AutoBars, tags, 1) == 0) style |= wxALWAYS_SHOW_SB;
-    container = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(w, h), style,
-                                     "panel");
+    container = new wxTakesGtkLeast<wxScrolledWindow>(parent, wxID_ANY, wxDefaultPosition, wxSize(w, h), style,
+                                                      "panel");
   } else if (IsPainted(group) || IsColoured(group)) {
     container = new wxMyPanel(parent, vm, group, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL, "panel");

@@ -12,6 +12,7 @@
 #include "velkara/tables.h"
 #include "subsystems.h"
 #include "wxfactory.h"
+#include "wxleast.h"
 
 #ifdef __WXGTK3__
 // GTK's size requests (only the run-time libraries are installed, not their
@@ -22,6 +23,24 @@ void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
 void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
 }
 #endif
+
+wxSize GtkLeastSize(const wxWindow *window) {
+  int width = 0, height = 0;
+#ifdef __WXGTK3__
+  int natural = 0;
+  if (window && window->m_widget) {
+    gtk_widget_get_preferred_width((_GtkWidget *)window->m_widget, &width, &natural);
+    gtk_widget_get_preferred_height((_GtkWidget *)window->m_widget, &height, &natural);
+  }
+#endif
+  return wxSize(width, height);
+}
+
+void RaiseToGtkLeast(const wxWindow *window, int &width, int &height) {
+  wxSize least = GtkLeastSize(window);
+  if (width >= 0 && width < least.x) width = least.x;
+  if (height >= 0 && height < least.y) height = least.y;
+}
 
 // The own book classes: the base control plus a destructor that forgets the
 // registry entries of the book's image list before the list goes.
@@ -39,29 +58,15 @@ class wxMyNotebook : public wxNotebook {
   // less: squeezed, it is cut at the edge of the window around it.
   wxSize DoGetBestSize() const override {
     wxSize best = wxNotebook::DoGetBestSize();
-    best.IncTo(Least());
+    best.IncTo(GtkLeastSize(this));
     return best;
   }
   void DoSetSize(int x, int y, int width, int height, int flags) override {
-    wxSize least = Least();
-    if (width >= 0 && width < least.x) width = least.x;
-    if (height >= 0 && height < least.y) height = least.y;
+    RaiseToGtkLeast(this, width, height);
     wxNotebook::DoSetSize(x, y, width, height, flags);
   }
 
  private:
-  wxSize Least() const {
-    int width = 0, height = 0;
-#ifdef __WXGTK3__
-    int natural = 0;
-    if (m_widget) {
-      gtk_widget_get_preferred_width((_GtkWidget *)m_widget, &width, &natural);
-      gtk_widget_get_preferred_height((_GtkWidget *)m_widget, &height, &natural);
-    }
-#endif
-    return wxSize(width, height);
-  }
-
   wxDECLARE_CLASS(wxMyNotebook);
 };
 wxIMPLEMENT_CLASS(wxMyNotebook, wxNotebook);

@@ -5,6 +5,7 @@
 #include <wx/scrolwin.h>
 #include "velkara/backend.h"
 #include "velkara/object.h"
+#include "wxleast.h"
 #include "wxmypanel.h"
 
 // A scroll bar whose range, visible part and position are counted in
@@ -46,7 +47,7 @@ void RecalcScrollBar(wxMyScrollBar *bar);
 // size, scroll rate and scroll position are given in script pixels,
 // multiplied by the GUI scale factor when AutoScale is on; with AutoScale the
 // script draws a view of the unscaled size, which is stretched to the window.
-class wxMyScrolledCanvas : public wxScrolled<wxWindow> {
+class wxMyScrolledCanvas : public wxTakesGtkLeast<wxScrolled<wxWindow>> {
  public:
   wxMyScrolledCanvas(wxWindow *parent, CvContext context, bool autoScale, ZoadObject *canvas,
                      wxWindowID id, const wxPoint &pos, const wxSize &size, long style,

@@ -255,7 +255,7 @@ TEST_F(Factory, ScrollgroupGetsSpacersOnlyWhenContentsDoNotFill) {
         EXPECT_TRUE(spacer->IsSpacer());
         EXPECT_EQ(spacer->GetProportion(), 100);
         EXPECT_EQ(spacer->GetFlag(), 0);
-        EXPECT_EQ(spacer->GetSpacer(), wxSize(0, 0));
+        EXPECT_EQ(spacer->GetMinSize(), wxSize(0, 0));  // no room of its own
       }
       EXPECT_TRUE(contents->GetItem(1)->IsWindow());
     }

@@ -313,6 +313,45 @@ TEST_F(SetGet, APageViewGetsTheRoomItsTabsNeed) {
   }
 }
 
+// A scroll group or scroll canvas gets the room its scroll bars need: in a
+// window smaller than what it holds, wx gave it less, and GTK complained at
+// every layout ("size >= 0" in GtkScrollbar). Squeezed, it keeps its room and
+// is cut at the window's edge.
+TEST_F(SetGet, AScrolledWindowGetsTheRoomItsScrollBarsNeed) {
+  const std::string group = "<scrollgroup id=\"sw\" horiz=\"true\"><vgroup><text>In the scroll group</text>"
+                            "<button>B</button></vgroup></scrollgroup>";
+  const std::string canvas = "<scrollcanvas id=\"sw\" virtwidth=\"400\" virtheight=\"300\"/>";
+  struct Case {
+    const char *Name;
+    std::string Body, WindowAttrs;
+  };
+  const Case cases[] = {
+      {"a scroll group under a button, in a short window", group + "<button>x</button>", " width=\"300\" height=\"30\""},
+      {"a scroll canvas beside another, in a short window", canvas + "<scrollcanvas virtwidth=\"400\" virtheight=\"300\"/>",
+       " width=\"300\" height=\"30\""},
+      {"a scroll canvas in a narrow window", "<hgroup><button>B</button>" + canvas + "</hgroup>",
+       " width=\"40\" height=\"200\""},
+      {"a scroll group in a narrow window", "<hgroup><button>B</button>" + group + "</hgroup>",
+       " width=\"40\" height=\"200\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    ScriptTest::Create("<application id=\"app\"><window id=\"main\"" + c.WindowAttrs + "><vgroup id=\"root\">" +
+                       c.Body + "</vgroup></window></application>");
+    wxWindow *sw = Widget<wxWindow>("sw");
+    ASSERT_NE(sw, nullptr);
+    EXPECT_TRUE(Await([&] {
+      wxSize least = GtkLeast(sw), given = GtkAllocated(sw);
+      return gtk_widget_get_mapped((_GtkWidget *)sw->m_widget) && least.x > 0 && least.y > 0 &&
+             given.x >= least.x && given.y >= least.y;
+    })) << "least " << GtkLeast(sw).x << "x" << GtkLeast(sw).y << ", given " << GtkAllocated(sw).x << "x"
+        << GtkAllocated(sw).y;
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
+}
+
 TEST_F(SetGet, APageTitleChangesTheTabText) {
   Create("<pageview id=\"pv\"><vgroup id=\"p1\" title=\"One\"><button>1</button></vgroup>"
          "<vgroup id=\"p2\" title=\"Two\"><button>2</button></vgroup></pageview>");

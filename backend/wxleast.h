@@ -1,0 +1,27 @@
+// Widgets that never take less room than GTK needs to lay them out.
+#pragma once
+#include <wx/window.h>
+
+// GTK's minimum size of the window's widget; 0 x 0 where wx does not run on
+// GTK 3 or the widget is not made.
+wxSize GtkLeastSize(const wxWindow *window);
+
+// Raises a width and height given to the window (-1 keeps its meaning: the
+// current or best size) to GTK's minimum.
+void RaiseToGtkLeast(const wxWindow *window, int &width, int &height);
+
+// A window that never takes less than GTK's minimum: squeezed below it, it is
+// cut at the edge of the window around it. GTK complains at every layout of a
+// widget allocated less than it needs ("size >= 0" of a notebook's tabs or a
+// scrolled window's scroll bars), and then draws it wrong anyway.
+template <class Base>
+class wxTakesGtkLeast : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int flags) override {
+    RaiseToGtkLeast(this, width, height);
+    Base::DoSetSize(x, y, width, height, flags);
+  }
+};
