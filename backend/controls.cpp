@@ -32,6 +32,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/xmlload.h"
+#include "gtkcalls.h"
 #include "subsystems.h"
 #include "wxlayout.h"
 #include "wxbackend.h"
@@ -245,18 +246,6 @@ static wxObject *CreateCycle(const FactoryInputs &in) {
   if (!choices.empty() && active != 0) combo->SetSelection(active);
   return combo;
 }
-
-#ifdef __WXGTK3__
-// GTK's calls for the radio box's frame (only the run-time libraries are
-// installed, not their development headers).
-extern "C" {
-struct _GtkWidget;
-_GtkWidget *gtk_frame_get_label_widget(_GtkWidget *);
-void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
-void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
-unsigned long g_signal_connect_data(void *, const char *, void (*)(void), void *, void (*)(void *, void *), int);
-}
-#endif
 
 namespace {
 

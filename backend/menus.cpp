@@ -10,6 +10,7 @@
 #include <wx/minifram.h>
 #include <wx/windowid.h>
 
+#include "gtkcalls.h"
 #include "wxbackend.h"
 #include "wxmethods.h"
 #include "velkara/errors.h"
@@ -333,14 +334,6 @@ int WidgetHolds(void *outer, void *inner) {
   return HoldsObject(o, i) ? 1 : 0;
 }
 
-#ifdef __WXGTK__
-extern "C" {
-size_t gtk_menu_shell_get_type(void);
-int g_type_check_instance_is_a(void *instance, size_t type);
-void gtk_menu_shell_deactivate(void *shell);
-}
-#endif
-
 void ReleaseMenuBar(void *window, void *bar) {
   wxFrame *frame = window ? dynamic_cast<wxFrame *>((wxObject *)window) : nullptr;
   wxMenuBar *menuBar = bar ? dynamic_cast<wxMenuBar *>((wxObject *)bar) : nullptr;
@@ -358,31 +351,14 @@ void ReleaseMenuBar(void *window, void *bar) {
 }
 
 #ifdef __WXGTK__
-// GTK's calls for shortcut groups (only the run-time libraries are installed,
-// not their development headers).
-extern "C" {
-struct _GSList;
-struct GtkListNode {
-  void *data;
-  GtkListNode *next, *prev;
-};
-_GSList *gtk_accel_groups_from_object(void *object);
-_GSList *g_slist_find(_GSList *list, const void *data);
-void gtk_window_remove_accel_group(void *window, void *group);
-GtkListNode *gtk_widget_list_accel_closures(void *widget);
-void *gtk_accel_group_from_accel_closure(void *closure);
-int gtk_accel_group_disconnect(void *group, void *closure);
-void g_list_free(GtkListNode *list);
-}
-
 namespace {
 
 // Takes the shortcuts of the items of menu and of its submenus out of group.
 void DisconnectShortcuts(wxMenu *menu, void *group) {
   for (wxMenuItem *item : menu->GetMenuItems()) {
     if (void *widget = item->GetMenuItem()) {
-      GtkListNode *closures = gtk_widget_list_accel_closures(widget);
-      for (GtkListNode *c = closures; c; c = c->next)
+      _GList *closures = gtk_widget_list_accel_closures(widget);
+      for (_GList *c = closures; c; c = c->next)
         if (gtk_accel_group_from_accel_closure(c->data) == group) gtk_accel_group_disconnect(group, c->data);
       g_list_free(closures);
     }

@@ -10,18 +10,10 @@
 #include "velkara/backend.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
+#include "gtkcalls.h"
 #include "subsystems.h"
 #include "wxfactory.h"
 
-#ifdef __WXGTK3__
-// GTK's size requests (only the run-time libraries are installed, not their
-// development headers).
-extern "C" {
-struct _GtkWidget;
-void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
-void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
-}
-#endif
 
 // The own book classes: the base control plus a destructor that forgets the
 // registry entries of the book's image list before the list goes.

@@ -26,24 +26,9 @@
 
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
+#include "../backend/gtkcalls.h"
 #include "requesters.h"
 
-#ifdef __WXGTK3__
-// The calls on GLib's type system, Pango's font types and GTK's widgets,
-// declared here: only the run-time libraries are installed, not their
-// development headers.
-extern "C" {
-unsigned long pango_font_family_get_type(void);
-unsigned long pango_font_face_get_type(void);
-void g_type_ensure(unsigned long type);
-void gtk_widget_realize(void *widget);
-void gtk_widget_set_size_request(void *widget, int width, int height);
-void gtk_widget_get_preferred_height(void *widget, int *minimum, int *natural);
-void gtk_scrolled_window_set_min_content_height(void *window, int height);
-void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
-void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);
-}
-#endif
 
 namespace {
 
@@ -217,16 +202,16 @@ static void FitChoiceList(wxSingleChoiceDialog &dialog) {
   if (count == 0) return;
   // GTK measures the rows of a realized view only; the view's height is
   // that of all its rows.
-  gtk_widget_realize(list->m_treeview);
+  gtk_widget_realize((_GtkWidget *)list->m_treeview);
   int minimum = 0, natural = 0;
-  gtk_widget_get_preferred_height(list->m_treeview, &minimum, &natural);
+  gtk_widget_get_preferred_height((_GtkWidget *)list->m_treeview, &minimum, &natural);
   int shown = count < 3 ? 3 : count > 10 ? 10 : count;
   int height = (int)((int64_t)natural * shown / count);
   if (height <= 0) return;
   // The view asks for that height where it shows all its rows, the scrolled
   // window around it where it scrolls; the scrolled window adds its frame
   // (and the room of a horizontal scroll bar).
-  if (count <= 10) gtk_widget_set_size_request(list->m_treeview, -1, height);
+  if (count <= 10) gtk_widget_set_size_request((_GtkWidget *)list->m_treeview, -1, height);
   else gtk_scrolled_window_set_min_content_height(list->m_widget, height);
   gtk_widget_get_preferred_height(list->m_widget, &minimum, &natural);
   list->SetMinSize(wxSize(list->GetMinSize().x, minimum));

@@ -18,7 +18,7 @@
 // vetoed (EditedColumnWatch) instead of opening on freed memory.
 #include <wx/dataview.h>
 
-#include "gtkcalls.h"
+#include "../backend/gtkcalls.h"
 #include "velkara/backend.h"
 #include "velkara/holds.h"
 #include "wxtrees.h"

@@ -10,7 +10,7 @@
 #include <wx/listbox.h>
 
 #include "../backend/wxfactory.h"
-#include "gtkcalls.h"
+#include "../backend/gtkcalls.h"
 #include "wxlists.h"
 
 #ifdef __WXGTK3__

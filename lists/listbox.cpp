@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "gtkcalls.h"
+#include "../backend/gtkcalls.h"
 #include "wxlists.h"
 
 namespace {
