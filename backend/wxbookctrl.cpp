@@ -10,7 +10,6 @@
 #include "velkara/backend.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
-#include "gtkcalls.h"
 #include "subsystems.h"
 #include "wxfactory.h"
 
@@ -42,17 +41,7 @@ class wxMyNotebook : public wxNotebook {
   }
 
  private:
-  wxSize Least() const {
-    int width = 0, height = 0;
-#ifdef __WXGTK3__
-    int natural = 0;
-    if (m_widget) {
-      gtk_widget_get_preferred_width((_GtkWidget *)m_widget, &width, &natural);
-      gtk_widget_get_preferred_height((_GtkWidget *)m_widget, &height, &natural);
-    }
-#endif
-    return wxSize(width, height);
-  }
+  wxSize Least() const { return GtkLeastSize(this); }
 
   wxDECLARE_CLASS(wxMyNotebook);
 };
