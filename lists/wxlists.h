@@ -530,6 +530,9 @@ class wxMyListBox : public wxListBox {
   void DropKeys();
   void SetViewModel(void *model) const;
   static int EndOfTurn(void *box);
+  // Going: stops watching for the end of the turn, and gives a parted view
+  // its rows back.
+  void EndTurnWatch();
 
   bool Sorted;
   ChunkedVector<Key> Keys;  // the sort key of every row, in row order
