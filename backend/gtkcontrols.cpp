@@ -11,6 +11,7 @@
 #include "gtkcalls.h"
 #include "wxfactory.h"
 #include "wxlayout.h"
+#include "wxprivate.h"
 
 // ---------------------------------------------------------------- radio box
 
@@ -28,8 +29,8 @@ namespace {
 // pass, when GTK knows the room the buttons need as well.
 bool RadioTooSmall(wxRadioBox *radio) {
   int width = 0, height = 0, natural = 0;
-  gtk_widget_get_preferred_width((_GtkWidget *)radio->m_widget, &width, &natural);
-  gtk_widget_get_preferred_height((_GtkWidget *)radio->m_widget, &height, &natural);
+  gtk_widget_get_preferred_width(GtkWidgetOf(radio), &width, &natural);
+  gtk_widget_get_preferred_height(GtkWidgetOf(radio), &height, &natural);
   wxSize size = radio->GetSize();
   return size.x < width || size.y < height;
 }
@@ -50,7 +51,7 @@ void RelayoutAround(wxRadioBox *radio) {
 
 void RadioLabelStyled(_GtkWidget *, void *data) {
   wxRadioBox *radio = ((wxWeakRef<wxRadioBox> *)data)->get();
-  if (!radio || radio->IsBeingDeleted() || !radio->m_widget || !RadioTooSmall(radio)) return;
+  if (!radio || radio->IsBeingDeleted() || !GtkWidgetOf(radio) || !RadioTooSmall(radio)) return;
   RelayoutAround(radio);
   radio->CallAfter([radio] {
     if (!radio->IsBeingDeleted() && RadioTooSmall(radio)) RelayoutAround(radio);
@@ -62,7 +63,7 @@ void ForgetRadio(void *data, void *) { delete (wxWeakRef<wxRadioBox> *)data; }
 }  // namespace
 
 void WatchRadioFont(wxRadioBox *radio) {
-  _GtkWidget *label = radio->m_widget ? gtk_frame_get_label_widget((_GtkWidget *)radio->m_widget) : nullptr;
+  _GtkWidget *label = GtkWidgetOf(radio) ? gtk_frame_get_label_widget(GtkWidgetOf(radio)) : nullptr;
   if (!label) return;
   g_signal_connect_data(label, "style-updated", (void (*)(void))RadioLabelStyled, new wxWeakRef<wxRadioBox>(radio),
                         ForgetRadio, 0);
@@ -81,9 +82,9 @@ wxSize GtkLeastSize(const wxWindow *window) {
   int width = 0, height = 0;
 #ifdef __WXGTK3__
   int natural = 0;
-  if (window->m_widget) {
-    gtk_widget_get_preferred_width((_GtkWidget *)window->m_widget, &width, &natural);
-    gtk_widget_get_preferred_height((_GtkWidget *)window->m_widget, &height, &natural);
+  if (GtkWidgetOf(window)) {
+    gtk_widget_get_preferred_width(GtkWidgetOf(window), &width, &natural);
+    gtk_widget_get_preferred_height(GtkWidgetOf(window), &height, &natural);
   }
 #endif
   return wxSize(width, height);
@@ -98,22 +99,13 @@ wxSize GtkLeastSize(const wxWindow *window) {
 // dialog with it, and the button deletes its dialog again when it goes. The
 // button alone owns its dialog, so the dialog leaves that window. (A save
 // picker's button is the generic one: it makes its dialog when clicked.)
-#ifdef __WXGTK__
-struct FileButtonDialog : wxFileButton {
-  static wxDialog *Of(wxFileButton *button) { return button->*(&FileButtonDialog::m_dialog); }
-};
-struct DirButtonDialog : wxDirButton {
-  static wxDialog *Of(wxDirButton *button) { return button->*(&DirButtonDialog::m_dialog); }
-};
-#endif
-
 void ReleaseButtonDialog(wxControl *button) {
 #ifdef __WXGTK__
   wxDialog *dialog = nullptr;
   if (wxFileButton *file = wxDynamicCast(button, wxFileButton))
-    dialog = FileButtonDialog::Of(file);
+    dialog = FileButtonDialog(file);
   else if (wxDirButton *dir = wxDynamicCast(button, wxDirButton))
-    dialog = DirButtonDialog::Of(dir);
+    dialog = DirButtonDialog(dir);
   if (dialog && dialog->GetParent()) dialog->GetParent()->RemoveChild(dialog);
 #else
   (void)button;

@@ -6,6 +6,7 @@
 
 #include "gtkcalls.h"
 #include "wxmenus.h"
+#include "wxprivate.h"
 
 void EndOpenMenuBar(wxMenuBar *menuBar) {
 #ifdef __WXGTK__
@@ -14,7 +15,7 @@ void EndOpenMenuBar(wxMenuBar *menuBar) {
   // the bar, by then a top-level widget of its own, to a call for windows
   // ("invalid cast from 'GtkMenuBar' to 'GtkWindow'"). It ends now, in its
   // window.
-  void *shell = menuBar->m_widget;
+  void *shell = GtkWidgetOf(menuBar);
   if (shell && g_type_check_instance_is_a(shell, gtk_menu_shell_get_type())) gtk_menu_shell_deactivate(shell);
 #else
   (void)menuBar;
@@ -40,8 +41,8 @@ void DisconnectShortcuts(wxMenu *menu, void *group) {
 // Takes the shortcut groups of menu and of the submenus inside it off the
 // GTK window.
 void RemoveShortcutGroups(wxMenu *menu, void *window) {
-  if (menu->m_accel && g_slist_find(gtk_accel_groups_from_object(window), menu->m_accel))
-    gtk_window_remove_accel_group(window, menu->m_accel);
+  if (MenuAccelGroup(menu) && g_slist_find(gtk_accel_groups_from_object(window), MenuAccelGroup(menu)))
+    gtk_window_remove_accel_group(window, MenuAccelGroup(menu));
   for (wxMenuItem *item : menu->GetMenuItems())
     if (wxMenu *sub = item->GetSubMenu()) RemoveShortcutGroups(sub, window);
 }
@@ -61,10 +62,10 @@ void ForgetSubmenuShortcuts(wxMenu *owner, wxMenuItem *item) {
   if (!sub || !owner) return;
   wxMenu *outermost = owner;
   while (outermost->GetParent()) outermost = outermost->GetParent();
-  if (outermost->m_accel) DisconnectShortcuts(sub, outermost->m_accel);
+  if (MenuAccelGroup(outermost)) DisconnectShortcuts(sub, MenuAccelGroup(outermost));
   wxMenuBar *bar = owner->GetMenuBar();
   wxFrame *frame = bar ? bar->GetFrame() : nullptr;
-  if (frame && frame->m_widget) RemoveShortcutGroups(sub, frame->m_widget);
+  if (frame && GtkWidgetOf(frame)) RemoveShortcutGroups(sub, GtkWidgetOf(frame));
 #else
   (void)owner;
   (void)item;

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include "../backend/gtkcalls.h"
+#include "../backend/wxprivate.h"
 #include "requesters.h"
 
 // wxWidgets sizes a choice dialog's list for rows of its own estimate, which
@@ -22,26 +23,26 @@ void FitChoiceList(wxSingleChoiceDialog &dialog) {
   wxListBox *list = nullptr;
   for (wxWindow *child : dialog.GetChildren())
     if ((list = dynamic_cast<wxListBox *>(child))) break;
-  if (!list || !list->m_treeview || !list->m_widget) return;
+  if (!list || !ListBoxTreeView(list) || !GtkWidgetOf(list)) return;
   int count = (int)list->GetCount();
   int horizontal = 0, vertical = 0;
-  gtk_scrolled_window_get_policy(list->m_widget, &horizontal, &vertical);
-  if (count <= 10) gtk_scrolled_window_set_policy(list->m_widget, horizontal, POLICY_NEVER);
+  gtk_scrolled_window_get_policy(GtkWidgetOf(list), &horizontal, &vertical);
+  if (count <= 10) gtk_scrolled_window_set_policy(GtkWidgetOf(list), horizontal, POLICY_NEVER);
   if (count == 0) return;
   // GTK measures the rows of a realized view only; the view's height is
   // that of all its rows.
-  gtk_widget_realize((_GtkWidget *)list->m_treeview);
+  gtk_widget_realize((_GtkWidget *)ListBoxTreeView(list));
   int minimum = 0, natural = 0;
-  gtk_widget_get_preferred_height((_GtkWidget *)list->m_treeview, &minimum, &natural);
+  gtk_widget_get_preferred_height((_GtkWidget *)ListBoxTreeView(list), &minimum, &natural);
   int shown = count < 3 ? 3 : count > 10 ? 10 : count;
   int height = (int)((int64_t)natural * shown / count);
   if (height <= 0) return;
   // The view asks for that height where it shows all its rows, the scrolled
   // window around it where it scrolls; the scrolled window adds its frame
   // (and the room of a horizontal scroll bar).
-  if (count <= 10) gtk_widget_set_size_request((_GtkWidget *)list->m_treeview, -1, height);
-  else gtk_scrolled_window_set_min_content_height(list->m_widget, height);
-  gtk_widget_get_preferred_height(list->m_widget, &minimum, &natural);
+  if (count <= 10) gtk_widget_set_size_request((_GtkWidget *)ListBoxTreeView(list), -1, height);
+  else gtk_scrolled_window_set_min_content_height(GtkWidgetOf(list), height);
+  gtk_widget_get_preferred_height(GtkWidgetOf(list), &minimum, &natural);
   list->SetMinSize(wxSize(list->GetMinSize().x, minimum));
   dialog.GetSizer()->SetSizeHints(&dialog);
   dialog.Layout();

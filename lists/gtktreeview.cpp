@@ -8,6 +8,7 @@
 
 #include "../backend/gtkcalls.h"
 #include "../backend/wxfactory.h"
+#include "../backend/wxprivate.h"
 #include "velkara/backend.h"
 #include "velkara/holds.h"
 #include "wxlists.h"
@@ -31,7 +32,7 @@ static _GtkTreeView *TreeViewOf(wxObject *control) {
     // The view keeps the row at its top in place and measures the rows that
     // came in first: rows inserted above it in this turn move it down.
     if (wxMyListBox *mine = dynamic_cast<wxMyListBox *>(box)) mine->BringViewUpToDate();
-    return box->m_treeview;
+    return ListBoxTreeView(box);
   }
   if (wxDataViewCtrl *dv = KindCast<wxDataViewCtrl>(control)) return (_GtkTreeView *)dv->GtkGetTreeView();
   return nullptr;
@@ -99,13 +100,13 @@ static const size_t kPartAfter = 256;
 // of that would read the selection of a view without rows, and nothing the
 // user chose changes here.
 void wxMyListBox::SetViewModel(void *model) const {
-  _GtkTreeSelection *selection = gtk_tree_view_get_selection(m_treeview);
+  _GtkTreeSelection *selection = gtk_tree_view_get_selection(ListBoxTreeView(this));
   void *self = const_cast<wxMyListBox *>(this);
   const int byData = 1 << 4;  // G_SIGNAL_MATCH_DATA
   g_signal_handlers_block_matched(selection, byData, 0, 0, nullptr, nullptr, self);
-  int search = gtk_tree_view_get_search_column(m_treeview);
-  gtk_tree_view_set_model(m_treeview, model);
-  gtk_tree_view_set_search_column(m_treeview, search);
+  int search = gtk_tree_view_get_search_column(ListBoxTreeView(this));
+  gtk_tree_view_set_model(ListBoxTreeView(this), model);
+  gtk_tree_view_set_search_column(ListBoxTreeView(this), search);
   g_signal_handlers_unblock_matched(selection, byData, 0, 0, nullptr, nullptr, self);
 }
 
@@ -121,7 +122,7 @@ void wxMyListBox::EndTurnWatch() {
 
 void wxMyListBox::BringViewUpToDate() const {
   JoinView();
-  _GtkWidget *view = (_GtkWidget *)m_treeview;
+  _GtkWidget *view = (_GtkWidget *)ListBoxTreeView(this);
   if (!gtk_widget_get_realized(view)) return;
   // Rows that came in since the view last measured its rows are measured
   // now (the view measures some rows each time its size is asked for, and
@@ -153,8 +154,8 @@ void wxMyListBox::JoinView() const {
   if (!Parted) return;
   StoreWaitingRows();
   Parted = false;
-  SetViewModel(m_liststore);
-  g_object_unref(m_liststore);
+  SetViewModel(ListBoxStore(this));
+  g_object_unref(ListBoxStore(this));
 }
 
 void wxMyListBox::CountInsertion() {
@@ -165,18 +166,19 @@ void wxMyListBox::CountInsertion() {
   // A view on screen holds the row it shows at its top, which it keeps
   // there as rows go in above it, and the rows' measured heights, which it
   // answers from: parted from its rows it would lose both.
-  if (gtk_widget_get_realized((_GtkWidget *)m_treeview)) return;
-  if (gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(m_treeview)) > 0) return;
+  if (gtk_widget_get_realized((_GtkWidget *)ListBoxTreeView(this))) return;
+  if (gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(ListBoxTreeView(this))) > 0) return;
   _GtkTreePath *cursor = nullptr;
-  gtk_tree_view_get_cursor(m_treeview, &cursor, nullptr);
+  gtk_tree_view_get_cursor(ListBoxTreeView(this), &cursor, nullptr);
   if (cursor) {
     gtk_tree_path_free(cursor);
     return;
   }
-  for (_GtkAdjustment *a : {gtk_scrollable_get_vadjustment(m_treeview), gtk_scrollable_get_hadjustment(m_treeview)})
+  _GtkTreeView *view = ListBoxTreeView(this);
+  for (_GtkAdjustment *a : {gtk_scrollable_get_vadjustment(view), gtk_scrollable_get_hadjustment(view)})
     if (a && gtk_adjustment_get_value(a) != gtk_adjustment_get_lower(a)) return;
   // The view holds the only other reference to the rows.
-  g_object_ref(m_liststore);
+  g_object_ref(ListBoxStore(this));
   SetViewModel(nullptr);
   Parted = true;
   Partings++;
@@ -365,21 +367,11 @@ void CancelCellEditsWithin(void *window) {
 
 // ---------------------------------------------------------------- data view's pending item
 
-#ifdef __WXGTK__
 // wxGTK's data view remembers the item of its last EnsureVisible and shows
 // it once more in its next idle pass (after the rows got their sizes),
 // asking the model for the item's parents without knowing whether the item
-// still exists. The member is private; an explicit instantiation may name
-// it, and the friend defined there hands it out.
-namespace {
-template <wxDataViewItem wxDataViewCtrl::*Member>
-struct PendingVisibleAccess {
-  friend wxDataViewItem &PendingVisible(wxDataViewCtrl &control) { return control.*Member; }
-};
-wxDataViewItem &PendingVisible(wxDataViewCtrl &control);
-template struct PendingVisibleAccess<&wxDataViewCtrl::m_ensureVisibleDefered>;
-}  // namespace
-#endif
+// still exists. The member is private: PendingVisible (wxprivate.h) hands
+// it out.
 
 void MyTreeModel::ForgetShown(const TreeNode *removed) {
 #ifdef __WXGTK__
