@@ -7,6 +7,7 @@
 #include "velkara/backend.h"
 #include "velkara/events.h"
 #include "velkara/purefuncs.h"
+#include "velkara/tables.h"
 
 RecordField<ZoadObject *> ApplicationObject;
 RecordField<ZoadObject *> WindowList;
@@ -42,12 +43,6 @@ struct FreeingRecords {
     if (--RecordsBeingFreed == 0) FlushGoneWidgets();
   }
 };
-
-const uintptr_t TagContextMenu = 0x8042b704;
-const uintptr_t TagAppContextMenu = 0x80000267;
-const uintptr_t TagBackground = 0x8042545b;
-const uintptr_t TagColor = 0x800000af;
-const uintptr_t TagColumnIcon = 0x8000006b;
 
 bool IsColumn(const ZoadObject *o) {
   return o->ClassIndex == ClassTreeColumn || o->ClassIndex == ClassListviewColumn;
@@ -962,7 +957,8 @@ int CountIconColumns(ZoadObject *obj) {
   int n = 0;
   if (obj)
     for (ZoadObject *c = obj->FirstChild; c && IsColumn(c); c = c->Next)
-      if (GetTagValue(TagColumnIcon, c->CreationTags, 0)) n++;
+      // (A list view column's Icon has the tree column's number.)
+      if (GetTagValue(TAG_TreeColumn_Icon, c->CreationTags, 0)) n++;
   return n;
 }
 
@@ -1039,11 +1035,11 @@ void FreeTagValues(ZoadObject *obj) {
   int ntables = ClassTablesToSearch(obj->ClassIndex, tables);
   for (TagPair *p = obj->CreationTags; p && p->Tag != TAG_DONE; p++) {
     if (p->Tag <= TAG_SKIP || !p->Data) continue;
-    uintptr_t tag = p->Tag == TagBackground ? TagColor : p->Tag;
+    uintptr_t tag = p->Tag == TAG_Background ? TAG_Group_Color : p->Tag;
     AttributeRow *row = NULL;
     for (int t = 0; t < ntables && !row; t++) row = FindRowByTag(tables[t], (uint32_t)tag);
     if (!row || (row->Type != TypeString && row->Type != TypeColour)) continue;
-    if (obj->ContextMenuResolved && (p->Tag == TagContextMenu || p->Tag == TagAppContextMenu)) {
+    if (obj->ContextMenuResolved && (p->Tag == TAG_ContextMenu || p->Tag == TAG_Application_ContextMenu)) {
       p->Data = 0;
       continue;
     }
@@ -1180,7 +1176,7 @@ void ReleaseRefsOfSiblings(ZoadObject *first) {
 void ReleaseRefsOf(ZoadObject *obj) {
   // Only a resolved pair is a reference; before realisation it is a name.
   if (obj->ContextMenuResolved) {
-    TagPair *pair = FindTag(TagContextMenu, obj->CreationTags);
+    TagPair *pair = FindTag(TAG_ContextMenu, obj->CreationTags);
     if (pair && pair->Data) {
       ZoadObject *menu = FindObjectByWidget((void *)pair->Data);
       if (menu && menu->UseCount > 0) menu->UseCount--;
