@@ -86,7 +86,7 @@ int GtkTopRowHidden(wxObject *) { return 0; }
 // ---------------------------------------------------------------- list box's row store
 
 // The list box parts its GTK tree view from the view's row store while many
-// rows go in during one turn (see wxMyListBox): GTK would
+// rows go in during one turn (see wxMyListBox in wxlistbox.h): GTK would
 // place and count every new row in the view, each time.
 #ifdef __WXGTK3__
 // Insertions of one turn after which the view may be parted from its rows:

@@ -1,5 +1,5 @@
 // The list box realisation of a list, with the sorted form's own row order
-// (see wxMyListBox in wxlists.h).
+// (see wxMyListBox in wxlistbox.h).
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
