@@ -246,75 +246,6 @@ static wxObject *CreateCycle(const FactoryInputs &in) {
   return combo;
 }
 
-#ifdef __WXGTK3__
-// GTK's calls for the radio box's frame (only the run-time libraries are
-// installed, not their development headers).
-extern "C" {
-struct _GtkWidget;
-_GtkWidget *gtk_frame_get_label_widget(_GtkWidget *);
-void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
-void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
-unsigned long g_signal_connect_data(void *, const char *, void (*)(void), void *, void (*)(void *, void *), int);
-}
-#endif
-
-namespace {
-
-#ifdef __WXGTK3__
-// A radio box draws its buttons in a GTK frame whose label line, there even
-// without a title, is as high as the font. With a font that grew past the
-// box's room (FontSize 40 on a box laid out for the normal font, also given
-// at creation: wx measures the box before GTK has taken the font), GTK gave
-// the buttons a negative height at every layout and complained. GTK takes a
-// new font into the frame's label just before it lays the window out, and
-// into the buttons after it: the box's window is laid out again at once,
-// which gives the box at least the label's room, and once more after that
-// pass, when GTK knows the room the buttons need as well.
-bool RadioTooSmall(wxRadioBox *radio) {
-  int width = 0, height = 0, natural = 0;
-  gtk_widget_get_preferred_width((_GtkWidget *)radio->m_widget, &width, &natural);
-  gtk_widget_get_preferred_height((_GtkWidget *)radio->m_widget, &height, &natural);
-  wxSize size = radio->GetSize();
-  return size.x < width || size.y < height;
-}
-
-void RelayoutAround(wxRadioBox *radio) {
-  radio->InvalidateBestSize();
-  wxWindow *top = wxGetTopLevelParent(radio);
-  wxWindow *panel = top ? FindRootPanel(top) : nullptr;
-  wxSizer *root = panel ? panel->GetSizer() : nullptr;
-  if (root && root->GetItem(radio, true)) {
-    SaveTopLevelSize(root);
-    RelayoutWindow(root);
-  } else {
-    // In no window's layout (made for a later Append): its own size.
-    radio->SetSize(radio->GetBestSize());
-  }
-}
-
-void RadioLabelStyled(_GtkWidget *, void *data) {
-  wxRadioBox *radio = ((wxWeakRef<wxRadioBox> *)data)->get();
-  if (!radio || radio->IsBeingDeleted() || !radio->m_widget || !RadioTooSmall(radio)) return;
-  RelayoutAround(radio);
-  radio->CallAfter([radio] {
-    if (!radio->IsBeingDeleted() && RadioTooSmall(radio)) RelayoutAround(radio);
-  });
-}
-
-void ForgetRadio(void *data, void *) { delete (wxWeakRef<wxRadioBox> *)data; }
-
-void WatchRadioFont(wxRadioBox *radio) {
-  _GtkWidget *label = radio->m_widget ? gtk_frame_get_label_widget((_GtkWidget *)radio->m_widget) : nullptr;
-  if (!label) return;
-  g_signal_connect_data(label, "style-updated", (void (*)(void))RadioLabelStyled, new wxWeakRef<wxRadioBox>(radio),
-                        ForgetRadio, 0);
-}
-#else
-void WatchRadioFont(wxRadioBox *) {}
-#endif
-
-}  // namespace
-
 static wxObject *CreateRadio(const FactoryInputs &in) {
   TagPair *tags = in.Tags;
   wxArrayString choices;
@@ -516,35 +447,6 @@ static wxObject *CreateColourPicker(const FactoryInputs &in) {
   return new wxColourPickerCtrl(in.Parent, wxID_ANY, colour, wxDefaultPosition,
                                 wxSize(in.Size.GetWidth(), -1), 0, wxDefaultValidator,
                                 "colourpicker");
-}
-
-// GTK's native file and folder buttons make their dialog along with
-// themselves, and wx hangs that dialog under whatever window is open at the
-// time (the active one, else the application's first): a requester's, or any
-// window but the picker's own. That window's destruction would delete the
-// dialog with it, and the button deletes its dialog again when it goes. The
-// button alone owns its dialog, so the dialog leaves that window. (A save
-// picker's button is the generic one: it makes its dialog when clicked.)
-#ifdef __WXGTK__
-struct FileButtonDialog : wxFileButton {
-  static wxDialog *Of(wxFileButton *button) { return button->*(&FileButtonDialog::m_dialog); }
-};
-struct DirButtonDialog : wxDirButton {
-  static wxDialog *Of(wxDirButton *button) { return button->*(&DirButtonDialog::m_dialog); }
-};
-#endif
-
-static void ReleaseButtonDialog(wxControl *button) {
-#ifdef __WXGTK__
-  wxDialog *dialog = nullptr;
-  if (wxFileButton *file = wxDynamicCast(button, wxFileButton))
-    dialog = FileButtonDialog::Of(file);
-  else if (wxDirButton *dir = wxDynamicCast(button, wxDirButton))
-    dialog = DirButtonDialog::Of(dir);
-  if (dialog && dialog->GetParent()) dialog->GetParent()->RemoveChild(dialog);
-#else
-  (void)button;
-#endif
 }
 
 static wxObject *CreatePicker(const FactoryInputs &in) {

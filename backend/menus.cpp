@@ -333,96 +333,14 @@ int WidgetHolds(void *outer, void *inner) {
   return HoldsObject(o, i) ? 1 : 0;
 }
 
-#ifdef __WXGTK__
-extern "C" {
-size_t gtk_menu_shell_get_type(void);
-int g_type_check_instance_is_a(void *instance, size_t type);
-void gtk_menu_shell_deactivate(void *shell);
-}
-#endif
-
 void ReleaseMenuBar(void *window, void *bar) {
   wxFrame *frame = window ? dynamic_cast<wxFrame *>((wxObject *)window) : nullptr;
   wxMenuBar *menuBar = bar ? dynamic_cast<wxMenuBar *>((wxObject *)bar) : nullptr;
   if (!frame || !menuBar || frame->GetMenuBar() != menuBar) return;
-#ifdef __WXGTK__
-  // A bar the user has open (one of its menus shown) stayed active when it
-  // left its window: GTK ended it only when it was destroyed, and then gave
-  // the bar, by then a top-level widget of its own, to a call for windows
-  // ("invalid cast from 'GtkMenuBar' to 'GtkWindow'"). It ends now, in its
-  // window.
-  void *shell = menuBar->m_widget;
-  if (shell && g_type_check_instance_is_a(shell, gtk_menu_shell_get_type())) gtk_menu_shell_deactivate(shell);
-#endif
+  EndOpenMenuBar(menuBar);
   frame->SetMenuBar(nullptr);
 }
 
-#ifdef __WXGTK__
-// GTK's calls for shortcut groups (only the run-time libraries are installed,
-// not their development headers).
-extern "C" {
-struct _GSList;
-struct GtkListNode {
-  void *data;
-  GtkListNode *next, *prev;
-};
-_GSList *gtk_accel_groups_from_object(void *object);
-_GSList *g_slist_find(_GSList *list, const void *data);
-void gtk_window_remove_accel_group(void *window, void *group);
-GtkListNode *gtk_widget_list_accel_closures(void *widget);
-void *gtk_accel_group_from_accel_closure(void *closure);
-int gtk_accel_group_disconnect(void *group, void *closure);
-void g_list_free(GtkListNode *list);
-}
-
-namespace {
-
-// Takes the shortcuts of the items of menu and of its submenus out of group.
-void DisconnectShortcuts(wxMenu *menu, void *group) {
-  for (wxMenuItem *item : menu->GetMenuItems()) {
-    if (void *widget = item->GetMenuItem()) {
-      GtkListNode *closures = gtk_widget_list_accel_closures(widget);
-      for (GtkListNode *c = closures; c; c = c->next)
-        if (gtk_accel_group_from_accel_closure(c->data) == group) gtk_accel_group_disconnect(group, c->data);
-      g_list_free(closures);
-    }
-    if (wxMenu *sub = item->GetSubMenu()) DisconnectShortcuts(sub, group);
-  }
-}
-
-// Takes the shortcut groups of menu and of the submenus inside it off the
-// GTK window.
-void RemoveShortcutGroups(wxMenu *menu, void *window) {
-  if (menu->m_accel && g_slist_find(gtk_accel_groups_from_object(window), menu->m_accel))
-    gtk_window_remove_accel_group(window, menu->m_accel);
-  for (wxMenuItem *item : menu->GetMenuItems())
-    if (wxMenu *sub = item->GetSubMenu()) RemoveShortcutGroups(sub, window);
-}
-
-}  // namespace
-#endif
-
-void ForgetSubmenuShortcuts(wxMenu *owner, wxMenuItem *item) {
-#ifdef __WXGTK__
-  // wx keeps the shortcuts of a menu's items, submenus' included, in the
-  // shortcut group of the outermost menu, and gives the window of its bar the
-  // submenus' own groups too. An item taken out of a menu goes with its GTK
-  // item and its shortcut, but a submenu keeps its items: their shortcuts
-  // would stay in the old group, and the submenu's groups on the old window,
-  // answering their keys there wherever the submenu went.
-  wxMenu *sub = item ? item->GetSubMenu() : nullptr;
-  if (!sub || !owner) return;
-  wxMenu *outermost = owner;
-  while (outermost->GetParent()) outermost = outermost->GetParent();
-  if (outermost->m_accel) DisconnectShortcuts(sub, outermost->m_accel);
-  wxMenuBar *bar = owner->GetMenuBar();
-  wxFrame *frame = bar ? bar->GetFrame() : nullptr;
-  if (frame && frame->m_widget) RemoveShortcutGroups(sub, frame->m_widget);
-#else
-  (void)owner;
-  (void)item;
-#endif
-}
 
 void AttachAccelerators(wxWindow *window, wxAcceleratorTable *table) {
   if (!window || !table) return;

@@ -26,13 +26,6 @@
 
 namespace {
 
-enum : uint32_t {
-  MethodNotify = 0x8042c9cb,
-  MethodKillNotify = 0x8042d240,
-  MethodToolNotify = 0xf76b0239,
-  MethodToolKillNotify = 0xf76b023a,
-};
-
 void Fail(int *error, int code) {
   if (error) *error = code;
 }
@@ -42,13 +35,14 @@ void Fail(int *error, int code) {
 // are refused.
 bool IsUnavailableMethod(uint32_t id) {
   switch (id) {
-    case 0x8042ad89: case 0x8042468c: case 0x804280ec: case 0x804254d5: case 0x8042baab:
-    case 0x804253c2: case 0x80425f17: case 0x8042647e: case 0x804252d8: case 0x80422275:
-    case 0x80000029: case 0x800000b4: case 0x800000b5: case 0x800000ba: case 0x800000bb:
-    case 0x800000bc: case 0x80000277: case 0x80000278:
-    case 0x80020011: case 0x80020012: case 0x8002001e: case 0x8002001f: case 0x8002002b:
-    case 0x800000c2: case 0x800000c3: case 0x800000c6: case 0x800000c7: case 0x800000c8:
-    case 0x800000c9: case 0x8002000c: case 0x80000072:
+    case MID_ListClear: case MID_ListExchange: case MID_ListGetEntry: case MID_ListInsert:
+    case MID_ListJump: case MID_ListMove: case MID_ListGetSelection: case MID_ListRemove:
+    case MID_ListSelect: case MID_ListSort: case MID_ListRename: case MID_ListSetState:
+    case MID_ListGetState: case MID_ListEdit: case MID_ListSetDisabled: case MID_ListGetDisabled:
+    case MID_ListInsertColumn: case MID_ListRemoveColumn:
+    case MID_TreeInsert: case MID_TreeRemove: case MID_TreeOpen: case MID_TreeClose: case MID_TreeGetEntry:
+    case MID_LeafSetState: case MID_LeafSetDisabled: case MID_LeafGetState: case MID_LeafGetDisabled:
+    case MID_LeafEdit: case MID_NodeEdit: case MID_TreeUpdate: case MID_TreeSetIcon:
       return true;
     default:
       return false;
@@ -438,15 +432,15 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
   if (ListCalls.ListMethod(target, message, &listResult)) return listResult;
   if (ListCalls.TreeMethod(target, message, &listResult, error)) return listResult;
   switch (id) {
-    case MethodNotify:
+    case MID_Notify:
       NotifyMessage(object, message, true);
       return 0;
-    case MethodKillNotify:
+    case MID_KillNotify:
       NotifyMessage(object, message, false);
       return 0;
-    case MethodToolNotify:
-    case MethodToolKillNotify:
-      ToolNotifyMessage(object, message, id == MethodToolNotify);
+    case MID_ToolNotify:
+    case MID_ToolKillNotify:
+      ToolNotifyMessage(object, message, id == MID_ToolNotify);
       return 0;
     case MID_GroupAppend:
     case MID_GroupRemove:

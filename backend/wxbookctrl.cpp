@@ -14,34 +14,6 @@
 #include "wxfactory.h"
 #include "wxleast.h"
 
-#ifdef __WXGTK3__
-// GTK's size requests (only the run-time libraries are installed, not their
-// development headers).
-extern "C" {
-struct _GtkWidget;
-void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
-void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
-}
-#endif
-
-wxSize GtkLeastSize(const wxWindow *window) {
-  int width = 0, height = 0;
-#ifdef __WXGTK3__
-  int natural = 0;
-  if (window && window->m_widget) {
-    gtk_widget_get_preferred_width((_GtkWidget *)window->m_widget, &width, &natural);
-    gtk_widget_get_preferred_height((_GtkWidget *)window->m_widget, &height, &natural);
-  }
-#endif
-  return wxSize(width, height);
-}
-
-void RaiseToGtkLeast(const wxWindow *window, int &width, int &height) {
-  wxSize least = GtkLeastSize(window);
-  if (width >= 0 && width < least.x) width = least.x;
-  if (height >= 0 && height < least.y) height = least.y;
-}
-
 // The own book classes: the base control plus a destructor that forgets the
 // registry entries of the book's image list before the list goes.
 class wxMyNotebook : public wxNotebook {

@@ -55,6 +55,15 @@ wxObject *CreateStandardControl(const char *className, const FactoryInputs &in);
 // NULL or a pattern beginning with '*' gives "*". It never grows past 16384
 // bytes: patterns that do not fit are left out whole.
 wxString FileWildcard(const char *pattern);
+
+// GTK's behaviour worked around for the plain controls (gtkcontrols.cpp):
+// a radio box laid out again when its font outgrows its frame; the dialog
+// of a native file or folder button taken off the window wx hung it under.
+// (The least size GTK's widget asks for is in wxleast.h.)
+class wxRadioBox;
+class wxControl;
+void WatchRadioFont(wxRadioBox *radio);
+void ReleaseButtonDialog(wxControl *button);
 // A font from a "Face/size" spec; NULL gives wxNullFont.
 wxFont FontFromSpec(const char *spec);
 

@@ -68,6 +68,10 @@ wxFrame *FrameOfObject(ZoadObject *windowObject);
 // returns 1 when attached, 0 when the window cannot take it (the bar then
 // stays with its record).
 int AttachMenuBar(wxObject *window, wxMenuBar *bar);
+// Ends the open state of a menu bar about to leave its window (GTK keeps a
+// bar the user has open active until it is destroyed). In gtkmenus.cpp, with
+// ForgetSubmenuShortcuts.
+void EndOpenMenuBar(wxMenuBar *menuBar);
 // Before item leaves the menu owner: when it holds a submenu, the shortcuts
 // of the submenu's items leave the shortcut group of owner's outermost menu,
 // and the submenu's own groups leave the window of owner's bar.

@@ -28,22 +28,6 @@
 #include "velkara/purefuncs.h"
 #include "requesters.h"
 
-#ifdef __WXGTK3__
-// The calls on GLib's type system, Pango's font types and GTK's widgets,
-// declared here: only the run-time libraries are installed, not their
-// development headers.
-extern "C" {
-unsigned long pango_font_family_get_type(void);
-unsigned long pango_font_face_get_type(void);
-void g_type_ensure(unsigned long type);
-void gtk_widget_realize(void *widget);
-void gtk_widget_set_size_request(void *widget, int width, int height);
-void gtk_widget_get_preferred_height(void *widget, int *minimum, int *natural);
-void gtk_scrolled_window_set_min_content_height(void *window, int height);
-void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
-void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);
-}
-#endif
 
 namespace {
 
@@ -195,45 +179,6 @@ int FileRequestWildcard(CvTag *tags, wxString *wildcard) {
     }
   }
   return 0;
-}
-
-// wxWidgets sizes a choice dialog's list for rows of its own estimate, which
-// GTK's rows outgrow: the list showed a row or more fewer than meant, and a
-// short list got a vertical scroll bar too short for GTK to lay out, which
-// it logged as a critical. The list is given the height of its rows as GTK
-// measures them instead, all of them up to ten and at least three rows'
-// height; a list whose rows all show has no vertical scroll bar.
-static void FitChoiceList(wxSingleChoiceDialog &dialog) {
-#ifdef __WXGTK3__
-  enum { POLICY_NEVER = 2 };
-  wxListBox *list = nullptr;
-  for (wxWindow *child : dialog.GetChildren())
-    if ((list = dynamic_cast<wxListBox *>(child))) break;
-  if (!list || !list->m_treeview || !list->m_widget) return;
-  int count = (int)list->GetCount();
-  int horizontal = 0, vertical = 0;
-  gtk_scrolled_window_get_policy(list->m_widget, &horizontal, &vertical);
-  if (count <= 10) gtk_scrolled_window_set_policy(list->m_widget, horizontal, POLICY_NEVER);
-  if (count == 0) return;
-  // GTK measures the rows of a realized view only; the view's height is
-  // that of all its rows.
-  gtk_widget_realize(list->m_treeview);
-  int minimum = 0, natural = 0;
-  gtk_widget_get_preferred_height(list->m_treeview, &minimum, &natural);
-  int shown = count < 3 ? 3 : count > 10 ? 10 : count;
-  int height = (int)((int64_t)natural * shown / count);
-  if (height <= 0) return;
-  // The view asks for that height where it shows all its rows, the scrolled
-  // window around it where it scrolls; the scrolled window adds its frame
-  // (and the room of a horizontal scroll bar).
-  if (count <= 10) gtk_widget_set_size_request(list->m_treeview, -1, height);
-  else gtk_scrolled_window_set_min_content_height(list->m_widget, height);
-  gtk_widget_get_preferred_height(list->m_widget, &minimum, &natural);
-  list->SetMinSize(wxSize(list->GetMinSize().x, minimum));
-  dialog.GetSizer()->SetSizeHints(&dialog);
-  dialog.Layout();
-  dialog.Centre(wxBOTH);
-#endif
 }
 
 namespace adapter {
@@ -432,19 +377,6 @@ int ListRequest(CvContext, const char *title, const char *body, const char *entr
 }
 
 // ---------------------------------------------------------------- font and colour
-
-// GTK builds its font chooser from a template whose list names Pango's font
-// family and face types. GTK finds a type by its name only once it exists,
-// or through the program's global symbols; a plug-in loaded with local
-// symbols has neither until some font widget has made them, and the chooser
-// then builds a list without columns and crashes filling it. Making the two
-// types first gives the template what it names.
-static void MakeFontChooserTypes() {
-#ifdef __WXGTK3__
-  g_type_ensure(pango_font_family_get_type());
-  g_type_ensure(pango_font_face_get_type());
-#endif
-}
 
 int FontRequest(CvContext, const char *title, intptr_t, char **result, int *style, CvTag *tags) {
   wxString face = LibcString((const char *)TagData(tags, CV_FONTREQ_FACE, 0));

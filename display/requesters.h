@@ -7,3 +7,10 @@
 // 5, else the one built from the last of them. 0, 1000, or 1055 for a
 // wildcard longer than the 16384-byte filter buffer.
 int FileRequestWildcard(CvTag *tags, wxString *wildcard);
+
+// GTK's behaviour worked around for the requesters (gtkrequesters.cpp): the
+// list of a choice dialog gets the height of GTK's rows, and Pango's font
+// types exist before GTK's font chooser names them.
+class wxSingleChoiceDialog;
+void FitChoiceList(wxSingleChoiceDialog &dialog);
+void MakeFontChooserTypes();

@@ -1,20 +1,12 @@
 // The list box realisation of a list, with the sorted form's own row order
-// (see wxMyListBox in wxlists.h).
+// (see wxMyListBox in wxlistbox.h).
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "gtkcalls.h"
 #include "wxlists.h"
 
 namespace {
-
-// Insertions of one turn after which the view may be parted from its rows:
-// at least this many, and at least a quarter of the rows there are, so that
-// giving the view its rows back (which costs about as much as a quarter of
-// that many insertions with the view there) never costs more than the
-// insertions it saved.
-const size_t kPartAfter = 256;
 
 typedef char *(*GlibTextFunction)(const char *, intptr_t);
 typedef void (*GlibFree)(void *);
@@ -105,15 +97,7 @@ wxMyListBox::wxMyListBox(wxWindow *parent, const wxSize &size, long style, bool 
       Sorted(sorted) {}
 
 wxMyListBox::~wxMyListBox() {
-#ifdef __WXGTK3__
-  if (TurnSource) g_source_remove(TurnSource);
-  TurnSource = 0;
-  if (Parted) {
-    // Emptied while parted, the rows go without the view following each.
-    DoClear();
-    JoinView();
-  }
-#endif
+  EndTurnWatch();
   DropKeys();
 }
 
@@ -141,89 +125,6 @@ void wxMyListBox::StoreWaitingRows() const {
   }
 }
 
-#ifdef __WXGTK3__
-// Changing the model tells the selection it changed; the box's own handler
-// of that would read the selection of a view without rows, and nothing the
-// user chose changes here.
-void wxMyListBox::SetViewModel(void *model) const {
-  _GtkTreeSelection *selection = gtk_tree_view_get_selection(m_treeview);
-  void *self = const_cast<wxMyListBox *>(this);
-  const int byData = 1 << 4;  // G_SIGNAL_MATCH_DATA
-  g_signal_handlers_block_matched(selection, byData, 0, 0, nullptr, nullptr, self);
-  int search = gtk_tree_view_get_search_column(m_treeview);
-  gtk_tree_view_set_model(m_treeview, model);
-  gtk_tree_view_set_search_column(m_treeview, search);
-  g_signal_handlers_unblock_matched(selection, byData, 0, 0, nullptr, nullptr, self);
-}
-
-void wxMyListBox::BringViewUpToDate() const {
-  JoinView();
-  _GtkWidget *view = (_GtkWidget *)m_treeview;
-  if (!gtk_widget_get_realized(view)) return;
-  // Rows that came in since the view last measured its rows are measured
-  // now (the view measures some rows each time its size is asked for, and
-  // its size is asked for anew only after a resize was queued), then the
-  // view is placed again in its own space, which puts the row it keeps at
-  // its top back there: it then answers as it will show the rows when the
-  // loop turns.
-  int minimum = 0, natural = 0, last = -1;
-  for (int i = 0; i < 100 && natural != last; i++) {
-    last = natural;
-    gtk_widget_queue_resize(view);
-    gtk_widget_get_preferred_width(view, &minimum, &natural);
-    gtk_widget_get_preferred_height(view, &minimum, &natural);
-  }
-  GtkRowRect allocation = {0, 0, 0, 0};
-  gtk_widget_get_allocation(view, &allocation);
-  if (allocation.width > 0 && allocation.height > 0) gtk_widget_size_allocate(view, &allocation);
-}
-
-int wxMyListBox::EndOfTurn(void *data) {
-  wxMyListBox *box = (wxMyListBox *)data;
-  box->TurnSource = 0;
-  box->TurnInsertions = 0;
-  box->JoinView();
-  return 0;
-}
-
-void wxMyListBox::JoinView() const {
-  if (!Parted) return;
-  StoreWaitingRows();
-  Parted = false;
-  SetViewModel(m_liststore);
-  g_object_unref(m_liststore);
-}
-
-void wxMyListBox::CountInsertion() {
-  if (!TurnSource) TurnSource = g_idle_add_full(-100 /* G_PRIORITY_HIGH */, &EndOfTurn, this, nullptr);
-  // Looked at every kPartAfter insertions of the turn.
-  if (++TurnInsertions % kPartAfter) return;
-  if (Parted || ScrollAsked || TurnInsertions * 4 < GetCount()) return;
-  // A view on screen holds the row it shows at its top, which it keeps
-  // there as rows go in above it, and the rows' measured heights, which it
-  // answers from: parted from its rows it would lose both.
-  if (gtk_widget_get_realized((_GtkWidget *)m_treeview)) return;
-  if (gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(m_treeview)) > 0) return;
-  _GtkTreePath *cursor = nullptr;
-  gtk_tree_view_get_cursor(m_treeview, &cursor, nullptr);
-  if (cursor) {
-    gtk_tree_path_free(cursor);
-    return;
-  }
-  for (_GtkAdjustment *a : {gtk_scrollable_get_vadjustment(m_treeview), gtk_scrollable_get_hadjustment(m_treeview)})
-    if (a && gtk_adjustment_get_value(a) != gtk_adjustment_get_lower(a)) return;
-  // The view holds the only other reference to the rows.
-  g_object_ref(m_liststore);
-  SetViewModel(nullptr);
-  Parted = true;
-  Partings++;
-}
-#else
-int wxMyListBox::EndOfTurn(void *) { return 0; }
-void wxMyListBox::JoinView() const {}
-void wxMyListBox::BringViewUpToDate() const {}
-void wxMyListBox::CountInsertion() {}
-#endif
 
 unsigned int wxMyListBox::GetCount() const { return wxListBox::GetCount() + (unsigned)Waiting.size(); }
 

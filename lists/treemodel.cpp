@@ -224,38 +224,6 @@ void FreeSubtree(TreeNode *node) {
 
 // ---------------------------------------------------------------- model
 
-#ifdef __WXGTK__
-// wxGTK's data view remembers the item of its last EnsureVisible and shows
-// it once more in its next idle pass (after the rows got their sizes),
-// asking the model for the item's parents without knowing whether the item
-// still exists. The member is private; an explicit instantiation may name
-// it, and the friend defined there hands it out.
-namespace {
-template <wxDataViewItem wxDataViewCtrl::*Member>
-struct PendingVisibleAccess {
-  friend wxDataViewItem &PendingVisible(wxDataViewCtrl &control) { return control.*Member; }
-};
-wxDataViewItem &PendingVisible(wxDataViewCtrl &control);
-template struct PendingVisibleAccess<&wxDataViewCtrl::m_ensureVisibleDefered>;
-}  // namespace
-#endif
-
-void MyTreeModel::ForgetShown(const TreeNode *removed) {
-#ifdef __WXGTK__
-  if (!Control) return;
-  wxDataViewItem &pending = PendingVisible(*Control);
-  // The item waiting is always a live node: it is forgotten here before any
-  // node of its line is freed.
-  for (const TreeNode *n = (const TreeNode *)pending.GetID(); n; n = n->Parent)
-    if (n == removed) {
-      pending = wxDataViewItem();
-      return;
-    }
-#else
-  (void)removed;
-#endif
-}
-
 MyTreeModel::MyTreeModel(ZoadObject *tree) : Tree(tree), Root(new TreeNode(nullptr)) {}
 
 MyTreeModel::~MyTreeModel() {

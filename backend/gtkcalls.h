@@ -1,10 +1,14 @@
-// The GLib and GTK calls the lists make on the toolkit's tree views directly,
-// declared here: only the run-time libraries are installed, not their
-// development headers.
+// Every GLib, GObject, GDK, GTK and Pango function the plug-in calls
+// directly, declared once here: only the run-time libraries are installed,
+// not their development headers. The workarounds that call them sit with
+// their widget family: backend/gtkcontrols.cpp (radio box, notebook,
+// file buttons), backend/gtkmenus.cpp (menu bars, shortcut groups),
+// lists/gtktreeview.cpp (list boxes and data views) and
+// display/gtkrequesters.cpp (the requesters' dialogs).
 #pragma once
-#include <wx/defs.h>  // says whether wx runs on GTK 3
+#include <wx/defs.h>  // says whether wx runs on GTK
 
-#ifdef __WXGTK3__
+#ifdef __WXGTK__
 #include <stddef.h>
 #include <stdint.h>
 
@@ -16,40 +20,67 @@ struct _GtkTreeViewColumn;
 struct _GtkTreeSelection;
 struct _GtkAdjustment;
 struct _GtkCellArea;
+struct _GSList;
 struct GtkRowRect {
   int x, y, width, height;
 };
-
-unsigned g_idle_add_full(int priority, int (*function)(void *), void *data, void (*notify)(void *));
-int g_source_remove(unsigned id);
-void *g_object_ref(void *);
-void g_object_unref(void *);
-unsigned g_signal_handlers_block_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
-unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
-unsigned long g_signal_connect_data(void *, const char *, void (*)(void), void *, void (*)(void *, void *), int);
-void g_signal_handler_disconnect(void *, unsigned long);
-unsigned g_signal_lookup(const char *, unsigned long);
-unsigned long g_signal_handler_find(void *, int, unsigned, uint32_t, void *, void *, void *);
-unsigned long g_type_from_name(const char *);
-void g_object_set(void *, const char *, ...);
 struct _GList {
   void *data;
   _GList *next, *prev;
 };
-_GList *gtk_menu_get_for_attach_widget(_GtkWidget *);
-void gtk_menu_popdown(void *);
-void gtk_cell_editable_editing_done(void *);
+
+// ---- GLib and GObject
+unsigned g_idle_add_full(int priority, int (*function)(void *), void *data, void (*notify)(void *));
+int g_source_remove(unsigned id);
+void *g_object_ref(void *);
+void g_object_unref(void *);
+void g_object_set(void *, const char *, ...);
+unsigned g_signal_handlers_block_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
+unsigned g_signal_handlers_unblock_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
 unsigned g_signal_handlers_disconnect_matched(void *, int, unsigned, uint32_t, void *, void *, void *);
-_GtkWidget *gtk_widget_get_parent(_GtkWidget *);
+unsigned long g_signal_connect_data(void *, const char *, void (*)(void), void *, void (*)(void *, void *), int);
+void g_signal_handler_disconnect(void *, unsigned long);
 void g_signal_handler_block(void *, unsigned long);
 void g_signal_handler_unblock(void *, unsigned long);
+unsigned g_signal_lookup(const char *, unsigned long);
+unsigned long g_signal_handler_find(void *, int, unsigned, uint32_t, void *, void *, void *);
+unsigned long g_type_from_name(const char *);
+void g_type_ensure(unsigned long type);
+int g_type_check_instance_is_a(void *instance, size_t type);
+_GSList *g_slist_find(_GSList *list, const void *data);
+void g_list_free(_GList *list);
 
+// ---- Pango
+unsigned long pango_font_family_get_type(void);
+unsigned long pango_font_face_get_type(void);
+
+// ---- GTK widgets
+_GtkWidget *gtk_widget_get_parent(_GtkWidget *);
 int gtk_widget_get_realized(_GtkWidget *);
+void gtk_widget_realize(_GtkWidget *);
 void gtk_widget_get_preferred_width(_GtkWidget *, int *, int *);
 void gtk_widget_get_preferred_height(_GtkWidget *, int *, int *);
+void gtk_widget_set_size_request(_GtkWidget *, int width, int height);
 void gtk_widget_queue_resize(_GtkWidget *);
 void gtk_widget_get_allocation(_GtkWidget *, GtkRowRect *);
 void gtk_widget_size_allocate(_GtkWidget *, GtkRowRect *);
+_GtkWidget *gtk_frame_get_label_widget(_GtkWidget *);
+void gtk_scrolled_window_set_min_content_height(void *window, int height);
+void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
+void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);
+
+// ---- GTK menus and shortcut groups
+_GList *gtk_menu_get_for_attach_widget(_GtkWidget *);
+void gtk_menu_popdown(void *);
+size_t gtk_menu_shell_get_type(void);
+void gtk_menu_shell_deactivate(void *shell);
+_GSList *gtk_accel_groups_from_object(void *object);
+void gtk_window_remove_accel_group(void *window, void *group);
+_GList *gtk_widget_list_accel_closures(void *widget);
+void *gtk_accel_group_from_accel_closure(void *closure);
+int gtk_accel_group_disconnect(void *group, void *closure);
+
+// ---- GTK tree views
 _GtkTreePath *gtk_tree_path_new_from_indicesv(int *, size_t);
 void gtk_tree_path_free(_GtkTreePath *);
 void gtk_tree_view_set_model(_GtkTreeView *, void *);
@@ -72,5 +103,6 @@ void *gtk_cell_area_get_edited_cell(_GtkCellArea *);
 void gtk_cell_area_stop_editing(_GtkCellArea *, int);
 void *gtk_cell_area_get_focus_cell(_GtkCellArea *);
 void gtk_cell_area_set_focus_cell(_GtkCellArea *, void *);
+void gtk_cell_editable_editing_done(void *);
 }
 #endif
