@@ -183,6 +183,20 @@ int FileRequestWildcard(CvTag *tags, wxString *wildcard) {
 
 namespace adapter {
 
+// wx's text and choice dialogs end their modal run from their OK button and
+// from a double click on the list without asking whether the run has ended
+// already. A second such event taken in the turn that ended the dialog (two
+// Returns, or a double click and a Return, handled together on a busy
+// machine) reached EndModal again for a dialog no longer modal, and wx
+// asserted. Once the run has ended, those events do nothing.
+static void EndsOnce(wxDialog &dialog) {
+  auto ending = [&dialog](wxCommandEvent &event) {
+    if (dialog.IsModal()) event.Skip();
+  };
+  dialog.Bind(wxEVT_BUTTON, ending, wxID_OK);
+  dialog.Bind(wxEVT_LISTBOX_DCLICK, ending);
+}
+
 // ---------------------------------------------------------------- message box
 
 static int CustomLabelRequest(const char *title, const char *body, int *result, CvTag *tags) {
@@ -200,6 +214,7 @@ static int CustomLabelRequest(const char *title, const char *body, int *result, 
     wxSingleChoiceDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), choices,
                                 (void **)nullptr, wxCHOICEDLG_STYLE & ~wxCANCEL, wxDefaultPosition);
     FitChoiceList(dialog);
+    EndsOnce(dialog);
     dialog.ShowModal();  // however it was closed, the selection counts
     selection = dialog.GetSelection();
   });
@@ -335,6 +350,7 @@ int StringRequest(CvContext, const char *title, const char *body, int flags, cha
   int error = InRequesterLevel([&] {
     wxTextEntryDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), initial, style,
                              wxDefaultPosition);
+    EndsOnce(dialog);
     if (maxLength > 0) dialog.SetMaxLength(maxLength);
     if (flags & CV_STRINGREQ_NUMERIC) {
       wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
@@ -367,6 +383,7 @@ int ListRequest(CvContext, const char *title, const char *body, const char *entr
     wxSingleChoiceDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), choices,
                                 (void **)nullptr, wxCHOICEDLG_STYLE, wxDefaultPosition);
     FitChoiceList(dialog);
+    EndsOnce(dialog);
     // An index outside the list selects nothing.
     if (initial >= 0 && initial < (int)choices.size()) dialog.SetSelection(initial);
     if (dialog.ShowModal() != wxID_CANCEL) chosen = dialog.GetSelection();

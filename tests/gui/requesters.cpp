@@ -717,6 +717,69 @@ TEST_F(Requesters, ListRequestReturnsTheIndexChosen) {
   }
 }
 
+// A requester ends once, however many of its ending events come in the
+// turn that ends it: two Returns, or a double click and a Return, taken
+// together on a busy machine, used to reach wx's EndModal a second time
+// for a dialog no longer modal (a wx assertion).
+TEST_F(Requesters, ARequesterEndsOnceWhenEndedTwiceInOneTurn) {
+  enum Kind { String, List, Labels };
+  struct Case {
+    const char *Name;
+    Kind Of;
+    bool DoubleClick;  // a double click on the list first, then OK twice
+  } cases[] = {
+      {"string request, OK twice", String, false},
+      {"list request, OK twice", List, false},
+      {"list request, double click and OK twice", List, true},
+      {"labels request, double click and OK twice", Labels, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    int ends = 0;
+    hook->Answer = [&](wxDialog *d) -> int {
+      if (wxSingleChoiceDialog *choice = dynamic_cast<wxSingleChoiceDialog *>(d)) choice->SetSelection(1);
+      if (wxTextEntryDialog *te = dynamic_cast<wxTextEntryDialog *>(d)) te->SetValue("twice");
+      // Shown; inside its run, every ending event in one go.
+      d->CallAfter([d, &c, &ends] {
+        if (c.DoubleClick) {
+          for (wxWindow *child : d->GetChildren())
+            if (wxListBox *list = dynamic_cast<wxListBox *>(child)) {
+              wxCommandEvent click(wxEVT_LISTBOX_DCLICK, list->GetId());
+              click.SetEventObject(list);
+              click.SetInt(1);
+              list->ProcessWindowEvent(click);
+              ends++;
+            }
+        }
+        for (int i = 0; i < 2; i++) {
+          wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+          ok.SetEventObject(d);
+          d->ProcessWindowEvent(ok);
+          ends++;
+        }
+      });
+      return wxID_NONE;
+    };
+    if (c.Of == String) {
+      char *result = nullptr;
+      ASSERT_EQ(StringRequest(nullptr, "t", "b", 0, &result, nullptr), 0);
+      ASSERT_NE(result, nullptr);
+      EXPECT_STREQ(result, "twice");
+      FreeRequest(nullptr, result);
+    } else if (c.Of == List) {
+      int result = -7;
+      ASSERT_EQ(ListRequest(nullptr, "t", "b", "alpha\0beta\0gamma\0", 0, &result, nullptr), 0);
+      EXPECT_EQ(result, 1);
+    } else {
+      CvTag tags[] = {{CV_SYSREQ_LABELS, (intptr_t)"Save|Discard|Cancel"}, {0, 0}};
+      int result = -7;
+      ASSERT_EQ(SystemRequest(nullptr, "t", "b", 0x10 | 0x80, &result, tags), 0);
+      EXPECT_EQ(result, 2);
+    }
+    EXPECT_EQ(ends, c.DoubleClick ? 3 : 2);
+  }
+}
+
 // The rows a choice dialog's list shows: once the dialog is on the screen
 // and GTK has measured every row, the height of a row, of the part shown and
 // of all rows; then the dialog is cancelled.
