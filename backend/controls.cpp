@@ -230,6 +230,7 @@ static wxObject *CreateCheckmark(const FactoryInputs &in) {
   wxCheckBox *box = new wxCheckBox(in.Parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
                                    style, wxDefaultValidator, "check");
   if (TagValueOrZero(tags, TAG_Checkbox_Selected)) box->SetValue(true);
+  WatchCheckBoxFont(box);
   return box;
 }
 

@@ -65,6 +65,8 @@ void gtk_widget_queue_resize(_GtkWidget *);
 void gtk_widget_get_allocation(_GtkWidget *, GtkRowRect *);
 void gtk_widget_size_allocate(_GtkWidget *, GtkRowRect *);
 _GtkWidget *gtk_frame_get_label_widget(_GtkWidget *);
+_GtkWidget *gtk_bin_get_child(_GtkWidget *);
+_GList *gtk_container_get_children(_GtkWidget *);
 void gtk_scrolled_window_set_min_content_height(void *window, int height);
 void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
 void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);

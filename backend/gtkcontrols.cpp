@@ -4,6 +4,7 @@
 // piece says what GTK does and why it is worked around.
 #include <wx/dialog.h>
 #include <wx/filepicker.h>
+#include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -14,63 +15,82 @@
 #include "wxleast.h"
 #include "wxprivate.h"
 
-// ---------------------------------------------------------------- radio box
+// ---------------------------------------------------------------- fonts that grow
 
 #ifdef __WXGTK3__
 namespace {
 
-// A radio box draws its buttons in a GTK frame whose label line, there even
-// without a title, is as high as the font. With a font that grew past the
-// box's room (FontSize 40 on a box laid out for the normal font, also given
-// at creation: wx measures the box before GTK has taken the font), GTK gave
-// the buttons a negative height at every layout and complained. GTK takes a
-// new font into the frame's label just before it lays the window out, and
-// into the buttons after it: the box's window is laid out again at once,
-// which gives the box at least the label's room, and once more after that
-// pass, when GTK knows the room the buttons need as well.
-bool RadioTooSmall(wxRadioBox *radio) {
+// wx measures a control when its font is set, before GTK has taken the font
+// (FontSize 40 on a radio box or 48 on a check box laid out for the normal
+// font, also given at creation): the control kept the room of the old font,
+// and GTK, given less than the new one needs, complained at every layout (a
+// radio box's buttons got a negative height; a check box's "size >= 0").
+// GTK takes a new font into the watched widget (a radio box's frame label,
+// a check box's label) just before it lays the window out, and into the
+// rest after it: the control's window is laid out again at once, which
+// gives the control at least that widget's room, and once more after that
+// pass, when GTK knows the room of the rest as well.
+bool TooSmallForGtk(wxWindow *control) {
   int width = 0, height = 0, natural = 0;
-  gtk_widget_get_preferred_width(GtkWidgetOf(radio), &width, &natural);
-  gtk_widget_get_preferred_height(GtkWidgetOf(radio), &height, &natural);
-  wxSize size = radio->GetSize();
+  gtk_widget_get_preferred_width(GtkWidgetOf(control), &width, &natural);
+  gtk_widget_get_preferred_height(GtkWidgetOf(control), &height, &natural);
+  wxSize size = control->GetSize();
   return size.x < width || size.y < height;
 }
 
-void RelayoutAround(wxRadioBox *radio) {
-  radio->InvalidateBestSize();
-  wxWindow *top = wxGetTopLevelParent(radio);
+void RelayoutAround(wxWindow *control) {
+  control->InvalidateBestSize();
+  wxWindow *top = wxGetTopLevelParent(control);
   wxWindow *panel = top ? FindRootPanel(top) : nullptr;
   wxSizer *root = panel ? panel->GetSizer() : nullptr;
-  if (root && root->GetItem(radio, true)) {
+  if (root && root->GetItem(control, true)) {
     SaveTopLevelSize(root);
     RelayoutWindow(root);
   } else {
     // In no window's layout (made for a later Append): its own size.
-    radio->SetSize(radio->GetBestSize());
+    control->SetSize(control->GetBestSize());
   }
 }
 
-void RadioLabelStyled(_GtkWidget *, void *data) {
-  wxRadioBox *radio = ((wxWeakRef<wxRadioBox> *)data)->get();
-  if (!radio || radio->IsBeingDeleted() || !GtkWidgetOf(radio) || !RadioTooSmall(radio)) return;
-  RelayoutAround(radio);
-  radio->CallAfter([radio] {
-    if (!radio->IsBeingDeleted() && RadioTooSmall(radio)) RelayoutAround(radio);
+void FontStyled(_GtkWidget *, void *data) {
+  wxWindow *control = ((wxWeakRef<wxWindow> *)data)->get();
+  if (!control || control->IsBeingDeleted() || !GtkWidgetOf(control) || !TooSmallForGtk(control)) return;
+  RelayoutAround(control);
+  control->CallAfter([control] {
+    if (!control->IsBeingDeleted() && TooSmallForGtk(control)) RelayoutAround(control);
   });
 }
 
-void ForgetRadio(void *data, void *) { delete (wxWeakRef<wxRadioBox> *)data; }
+void ForgetControl(void *data, void *) { delete (wxWeakRef<wxWindow> *)data; }
+
+void WatchFontOf(wxWindow *control, _GtkWidget *styled) {
+  if (!styled) return;
+  g_signal_connect_data(styled, "style-updated", (void (*)(void))FontStyled, new wxWeakRef<wxWindow>(control),
+                        ForgetControl, 0);
+}
 
 }  // namespace
 
 void WatchRadioFont(wxRadioBox *radio) {
-  _GtkWidget *label = GtkWidgetOf(radio) ? gtk_frame_get_label_widget(GtkWidgetOf(radio)) : nullptr;
-  if (!label) return;
-  g_signal_connect_data(label, "style-updated", (void (*)(void))RadioLabelStyled, new wxWeakRef<wxRadioBox>(radio),
-                        ForgetRadio, 0);
+  WatchFontOf(radio, GtkWidgetOf(radio) ? gtk_frame_get_label_widget(GtkWidgetOf(radio)) : nullptr);
+}
+
+// The label: inside the check button, or before it in a box of the two when
+// the label is on the left.
+void WatchCheckBoxFont(wxCheckBox *box) {
+  _GtkWidget *widget = GtkWidgetOf(box);
+  if (!widget) return;
+  if (!box->HasFlag(wxALIGN_RIGHT)) {
+    WatchFontOf(box, gtk_bin_get_child(widget));
+    return;
+  }
+  _GList *children = gtk_container_get_children(widget);
+  if (children) WatchFontOf(box, (_GtkWidget *)children->data);
+  g_list_free(children);
 }
 #else
 void WatchRadioFont(wxRadioBox *) {}
+void WatchCheckBoxFont(wxCheckBox *) {}
 #endif
 
 // ---------------------------------------------------------------- least sizes

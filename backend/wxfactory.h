@@ -61,8 +61,10 @@ wxString FileWildcard(const char *pattern);
 // of a native file or folder button taken off the window wx hung it under.
 // (The least size GTK's widget asks for is in wxleast.h.)
 class wxRadioBox;
+class wxCheckBox;
 class wxControl;
 void WatchRadioFont(wxRadioBox *radio);
+void WatchCheckBoxFont(wxCheckBox *box);
 void ReleaseButtonDialog(wxControl *button);
 // A font from a "Face/size" spec; NULL gives wxNullFont.
 wxFont FontFromSpec(const char *spec);

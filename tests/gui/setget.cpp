@@ -11,6 +11,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/notebook.h>
+#include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -270,6 +271,39 @@ TEST_F(SetGet, ARadioGroupGetsTheRoomOfABigFont) {
       return (!c.Set || least.y > before) && given.x >= least.x && given.y >= least.y &&
              r->GetSize().y >= least.y;
     })) << "least " << GtkLeast(r).y << ", given " << GtkAllocated(r).y;
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
+}
+
+// A check box gets the room of a big font: wx measured it before GTK had
+// taken the font, and GTK, given the old room, complained at every layout
+// ("size >= 0" in GtkCheckButton).
+TEST_F(SetGet, ACheckBoxGetsTheRoomOfABigFont) {
+  struct Case {
+    const char *Name, *Attrs;
+    int Set;  // 0: the size is in the definition
+  };
+  const Case cases[] = {
+      {"set to 48", "", 48},
+      {"label on the left, set to 60", " right=\"true\"", 60},
+      {"48 at creation", " fontsize=\"48\"", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    Create(std::string("<button>Above</button><checkbox id=\"cb\"") + c.Attrs +
+           ">Check</checkbox><button>Below</button>");
+    wxCheckBox *cb = Widget<wxCheckBox>("cb");
+    ASSERT_NE(cb, nullptr);
+    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)cb->m_widget) != 0; }));
+    const int before = GtkLeast(cb).y;
+    if (c.Set) Run("zoad.Set('cb', 'FontSize', " + std::to_string(c.Set) + ")");
+    EXPECT_TRUE(Await([&] {
+      wxSize least = GtkLeast(cb), given = GtkAllocated(cb);
+      return (!c.Set || least.y > before) && given.x >= least.x && given.y >= least.y &&
+             cb->GetSize().y >= least.y;
+    })) << "least " << GtkLeast(cb).y << ", given " << GtkAllocated(cb).y;
     EXPECT_EQ(complaints.Text(), "");
     Run("zoad.FreeApp()");
   }
