@@ -263,6 +263,16 @@ int FileRequest(CvContext, const char *title, int flags, char **result, CvTag *t
   if (error) return error;
   wxString directory = LibcString((const char *)TagData(tags, CV_FILEREQ_DIRECTORY, 0));
   wxString file = LibcString((const char *)TagData(tags, CV_FILEREQ_FILE, 0));
+  // A name that holds folders starts the dialog in them (below the folder
+  // given, or where a full path says), with its last part as the name: wx's
+  // dialogs take a bare name only.
+  size_t slash = file.rfind('/');
+  if (slash != wxString::npos) {
+    wxString folders = file.substr(0, slash);
+    if (file[0] == '/') directory = slash ? folders : wxString("/");
+    else directory = directory.empty() ? folders : directory + "/" + folders;
+    file = file.substr(slash + 1);
+  }
   bool save = flags & CV_FILEREQ_SAVE;
   long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
   wxString wxTitle = HostStringToWx(title);

@@ -566,6 +566,43 @@ TEST_F(Requesters, OneFileIsReturnedAsItsPath) {
   EXPECT_TRUE(complaints.OutsideTheChoosersList().empty()) << complaints.OutsideTheChoosersList().front();
 }
 
+// A file name that holds folders starts the dialog in those folders, below
+// the folder given (or where the name says, for a full path), with the last
+// part as the name: wx asserted that a name holds no folder.
+TEST_F(Requesters, AFileNameWithFoldersStartsTheDialogInThem) {
+  TempFolder folder;
+  ASSERT_EQ(mkdir((folder.Path + "/x").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((folder.Path + "/x/z").c_str(), 0700), 0);
+  struct Case {
+    const char *Name;
+    std::string Directory, File, ExpectedDirectory, ExpectedFile;
+    int Flags;
+  } cases[] = {
+      {"save, one folder", folder.Path, "x/y.txt", folder.Path + "/x", "y.txt", CV_FILEREQ_SAVE},
+      {"open, two folders", folder.Path, "x/z/y.txt", folder.Path + "/x/z", "y.txt", 0},
+      {"save, a full path", "/", folder.Path + "/x/y.txt", folder.Path + "/x", "y.txt", CV_FILEREQ_SAVE},
+      {"open several (no name shown)", folder.Path, "x/y.txt", folder.Path + "/x", "", CV_FILEREQ_MULTIPLE},
+      {"save, a name alone", folder.Path, "y.txt", folder.Path, "y.txt", CV_FILEREQ_SAVE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxString directory, file;
+    hook->Answer = [&](wxDialog *d) -> int {
+      if (wxFileDialog *fd = As<wxFileDialog>(d)) {
+        directory = fd->GetDirectory();
+        if (!fd->HasFlag(wxFD_MULTIPLE)) file = fd->GetFilename();
+      }
+      return wxID_CANCEL;
+    };
+    CvTag tags[] = {{3, (intptr_t)c.Directory.c_str()}, {4, (intptr_t)c.File.c_str()}, {0, 0}};
+    char *result = (char *)"sentinel";
+    ASSERT_EQ(FileRequest(nullptr, "Files", c.Flags, &result, tags), 0);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(directory.ToStdString(), c.ExpectedDirectory);
+    EXPECT_EQ(file.ToStdString(), c.ExpectedFile);
+  }
+}
+
 TEST_F(Requesters, SeveralFilesAreNulSeparatedWithAnExtraNul) {
   Complaints complaints;
   TempFolder folder;
