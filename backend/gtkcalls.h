@@ -45,6 +45,8 @@ void g_signal_handler_unblock(void *, unsigned long);
 unsigned g_signal_lookup(const char *, unsigned long);
 unsigned long g_signal_handler_find(void *, int, unsigned, uint32_t, void *, void *, void *);
 unsigned long g_type_from_name(const char *);
+void g_free(void *);
+char *gtk_font_chooser_get_font(void *chooser);
 void g_type_ensure(unsigned long type);
 int g_type_check_instance_is_a(void *instance, size_t type);
 _GSList *g_slist_find(_GSList *list, const void *data);

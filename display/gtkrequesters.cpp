@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include <wx/choicdlg.h>
+#include <wx/fontdlg.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
@@ -62,3 +63,38 @@ void MakeFontChooserTypes() {
   g_type_ensure(pango_font_face_get_type());
 #endif
 }
+
+// GTK's font chooser answers OK with no font when its search matched none
+// (a name typed and Return). wx's answer then makes a font of no description,
+// and Pango complained ("desc != NULL"). The dialog's answers are taken here
+// instead of by wx: OK with no font does nothing and the dialog stays; OK
+// with a font ends it with that font; anything else cancels.
+#ifdef __WXGTK3__
+namespace {
+enum { GTK_RESPONSE_OK = -5, MATCH_ID = 1 << 0, MATCH_DATA = 1 << 4 };
+
+void FontResponse(void *widget, int response, void *data) {
+  wxFontDialog *dialog = static_cast<wxFontDialog *>(data);
+  if (response == GTK_RESPONSE_OK) {
+    char *name = gtk_font_chooser_get_font(widget);
+    if (!name) return;
+    dialog->GetFontData().SetChosenFont(wxFont(wxString::FromUTF8(name)));
+    g_free(name);
+    if (dialog->IsModal()) dialog->EndModal(wxID_OK);
+    return;
+  }
+  if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+}
+}  // namespace
+
+void TakeFontResponses(wxFontDialog &dialog) {
+  void *widget = GtkWidgetOf(&dialog);
+  if (!widget) return;
+  unsigned response = g_signal_lookup("response", g_type_from_name("GtkDialog"));
+  // wx's own handler has the dialog as its data.
+  if (!g_signal_handlers_block_matched(widget, MATCH_ID | MATCH_DATA, response, 0, nullptr, nullptr, &dialog)) return;
+  g_signal_connect_data(widget, "response", (void (*)(void))FontResponse, &dialog, nullptr, 0);
+}
+#else
+void TakeFontResponses(wxFontDialog &) {}
+#endif

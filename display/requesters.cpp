@@ -415,7 +415,15 @@ int FontRequest(CvContext, const char *title, intptr_t, char **result, int *styl
                      wxFONTENCODING_DEFAULT);
   wxFont chosen;
   MakeFontChooserTypes();
-  int error = InRequesterLevel([&] { chosen = wxGetFontFromUser(nullptr, initial, HostStringToWx(title)); });
+  int error = InRequesterLevel([&] {
+    wxFontData data;
+    if (initial.IsOk()) data.SetInitialFont(initial);
+    wxFontDialog dialog(nullptr, data);
+    wxString caption = HostStringToWx(title);
+    if (!caption.empty()) dialog.SetTitle(caption);
+    TakeFontResponses(dialog);
+    if (dialog.ShowModal() == wxID_OK) chosen = dialog.GetFontData().GetChosenFont();
+  });
   if (error) return error;
   if (!chosen.IsOk()) {
     if (result) *result = nullptr;

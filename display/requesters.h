@@ -10,7 +10,10 @@ int FileRequestWildcard(CvTag *tags, wxString *wildcard);
 
 // GTK's behaviour worked around for the requesters (gtkrequesters.cpp): the
 // list of a choice dialog gets the height of GTK's rows, and Pango's font
-// types exist before GTK's font chooser names them.
+// types exist before GTK's font chooser names them, and the font dialog's OK
+// does nothing while no font is chosen.
 class wxSingleChoiceDialog;
+class wxFontDialog;
 void FitChoiceList(wxSingleChoiceDialog &dialog);
 void MakeFontChooserTypes();
+void TakeFontResponses(wxFontDialog &dialog);

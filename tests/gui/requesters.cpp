@@ -956,6 +956,78 @@ TEST_F(Requesters, FontRequestReturnsFaceSizeAndStyle) {
   EXPECT_FALSE(initialOk);
 }
 
+// GTK's font chooser, driven as a user who types a name that matches no
+// font and presses Return.
+extern "C" {
+void gtk_container_forall(void *container, void (*callback)(void *, void *), void *data);
+int g_type_check_instance_is_a(void *instance, unsigned long type);
+unsigned long g_type_from_name(const char *name);
+void gtk_entry_set_text(void *entry, const char *text);
+char *gtk_font_chooser_get_font(void *chooser);
+void gtk_dialog_response(void *dialog, int response);
+}
+
+void FindSearchEntry(void *widget, void *found) {
+  void **entry = static_cast<void **>(found);
+  if (*entry) return;
+  if (g_type_check_instance_is_a(widget, g_type_from_name("GtkSearchEntry"))) {
+    *entry = widget;
+    return;
+  }
+  if (g_type_check_instance_is_a(widget, g_type_from_name("GtkContainer")))
+    gtk_container_forall(widget, FindSearchEntry, found);
+}
+
+// OK while the chooser's search matches no font does nothing: the dialog
+// stays, and cancelling it then returns no font. wx made a font of GTK's
+// empty answer, and Pango complained ("desc != NULL").
+TEST_F(Requesters, FontRequestOkWithNoFontChosenDoesNothing) {
+  Complaints complaints;
+  int step = 0;
+  bool stayed = false;
+  hook->Answer = [&](wxDialog *d) -> int {
+    wxTimer *timer = new wxTimer;
+    int ticks = 0;
+    timer->Bind(wxEVT_TIMER, [&, d, timer, ticks](wxTimerEvent &) mutable {
+      void *dialog = d->GetHandle();
+      if (++ticks > 600) step = 9;  // a minute: give up
+      if (step == 0) {
+        void *entry = nullptr;
+        gtk_container_forall(dialog, FindSearchEntry, &entry);
+        if (entry) {
+          gtk_entry_set_text(entry, "-1.5");
+          step = 1;
+        }
+      } else if (step == 1) {
+        char *font = gtk_font_chooser_get_font(dialog);
+        if (!font) {
+          gtk_dialog_response(dialog, GTK_OK);
+          step = 2;
+        }
+        g_free(font);
+      } else if (step == 2) {
+        stayed = d->IsModal();
+        step = 3;
+      }
+      if (step >= 3) {
+        timer->Stop();
+        gtk_dialog_response(dialog, GTK_CANCEL);
+        d->CallAfter([timer] { delete timer; });
+      }
+    });
+    timer->Start(100);
+    return wxID_NONE;
+  };
+  char *result = (char *)"sentinel";
+  int style = 1234;
+  ASSERT_EQ(FontRequest(nullptr, "Font", 0, &result, &style, nullptr), 0);
+  EXPECT_EQ(step, 3) << "the chooser's search never matched nothing";
+  EXPECT_TRUE(stayed) << "OK with no font ended the dialog";
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(style, 1234);
+  EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+}
+
 TEST_F(Requesters, ColorRequestReturnsRgb) {
   struct Rgba {
     double R, G, B, A;
