@@ -240,70 +240,47 @@ TEST_F(SetGet, FontSizesThatGtkCannotReadNeverReachIt) {
 // A radio group's buttons sit in a GTK frame whose label line (there without
 // a title too) is as high as the font: a font set past the group's room
 // left GTK a negative height for the buttons, and it complained at every
-// layout. The group gets the room GTK needs, whether the font is set after
-// the window opened or given at creation.
-TEST_F(SetGet, ARadioGroupGetsTheRoomOfABigFont) {
+// layout. A check box was measured before GTK had taken its font and kept
+// the old room ("size >= 0" in GtkCheckButton). The control gets the room
+// GTK needs, whether the font is set after the window opened or given at
+// creation.
+TEST_F(SetGet, ARadioGroupOrCheckBoxGetsTheRoomOfABigFont) {
+  const std::string radio = "<radio id=\"r\"%s><item>p</item><item>q</item></radio>";
+  const std::string check = "<checkbox id=\"r\"%s>Check</checkbox>";
   struct Case {
-    const char *Name, *Attrs;
+    const char *Name;
+    const std::string &Control;
+    const char *Attrs;
     int Set;  // 0: the size is in the definition
   };
   const Case cases[] = {
-      {"no title, set to 40", "", 40},
-      {"a title, set to 60", " title=\"Title\"", 60},
-      {"no title, set to 99", "", 99},
-      {"no title, 60 at creation", " fontsize=\"60\"", 0},
-      {"a title, 99 at creation", " title=\"T\" fontsize=\"99\"", 0},
+      {"radio, no title, set to 40", radio, "", 40},
+      {"radio, a title, set to 60", radio, " title=\"Title\"", 60},
+      {"radio, no title, set to 99", radio, "", 99},
+      {"radio, no title, 60 at creation", radio, " fontsize=\"60\"", 0},
+      {"radio, a title, 99 at creation", radio, " title=\"T\" fontsize=\"99\"", 0},
+      {"check box, set to 48", check, "", 48},
+      {"check box, label on the left, set to 60", check, " right=\"true\"", 60},
+      {"check box, 48 at creation", check, " fontsize=\"48\"", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     StderrCapture complaints;
-    Create(std::string("<button>Above</button><radio id=\"r\"") + c.Attrs +
-           "><item>p</item><item>q</item></radio><button>Below</button>");
-    wxRadioBox *r = Widget<wxRadioBox>("r");
+    std::string control = c.Control;
+    control.replace(control.find("%s"), 2, c.Attrs);
+    Create("<button>Above</button>" + control + "<button>Below</button>");
+    wxControl *r = Widget<wxControl>("r");
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)r->m_widget) != 0; }));
     const int before = GtkLeast(r).y;
     if (c.Set) Run("zoad.Set('r', 'FontSize', " + std::to_string(c.Set) + ")");
-    // GTK takes the font at its next layout; then the group is given all it
-    // needs.
+    // GTK takes the font at its next layout; then the control is given all
+    // it needs.
     EXPECT_TRUE(Await([&] {
       wxSize least = GtkLeast(r), given = GtkAllocated(r);
       return (!c.Set || least.y > before) && given.x >= least.x && given.y >= least.y &&
              r->GetSize().y >= least.y;
     })) << "least " << GtkLeast(r).y << ", given " << GtkAllocated(r).y;
-    EXPECT_EQ(complaints.Text(), "");
-    Run("zoad.FreeApp()");
-  }
-}
-
-// A check box gets the room of a big font: wx measured it before GTK had
-// taken the font, and GTK, given the old room, complained at every layout
-// ("size >= 0" in GtkCheckButton).
-TEST_F(SetGet, ACheckBoxGetsTheRoomOfABigFont) {
-  struct Case {
-    const char *Name, *Attrs;
-    int Set;  // 0: the size is in the definition
-  };
-  const Case cases[] = {
-      {"set to 48", "", 48},
-      {"label on the left, set to 60", " right=\"true\"", 60},
-      {"48 at creation", " fontsize=\"48\"", 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Name);
-    StderrCapture complaints;
-    Create(std::string("<button>Above</button><checkbox id=\"cb\"") + c.Attrs +
-           ">Check</checkbox><button>Below</button>");
-    wxCheckBox *cb = Widget<wxCheckBox>("cb");
-    ASSERT_NE(cb, nullptr);
-    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)cb->m_widget) != 0; }));
-    const int before = GtkLeast(cb).y;
-    if (c.Set) Run("zoad.Set('cb', 'FontSize', " + std::to_string(c.Set) + ")");
-    EXPECT_TRUE(Await([&] {
-      wxSize least = GtkLeast(cb), given = GtkAllocated(cb);
-      return (!c.Set || least.y > before) && given.x >= least.x && given.y >= least.y &&
-             cb->GetSize().y >= least.y;
-    })) << "least " << GtkLeast(cb).y << ", given " << GtkAllocated(cb).y;
     EXPECT_EQ(complaints.Text(), "");
     Run("zoad.FreeApp()");
   }
