@@ -136,13 +136,13 @@ void OnPlainSlider(wxCommandEvent &event) {
   lua_State *L = PlainL;
   lua_rawgeti(L, LUA_REGISTRYINDEX, PlainHandlerRef);
   lua_createtable(L, 0, 5);
-  lua_pushstring(L, "Velkara");
+  lua_pushliteral(L, "Velkara");
   lua_setfield(L, -2, "action");
-  lua_pushstring(L, "Slider");
+  lua_pushliteral(L, "Slider");
   lua_setfield(L, -2, "class");
-  lua_pushstring(L, "Level");
+  lua_pushliteral(L, "Level");
   lua_setfield(L, -2, "attribute");
-  lua_pushstring(L, "s");
+  lua_pushliteral(L, "s");
   lua_setfield(L, -2, "id");
   lua_pushnumber(L, event.GetInt());
   lua_setfield(L, -2, "triggervalue");
