@@ -42,6 +42,7 @@
 
 #include "../backend/wxbackend.h"
 #include "cvhost.h"
+#include "luahelpers.h"
 #include "rounds.h"
 #include "velkara/object.h"
 
@@ -50,25 +51,6 @@ namespace {
 const int kSizes[] = {10, 2000, 8000};
 const char *const kKinds[] = {"Get", "Set", "GetEntry", "Insert", "Notify"};
 enum { kKindCount = 5, kListRows = 200 };
-
-void Fail(const char *what) {
-  fprintf(stderr, "%s\n", what);
-  exit(1);
-}
-
-void Run(lua_State *L, const std::string &code) {
-  if (luaL_dostring(L, code.c_str())) {
-    fprintf(stderr, "%s: %s\n", code.c_str(), lua_tostring(L, -1));
-    exit(1);
-  }
-}
-
-double Number(lua_State *L, const char *global) {
-  lua_getglobal(L, global);
-  double v = lua_tonumber(L, -1);
-  lua_pop(L, 1);
-  return v;
-}
 
 // ---------------------------------------------------------------- the bare side
 
