@@ -51,10 +51,15 @@
 NotifyRecord *ContextMenuSource = nullptr;
 
 bool AwaitsDestruction(wxWindow *window) {
-  for (wxWindow *w = window; w; w = w->GetParent())
-    if (w->IsBeingDeleted() ||
-        (w->IsTopLevel() && wxTheApp && wxTheApp->IsScheduledForDestruction(w)))
-      return true;
+  // IsBeingDeleted answers for the window and its parents up to its top-level
+  // window: one call per top-level window on the way up, not one per window.
+  for (wxWindow *w = window; w;) {
+    if (w->IsBeingDeleted()) return true;
+    wxWindow *top = w;
+    while (!top->IsTopLevel() && top->GetParent()) top = top->GetParent();
+    if (top->IsTopLevel() && wxTheApp && wxTheApp->IsScheduledForDestruction(top)) return true;
+    w = top->GetParent();
+  }
   return false;
 }
 

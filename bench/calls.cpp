@@ -42,6 +42,7 @@
 
 #include "../backend/wxbackend.h"
 #include "cvhost.h"
+#include "luahelpers.h"
 #include "rounds.h"
 #include "velkara/object.h"
 
@@ -50,25 +51,6 @@ namespace {
 const int kSizes[] = {10, 2000, 8000};
 const char *const kKinds[] = {"Get", "Set", "GetEntry", "Insert", "Notify"};
 enum { kKindCount = 5, kListRows = 200 };
-
-void Fail(const char *what) {
-  fprintf(stderr, "%s\n", what);
-  exit(1);
-}
-
-void Run(lua_State *L, const std::string &code) {
-  if (luaL_dostring(L, code.c_str())) {
-    fprintf(stderr, "%s: %s\n", code.c_str(), lua_tostring(L, -1));
-    exit(1);
-  }
-}
-
-double Number(lua_State *L, const char *global) {
-  lua_getglobal(L, global);
-  double v = lua_tonumber(L, -1);
-  lua_pop(L, 1);
-  return v;
-}
 
 // ---------------------------------------------------------------- the bare side
 
@@ -136,13 +118,13 @@ void OnPlainSlider(wxCommandEvent &event) {
   lua_State *L = PlainL;
   lua_rawgeti(L, LUA_REGISTRYINDEX, PlainHandlerRef);
   lua_createtable(L, 0, 5);
-  lua_pushstring(L, "Velkara");
+  lua_pushliteral(L, "Velkara");
   lua_setfield(L, -2, "action");
-  lua_pushstring(L, "Slider");
+  lua_pushliteral(L, "Slider");
   lua_setfield(L, -2, "class");
-  lua_pushstring(L, "Level");
+  lua_pushliteral(L, "Level");
   lua_setfield(L, -2, "attribute");
-  lua_pushstring(L, "s");
+  lua_pushliteral(L, "s");
   lua_setfield(L, -2, "id");
   lua_pushnumber(L, event.GetInt());
   lua_setfield(L, -2, "triggervalue");

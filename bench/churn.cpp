@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "cvhost.h"
+#include "luahelpers.h"
 #include "rounds.h"
 #include "velkara/object.h"
 
@@ -53,25 +54,6 @@ namespace {
 const int kSizes[] = {200, 2000, 8000};
 const char *const kLoops[] = {"change+get", "get", "get after a change", "get after a get"};
 enum { kLoopCount = 4, kLuaLoops = 2, kSamples = 51 };
-
-void Fail(const char *what) {
-  fprintf(stderr, "%s\n", what);
-  exit(1);
-}
-
-void Run(lua_State *L, const std::string &code) {
-  if (luaL_dostring(L, code.c_str())) {
-    fprintf(stderr, "%s: %s\n", code.c_str(), lua_tostring(L, -1));
-    exit(1);
-  }
-}
-
-double Number(lua_State *L, const char *global) {
-  lua_getglobal(L, global);
-  double v = lua_tonumber(L, -1);
-  lua_pop(L, 1);
-  return v;
-}
 
 double Seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

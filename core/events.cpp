@@ -27,6 +27,27 @@ void SetStringField(CvVM vm, const char *key, const char *value) {
   HostApi->VM->SetField(vm, -2, key);
 }
 
+// A string field that the record's every message carries alike (slot 0
+// the class name, 1 the attribute name, 2 the id): pushed from the VM's
+// registry after the first message, which spares the VM hashing and looking
+// up the text on each event. A message filled in another VM pushes the text.
+void SetKeptStringField(CvVM vm, NotifyRecord *r, int slot, const char *key, const char *value) {
+  const CvVMTable *V = HostApi->VM;
+  if (!r->MessageVM) r->MessageVM = vm;
+  int *ref = &r->MessageRefs[slot];
+  if (r->MessageVM != vm) {
+    V->PushString(vm, value);
+  } else if (*ref > 0) {
+    V->RefPush(vm, *ref);
+  } else {
+    V->PushString(vm, value);
+    V->PushValue(vm, -1);
+    int made = V->RefCreate(vm);
+    *ref = made > 0 ? made : 0;
+  }
+  V->SetField(vm, -2, key);
+}
+
 void SetNumberField(CvVM vm, const char *key, double value) {
   HostApi->VM->PushNumber(vm, value);
   HostApi->VM->SetField(vm, -2, key);
@@ -227,9 +248,23 @@ void FillEventMessage(CvVM vm, uintptr_t handler, void *record) {
   uint32_t tag = r->Row->Tag;
   int cls = o ? o->ClassIndex : -1;
 
-  SetStringField(vm, "class", o ? ScriptClassName(cls) : "");
-  SetStringField(vm, "attribute", r->Row->Name);
-  SetStringField(vm, "id", o && o->Id ? o->Id : "(none)");
+  if (o) {
+    SetKeptStringField(vm, r, 0, "class", ScriptClassName(cls));
+    SetKeptStringField(vm, r, 1, "attribute", r->Row->Name ? r->Row->Name : "");
+    // The id the reference was made for may have gone since (an id lent
+    // for the time of a call): a reference for another id is made anew.
+    const char *id = o->Id;
+    if (id != r->MessageId && r->MessageVM == vm) {
+      if (r->MessageRefs[2] > 0) HostApi->VM->RefFree(vm, r->MessageRefs[2]);
+      r->MessageRefs[2] = 0;
+      r->MessageId = id;
+    }
+    SetKeptStringField(vm, r, 2, "id", id ? id : "(none)");
+  } else {
+    SetStringField(vm, "class", "");
+    SetStringField(vm, "attribute", r->Row->Name);
+    SetStringField(vm, "id", "(none)");
+  }
   if (r->ParentId) {
     SetStringField(vm, "parent", r->ParentId);
     HostFree(r->ParentId);

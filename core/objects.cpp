@@ -543,9 +543,12 @@ void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
   if (!obj) return;
   FreeingRecords freeing;
 
-  // 1. notification records
+  // 1. notification records, and the strings the VM kept for their messages
   for (NotifyRecord *r = obj->Notifications, *next; r; r = next) {
     next = r->Next;
+    if (vm && r->MessageVM)
+      for (int i = 0; i < 3; i++)
+        if (r->MessageRefs[i] > 0) FreeRegistryRef(vm, r->MessageRefs[i]);
     FreeNotifyRecord(r);
   }
   obj->Notifications = NULL;

@@ -600,23 +600,25 @@ void FillServiceSlots(Host *host, CvSystemTable *system) {
 
 int DeliverServiceEvents(Host *host, lua_State *L) {
   ApplyAnswer(host);
-  if (Svc().delivering || Svc().host != host) return 0;
-  Svc().delivering = true;
+  Services &svc = Svc();
+  // Every dispatch comes here: with nothing queued it is done at once.
+  if (svc.events.empty() || svc.delivering || svc.host != host) return 0;
+  svc.delivering = true;
   int rc = 0;
   // A burst of messages goes to the script in slices of time: what is left
   // waits for the next turn of the loop, which timers and input get first.
   const Clock::time_point start = Clock::now();
   bool cut = false;
   // Only what was queued before: a function may send to its own port.
-  size_t pending = Svc().events.size();
-  while (pending-- > 0 && !Svc().events.empty() && !rc) {
+  size_t pending = svc.events.size();
+  while (pending-- > 0 && !svc.events.empty() && !rc) {
     if (Clock::now() - start >= kDeliverySlice) {
       cut = true;
       break;
     }
-    ServiceEvent e = std::move(Svc().events.front());
-    Svc().events.pop_front();
-    int ref = e.kind == CV_EVENT_PORT ? Svc().messageRef : Svc().trayRef;
+    ServiceEvent e = std::move(svc.events.front());
+    svc.events.pop_front();
+    int ref = e.kind == CV_EVENT_PORT ? svc.messageRef : svc.trayRef;
     if (ref == LUA_NOREF || !lua_checkstack(L, 4)) continue;
     int top = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
@@ -629,7 +631,7 @@ int DeliverServiceEvents(Host *host, lua_State *L) {
     rc = host->RunHandler(L, nargs, 0);
     lua_settop(L, top);
   }
-  Svc().delivering = false;
+  svc.delivering = false;
   if (cut) {
     // Another turn of the loop for the rest, soon.
     if (void *more = host->FindExport("ForceEventLoopIteration")) ((void (*)(void))more)();

@@ -18,14 +18,16 @@ lua_State *S(CvVM vm) { return (lua_State *)vm; }
 // index is the same in both.
 int Idx(int index) { return index == CV_GLOBALSINDEX ? LUA_GLOBALSINDEX : index; }
 
-// An index that names a stack slot or a pseudo index we serve.
-bool Valid(lua_State *L, int index) {
+// An index that names a stack slot (of a stack top high) or a pseudo index
+// we serve.
+bool ValidAt(int top, int index) {
   if (index == CV_REGISTRYINDEX || index == CV_GLOBALSINDEX) return true;
-  int top = lua_gettop(L);
   if (index > 0) return index <= top;
   if (index < 0 && index > CV_REGISTRYINDEX) return -index <= top;
   return false;
 }
+
+bool Valid(lua_State *L, int index) { return ValidAt(lua_gettop(L), index); }
 
 bool IsTable(lua_State *L, int index) { return Valid(L, index) && lua_istable(L, Idx(index)); }
 
@@ -153,8 +155,10 @@ void NewTable(CvVM vm) { lua_newtable(S(vm)); }
 
 void SetField(CvVM vm, int index, const char *key) {
   lua_State *L = S(vm);
-  if (lua_gettop(L) < 1) return;
-  if (!key || !IsTable(L, index)) {
+  // Every field of every message comes here: the top is read once.
+  int top = lua_gettop(L);
+  if (top < 1) return;
+  if (!key || !ValidAt(top, index) || !lua_istable(L, Idx(index))) {
     lua_pop(L, 1);
     return;
   }

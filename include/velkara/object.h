@@ -124,6 +124,13 @@ struct NotifyRecord {
   void *UserData[8];           // 12-19 wxMyUserData slots
   intptr_t LastValue;          // 20
   intptr_t OneShot;            // 21 drag or one-shot state
+  // The message's class name, attribute name and id as the script VM keeps
+  // them (registry references; 0 none), made at the record's first message
+  // in MessageVM and given back when the record is freed. MessageId is the
+  // id the third was made for.
+  ScriptVM MessageVM;
+  int MessageRefs[3];
+  const char *MessageId;
 };
 
 struct DetachedNode {
