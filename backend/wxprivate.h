@@ -3,8 +3,9 @@
 //
 // These are not wx's API: a new wx may rename a member, change what it
 // holds or drop it, and the code here would still compile or quietly do
-// the wrong thing. Each access below was checked against wx 3.1 and 3.2
-// (GTK 3); a wx of 3.3 or later stops the build, naming each member to
+// the wrong thing. Each access below was checked against wx 3.2 (GTK 3),
+// the wx this project is built and tested with; under a wx 3.1 they build
+// unchecked. A wx of 3.3 or later stops the build, naming each member to
 // re-check (and what reads it) before the bound is raised.
 //
 // Reached through the accessors of this header:
@@ -34,10 +35,10 @@
 #include <wx/version.h>
 
 #if wxCHECK_VERSION(3, 3, 0)
-#error "wxprivate.h: checked against wx 3.1 and 3.2 only: re-check wxDataViewCtrl::m_ensureVisibleDefered (PendingVisible, lists/gtktreeview.cpp)"
-#error "wxprivate.h: checked against wx 3.1 and 3.2 only: re-check wxFileButton::m_dialog and wxDirButton::m_dialog (backend/gtkcontrols.cpp)"
-#error "wxprivate.h: checked against wx 3.1 and 3.2 only: re-check wxWindow::m_widget, wxListBox::m_treeview and m_liststore, wxMenu::m_accel"
-#error "wxprivate.h: checked against wx 3.1 and 3.2 only: re-check wxDataViewColumn::m_model_column, wxDataViewListStore::m_data and m_cols, wxTCPServer::m_server and m_filename, and the sizers' protected members"
+#error "wxprivate.h: checked against wx 3.2 only: re-check wxDataViewCtrl::m_ensureVisibleDefered (PendingVisible, lists/gtktreeview.cpp)"
+#error "wxprivate.h: checked against wx 3.2 only: re-check wxFileButton::m_dialog and wxDirButton::m_dialog (backend/gtkcontrols.cpp)"
+#error "wxprivate.h: checked against wx 3.2 only: re-check wxWindow::m_widget, wxListBox::m_treeview and m_liststore, wxMenu::m_accel"
+#error "wxprivate.h: checked against wx 3.2 only: re-check wxDataViewColumn::m_model_column, wxDataViewListStore::m_data and m_cols, wxTCPServer::m_server and m_filename, and the sizers' protected members"
 #endif
 
 #ifdef __WXGTK__
