@@ -15,6 +15,8 @@
 //             the event) and calls the Lua handler with lua_pcall. The
 //             slider is moved before each event, outside the time taken:
 //             the loops time the deliveries alone.
+// The bare side's window holds what ours does: the labels, the slider and
+// the list in one column of a panel.
 // Every side runs in a Lua loop (the notifications in a C loop), the sides
 // take turns in which goes first, and every application size is made anew
 // in each round, so that the sizes are interleaved too. Each side's result
@@ -30,7 +32,10 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -222,10 +227,18 @@ void Round(cvhost::Host &host, lua_State *L, int widgets, int calls, std::map<in
   if (!slider) Fail("no slider");
   Settle();
 
+  // The same window as ours: the labels, the slider and the list in one
+  // column of a panel.
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "bare");
-  PlainSlider = new wxSlider(frame, wxID_ANY, 37, 0, 1000);
+  wxPanel *panel = new wxPanel(frame);
+  wxBoxSizer *column = new wxBoxSizer(wxVERTICAL);
+  for (int i = 0; i < widgets - 4; i++) column->Add(new wxStaticText(panel, wxID_ANY, "x"));
+  PlainSlider = new wxSlider(panel, wxID_ANY, 37, 0, 1000);
   PlainSlider->Bind(wxEVT_SLIDER, OnPlainSlider);
-  PlainListView = new PlainList(frame);
+  PlainListView = new PlainList(panel);
+  column->Add(PlainSlider);
+  column->Add(PlainListView);
+  panel->SetSizer(column);
   for (int i = 0; i < kListRows; i++)
     PlainListView->Rows.push_back(PlainRow{{"row" + std::to_string(i), "v" + std::to_string(i)}});
   PlainListView->SetItemCount(kListRows);
