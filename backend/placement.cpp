@@ -118,6 +118,15 @@ void RelayoutWindow(wxSizer *sizer) {
     sizer->Layout();
     return;
   }
+  // A freed window waits for wx's next idle pass to be deleted, and its
+  // records are gone already: its layout holds items whose objects were
+  // freed. An object made beside it and still alive (built in it for a
+  // later Append) lays out only its own sizer, whose records are its own.
+  if (AwaitsDestruction(top)) {
+    if (top->IsFrozen()) top->Thaw();
+    sizer->Layout();
+    return;
+  }
   ZoadObject *record = FindObjectByWidget(top);
   ZoadObject *root = RootGroupOf(record);
   wxWindow *rootPanel = FindRootPanel(top);
