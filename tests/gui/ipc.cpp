@@ -700,11 +700,13 @@ TEST_F(Ports, DISABLED_BlockSendPeer) {
 }
 
 // The messages still arriving are held within one bound for all ports, made
-// small here: what two stalled senders hold, and 512 KiB more. Another
+// small here: what the two stalled senders' whole messages need (or what
+// they hold, when their buffers grew beyond that), and 512 KiB more. Another
 // program's send of a 2 MiB message would pass it: its connection is
 // refused, the send fails and nothing of it arrives, and the memory held
 // never passes the bound. Once the stalled senders go on, their messages
-// arrive whole, and then the same send gets through.
+// arrive whole, in whichever order the port finishes them, and then the
+// same send gets through.
 TEST_F(Ports, MessagesStillArrivingAreHeldWithinOneBound) {
   std::string a = Name("bounded");
   ASSERT_NE(Create(a), nullptr);
@@ -730,7 +732,11 @@ TEST_F(Ports, MessagesStillArrivingAreHeldWithinOneBound) {
   });
   ASSERT_TRUE(stalled.Started());
   ASSERT_EQ(PumpUntilHeard(stalled), 'h');
-  const size_t bound = adapter::PortMemoryHeld() + (512u << 10);
+  // The buffers hold 1.5 MiB of each message in 1.75 to 2 MiB of memory,
+  // as far as their growth went: the bound leaves room for both to finish
+  // before the port hands either on.
+  const size_t whole = messages[0].size() + messages[1].size();
+  const size_t bound = std::max(adapter::PortMemoryHeld(), whole) + (512u << 10);
   struct RestoreBound {
     size_t bound;
     ~RestoreBound() { adapter::SetPortMemoryBound(bound); }
