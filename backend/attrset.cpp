@@ -552,6 +552,17 @@ void SetChoiceActive(Setter &s, wxComboBox *choice, intptr_t value) {
   if (v != old) s.Fire(TAG_Choice_Active);
 }
 
+// The level a slider's Level notifications last saw is the widget's own
+// after every change made here, whether or not it notifies: the event
+// handler drops events at that level as repeats, and the message's
+// trigger value is read from it.
+void NoteSliderLevel(Setter &s, wxSlider *slider) {
+  ZoadObject *rec = s.Rec();
+  if (!rec) return;
+  for (NotifyRecord *r = rec->Notifications; r; r = r->Next)
+    if (r->Row && r->Row->Tag == TAG_Slider_Level) r->LastValue = slider->GetValue();
+}
+
 void SetSliderRange(Setter &s, wxSlider *slider, int min, int max) {
   // wx needs a range at least one value wide.
   if (max <= min) {
@@ -560,6 +571,7 @@ void SetSliderRange(Setter &s, wxSlider *slider, int min, int max) {
   }
   int old = slider->GetValue();
   slider->SetRange(min, max);
+  NoteSliderLevel(s, slider);
   if (slider->GetValue() != old) s.Fire(TAG_Slider_Level);
 }
 
@@ -569,6 +581,7 @@ bool SetSliderAttr(Setter &s, wxSlider *slider, uint32_t tag, intptr_t data) {
       int v = ClampInt(data, slider->GetMin(), slider->GetMax());
       int old = slider->GetValue();
       slider->SetValue(v);
+      NoteSliderLevel(s, slider);
       if (v != old) s.Fire(TAG_Slider_Level);
       return true;
     }

@@ -129,6 +129,12 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
     SetNumberField(vm, key, (double)state);
     return;
   }
+  // A slider's level is the one its record last saw (its event's, or the
+  // one a Set gave it), which is the widget's: the widget is not asked again.
+  if (tag == TAG_Slider_Level && o && o->ClassIndex == ClassSlider && o->BackendObject) {
+    SetNumberField(vm, key, (double)(int32_t)r->LastValue);
+    return;
+  }
   intptr_t value = ReadTrigger(r, o);
   switch (tag) {
     case TAG_Treeview_Active:

@@ -282,6 +282,43 @@ TEST_F(Notify, ASliderReportsOnlyChangedLevelsAndADragOncePerDrag) {
   EXPECT_EQ(got[1].substr(0, 5), "Drag|");
 }
 
+// The level a script sets is reported with that level, and a user's move
+// back to the level before it is a change too: it is reported, not dropped
+// as a repeat of the last event. Each row: what changes the level, then
+// the messages expected from it and from the user's move back.
+TEST_F(Notify, ASliderLevelSetByTheScriptIsReportedAndSoIsAMoveBack) {
+  struct Case {
+    const char *Change;
+    const char *Reported;
+  };
+  const Case cases[] = {
+      {"zoad.Set('s', 'Level', 40)", "Level|s|40"},
+      {"zoad.Set('s', 'Max', 3)", "Level|s|3"},
+      {"zoad.Set('s', 'Min', 60)", "Level|s|60"},
+      {"zoad.Set('s', 'NoNotify', 1, 'Level', 40)", ""},
+  };
+  for (const Case &c : cases) {
+    Create(App("<slider id=\"s\" notify=\"Level\" max=\"100\"/>"));
+    wxSlider *s = Widget<wxSlider>("s");
+    ASSERT_NE(s, nullptr);
+    s->SetValue(5);
+    Command(s, wxEVT_SLIDER, 5);
+    EXPECT_EQ(Joined(Messages()), "Level|s|5") << c.Change;
+
+    Run(c.Change);
+    EXPECT_EQ(Joined(Messages()), c.Reported) << c.Change;
+    int set = s->GetValue();
+    EXPECT_NE(set, 5) << c.Change;
+    // Max and Min leave no room for 5: the range opens again first.
+    Run("zoad.Set('s', 'NoNotify', 1, 'Min', 0, 'Max', 100)");
+    EXPECT_TRUE(Messages().empty()) << c.Change;
+    s->SetValue(5);
+    Command(s, wxEVT_SLIDER, 5);
+    EXPECT_EQ(Joined(Messages()), "Level|s|5") << c.Change << ": the move back to 5";
+    Run("zoad.FreeApp()");
+  }
+}
+
 TEST_F(Notify, AScrollBarReportsEveryScrollAndKillNotifyRemovesAllSevenBindings) {
   Create(App("<scrollbar id=\"sb\" notify=\"Level\" range=\"100\"/>"));
   wxScrollBar *bar = Widget<wxScrollBar>("sb");
