@@ -25,13 +25,8 @@ local APP = [[<application id="app">
 local WRONG = "Wrong usage/parameters for this command!"
 
 -- Delivers the events pending for the script (outside the main loop, which
--- runs only once, at the end of this script): a call posted behind them has
--- run.
-local function settle()
-  local ran = false
-  corvantis.post(function() ran = true end)
-  wait.pump(function() return ran end, "the events pending")
-end
+-- runs only once, at the end of this script).
+local function settle() wait.pumped("the events pending") end
 
 -- What must still hold after a refused call: every object of the
 -- application is where it was and answers.
