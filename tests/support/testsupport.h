@@ -52,7 +52,8 @@ bool WaitFor(const std::function<bool()> &done, int seconds = 60);
 // now has run (after every call posted before it), GTK has run what it had
 // queued at a higher priority than idle work (events, layout, drawing) and,
 // with milliseconds, a timer of the loop started now has fired (past a
-// timer of GTK's or wx's own that was started earlier for a shorter time).
+// timer of GTK's or wx's own that was started earlier for a shorter time;
+// a paint comes at the next frame of its window's clock, within some 20 ms).
 // False when that does not come within `seconds`.
 bool LoopWentPast(int milliseconds = 0, int seconds = 60);
 
