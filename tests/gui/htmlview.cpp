@@ -10,9 +10,7 @@
 #include <memory>
 #include <string>
 
-#include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
