@@ -452,7 +452,7 @@ TEST_F(Bars, ButtonStateMessages) {
   EXPECT_EQ(Send(quiet, 0, TAG_ToolbarButtonSelectedState, 0), 0);
   EXPECT_FALSE(bar->GetToolState(0));
   EXPECT_EQ(Get(0, TAG_ToolbarButtonSelectedState), 0);
-  Run("corvantis.pump()\n"
+  Run("corvantis.pump(4)\n"
       "assert(#events == 1, 'events: ' .. table.concat(events, ', '))\n"
       "assert(events[1]:find('^Selected/t0/'), events[1])\n"
       "corvantis.handler('Velkara', nil)");

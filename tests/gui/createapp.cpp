@@ -293,7 +293,7 @@ TEST_F(CreateApp, APressedButtonAChosenMenuItemAndAClosedWindowReachTheScript) {
   wxFrame *main = Widget<wxFrame>("main");
   ASSERT_NE(main, nullptr);
   main->Close();
-  Run("corvantis.pump()\n"
+  Run("corvantis.pump(4)\n"
       "assert(#events == 4, 'events: ' .. table.concat(events, ', '))\n"
       "assert(events[1] == 'Button/Pressed/go/0', events[1])\n"
       "assert(events[2] == 'Checkbox/Selected/cb/1', events[2])\n"

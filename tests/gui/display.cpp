@@ -314,7 +314,8 @@ TEST_F(Display, CallsWithoutABitmapDoNothing) {
   Line(r, 0, 0, 7, 7, 1);
   VWait(r);
   r->Canvas->Refresh();
-  PumpEvents();
+  // Past the paint: GTK paints at the next frame of the window's clock.
+  EXPECT_TRUE(LoopWentPast(100));
   EXPECT_EQ(r->Canvas->BackingBitmap, nullptr);
   EXPECT_EQ(r->Canvas->SecondaryBitmap, nullptr);
 }
@@ -780,7 +781,8 @@ TEST_F(CallbackDisplay, AnExposeAsksTheHostOnce) {
   int before = hd->Refreshes;
   CvFillRecord fill = {0, 0, 5, 5, 0x00ff00};
   layer->Draw(hd, CV_DRAW_FILL, &fill);
-  PumpEvents();
+  // Past the repaint: GTK paints at the next frame of the window's clock.
+  EXPECT_TRUE(LoopWentPast(100));
   EXPECT_EQ(hd->Refreshes, before) << "a command's own repaint does not ask the host";
   canvas->Refresh();
   canvas->Update();

@@ -348,14 +348,7 @@ TEST_F(DoMethod, AMenuBarOpenWhenItsWindowIsFreedEndsAsItLeaves) {
   wxFrame *frame = Widget<wxFrame>("main");
   wxMenu *menu = Widget<wxMenu>("m1");
   ASSERT_TRUE(frame && menu);
-  auto await = [](const std::function<bool()> &done) {
-    for (int i = 0; i < 2000 && !done(); i++) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    return done();
-  };
-  ASSERT_TRUE(await([&] { return frame->IsShownOnScreen(); }));
+  ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
   // The bar runs along the top of the frame (no window manager, so no
   // decorations above it); its first title starts at the left.
   wxUIActionSimulator sim;
@@ -363,12 +356,12 @@ TEST_F(DoMethod, AMenuBarOpenWhenItsWindowIsFreedEndsAsItLeaves) {
     sim.MouseMove(frame->GetScreenPosition() + wxPoint(10, 8));
     wxYield();
     sim.MouseClick();
-    await([&] { return gtk_widget_get_mapped(menu->m_menu) != 0; });
+    WaitFor([&] { return gtk_widget_get_mapped(menu->m_menu) != 0; });
   }
   ASSERT_TRUE(gtk_widget_get_mapped(menu->m_menu)) << "the menu did not open";
   wxWeakRef<wxFrame> gone(frame);
   Run("zoad.DoMethod('app', 'RemoveWindow', 'main') zoad.FreeObject('main')");
-  ASSERT_TRUE(await([&] { return !gone; }));
+  ASSERT_TRUE(WaitFor([&] { return !gone; }));
   EXPECT_FALSE(gtk_widget_get_mapped(menu->m_menu));
   StderrCapture complaints;
   Run("zoad.FreeApp()");

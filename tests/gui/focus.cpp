@@ -40,14 +40,6 @@ class FocusEnvironment : public ::testing::Environment {
 
 ::testing::Environment *const Env = ::testing::AddGlobalTestEnvironment(new FocusEnvironment);
 
-// A few passes of the loop, for what must not change meanwhile.
-void Passes(int passes) {
-  for (int i = 0; i < passes; i++) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(5);
-  }
-}
-
 // A shown frame with a panel of controls; destroyed with the fixture.
 class FrameFixture : public ::testing::Test {
  protected:
@@ -57,7 +49,7 @@ class FrameFixture : public ::testing::Test {
   }
   void TearDown() override {
     frame->Destroy();
-    Passes(5);
+    WaitFor([&] { return !wxTheApp->IsScheduledForDestruction(frame); });
   }
   void ShowAndFocus(wxWindow *w) {
     frame->Show();
@@ -96,7 +88,7 @@ TEST_F(FocusNextTest, LastFocusableEntryKeepsTheFocus) {
   ShowAndFocus(last);
 
   FocusNext(last);  // no wrap-around to first
-  Passes(10);
+  EXPECT_TRUE(LoopWentPast());
   EXPECT_EQ(wxWindow::FindFocus(), last);
   (void)first;
 }

@@ -7,11 +7,10 @@
 
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <string>
 
-#include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -68,18 +67,6 @@ class HtmlView : public ::testing::Test {
     return made ? KindCast<wxWebView>(made) : nullptr;
   }
 
-  // Runs the event loop until done() holds; false after 60 s.
-  static bool WaitFor(const std::function<bool()> &done) {
-    wxStopWatch watch;
-    while (!done()) {
-      if (watch.Time() > 60000) return false;
-      wxEventLoopBase *loop = wxEventLoopBase::GetActive();
-      if (loop) loop->YieldFor(wxEVT_CATEGORY_ALL);
-      else wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
-    return true;
-  }
   // Waits until the view shows a finished page with this title.
   static bool WaitForTitle(wxWebView *web, const std::string &title) {
     return WaitFor([&] { return !web->IsBusy() && Utf8(web->GetCurrentTitle()) == title; });
@@ -232,8 +219,14 @@ TEST_F(HtmlView, GoingBackOrForwardWithoutHistoryDoesNothing) {
     DoHtmlViewMethod(web, message, &error);
     EXPECT_EQ(error, 0);
   }
-  wxMilliSleep(50);
-  wxTheApp->Yield(true);
+  // A script's answer comes from the page's process after it has taken
+  // everything asked of it before: had a step gone anywhere, it would have
+  // started by then.
+  auto answered = std::make_shared<bool>(false);
+  web->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [answered](wxWebViewEvent &) { *answered = true; });
+  web->RunScriptAsync("1");
+  ASSERT_TRUE(WaitFor([&] { return *answered; })) << "the page never answered a script";
+  ASSERT_TRUE(LoopWentPast());
   EXPECT_EQ(Utf8(web->GetCurrentURL()), "about:blank");
   EXPECT_FALSE(web->CanGoBack());
 }

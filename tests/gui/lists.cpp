@@ -868,14 +868,6 @@ void Wire(ZoadObject *o, uint32_t tag) {
   EXPECT_EQ(ListWireNotify(o->BackendObject, r, 1), 1);
 }
 
-// Lets the event loop turn for a while, for what must not change meanwhile.
-void Settle() {
-  for (int i = 0; i < 20; i++) {
-    wxYield();
-    wxMilliSleep(5);
-  }
-}
-
 // Shows the window that holds control at the given size and waits until
 // it is on the screen with the control laid out.
 void ShowWindowOf(wxObject *control, int width, int height) {
@@ -909,7 +901,7 @@ TEST_F(Lists, ReportListSelectionNotifiesUnlessSetWithNoNotify) {
   click.SetEventObject(l);
   click.m_col = 0;
   ((wxWindow *)l)->ProcessWindowEvent(click);
-  Run("corvantis.pump()\n"
+  Run("corvantis.pump(4)\n"
       "assert(#events == 2, 'events: ' .. table.concat(events, ', '))\n"
       "assert(events[1] == 'Listview/Active', events[1])\n"
       "assert(events[2] == 'Listview/TitleClick', events[2])");
@@ -969,7 +961,8 @@ TEST_F(Lists, OneChangeOfTheActiveRowReportsActiveOnce) {
         Run("corvantis.pump(4)");
         return done();
       });
-      Settle();
+      // Nothing more comes of the action.
+      EXPECT_TRUE(LoopWentPast());
       Run("corvantis.pump(4)");
       std::string s = Eval("table.concat(seen, ',')");
       Run("seen = {}");
@@ -1045,7 +1038,7 @@ TEST_F(Lists, DataViewKeyboardCursorFollowsTheChosenRowWhenRowsGoInAbove) {
     EXPECT_EQ(Insert(l, {"a0"}, 0), 0);
     EXPECT_EQ(GetListActiveRow(l), 4);
     EXPECT_EQ(Entry(l, -1)[0], "m4");
-    Settle();
+    ASSERT_TRUE(LoopWentPast());
     sim.Char(WXK_DOWN);
     WaitFor([&] { return GetListActiveRow(l) != 4; });
     EXPECT_EQ(GetListActiveRow(l), 5) << "Down";
@@ -1258,7 +1251,7 @@ TEST_F(Lists, SortedInsertsCompareEachRowAboutLogNTimes) {
     for (int i = 0; i < n; i++) keys.push_back("k" + std::to_string(100000 + (i * 7919) % n));
     for (const std::string &key : keys) Insert(l, {key.c_str(), "v"}, -3);
     // Whatever the control does with its rows once the loop turns counts too.
-    for (int i = 0; i < 3; i++) wxYield();
+    ASSERT_TRUE(LoopWentPast());
     std::sort(keys.begin(), keys.end());
     std::string want;
     for (const std::string &key : keys) want += (want.empty() ? "" : ",") + key;
@@ -1280,7 +1273,7 @@ TEST_F(Lists, ReportListFitsColumnsOncePerTurnMeasuringEachTextOnce) {
   wxObject *l = Create(List("forcemode=\"listview\"", Col("title=\"N\"") + Col("title=\"Value\"")));
   ASSERT_STREQ(KindName(l), "listview");
   wxMyListView *lv = (wxMyListView *)l;
-  for (int i = 0; i < 3; i++) wxYield();
+  ASSERT_TRUE(LoopWentPast());
   long fits = lv->FitsRun, measured = lv->TextsMeasured;
   const char *texts[] = {"a", "a much longer first cell", "mid size"};
   for (int i = 0; i < 300; i++) Insert(l, {texts[i % 3], "x"}, -3);
@@ -1289,7 +1282,7 @@ TEST_F(Lists, ReportListFitsColumnsOncePerTurnMeasuringEachTextOnce) {
   EXPECT_LE(lv->TextsMeasured - measured, 6) << "each distinct text once";
   EXPECT_EQ(width, std::max(lv->TextWidth("N"), lv->TextWidth("a much longer first cell")));
   // Nothing is left to fit when the loop turns.
-  for (int i = 0; i < 3; i++) wxYield();
+  ASSERT_TRUE(LoopWentPast());
   EXPECT_EQ(lv->FitsRun - fits, 1);
   Insert(l, {"b", "y"}, -3);
   WaitFor([&] { return lv->FitsRun - fits >= 2; });
@@ -1605,7 +1598,7 @@ TEST_F(Lists, ListBoxTakesManyRowsInOneTurnAndKeepsWhatItsViewHolds) {
       selected.push_back(BoxRows(l)[3]);
     }
     if (!strcmp(c.Before, "first")) Run("zoad.Set('l', 'First', 2)");
-    wxYield();
+    ASSERT_TRUE(LoopWentPast());
     size_t partings = box->Partings;
     std::vector<int> places, plainPlaces;
     for (size_t i = 0; i < texts.size(); i++) {
@@ -1682,9 +1675,8 @@ TEST_F(Lists, ListBoxAnswersAlikeHoweverManyRowsArriveInOneTurn) {
       {"300 above, then one selected", false, 100, 300, 0, 120},
       {"none, one selected in a view that measured its rows", false, 400, 0, -3, 250, true},
   };
-  auto turn = [] {
-    for (int i = 0; i < 3; i++) wxYield();
-  };
+  // The loop runs what it has to do about the rows so far.
+  auto turn = [] { EXPECT_TRUE(LoopWentPast()); };
   // Lets the loop run until the box shows at its top the row Get First
   // answers (an empty box: at once).
   auto drawnAsAnswered = [](const char *id, wxObject *l) {
@@ -1843,12 +1835,10 @@ TEST_F(Lists, ColumnGivenAHugeWidthGetsTheLargestWindowSide) {
       if (c.Tree) return (int)dynamic_cast<wxDataViewCtrl *>(l)->GetColumn(0)->GetWidth();
       return atoi(Eval("zoad.Get('c', 'Width')").c_str());
     };
-    // The view has its columns laid out once the column has its width.
-    for (int i = 0; i < 1000 && width() <= 0; i++) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    Settle();
+    // The view has its columns laid out once the column has its width,
+    // which stays.
+    WaitFor([&] { return width() > 0; });
+    EXPECT_TRUE(LoopWentPast());
     EXPECT_EQ(width(), 32767);
     Run("zoad.FreeApp()");
   }

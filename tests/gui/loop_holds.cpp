@@ -18,6 +18,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -264,7 +265,8 @@ void EndRequester() {
 // them (nothing else runs the event loop meanwhile). Events are pumped
 // between runs when pump is set (a web view loads its page meanwhile).
 void RepeatUntilRun(const char *code, bool pump) {
-  for (int i = 0; i < 3000 && LoopHolds::Outcome() == "nil"; i++) {
+  wxStopWatch watch;
+  while (LoopHolds::Outcome() == "nil" && watch.Time() < 60000) {
     LoopHolds::Run(code);
     if (pump) PumpEvents(1);
     wxMilliSleep(2);
@@ -278,10 +280,7 @@ void ClickPicker() {
   ASSERT_NE(picker, nullptr);
   wxWindow *button = picker->GetPickerCtrl();
   button->SetFocus();
-  for (int i = 0; i < 200 && wxWindow::FindFocus() != button; i++) {
-    PumpEvents();
-    wxMilliSleep(5);
-  }
+  WaitFor([&] { return wxWindow::FindFocus() == button; });
   ASSERT_EQ(wxWindow::FindFocus(), button);
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);

@@ -376,14 +376,6 @@ TEST(Accelerator, NoMemoryForTheIdCacheGivesNull) {
   FactoryError = 0;
 }
 
-// A few passes of the event loop (deleted windows go).
-void Passes(int passes) {
-  for (int i = 0; i < passes; i++) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(5);
-  }
-}
-
 TEST(Accelerator, KeyPressGivesTheMenuEventWithTheReservedId) {
   AccelFixture f({{"F5", 0}, {"q", 1}});
   wxAcceleratorTable *table = CreateAcceleratorWidget(f.tags.data());
@@ -415,7 +407,7 @@ TEST(Accelerator, KeyPressGivesTheMenuEventWithTheReservedId) {
 
   frame->Destroy();
   delete table;
-  Passes(5);
+  WaitFor([&] { return !wxTheApp->IsScheduledForDestruction(frame); });
 }
 
 // ---------------------------------------------------------------- attaching
@@ -447,7 +439,10 @@ TEST(Attach, OnlyPlainFramesTakeAMenuBar) {
   frame->Destroy();
   dialog->Destroy();
   mini->Destroy();
-  Passes(5);
+  WaitFor([&] {
+    return !wxTheApp->IsScheduledForDestruction(frame) && !wxTheApp->IsScheduledForDestruction(dialog) &&
+           !wxTheApp->IsScheduledForDestruction(mini);
+  });
 }
 
 }  // namespace

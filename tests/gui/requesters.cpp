@@ -445,8 +445,15 @@ void g_signal_handler_disconnect(void *instance, unsigned long id);
 // exactly them (or, for "all", the expected count), the dialog is accepted.
 // GTK loads the folder and applies a selection later, in steps of its own,
 // and may change the selection meanwhile: the names are selected again only
-// after the chooser's selection has changed, never on a timer. When a state
-// is not reached within 60 s the test fails and the dialog is cancelled.
+// after the chooser's selection has changed, never on a timer. A name
+// selected before the chooser has put the folder's file list in its view
+// makes it load the folder again, and it keeps the name to select once the
+// load is done; as it starts that load it reports its folder and then its
+// selection as changed. That change is no reason to select again: each
+// selection would start the load once more, and where a load takes longer
+// than the poll (qemu-arm with every core busy) the chooser went on loading
+// until the bound. When a state is not reached within 60 s the test fails
+// and the dialog is cancelled.
 struct ChooserAnswer {
   wxDialog *Dialog;
   std::string Folder;
@@ -454,10 +461,16 @@ struct ChooserAnswer {
   size_t Expected;
   wxTimer Poll;
   wxStopWatch Waited;
-  unsigned long Handler = 0;
+  unsigned long Handler = 0, FolderHandler = 0;
   bool SelectAgain = true;  // nothing selected yet, or the selection changed since
+  bool Reloading = false;   // the chooser has just started loading its folder
 
-  static void SelectionChanged(void *, void *data) { static_cast<ChooserAnswer *>(data)->SelectAgain = true; }
+  static void FolderChanged(void *, void *data) { static_cast<ChooserAnswer *>(data)->Reloading = true; }
+  static void SelectionChanged(void *, void *data) {
+    ChooserAnswer *answer = static_cast<ChooserAnswer *>(data);
+    if (answer->Reloading) answer->Reloading = false;
+    else answer->SelectAgain = true;
+  }
 
   // The chooser's selection, sorted.
   std::vector<std::string> Selected(void *chooser) {
@@ -478,6 +491,7 @@ struct ChooserAnswer {
   void Finish() {
     Poll.Stop();
     g_signal_handler_disconnect(Dialog->GetHandle(), Handler);
+    g_signal_handler_disconnect(Dialog->GetHandle(), FolderHandler);
     Running().erase(Dialog);
     ChooserAnswer *self = this;
     wxTheApp->CallAfter([self] { delete self; });
@@ -521,6 +535,8 @@ int ChooseFiles(wxDialog *d, const std::string &folder, const std::vector<std::s
   std::sort(answer->Files.begin(), answer->Files.end());
   answer->Handler = g_signal_connect_data(d->GetHandle(), "selection-changed",
                                           (void (*)(void))ChooserAnswer::SelectionChanged, answer, nullptr, 0);
+  answer->FolderHandler = g_signal_connect_data(d->GetHandle(), "current-folder-changed",
+                                                (void (*)(void))ChooserAnswer::FolderChanged, answer, nullptr, 0);
   answer->Poll.Bind(wxEVT_TIMER, [answer](wxTimerEvent &) { answer->Step(); });
   answer->Poll.Start(20);
   return wxID_NONE;

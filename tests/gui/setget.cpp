@@ -67,15 +67,6 @@ wxSize GtkAllocated(wxWindow *w) {
                 gtk_widget_get_allocated_height((_GtkWidget *)w->m_widget));
 }
 
-// Runs the loop until done holds, for 20 s at most; whether it held.
-bool Await(const std::function<bool()> &done) {
-  for (int i = 0; i < 2000 && !done(); i++) {
-    wxYield();
-    wxMilliSleep(10);
-  }
-  return done();
-}
-
 // Shown gaps between the members of a group: spacers without user data.
 int ShownGaps(wxSizer *sizer) {
   int n = 0;
@@ -271,12 +262,12 @@ TEST_F(SetGet, ARadioGroupOrCheckBoxGetsTheRoomOfABigFont) {
     Create("<button>Above</button>" + control + "<button>Below</button>");
     wxControl *r = Widget<wxControl>("r");
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)r->m_widget) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped((_GtkWidget *)r->m_widget) != 0; }));
     const int before = GtkLeast(r).y;
     if (c.Set) Run("zoad.Set('r', 'FontSize', " + std::to_string(c.Set) + ")");
     // GTK takes the font at its next layout; then the control is given all
     // it needs.
-    EXPECT_TRUE(Await([&] {
+    EXPECT_TRUE(WaitFor([&] {
       wxSize least = GtkLeast(r), given = GtkAllocated(r);
       return (!c.Set || least.y > before) && given.x >= least.x && given.y >= least.y &&
              r->GetSize().y >= least.y;
@@ -312,13 +303,13 @@ TEST_F(SetGet, APageViewGetsTheRoomItsTabsNeed) {
                        c.Body + "</vgroup></window></application>");
     wxNotebook *nb = Widget<wxNotebook>("pv");
     ASSERT_NE(nb, nullptr);
-    EXPECT_TRUE(Await([&] {
+    EXPECT_TRUE(WaitFor([&] {
       wxSize least = GtkLeast(nb), given = GtkAllocated(nb);
       return gtk_widget_get_mapped((_GtkWidget *)nb->m_widget) && given.x >= least.x && given.y >= least.y;
     })) << "least " << GtkLeast(nb).x << "x" << GtkLeast(nb).y << ", given " << GtkAllocated(nb).x << "x"
         << GtkAllocated(nb).y;
     Run("zoad.Set('pv', 'Active', 'Last')");
-    EXPECT_TRUE(Await([&] { return nb->GetSelection() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return nb->GetSelection() == 1; }));
     EXPECT_EQ(complaints.Text(), "");
     Run("zoad.FreeApp()");
   }
@@ -352,7 +343,7 @@ TEST_F(SetGet, AScrolledWindowGetsTheRoomItsScrollBarsNeed) {
                        c.Body + "</vgroup></window></application>");
     wxWindow *sw = Widget<wxWindow>("sw");
     ASSERT_NE(sw, nullptr);
-    EXPECT_TRUE(Await([&] {
+    EXPECT_TRUE(WaitFor([&] {
       wxSize least = GtkLeast(sw), given = GtkAllocated(sw);
       return gtk_widget_get_mapped((_GtkWidget *)sw->m_widget) && least.x > 0 && least.y > 0 &&
              given.x >= least.x && given.y >= least.y;

@@ -162,14 +162,6 @@ class Trees : public ScriptTest {
   }
 };
 
-// Passes of the loop, for what must not change meanwhile.
-void Settle(int passes) {
-  for (int i = 0; i < passes; i++) {
-    wxYield();
-    wxMilliSleep(10);
-  }
-}
-
 bool GtkEditing(wxDataViewCtrl *dv) {
   for (unsigned i = 0; i < dv->GetColumnCount(); i++)
     if (gtk_cell_area_get_edited_cell(gtk_cell_layout_get_area(dv->GetColumn(i)->GetGtkHandle()))) return true;
@@ -718,7 +710,7 @@ TEST_F(Trees, ClosingANodeAroundAnEntryBeingEditedCancelsTheEdit) {
       })) << "the edit never started";
       Run(std::string("zoad.DoMethod('t', 'Close', '") + c.Close + "')");
       if (c.Ends) WaitFor([&] { return !GtkEditing(dv); });
-      else Settle(20);
+      else EXPECT_TRUE(LoopWentPast());
       EXPECT_EQ(GtkEditing(dv), !c.Ends);
       Run("zoad.DoMethod('t', 'Open', 'Root')\ncorvantis.pump(4)");
       EXPECT_EQ(Label(Get(dv, Get(dv, Get(dv, nullptr, HEAD), HEAD), HEAD)), "x");
@@ -746,14 +738,15 @@ TEST_F(Trees, AViewFreedWithItsEditorsMenuOpenLeavesNoTimerOnItsCells) {
     ASSERT_TRUE(editor);
     int handled = 0;
     g_signal_emit_by_name(editor, "popup-menu", &handled);
-    Settle(5);
+    EXPECT_TRUE(LoopWentPast());
     int complaints = 0;
     const int levels = 1 << 3 | 1 << 4;  // critical, warning
     unsigned object = g_log_set_handler("GLib-GObject", levels, CountComplaint, &complaints);
     unsigned gtk = g_log_set_handler("Gtk", levels, CountComplaint, &complaints);
     Run("zoad.FreeApp()");
-    // Past the timer's half second.
-    for (int i = 0; i < 80; i++) Settle(1);
+    // Past the timer's half second: a timer of a second started after it
+    // has fired.
+    EXPECT_TRUE(LoopWentPast(1000));
     g_log_remove_handler("GLib-GObject", object);
     g_log_remove_handler("Gtk", gtk);
     EXPECT_EQ(complaints, 0);
@@ -797,27 +790,30 @@ TEST_F(Trees, DisablingAViewOrAWindowAroundItEndsItsEditFirst) {
       wxDataViewCtrl *dv = Widget<wxDataViewCtrl>("t");
       ASSERT_TRUE(dv);
       // The edit starts once GTK has the rows laid out.
-      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+      WaitFor([&] {
+        if (GtkEditing(dv)) return true;
         Run(v.Edit);
-        Settle(1);
-      }
+        return false;
+      });
       ASSERT_TRUE(GtkEditing(dv));
       int complaints = 0;
       const int levels = 1 << 3 | 1 << 4;  // critical, warning
       unsigned object = g_log_set_handler("GLib-GObject", levels, CountComplaint, &complaints);
       unsigned gtk = g_log_set_handler("Gtk", levels, CountComplaint, &complaints);
       Run(std::string("zoad.Set('") + h.Id + "', '" + h.Attribute + "', true)");
-      Settle(5);
+      WaitFor([&] { return !GtkEditing(dv); });
+      EXPECT_TRUE(LoopWentPast());
       g_log_remove_handler("GLib-GObject", object);
       g_log_remove_handler("Gtk", gtk);
       EXPECT_EQ(complaints, 0);
       EXPECT_FALSE(GtkEditing(dv));
       EXPECT_FALSE(dv->IsEnabled());
       Run(std::string("zoad.Set('") + h.Id + "', '" + h.Attribute + "', false)");
-      for (int i = 0; i < 200 && !GtkEditing(dv); i++) {
+      WaitFor([&] {
+        if (GtkEditing(dv)) return true;
         Run(v.Edit);
-        Settle(1);
-      }
+        return false;
+      });
       EXPECT_TRUE(GtkEditing(dv));
       Run("zoad.FreeApp()");
     }

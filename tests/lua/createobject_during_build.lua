@@ -8,6 +8,7 @@
 -- application is built whole, and gives back all its memory.
 corvantis.require("velkara")
 local errors = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/errors.lua")
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 
 local list = [[
     <listview id="%s" notify="CompareItems" sortcolumn="0">
@@ -67,7 +68,7 @@ for _, case in ipairs(cases) do
   check(outcomes, expected, parent)
   assert(zoad.HaveObject("bb") == 1 and zoad.HaveObject("cb") == 1 and zoad.Get("l", "Entries") == 3,
          parent .. ": the application is whole")
-  for _ = 1, 3 do corvantis.pump() end
+  W.pumped(parent)
   zoad.FreeApp()
   corvantis.handler("Velkara", nil)
   assert(corvantis.allocations().total == base, parent .. ": memory left behind")
@@ -85,7 +86,7 @@ for _, case in ipairs({{"bg", 'Object "bg" is no valid parent!'}, {"b", 'Object 
   assert(ok, parent .. ": CreateObject failed: " .. tostring(err))
   check(outcomes, expected, "CreateObject, " .. parent)
   assert(zoad.Get("l2", "Entries") == 3, parent .. ": the new list is whole")
-  for _ = 1, 3 do corvantis.pump() end
+  W.pumped(parent)
   zoad.FreeApp()
   corvantis.handler("Velkara", nil)
   assert(corvantis.allocations().total == base, "CreateObject, " .. parent .. ": memory left behind")

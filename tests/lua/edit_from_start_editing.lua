@@ -4,6 +4,7 @@
 -- that handler is refused with the message of a wrong call; once the first
 -- Edit has returned, the same calls work.
 corvantis.require("velkara")
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 local WRONG = "Wrong usage/parameters for this command!"
 
 zoad.CreateApp(dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/edit_views.lua"))
@@ -43,7 +44,8 @@ local opened = {
   {"Edit of a list cell", "dl", 0, 0},
 }
 local wrong = {}
-corvantis.timer(300, function()
+W.run(function()
+  W.delivered("the loop's first passes")
   for _, o in ipairs(opened) do
     inside = false
     zoad.DoMethod(o[2], "Edit", select(3, unpack(o)))
@@ -64,8 +66,6 @@ corvantis.timer(300, function()
     if outcomes[e[1]] ~= "ok" then wrong[#wrong + 1] = e[1] .. " outside a handler: " .. outcomes[e[1]] end
   end
   if calls ~= #edits then wrong[#wrong + 1] = calls .. " StartEditing calls for " .. #edits .. " edits" end
-  corvantis.quit(0)
 end)
-corvantis.wait()
 assert(#wrong == 0, table.concat(wrong, "\n"))
 zoad.FreeApp()

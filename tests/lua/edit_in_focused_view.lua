@@ -2,6 +2,7 @@
 -- focus (a menu shortcut asks while the user is in the view): the view
 -- asks its StartEditing handler, which lets the edit open.
 corvantis.require("velkara")
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 
 zoad.CreateApp(dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/edit_views.lua"))
 
@@ -21,22 +22,18 @@ local cases = {
   {"b", "dl", {0, 0}, "dl 0"},
 }
 local wrong = {}
-local step = 0
-corvantis.timer(300, function(handle)
-  step = step + 1
-  local c = cases[step]
-  if not c then
-    corvantis.stoptimer(handle)
-    corvantis.quit(0)
-    return
+-- Each case in the running loop, once it has gone past what the one before
+-- left for it.
+W.run(function()
+  for _, c in ipairs(cases) do
+    W.delivered("the loop after the case before")
+    zoad.Set("w", "ActiveObject", c[1])
+    asked = nil
+    zoad.DoMethod(c[2], "Edit", unpack(c[3]))
+    if asked ~= c[4] then
+      wrong[#wrong + 1] = string.format("focus on %s, Edit of %s: %s", c[1], c[2], tostring(asked))
+    end
   end
-  zoad.Set("w", "ActiveObject", c[1])
-  asked = nil
-  zoad.DoMethod(c[2], "Edit", unpack(c[3]))
-  if asked ~= c[4] then
-    wrong[#wrong + 1] = string.format("focus on %s, Edit of %s: %s", c[1], c[2], tostring(asked))
-  end
-end, true)
-corvantis.wait()
+end)
 assert(#wrong == 0, table.concat(wrong, "\n"))
 zoad.FreeApp()

@@ -7,6 +7,7 @@
 -- and free to be freed or used again.
 corvantis.require("velkara")
 local errors = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/errors.lua")
+local wait = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 
 local APP = [[<application id="app">
   <menubar id="mb"><menu id="m1" title="One"><item id="i1">I1</item>
@@ -23,14 +24,9 @@ local APP = [[<application id="app">
 
 local WRONG = "Wrong usage/parameters for this command!"
 
--- Runs the pending events for a while (outside the main loop, which ends
--- only once, at the end of this script).
-local function settle()
-  for _ = 1, 3 do
-    corvantis.sleep(5)
-    corvantis.pump(4)
-  end
-end
+-- Delivers the events pending for the script (outside the main loop, which
+-- runs only once, at the end of this script).
+local function settle() wait.pumped("the events pending") end
 
 -- What must still hold after a refused call: every object of the
 -- application is where it was and answers.
@@ -211,7 +207,15 @@ zoad.CreateApp(APP)
 zoad.DoMethod("app", "RemoveWindow", "w")
 zoad.FreeObject("w")
 local checked = false
-corvantis.timer(30, function()
+-- The main loop deletes a freed frame in the idle pass that also delivers
+-- the script's posted calls, after them: a call posted from the call that
+-- runs first comes a pass later, when the frame is gone.
+local function frameDeleted(what)
+  wait.delivered(what)
+  wait.delivered(what)
+end
+wait.run(function()
+  frameDeleted("the freed window's deletion")
   assert(zoad.HaveObject("b1") == 0, "the window's objects went with it")
   assert(zoad.Get("m1", "Title") == "One")
   zoad.Set("i1", "Title", "Again")
@@ -221,7 +225,8 @@ corvantis.timer(30, function()
   zoad.Notify("ai", "Pressed", 1)
   zoad.CreateObject('<window id="w2" menubar="mb" accelerator="acc"><vgroup><button>x</button></vgroup></window>')
   zoad.FreeObject("w2")
-  corvantis.timer(30, function()
+  frameDeleted("the deletion of the window that took them")
+  do
     assert(zoad.Get("m1", "Title") == "One")
     -- the bar holds the submenu that was put back into it: not yet
     local ok, err = pcall(zoad.FreeObject, "mb")
@@ -232,10 +237,8 @@ corvantis.timer(30, function()
     zoad.FreeObject("acc")
     assert(zoad.HaveObject("m1") == 0 and zoad.HaveObject("ai") == 0)
     checked = true
-    corvantis.quit(0)
-  end)
+  end
 end)
-corvantis.wait()
 assert(checked)
 zoad.FreeApp()
 assert(corvantis.allocations().total == before, "freed window: memory left behind")

@@ -57,7 +57,7 @@ local steps = {
   {move("k", "sm"), "w1", false},
 }
 
-local step, typed, seen, ticks, stepStart = 0, false, {}, 0, os.time()
+local step, typed, seen, settled, stepStart = 0, false, {}, false, os.time()
 local function nextStep()
   step = step + 1
   local s = steps[step]
@@ -66,7 +66,13 @@ local function nextStep()
     return
   end
   if s[1] then s[1]() end
-  typed, seen, ticks, stepStart = false, {}, 0, os.time()
+  typed, seen, settled, stepStart = false, {}, false, os.time()
+  -- The loop has done what the change left for it once a call posted by a
+  -- call posted now has run: the second comes a pass after the first.
+  local at = step
+  corvantis.post(function()
+    corvantis.post(function() if step == at then settled = true end end)
+  end)
 end
 
 corvantis.handler("Velkara", function(msg)
@@ -82,13 +88,11 @@ corvantis.handler("Velkara", function(msg)
   end
 end)
 
--- Typed once the window is on the screen (later under emulation), and a
--- few turns of the loop after the step's change, so that what the change
--- leaves for the loop (the windows' key tables) is done first.
+-- Typed once the window is on the screen (later under emulation), and once
+-- the loop has gone past the step's change, so that what the change leaves
+-- for the loop is done first.
 corvantis.timer(100, function()
-  if typed or not steps[step] then return end
-  ticks = ticks + 1
-  if ticks < 3 then return end
+  if typed or not settled or not steps[step] then return end
   local title = titles[steps[step][2]]
   local rc = os.execute(xtest .. " key '" .. title .. "' ctrl+k")
   assert(rc == 0 or rc == 3 * 256, "xtest.py key failed")

@@ -63,7 +63,7 @@ end
 local function messages(f)
   got = {}
   f()
-  for _ = 1, 5 do corvantis.pump(4) end
+  W.pumped()
   local names = {}
   for _, msg in ipairs(got) do names[#names + 1] = msg.id .. "." .. msg.attribute end
   return table.concat(names, ",")

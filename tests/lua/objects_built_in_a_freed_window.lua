@@ -67,7 +67,7 @@ for _, parent in ipairs(parents) do
     zoad.DoMethod("og", "ExitChange")
     assert(type(zoad.Get("ob", "Width")) == "number", name .. ": the object's button does not answer")
     errors.fails('Cannot find ZOAD object "g3"!', zoad.DoMethod, "g3", "ExitChange")
-    for _ = 1, 3 do corvantis.pump() end
+    W.pumped(name)
     pcall(zoad.DoMethod, "o", "ExitChange")
     zoad.FreeApp()
     W.pump(function() return corvantis.allocations().total == live end, name .. ": host blocks left behind")

@@ -51,7 +51,7 @@ for _, case in ipairs(cases) do
     zoad.DoMethod("app", "RemoveWindow", case.gone)
     zoad.FreeObject(case.gone)
   end
-  for _ = 1, 3 do corvantis.pump() end
+  W.pumped(name)
   -- The picker outlived the window or requester and still answers.
   zoad.Set("p", case.attribute, "/tmp")
   assert(zoad.Get("p", case.attribute) == "/tmp", name .. ": the picker lost its path")

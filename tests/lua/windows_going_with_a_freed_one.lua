@@ -42,7 +42,7 @@ for _, case in ipairs(cases) do
   zoad.CreateApp(xml)
   corvantis.pump()
   case[2]()
-  for _ = 1, 3 do corvantis.pump() end
+  W.pumped(case[1])
   zoad.FreeApp()
   W.pump(function() return corvantis.allocations().total == live end, case[1] .. ": host blocks left behind")
 end

@@ -17,6 +17,9 @@ extern "C" {
 int gtk_widget_get_mapped(void *);
 int gtk_widget_get_allocated_width(void *);
 int gtk_widget_get_allocated_height(void *);
+unsigned g_timeout_add_full(int priority, unsigned interval, int (*function)(void *), void *data,
+                            void (*notify)(void *));
+int g_source_remove(unsigned id);
 }
 
 static void FailOnAssert(const wxString &file, int line, const wxString &func,
@@ -84,4 +87,40 @@ bool OnScreenAndLaidOut(wxWindow *w) {
   if (!widget || !gtk_widget_get_mapped(widget)) return false;
   wxSize size = w->GetSize();
   return gtk_widget_get_allocated_width(widget) == size.x && gtk_widget_get_allocated_height(widget) == size.y;
+}
+
+namespace {
+// What LoopWentPast waits for; kept on the heap, so that a posted call or a
+// timer that comes after a timed-out wait finds it still there.
+struct PastMarks {
+  bool posted = false, timed = false;
+  unsigned timer = 0;
+  int users = 3;  // the waiter, the posted call and the timer
+  void Release() {
+    if (--users == 0) delete this;
+  }
+};
+int TimerFired(void *data) {
+  PastMarks *marks = static_cast<PastMarks *>(data);
+  marks->timed = true;
+  marks->timer = 0;
+  return 0;  // once
+}
+void TimerGone(void *data) { static_cast<PastMarks *>(data)->Release(); }
+}  // namespace
+
+bool LoopWentPast(int milliseconds, int seconds) {
+  PastMarks *marks = new PastMarks;
+  wxTheApp->CallAfter([marks] {
+    marks->posted = true;
+    marks->Release();
+  });
+  // G_PRIORITY_DEFAULT_IDLE: behind GDK's events and GTK's layout and
+  // drawing, which run at higher priorities.
+  marks->timer = g_timeout_add_full(200, milliseconds > 0 ? (unsigned)milliseconds : 0, TimerFired, marks,
+                                    TimerGone);
+  bool past = WaitFor([marks] { return marks->posted && marks->timed; }, seconds);
+  if (marks->timer) g_source_remove(marks->timer);
+  marks->Release();
+  return past;
 }

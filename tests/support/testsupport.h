@@ -47,6 +47,16 @@ cvhost::Host *NewScriptHost();
 // passes.
 bool WaitFor(const std::function<bool()> &done, int seconds = 60);
 
+// For a check that something does not happen: lets wxWidgets run until the
+// loop has gone past the point where it would have happened: a call posted
+// now has run (after every call posted before it), GTK has run what it had
+// queued at a higher priority than idle work (events, layout, drawing) and,
+// with milliseconds, a timer of the loop started now has fired (past a
+// timer of GTK's or wx's own that was started earlier for a shorter time;
+// a paint comes at the next frame of its window's clock, within some 20 ms).
+// False when that does not come within `seconds`.
+bool LoopWentPast(int milliseconds = 0, int seconds = 60);
+
 class wxWindow;
 // Whether GTK has w on the screen (mapped) at the place its window's layout
 // gives it (allocated at its wxWidgets size): a shown window's widgets get

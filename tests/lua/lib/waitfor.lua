@@ -24,6 +24,15 @@ function M.pump(done, what, bound)
   end
 end
 
+-- Outside the main loop: delivers everything queued for the script so far
+-- (notifications included, and what their handlers queue meanwhile) by
+-- posting a call behind it and pumping until that call ran.
+function M.pumped(what)
+  local ran = false
+  corvantis.post(function() ran = true end)
+  M.pump(function() return ran end, what or "the events queued before")
+end
+
 -- Runs body() inside the main loop, in a coroutine that a timer resumes
 -- every few milliseconds, and ends the loop once body has returned; an
 -- error in body (or a wait that timed out) is raised here. body waits with
