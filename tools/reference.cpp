@@ -286,12 +286,12 @@ const RowNote RowNotes[] = {
      "in pixels from the top edge of its window's client area (the inside of the window, below a menu bar)"},
     {ClassWindow, "Width", false,
      "a window is never narrower than its content needs, and no wider than that unless something in it grows "
-     "sideways (a list, a button in a `<vgroup>`): a larger `width` then opens it as wide as the "
-     "content, and a user's resize goes back to that"},
+     "sideways (a list, a button): `width=\"400\"` on a window of a check box alone opens it as wide as the "
+     "check box needs"},
     {ClassWindow, "Height", false,
      "a window is never lower than its content needs, and no higher than that unless something in it grows "
      "downwards (a list): `height=\"400\"` on a window of a row of buttons opens it "
-     "as high as the buttons need, and a user's resize goes back to that"},
+     "as high as the buttons need"},
     {ClassListview, "Select", true,
      "`Select` `All`, `On` in a list without `multiselect` selects its last row, which becomes the active one"},
     {ClassToolbarButton, "Icon", false,
@@ -351,8 +351,8 @@ const ClassNote ClassNotes[] = {
      "file `~/.corvantis` (named after the host program) under `[Persistent_Options/Window/<id>]`, written "
      "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
      "window with that id is shown: `<window id=\"main\" remember=\"true\">`. A saved size is bound by the content "
-     "as `width` and `height` are: a window whose content cannot grow opens at the size the content needs, "
-     "whatever was saved"},
+     "as `width` and `height` are: a window of a row of buttons opens as high as the buttons need, whatever "
+     "height was saved"},
     {ClassMenuitem,
      "`shortcut` is a key with its modifiers joined by `+`: `Ctrl+O`, `Ctrl+Shift+S`, `Alt+F4`, `Ctrl++`, "
      "`Ctrl+-`, `Shift+Up`. Modifiers: `Ctrl`, `Alt`, `Shift`, `RawCtrl`. Keys: a single character (letter, "

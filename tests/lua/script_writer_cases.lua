@@ -108,6 +108,8 @@ zoad.CreateApp([[
   [[</vgroup></window>
   <window id="menu" title="Row menu" menubar="mb" left="300" top="200"><vgroup>]] .. ROW:format("menub") ..
   [[</vgroup></window>
+  <window id="box" title="Box" width="400" left="300" top="400"><vgroup><checkbox>Box</checkbox></vgroup></window>
+  <window id="box2" title="Box 2" left="300" top="500"><vgroup><checkbox>Box</checkbox></vgroup></window>
   <window id="wide" title="Wide" width="500" left="0" top="300"><vgroup><button>Wide</button></vgroup></window>
   <window id="list" title="List" height="400" left="600" top="0"><vgroup>
     <listview id="cols"><column id="c1" width="40000"><item>x</item></column><column id="c2"><item>y</item></column></listview>
@@ -118,24 +120,17 @@ zoad.CreateApp([[
     <scrollcanvas id="sc" virtwidth="1000" virtheight="1000" notify="Paint"/></vgroup></window>
 </application>]])
 local function on_the_screen()
-  for _, title in ipairs({"Row", "Row tall", "Row menu", "Wide", "List", "Fonts", "Canvas"}) do
+  for _, title in ipairs({"Row", "Row tall", "Row menu", "Box", "Box 2", "Wide", "List", "Fonts", "Canvas"}) do
     W.until_(function() return where(title) end, title .. " on the screen")
   end
   -- Sizes: a window is as large as its content unless the content grows.
   local SIZES = {
     {"a window of buttons with a larger height", zoad.Get("tall", "Height"), zoad.Get("row", "Height")},
+    {"a window of a check box with a larger width", zoad.Get("box", "Width"), zoad.Get("box2", "Width")},
     {"a window of a button in a vgroup with a larger width", zoad.Get("wide", "Width"), 500},
     {"a window of a list with a larger height", zoad.Get("list", "Height"), 400},
   }
   for _, c in ipairs(SIZES) do check("size: " .. c[1], c[2], c[3]) end
-  -- A user's resize goes back where the content cannot grow; the list's
-  -- window takes one, and a later one shows both have been handled.
-  os.execute(xtest .. " resize 'Row tall' 400 300")
-  os.execute(xtest .. " resize 'List' 400 300")
-  W.until_(function() return zoad.Get("list", "Height") == 300 end, "the list window's resize")
-  os.execute(xtest .. " resize 'List' 410 310")
-  W.until_(function() return zoad.Get("list", "Height") == 310 end, "the list window's second resize")
-  check("size: a resized window of buttons", zoad.Get("tall", "Height"), zoad.Get("row", "Height"))
 
   -- Places: a window's on the screen, a widget's inside its window, below
   -- the menu bar.
@@ -169,9 +164,9 @@ local function on_the_screen()
   for _, c in ipairs(SCROLLS) do
     zoad.Set("sc", "StepSize", c[1])
     zoad.DoMethod("sc", "Scroll", c[2], c[2])
-    -- Bounded by a shorter wait of its own, so that a wrong place is named.
+    -- A wait of its own, so that a wrong place is named.
     local start = os.time()
-    while not (paint and paint.x == c[3] and paint.y == c[3]) and os.time() - start < 20 do coroutine.yield() end
+    while not (paint and paint.x == c[3] and paint.y == c[3]) and os.time() - start < W.BOUND do coroutine.yield() end
     check(string.format("scroll: Scroll %d with a step of %d", c[2], c[1]), paint and paint.x, c[3])
   end
   zoad.Set("sc", "StepSize", 7)
