@@ -402,7 +402,8 @@ const ClassNote ClassNotes[] = {
      "direction \"Up\" (`Down` gives 0) unless `down=\"true\"` is given. Its Find button (or Return) notifies "
      "`Find` at a press whose text differs from the text of the press before (so the first press sends `Find`) "
      "and `FindNext` at a press with the same text. `FindString` gives the text of the last press, not what the "
-     "user is typing (before the first press the `findstring` given, \"\" without one)"},
+     "user is typing, and before the first press the `findstring` given. The find dialogs of a program share "
+     "that text: one made without `findstring` starts with the text the one before it searched for"},
     {ClassTreeview,
      "The cells given to `InsertLeaf` and `InsertNode` follow the columns: for a column with `icon` an "
      "image number first, then the text; a check-box column takes a text, `on`, `true` or `1` for a "

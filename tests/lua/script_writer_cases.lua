@@ -183,11 +183,14 @@ end
 
 -- The find dialog: where it starts, and what its presses send.
 local function find_dialog()
-local HIDDEN = '<window open="false"><vgroup><button>x</button></vgroup></window>'
-zoad.CreateApp('<application>' .. HIDDEN .. '<finddialog id="fd" title="Finder" findstring="needle" ' ..
-               'notify="Find;FindNext;Replace;ReplaceAll"/></application>')
-check("find: Down at the start", zoad.Get("fd", "Down"), 0)
-messages = {}
+  -- A window beside the dialog whose slider shows when the keys typed
+  -- before its own have been handled.
+  local WITNESS = '<window id="ww" title="Witness"><vgroup><slider id="ws" max="10" notify="Level"/></vgroup></window>'
+  zoad.CreateApp('<application>' .. WITNESS .. '<finddialog id="fd" title="Finder" findstring="needle" ' ..
+                 'notify="Find;FindNext;Replace;ReplaceAll"/></application>')
+  check("find: Down at the start", zoad.Get("fd", "Down"), 0)
+  check("find: FindString before any press", zoad.Get("fd", "FindString"), "needle")
+  messages = {}
   zoad.Set("fd", "Open", 1)
   -- Return presses Find; pressed again until the dialog takes it.
   W.until_(function()
@@ -199,30 +202,41 @@ messages = {}
   key("Finder", "Return")
   W.until_(function() return #messages > pressed end, "the second press of Find")
   check("find: FindString after the presses", zoad.Get("fd", "FindString"), "needle")
-  pressed = #messages
-  -- The dialog's text starts selected: End goes past it.
+  -- The dialog's text starts selected: End goes past it. Once the slider
+  -- has heard the key typed after the text, the text has been typed.
   key("Finder", "End")
   key("Finder", "s")
+  zoad.Set("ww", "ActiveObject", "ws")
+  pressed = #messages
+  key("Witness", "Right")
+  W.until_(function() return #messages > pressed end, "the witness slider's key")
+  check("find: FindString while the user types", zoad.Get("fd", "FindString"), "needle")
+  pressed = #messages
   key("Finder", "Return")
   W.until_(function() return #messages > pressed end, "the press after typing")
   check("find: FindString after typing", zoad.Get("fd", "FindString"), "needles")
-local sent = {}
-for _, m in ipairs(messages) do sent[#sent + 1] = m.attribute end
--- The first press and the one after typing send Find, the others FindNext.
-local want = {"Find"}
-for i = 2, #sent - 1 do want[i] = "FindNext" end
-want[#sent] = "Find"
-check("find: the messages of the presses", table.concat(sent, " "), table.concat(want, " "))
-zoad.FreeApp()
-zoad.CreateApp('<application>' .. HIDDEN .. '<finddialog id="fd" down="true"/></application>')
-check("find: Down at the start with down=\"true\"", zoad.Get("fd", "Down"), 1)
-zoad.FreeApp()
+  local sent = {}
+  for _, m in ipairs(messages) do
+    if m.id == "fd" then sent[#sent + 1] = m.attribute end
+  end
+  -- The first press and the one after typing send Find, the others FindNext.
+  local want = {"Find"}
+  for i = 2, #sent - 1 do want[i] = "FindNext" end
+  want[#sent] = "Find"
+  check("find: the messages of the presses", table.concat(sent, " "), table.concat(want, " "))
+  zoad.FreeApp()
+  local HIDDEN = '<window open="false"><vgroup><button>x</button></vgroup></window>'
+  zoad.CreateApp('<application>' .. HIDDEN .. '<finddialog id="fd" down="true"/></application>')
+  check("find: Down at the start with down=\"true\"", zoad.Get("fd", "Down"), 1)
+  check("find: FindString of a dialog made without findstring after another",
+        zoad.Get("fd", "FindString"), "needles")
+  zoad.FreeApp()
 end
 
 -- A tree: the user opening a node notifies nothing; moving down then
 -- reaches its child, which only an open node shows.
 local function tree_and_slider()
-zoad.CreateApp([[
+  zoad.CreateApp([[
 <application><window id="tw" title="Tree"><vgroup>
   <treeview id="t" notify="Active;DoubleClick;ValueChange;ClickColumn;DropFile;AbortEditing"><column title="Name"/>
     <node id="n1" name="Folder"><node id="n2" name="Child"><leaf><item>x</item></leaf></node></node>
@@ -252,7 +266,7 @@ zoad.CreateApp([[
   W.until_(function() return #messages > 0 end, "the slider's move back")
   check("slider: the move back to the level before the Set", messages[1].attribute .. " " .. messages[1].triggervalue,
         "Level 30")
-zoad.FreeApp()
+  zoad.FreeApp()
 end
 
 -- The program's main loop runs once: every case that needs it runs in it.
