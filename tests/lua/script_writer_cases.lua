@@ -1,9 +1,9 @@
 -- What the reference and docs/*.md tell a script writer about catalog
 -- texts, window sizes and places, scroll canvases, list columns, check
--- boxes with a big font, and what the user's keys and resizes notify (find
--- dialog, tree nodes, slider): each done as a script and a user would,
--- the user through the X server (lib/xtest.py). Each section is a table of
--- cases; every failing case is listed before the script fails.
+-- boxes with a big font, remembered windows, and what the user's keys
+-- notify (find dialog, tree nodes, slider): each done as a script and a user
+-- would, the user through the X server (lib/xtest.py). Each section is a
+-- table of cases; every failing case is listed before the script fails.
 corvantis.require("velkara")
 local source = os.getenv("VELKARA_SOURCE") or "../.."
 local W = dofile(source .. "/tests/lua/lib/waitfor.lua")
@@ -37,8 +37,11 @@ local function check(what, got, want, more)
   end
 end
 
+-- The screen place of the window titled title; nil while it is not shown.
 local function where(title)
-  local x, y = io.popen(xtest .. " where " .. quote(title)):read("*a"):match("(%-?%d+) (%-?%d+)")
+  local f = assert(io.popen(xtest .. " where " .. quote(title)))
+  local x, y = f:read("*a"):match("(%-?%d+) (%-?%d+)")
+  f:close()
   return tonumber(x), tonumber(y)
 end
 
