@@ -141,7 +141,8 @@ const RowException Exceptions[] = {
      "Set 1 raises the window and asks the window system to make it active, 0 lowers it; Get gives whether "
      "it is the active window, as the window system decided"},
     {ClassListviewColumn, "Width", false, false, false, "later",
-     "in pixels; Get gives the new width once the list has been laid out again"},
+     "in pixels, at most 32767 (a larger width gives 32767); Get gives the new width once the list has been laid "
+     "out again"},
     {ClassWindow, "Orientation", false, false, false, "unchanged", "accepted and kept nowhere: Get gives `Device`"},
     {ClassMenu, "Disabled", false, false, false, "unchanged", "accepted; changes nothing: Get gives 0"},
     {ClassMenuitem, "Selected", false, false, false, "when",
@@ -152,11 +153,15 @@ const RowException Exceptions[] = {
      "kept by a `Toggle` or `Radio` button; on a plain button Set changes nothing and Get gives 0"},
     {ClassListview, "DefClickColumn", false, false, false, "unchanged", "Set changes nothing and Get gives 0"},
     {ClassListview, "SortColumn", false, false, false, "when",
-     "a column with `sortable`, from 0; another number changes nothing; Get gives -1 when the list is not sorted"},
+     "a column with `sortable`, from 0; another number changes nothing; a list with a `sortable` column starts "
+     "sorted by the first such column, ascending (Get gives its number before any click or Set), one without "
+     "gives -1"},
     {ClassListviewColumn, "SortOrder", false, false, false, "when",
      "kept by a column with `sortable`; on another column Set changes nothing"},
-    {ClassWindow, "Left", false, false, false, "number", "Get gives the position in pixels, also after `Centered` or `Moused`"},
-    {ClassWindow, "Top", false, false, false, "number", "Get gives the position in pixels, also after `Centered` or `Moused`"},
+    {ClassWindow, "Left", false, false, false, "number",
+     "Get gives the position on the screen in pixels, also after `Centered` or `Moused`"},
+    {ClassWindow, "Top", false, false, false, "number",
+     "Get gives the position on the screen in pixels, also after `Centered` or `Moused`"},
 };
 
 const RowException *FindException(int cls, const char *name, bool method) {
@@ -269,7 +274,26 @@ const RowNote RowNotes[] = {
      "takes four characters"},
     {ClassTexteditor, "Mark", true,
      "marks from character a up to character b, b not included: `Mark` 1, 4, then `GetSelection` gives 1, 4 and "
-     "`Cut` takes three characters"},
+     "`Cut` takes three characters. The cursor is then at a, the start of the marked text (`CursorPos` gives 1): "
+     "a search for the next match goes on from b, not from `CursorPos`, or it finds the same text again"},
+    {ClassScrollcanvas, "Scroll", true,
+     "scrolls to x, y in pixels of the virtual area, each rounded down to a whole number of `StepSize` steps: "
+     "`Scroll` 50, 50 with a step of 7 scrolls to 49, 49 (the `scrollx` and `scrolly` of the next `Paint`); a "
+     "place past the end scrolls to the first step at which the end of the area shows"},
+    {-1, "Left", false,
+     "in pixels from the left edge of its window's client area (the inside of the window, below a menu bar)"},
+    {-1, "Top", false,
+     "in pixels from the top edge of its window's client area (the inside of the window, below a menu bar)"},
+    {ClassWindow, "Width", false,
+     "a window is never narrower than its content needs, and no wider than that unless something in it grows "
+     "sideways (a list, a button): `width=\"400\"` on a window of a check box alone opens it as wide as the "
+     "check box needs"},
+    {ClassWindow, "Height", false,
+     "a window is never lower than its content needs, and no higher than that unless something in it grows "
+     "downwards (a list): `height=\"400\"` on a window of a row of buttons opens it "
+     "as high as the buttons need"},
+    {ClassListview, "Select", true,
+     "`Select` `All`, `On` in a list without `multiselect` selects its last row, which becomes the active one"},
     {ClassToolbarButton, "Icon", false,
      "a `<button>` without `icon` is a separator: its text, `type` and `tooltip` are not used, and Set `Selected` "
      "or `Disabled` changes nothing (Get gives 0)"},
@@ -326,7 +350,9 @@ const ClassNote ClassNotes[] = {
      "when the window is destroyed (`zoad.FreeApp`, a new `zoad.CreateApp`, the end of the program) into the "
      "file `~/.corvantis` (named after the host program) under `[Persistent_Options/Window/<id>]`, written "
      "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
-     "window with that id is shown: `<window id=\"main\" remember=\"true\">`"},
+     "window with that id is shown: `<window id=\"main\" remember=\"true\">`. A saved size is bound by the content "
+     "as `width` and `height` are: a window of a row of buttons opens as high as the buttons need, whatever "
+     "height was saved"},
     {ClassMenuitem,
      "`shortcut` is a key with its modifiers joined by `+`: `Ctrl+O`, `Ctrl+Shift+S`, `Alt+F4`, `Ctrl++`, "
      "`Ctrl+-`, `Shift+Up`. Modifiers: `Ctrl`, `Alt`, `Shift`, `RawCtrl`. Keys: a single character (letter, "
@@ -360,6 +386,24 @@ const ClassNote ClassNotes[] = {
      "`Search` answers 1 when the text was found, 0 when not: "
      "`zoad.DoMethod(h, \"Search\", \"hello\", \"CaseSensitive\")`. The page loads after the call that "
      "set it; search, `Title` and `Contents` see it once it has loaded"},
+    {ClassTreeview,
+     "The user opening or closing a node (by its arrow or by keys) notifies nothing, "
+     "and no attribute tells whether a node is open. A script that fills a node's entries only when they are "
+     "wanted fills them when `Active` notifies that the user chose the node (a click on its row or the arrow "
+     "keys), then opens it with `zoad.DoMethod(t, \"Open\", node)`; or it fills each node's entries ahead, "
+     "when it makes the node"},
+    {ClassListview,
+     "A check-box column's cells, in `<item>`, `Insert` and `Rename`, take `on`, `true` or `1` for a ticked box "
+     "and anything else (`off`, `yes`, `0`) for a clear one; `GetEntry` gives `On` or `Off`: "
+     "`<column checkbox=\"true\"><item>on</item><item>off</item></column>`, "
+     "`zoad.DoMethod(l, \"Insert\", \"Bottom\", \"1\", \"pear\")` (ticked, pear)"},
+    {ClassFinddialog,
+     "The dialog searches nothing itself: it tells the script what the user asks for. It starts with the "
+     "direction \"Up\" (`Down` gives 0) unless `down=\"true\"` is given. Its Find button (or Return) notifies "
+     "`Find` at a press whose text differs from the text of the press before (so the first press sends `Find`) "
+     "and `FindNext` at a press with the same text. `FindString` gives the text of the last press, not what the "
+     "user is typing, and before the first press the `findstring` given. The find dialogs of a program share "
+     "that text: one made without `findstring` starts with the text the one before it searched for"},
     {ClassTreeview,
      "The cells given to `InsertLeaf` and `InsertNode` follow the columns: for a column with `icon` an "
      "image number first, then the text; a check-box column takes a text, `on`, `true` or `1` for a "
@@ -762,6 +806,19 @@ int main(int argc, char **argv) {
           "`notify` (attributes to watch from the start, names joined by `;`), `userdata` and\n"
           "`notifydata` (texts handed back in notification messages, see `notifications.md`) and\n"
           "`i18n` (a catalog number for the element's text).\n\n"
+          "Catalog texts (the texts a script gives with `corvantis.catalog`, see `host.md`) come\n"
+          "in two forms, both in the XML only (a text given to `zoad.Set` is shown as it is):\n\n"
+          "- `i18n=\"n\"` replaces the element's own text: the label or contents of an element\n"
+          "  whose text is its label (\"The element's text is its label or contents\" below) and\n"
+          "  the text of an `<item>`: `<button i18n=\"12\">Save</button>`. An element without a\n"
+          "  text of its own (a window, a group, a page) takes the attribute and ignores it.\n"
+          "- `@i18n:n` after the value of a string attribute makes that value catalog text n:\n"
+          "  `<vgroup title=\"Files@i18n:3\">`, `tooltip=\"Save the file@i18n:14\"`,\n"
+          "  `frametitle`, a `<column>`'s `title`. This is the form for titles of windows, pages\n"
+          "  and frames.\n\n"
+          "Without a text of that number in the catalog the text given is used (`Save`,\n"
+          "`Files`). `n` may also be `#NAME`, a numeric constant of the host\n"
+          "(`corvantis.constant`).\n\n"
           "Attributes are looked up in the class's own table first, then in the common table\n"
           "(for the classes that say so), then in the table of the class it extends.\n"
           "Method arguments follow the object id and the method name in\n"

@@ -871,6 +871,12 @@ local CASES = {
       expect(where, "Insert Bottom", answers(where, call(where, id, "Insert", "Bottom", "new", "20", "off"), 1)[1], 20)
       expect(where, "Entries", zoad.Get(id, "Entries"), 21)
       expect(where, "row 20", zoad.DoMethod(id, "GetEntry", 20), "new")
+      -- A check-box cell: on, true or 1 tick the box, anything else clears it.
+      for _, case in ipairs({{"on", "On"}, {"true", "On"}, {"1", "On"}, {"off", "Off"}, {"yes", "Off"}, {"0", "Off"}}) do
+        local row = zoad.DoMethod(id, "Insert", "Bottom", "box", "0", case[1])
+        expect(where, "the check-box cell of a row inserted with " .. case[1],
+               select(3, zoad.DoMethod(id, "GetEntry", row)), case[2])
+      end
     end,
     Jump = function(where, id)
       silent(where, call(where, id, "Jump", "Bottom"))
@@ -902,8 +908,16 @@ local CASES = {
       answers(where, call(where, id, "Select", 3, "On"), 1)
       expect(where, "Select 3 Ask", answers(where, call(where, id, "Select", 3, "Ask"), 1)[1], 1)
       expect(where, "Select 4 Ask", answers(where, call(where, id, "Select", 4, "Ask"), 1)[1], 0)
+      -- The list has no multiselect: All, On selects the last row.
+      answers(where, call(where, id, "Select", "All", "On"), 1)
+      expect(where, "Active after Select All On", zoad.Get(id, "Active"), 19)
+      expect(where, "Select 19 Ask after Select All On", zoad.DoMethod(id, "Select", 19, "Ask"), 1)
+      expect(where, "Select 3 Ask after Select All On", zoad.DoMethod(id, "Select", 3, "Ask"), 0)
     end,
     Sort = function(where, id)
+      -- A list with sortable columns starts sorted by the first one.
+      expect(where, "SortColumn of the sorted list before any sort", zoad.Get("sorted", "SortColumn"), 0)
+      expect(where, "row 0 of the sorted list before any sort", zoad.DoMethod("sorted", "GetEntry", 0), "a")
       silent(where, call(where, id, "Sort"))
       expect(where, "row 0 of a list without a sort column", zoad.DoMethod(id, "GetEntry", 0), "x0")
       silent(where, call(where, "sorted", "Sort"))
@@ -1117,7 +1131,11 @@ local CASES = {
       zoad.DoMethod(id, "MarkNone")
       texts(where, answers(where, call(where, id, "GetSelection"), 2), {-1, -1})
     end,
-    Mark = function(where, id) silent(where, call(where, id, "Mark", 2, 4)); texts(where, {zoad.DoMethod(id, "GetSelection")}, {2, 4}) end,
+    Mark = function(where, id)
+      silent(where, call(where, id, "Mark", 2, 4))
+      texts(where, {zoad.DoMethod(id, "GetSelection")}, {2, 4})
+      expect(where, "CursorPos after Mark 2, 4 (the start of the marked text)", zoad.Get(id, "CursorPos"), 2)
+    end,
     MarkNone = function(where, id)
       zoad.DoMethod(id, "MarkAll")
       silent(where, call(where, id, "MarkNone"))
