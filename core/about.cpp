@@ -10,6 +10,7 @@
 #include "velkara/lifecycle.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "velkara/services.h"
 
 const char AboutText[] =
     "\n"
@@ -139,5 +140,5 @@ int AboutVelkara(CvVM vm) {
     int error = LoadLogo(vm);
     if (error) return error;
   }
-  return ShowAboutDialog(AboutPixels, AboutWidth, AboutHeight, AboutText);
+  return CoreDisplayCalls.ShowAboutDialog(AboutPixels, AboutWidth, AboutHeight, AboutText);
 }

@@ -144,8 +144,8 @@ int CreateApplicationObject() {
   if (NonEmpty(description))
     list[n++] = TagPair{TAG_ApplicationDescription, (intptr_t)description};
   list[n++] = TagPair{TAG_ApplicationBase, (intptr_t)BaseName};
-  list[n++] = TagPair{0x80422387, 0};
-  list[n++] = TagPair{0x80425ee5, 0};
+  list[n++] = TagPair{TAG_ApplicationUnusedA, 0};
+  list[n++] = TagPair{TAG_ApplicationUnusedB, 0};
   if (own) memcpy(list + n, ApplicationObject->CreationTags, own * sizeof(TagPair));
   n += own;
   for (ZoadObject *w = WindowList; w; w = w->Next)

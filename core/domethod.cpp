@@ -93,7 +93,7 @@ bool ReadsOnly(uint32_t id) {
 
 // The methods that open a cell of a list or tree for editing.
 bool IsEditMethod(uint32_t id) {
-  return id == 0x800000ba || id == 0x800000c8 || id == 0x800000c9;
+  return id == MID_ListEdit || id == MID_LeafEdit || id == MID_NodeEdit;
 }
 
 // Classes whose own methods the tree code marshals.

@@ -16,6 +16,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
+#include "velkara/services.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
 
@@ -209,7 +210,7 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   *pushed = 0;
   uint32_t id = row->Id;
   if (id == MID_ListGetSelection) return PushSelection(vm, obj, pushed);
-  if ((id == MID_ListInsertColumn || id == MID_ListRemoveColumn) && IsListBox(obj->BackendObject))
+  if ((id == MID_ListInsertColumn || id == MID_ListRemoveColumn) && CoreListCalls.IsListBox(obj->BackendObject))
     return ErrorCode(MSG_ColumnsOnlyListview);
   MethodArgs args;
   int rc = MarshalMethodArgs(vm, obj, row, base, &args);

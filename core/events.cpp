@@ -17,6 +17,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
+#include "velkara/services.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
 
@@ -102,7 +103,7 @@ intptr_t ReadTrigger(const NotifyRecord *r, ZoadObject *o) {
   uint32_t tag = r->Row->Tag;
   if (o && !o->BackendObject && tag == TAG_SortOrder) {
     intptr_t order = 0;
-    return GetColumnAttr(o, TAG_SortOrder, &order) ? order : 0;
+    return CoreListCalls.GetColumnAttr(o, TAG_SortOrder, &order) ? order : 0;
   }
   if (!o || !o->BackendObject || o->ClassIndex == ClassAcceleratorItem) return 0;
   if (tag == TAG_ContextMenu) return 0;

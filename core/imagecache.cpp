@@ -17,6 +17,7 @@
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "velkara/services.h"
 
 ImageCacheEntry *ImageCache;
 ImageCacheEntry OneShotImage;
@@ -88,8 +89,8 @@ void FreeEntry(ImageCacheEntry *prev, ImageCacheEntry *entry) {
   if (CacheTail == entry) CacheTail = prev;
   CacheCount--;
   // The bitmap leaves every control's image list before it goes.
-  UnregisterImages(NULL, entry->Bitmap);
-  DeleteBitmap(entry->Bitmap);
+  CoreListCalls.UnregisterImages(NULL, entry->Bitmap);
+  CoreListCalls.DeleteBitmap(entry->Bitmap);
   HostFree(entry);
 }
 
@@ -108,7 +109,7 @@ int LoadIcon(int number, int scale, void **bitmap, int *width, int *height, int 
     HostFreeIconPixels(icon);
     return FailWithNumber(MSG_IconData, number);
   }
-  *bitmap = BitmapFromHost(icon->Pixels, icon->Width, icon->Height);
+  *bitmap = CoreListCalls.BitmapFromHost(icon->Pixels, icon->Width, icon->Height);
   *width = icon->Width;
   *height = icon->Height;
   *alpha = (icon->Flags & CV_ICON_ALPHA) != 0;
@@ -130,7 +131,7 @@ int LoadBrush(int number, int scale, void **bitmap, int *width, int *height, int
     HostFreeBrushPixels(pixels);
     return FailWithNumber(MSG_BrushData, number);
   }
-  *bitmap = BitmapFromHost(pixels, w, h);
+  *bitmap = CoreListCalls.BitmapFromHost(pixels, w, h);
   *width = w;
   *height = h;
   *alpha = a != 0;
@@ -179,7 +180,7 @@ int ObtainImage(int number, int type, int scale, int oneShot, ImageCacheEntry **
     } else {
       found = (ImageCacheEntry *)HostAllocClear(sizeof(ImageCacheEntry), "mi");
       if (!found) {
-        DeleteBitmap(bitmap);
+        CoreListCalls.DeleteBitmap(bitmap);
         return HOSTERR_NOMEM;
       }
     }
@@ -201,7 +202,7 @@ int ObtainImageHandle(int number, int type, int scale, uint32_t *handle) {
   ImageCacheEntry *entry;
   int err = ObtainImage(number, type, scale, 0, &entry);
   if (err) return err;
-  if (handle) *handle = ImageHandleOf(entry->Bitmap);
+  if (handle) *handle = CoreListCalls.ImageHandleOf(entry->Bitmap);
   return 0;
 }
 
@@ -249,8 +250,8 @@ int ReloadCachedImage(int number, int type) {
   int width, height, alpha;
   int err = LoadHostImage(number, type, entry->Scale, &bitmap, &width, &height, &alpha);
   if (err) return err;
-  ReplaceImage(entry->Bitmap, bitmap);
-  DeleteBitmap(entry->Bitmap);
+  CoreListCalls.ReplaceImage(entry->Bitmap, bitmap);
+  CoreListCalls.DeleteBitmap(entry->Bitmap);
   entry->Bitmap = bitmap;
   // The entry describes the bitmap it holds now.
   entry->Width = width;
@@ -266,7 +267,7 @@ void FreeImageCache(void) {
   DropIndex();
   while (e) {
     ImageCacheEntry *next = e->Next;
-    DeleteBitmap(e->Bitmap);
+    CoreListCalls.DeleteBitmap(e->Bitmap);
     HostFree(e);
     e = next;
   }

@@ -1,8 +1,17 @@
-// The method tables: method id, name and eight argument slots of {type word,
-// extra word}. The extra word is a value table, a default value or string, or
-// an attribute table (Listview InsertColumn).
+// The method tables: method id (by its name in velkara/methods.h), name and
+// eight argument slots of {type word, extra word}. The extra word is a value
+// table, a default value or string, or an attribute table (Listview
+// InsertColumn).
 #include "velkara/classes.h"
+#include "velkara/methods.h"
 #include "velkara/tables.h"
+
+// ---- Method names and numbers ----
+
+#define VELKARA_METHOD_NAME(name, number) {#name, number},
+const MethodNumberName MethodNumberNames[] = {VELKARA_METHOD_NUMBERS(VELKARA_METHOD_NAME)};
+#undef VELKARA_METHOD_NAME
+const int MethodNumberNameCount = sizeof MethodNumberNames / sizeof MethodNumberNames[0];
 
 // ---- Value tables of method arguments ----
 
@@ -140,223 +149,223 @@ const ValueTable SearchFlagValues[] = {
 
 // Common methods (classes that use the common attribute table)
 MethodRow CommonMethods[] = {
-  {0x800000ac, "Redraw", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Redraw, "Redraw", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Application (Application.mui)
 MethodRow ApplicationMethods[] = {
-  {0x80000027, "AboutVelkara", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x109, "AddWindow", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x10a, "RemoveWindow", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80426479, "ShowHelp", {{0x1000000, (intptr_t)HelpNodeValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000be, "ShowHelpNode", {{0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x804299ba, "OpenConfigWindow", {{0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042d21d, "AboutMUI", {{0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_AboutVelkara, "AboutVelkara", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_GroupAppend, "AddWindow", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_GroupRemove, "RemoveWindow", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ShowHelp, "ShowHelp", {{0x1000000, (intptr_t)HelpNodeValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ShowHelpNode, "ShowHelpNode", {{0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_OpenConfigWindow, "OpenConfigWindow", {{0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_AboutMUI, "AboutMUI", {{0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Dialog (_Dialog.mui)
 MethodRow DialogMethods[] = {
-  {0x8000005d, "ShowModal", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8000005e, "EndModal", {{0x1, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ShowModal, "ShowModal", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EndModal, "EndModal", {{0x1, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Menubar (Menustrip.mui), Menu (Menu.mui)
 MethodRow MenuMethods[] = {
-  {0x8042f8a9, "Remove", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80424d34, "Insert", {{0x20000, 0}, {0x40, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042e200, "Prepend", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042d752, "Append", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_MenuRemove, "Remove", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Insert, "Insert", {{0x20000, 0}, {0x40, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Prepend, "Prepend", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_MenuAppend, "Append", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // VGroup (Group.mui), HGroup (Group.mui), Colgroup (_Colgroup.mui), Scrollgroup (Scrollgroup.mui)
 MethodRow GroupMethods[] = {
-  {0x80420887, "InitChange", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042d1cc, "ExitChange", {{0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x109, "Append", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x10a, "Remove", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042e200, "Prepend", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80424d34, "Insert", {{0x20000, 0}, {0x40, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_InitChange, "InitChange", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ExitChange, "ExitChange", {{0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_GroupAppend, "Append", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_GroupRemove, "Remove", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Prepend, "Prepend", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Insert, "Insert", {{0x20000, 0}, {0x40, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Scrollcanvas (_Scrollcanvas.mui)
 MethodRow ScrollcanvasMethods[] = {
-  {0x8000009d, "Scroll", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Scroll, "Scroll", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Pageview (Register.mui)
 MethodRow PageviewMethods[] = {
-  {0x8000002b, "Append", {{0x20000, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000ab, "Prepend", {{0x20000, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000089, "Insert", {{0x20000, 0}, {0x1, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8000002c, "Remove", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000088, "GetPageID", {{0x80, (intptr_t)PageIdValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_PageAppend, "Append", {{0x20000, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_PagePrepend, "Prepend", {{0x20000, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_PageInsert, "Insert", {{0x20000, 0}, {0x1, 0}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_PageRemove, "Remove", {{0x20000, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_PageGetID, "GetPageID", {{0x80, (intptr_t)PageIdValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // VSplitter (_Splitter.mui), HSplitter (_Splitter.mui)
 MethodRow SplitterMethods[] = {
-  {0x80000262, "Split", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000263, "Unsplit", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Split, "Split", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_Unsplit, "Unsplit", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Choice (Cycle.mui)
 MethodRow ChoiceMethods[] = {
-  {0x800000de, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000e0, "GetEntry", {{0x80, (intptr_t)ActiveEntryValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000e1, "Insert", {{0x80, (intptr_t)ChoiceInsertValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000df, "Remove", {{0x80, (intptr_t)RemovePositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000e2, "Rename", {{0x80, (intptr_t)ActiveEntryValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemClear, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemGetEntry, "GetEntry", {{0x80, (intptr_t)ActiveEntryValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemInsert, "Insert", {{0x80, (intptr_t)ChoiceInsertValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemRemove, "Remove", {{0x80, (intptr_t)RemovePositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemRename, "Rename", {{0x80, (intptr_t)ActiveEntryValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Listview (Listview.mui)
 MethodRow ListviewMethods[] = {
-  {0x8042ad89, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042468c, "Exchange", {{0x80, (intptr_t)ListMoveValues}, {0x80, (intptr_t)ListMoveValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x804280ec, "GetEntry", {{0x80, (intptr_t)ActiveEntryValues}, {0x80001, 0}, {0x420, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x804254d5, "Insert", {{0x80, (intptr_t)ListInsertValues}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042baab, "Jump", {{0x80, (intptr_t)ListJumpValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x804253c2, "Move", {{0x80, (intptr_t)ListMoveValues}, {0x80, (intptr_t)ListMoveValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80425f17, "GetSelection", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042647e, "Remove", {{0x80, (intptr_t)RemovePositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x804252d8, "Select", {{0x80, (intptr_t)ListSelectValues}, {0x80, (intptr_t)SelectModeValues}, {0x120, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80422275, "Sort", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000029, "Rename", {{0x80, (intptr_t)ActiveEntryValues}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000b4, "SetState", {{0x1, 0}, {0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000b5, "GetState", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000ba, "Edit", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000bb, "SetDisabled", {{0x1, 0}, {0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000bc, "GetDisabled", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000277, "InsertColumn", {{0x80, (intptr_t)ColumnPositionValues}, {0x40000, 0}, {0x2080000, (intptr_t)ListviewColumnAttributes}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000278, "RemoveColumn", {{0x80, (intptr_t)ColumnPositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000279, "GetColumnID", {{0x80, (intptr_t)ColumnPositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListClear, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListExchange, "Exchange", {{0x80, (intptr_t)ListMoveValues}, {0x80, (intptr_t)ListMoveValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListGetEntry, "GetEntry", {{0x80, (intptr_t)ActiveEntryValues}, {0x80001, 0}, {0x420, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListInsert, "Insert", {{0x80, (intptr_t)ListInsertValues}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListJump, "Jump", {{0x80, (intptr_t)ListJumpValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListMove, "Move", {{0x80, (intptr_t)ListMoveValues}, {0x80, (intptr_t)ListMoveValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListGetSelection, "GetSelection", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListRemove, "Remove", {{0x80, (intptr_t)RemovePositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListSelect, "Select", {{0x80, (intptr_t)ListSelectValues}, {0x80, (intptr_t)SelectModeValues}, {0x120, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListSort, "Sort", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListRename, "Rename", {{0x80, (intptr_t)ActiveEntryValues}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListSetState, "SetState", {{0x1, 0}, {0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListGetState, "GetState", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListEdit, "Edit", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListSetDisabled, "SetDisabled", {{0x1, 0}, {0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListGetDisabled, "GetDisabled", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListInsertColumn, "InsertColumn", {{0x80, (intptr_t)ColumnPositionValues}, {0x40000, 0}, {0x2080000, (intptr_t)ListviewColumnAttributes}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListRemoveColumn, "RemoveColumn", {{0x80, (intptr_t)ColumnPositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ListGetColumnID, "GetColumnID", {{0x80, (intptr_t)ColumnPositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Radio (Radio.mui)
 MethodRow RadioMethods[] = {
-  {0x80000274, "GetItem", {{0x80, (intptr_t)ActiveEntryValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000273, "SetItem", {{0x80, (intptr_t)ActiveEntryValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_RadioGetItem, "GetItem", {{0x80, (intptr_t)ActiveEntryValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_RadioSetItem, "SetItem", {{0x80, (intptr_t)ActiveEntryValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Textentry (String.mui)
 MethodRow TextentryMethods[] = {
-  {0x851b071e, "Cut", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x851b071f, "Copy", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x851b0720, "Paste", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x851b074a, "Undo", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x851b074b, "Redo", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x851b0728, "Insert", {{0x2, 0}, {0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000035, "Mark", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000037, "MarkNone", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000036, "MarkAll", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000038, "GetSelection", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryCut, "Cut", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryCopy, "Copy", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryPaste, "Paste", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryUndo, "Undo", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryRedo, "Redo", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryInsert, "Insert", {{0x2, 0}, {0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryMark, "Mark", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryMarkNone, "MarkNone", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryMarkAll, "MarkAll", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EntryGetSelection, "GetSelection", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Textview (Floattext.mui)
 MethodRow TextviewMethods[] = {
-  {0x8042a221, "Append", {{0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ViewAppend, "Append", {{0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Corvantis (_Corvantis.mui)
 MethodRow CorvantisMethods[] = {
-  {0x800000e9, "__SetSize", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_CanvasSetSize, "__SetSize", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Combobox (Popobject.mui)
 MethodRow ComboboxMethods[] = {
-  {0x800000de, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000e0, "GetEntry", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000e1, "Insert", {{0x80, (intptr_t)ComboInsertValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000df, "Remove", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000e2, "Rename", {{0x1, 0}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x804258ba, "Open", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8042dc52, "Close", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemClear, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemGetEntry, "GetEntry", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemInsert, "Insert", {{0x80, (intptr_t)ComboInsertValues}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemRemove, "Remove", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ItemRename, "Rename", {{0x1, 0}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ComboOpen, "Open", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_ComboClose, "Close", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Treeview (Listtree.mcc)
 MethodRow TreeviewMethods[] = {
-  {0x80020011, "InsertNode", {{0x40000, 0}, {0x4000, (intptr_t)TreeRootValues}, {0x8000, (intptr_t)TreeInsertPositionValues}, {0x21, 2}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80020011, "InsertLeaf", {{0x40000, 0}, {0x4000, (intptr_t)TreeRootValues}, {0x8000, (intptr_t)TreeInsertPositionValues}, {0x21, 0}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80020012, "Remove", {{0x8000, (intptr_t)TreeRemoveValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8002001e, "Open", {{0x4000, (intptr_t)TreeNodeValues}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8002001f, "Close", {{0x4000, (intptr_t)TreeNodeValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8002002b, "GetEntry", {{0x10000, (intptr_t)TreeNodeValues}, {0x80, (intptr_t)TreeEntryPositionValues}, {0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000103, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_TreeInsert, "InsertNode", {{0x40000, 0}, {0x4000, (intptr_t)TreeRootValues}, {0x8000, (intptr_t)TreeInsertPositionValues}, {0x21, 2}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_TreeInsert, "InsertLeaf", {{0x40000, 0}, {0x4000, (intptr_t)TreeRootValues}, {0x8000, (intptr_t)TreeInsertPositionValues}, {0x21, 0}, {0x200, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_TreeRemove, "Remove", {{0x8000, (intptr_t)TreeRemoveValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_TreeOpen, "Open", {{0x4000, (intptr_t)TreeNodeValues}, {0x80001, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_TreeClose, "Close", {{0x4000, (intptr_t)TreeNodeValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_TreeGetEntry, "GetEntry", {{0x10000, (intptr_t)TreeNodeValues}, {0x80, (intptr_t)TreeEntryPositionValues}, {0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_TreeClear, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Texteditor (TextEditor.mcc)
 MethodRow TexteditorMethods[] = {
-  {0xad000024, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000023, "Cut", {{0x22, (intptr_t)"CUT"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000023, "Copy", {{0x22, (intptr_t)"COPY"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000023, "Paste", {{0x22, (intptr_t)"PASTE"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000023, "Undo", {{0x22, (intptr_t)"UNDO"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000023, "Redo", {{0x22, (intptr_t)"REDO"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000026, "Insert", {{0x2, 0}, {0x8, (intptr_t)TextInsertPositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000030, "GetSelection", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad00002c, "Mark", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad00002c, "MarkNone", {{0x21, 0}, {0x21, -1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad00002c, "MarkAll", {{0x21, -1}, {0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000037, "GetText", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad00002e, "SetBold", {{0x1, 0}, {0x1, 0}, {0x21, 2}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad00002e, "SetItalic", {{0x1, 0}, {0x1, 0}, {0x21, 4}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad00002e, "SetUnderline", {{0x1, 0}, {0x1, 0}, {0x21, 8}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8000005a, "SetColor", {{0x1, 0}, {0x1, 0}, {0x21, 1}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000044, "GetXY", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad000043, "GetPosition", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000101, "GetLineLength", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000102, "ScrollToLine", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorClear, "Clear", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorCommand, "Cut", {{0x22, (intptr_t)"CUT"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorCommand, "Copy", {{0x22, (intptr_t)"COPY"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorCommand, "Paste", {{0x22, (intptr_t)"PASTE"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorCommand, "Undo", {{0x22, (intptr_t)"UNDO"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorCommand, "Redo", {{0x22, (intptr_t)"REDO"}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorInsert, "Insert", {{0x2, 0}, {0x8, (intptr_t)TextInsertPositionValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorGetSelection, "GetSelection", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorMark, "Mark", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorMark, "MarkNone", {{0x21, 0}, {0x21, -1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorMark, "MarkAll", {{0x21, -1}, {0x21, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorGetText, "GetText", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorStyle, "SetBold", {{0x1, 0}, {0x1, 0}, {0x21, 2}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorStyle, "SetItalic", {{0x1, 0}, {0x1, 0}, {0x21, 4}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorStyle, "SetUnderline", {{0x1, 0}, {0x1, 0}, {0x21, 8}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorColor, "SetColor", {{0x1, 0}, {0x1, 0}, {0x21, 1}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorGetXY, "GetXY", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorGetPosition, "GetPosition", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorGetLineLength, "GetLineLength", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_EditorScrollToLine, "ScrollToLine", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // HTMLview (HTMLview.mcc)
 MethodRow HTMLviewMethods[] = {
-  {0xad003019, "Reload", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0xad00301f, "Search", {{0x2, 0}, {0x2000, (intptr_t)SearchFlagValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000078, "GoBack", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000079, "GoForward", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x8000007e, "ClearHistory", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_HtmlReload, "Reload", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_HtmlSearch, "Search", {{0x2, 0}, {0x2000, (intptr_t)SearchFlagValues}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_HtmlGoBack, "GoBack", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_HtmlGoForward, "GoForward", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_HtmlClearHistory, "ClearHistory", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Busybar (Busy.mcc)
 MethodRow BusybarMethods[] = {
-  {0x80020001, "Move", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x80000086, "Reset", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_BusyMove, "Move", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_BusyReset, "Reset", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Node (Listtreenode.mui)
 MethodRow NodeMethods[] = {
-  {0x800000c9, "Edit", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_NodeEdit, "Edit", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 
 // Leaf (Listtreeleaf.mui)
 MethodRow LeafMethods[] = {
-  {0x800000c0, "SetItem", {{0x1, 0}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c1, "SetIcon", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c2, "SetState", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c3, "SetDisabled", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c4, "GetItem", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c5, "GetIcon", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c6, "GetState", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c7, "GetDisabled", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-  {0x800000c8, "Edit", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafSetItem, "SetItem", {{0x1, 0}, {0x2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafSetIcon, "SetIcon", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafSetState, "SetState", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafSetDisabled, "SetDisabled", {{0x1, 0}, {0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafGetItem, "GetItem", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafGetIcon, "GetIcon", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafGetState, "GetState", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafGetDisabled, "GetDisabled", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+  {MID_LeafEdit, "Edit", {{0x1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
   {0, NULL, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
 };
 

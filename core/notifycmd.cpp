@@ -12,6 +12,7 @@
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
+#include "velkara/services.h"
 #include "velkara/xmlload.h"
 
 namespace {
@@ -111,7 +112,7 @@ int CmdFreeImage(CvVM vm) {
     // Every entry, whatever its type: each bitmap first leaves the image
     // lists of the controls that show it, so none is left showing a deleted
     // bitmap.
-    for (ImageCacheEntry *e = ImageCache; e; e = e->Next) UnregisterImages(NULL, e->Bitmap);
+    for (ImageCacheEntry *e = ImageCache; e; e = e->Next) CoreListCalls.UnregisterImages(NULL, e->Bitmap);
   }
   return DropCachedImage(number, type);
 }

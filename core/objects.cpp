@@ -8,6 +8,7 @@
 #include "velkara/backend.h"
 #include "velkara/events.h"
 #include "velkara/purefuncs.h"
+#include "velkara/services.h"
 #include "velkara/tables.h"
 #include "lookup.h"
 
@@ -717,7 +718,7 @@ void FreeApplication(ScriptVM vm, int destroy) {
     HostFree(n);
   }
   FreeImageCache();
-  FreeImageRegistry();
+  CoreListCalls.FreeImageRegistry();
   ResetElementStack();
   // Destroyed top-level windows would wait for an idle pass of an event loop
   // that may never run again. Not while a synchronous script call runs: the

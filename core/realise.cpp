@@ -17,6 +17,7 @@
 #include "velkara/methods.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "velkara/services.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
 
@@ -724,7 +725,7 @@ int RealiseWidgetBody(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
       break;
   }
   if (cls == ClassListview || cls == ClassTreeview) {
-    RefreshColumnWidths(o);
+    CoreListCalls.RefreshColumnWidths(o);
     if (TagPair *active = FindTag(TAG_Listview_Active, o->CreationTags))
       SetAttrsTags(o->BackendObject, (intptr_t)TAG_Listview_Active, active->Data, (intptr_t)0);
   }

@@ -6,6 +6,7 @@
 #include "velkara/commands.h"
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
+#include "velkara/services.h"
 
 int CmdRequest(CvVM vm) {
   const char *title, *body, *buttons, *icon;
@@ -24,7 +25,7 @@ int CmdRequest(CvVM vm) {
   }
 
   int result = 0;
-  error = ScriptRequest(title, body, buttons, icon, &result);
+  error = CoreDisplayCalls.ScriptRequest(title, body, buttons, icon, &result);
   if (error) return error;
   HostApi->VM->PushNumber(vm, result);
   return 1;

@@ -22,6 +22,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/realise.h"
+#include "velkara/services.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
 
@@ -661,7 +662,7 @@ int ApplySetList(ZoadObject *o, SetList *list) {
         DoMethodWords(target, 2, (intptr_t)MID_ListJump, pairs[i].Data);
         pairs[i].Tag = TAG_IGNORE;
       }
-  if (!SetColumnAttrs(o, pairs) && target) SetWidgetAttrs(target, pairs);
+  if (!CoreListCalls.SetColumnAttrs(o, pairs) && target) SetWidgetAttrs(target, pairs);
   if (list->HasContextMenu) return ApplyContextMenu(o, list->ContextMenu);
   return 0;
 }
@@ -811,7 +812,7 @@ int ReadValue(CvVM vm, ZoadObject *o, AttributeRow *row, intptr_t *value, bool *
     *value = o->IconNumber;
     return 0;
   }
-  if (GetColumnAttr(o, tag, value)) return 0;
+  if (CoreListCalls.GetColumnAttr(o, tag, value)) return 0;
   void *target = TargetOf(o);
   if (!target) return HOSTERR_WRONG_USAGE;
   // A widget that runs a loop of its own to answer (a web view's source)

@@ -10,6 +10,7 @@
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
+#include "velkara/services.h"
 
 // Carried in the library so that tools that read version tags find it.
 extern const char VelkaraVersionTag[];
@@ -116,8 +117,6 @@ VELKARA_EXPORT int RequirePlugin(CvContext context, intptr_t, intptr_t, intptr_t
   // wxWidgets is started once for the life of the plug-in: a second require,
   // or one after a require that failed past this point, finds it running.
   if (!BackendStarted) {
-    RegisterListSubsystem();
-    RegisterDisplaySubsystem();
     int err = StartWx(context);
     if (err) return err;
     BackendStarted = 1;
@@ -172,4 +171,6 @@ int OnStringModeChanged(int value) {
   return value;
 }
 
-void OnDisplayDropTarget(void *record, int enable) { adapter::SetDisplayDropTarget(record, enable); }
+void OnDisplayDropTarget(void *record, int enable) {
+  CoreDisplayCalls.SetDisplayDropTarget(record, enable);
+}

@@ -5,17 +5,29 @@
 #include <stdint.h>
 #include "velkara/backend.h"
 #include "velkara/events.h"
+#include "velkara/services.h"
 
 void DestroyWxObject(void *object) {}
 void DestroyFreedWidgets(void *const *objects, int count) {}
 void ReleaseWindowIds(intptr_t *idCache) {}
-void FreeImageRegistry(void) {}
-void DeleteBitmap(void *bitmap) {}
-void *BitmapFromHost(const uint32_t *pixels, int width, int height) { return nullptr; }
-void UnregisterImages(void *imageList, void *bitmap) {}
-void ReplaceImage(void *oldBitmap, void *newBitmap) {}
-uint32_t ImageHandleOf(void *bitmap) { return 0; }
 void ReleaseNotifyBindings(NotifyRecord *record) {}
 void DeleteDestroyedWindows(void) {}
 // The loader makes no script calls: none is ever in progress.
 int SyncCallDepth(void) { return 0; }
+
+// The image services the core calls (velkara/services.h), filled before the
+// fuzzer starts as the plug-in's list code fills them.
+namespace {
+
+[[maybe_unused]] const bool ImageServicesFilled = [] {
+  CoreListServices &core = CoreListCalls;
+  core.FreeImageRegistry = [] {};
+  core.DeleteBitmap = [](void *) {};
+  core.BitmapFromHost = [](const uint32_t *, int, int) -> void * { return nullptr; };
+  core.UnregisterImages = [](void *, void *) {};
+  core.ReplaceImage = [](void *, void *) {};
+  core.ImageHandleOf = [](void *) -> uint32_t { return 0; };
+  return true;
+}();
+
+}  // namespace

@@ -1,9 +1,11 @@
 // Hands the backend the list, tree and image services it calls
-// (backend/subsystems.h).
+// (backend/subsystems.h), and the core the image and column services it
+// calls (velkara/services.h), when the plug-in is loaded.
 #include "../backend/subsystems.h"
 #include "../backend/wxfactory.h"
 #include "imagelist.h"
 #include "velkara/backend.h"
+#include "velkara/services.h"
 #include "wxlists.h"
 #include "wxtrees.h"
 
@@ -28,4 +30,25 @@ void RegisterListSubsystem(void) {
   calls.DeleteBitmap = DeleteBitmap;
   calls.UnregisterImages = UnregisterImages;
   calls.GetImageIndex = GetImageIndex;
+
+  CoreListServices &core = CoreListCalls;
+  core.FreeImageRegistry = FreeImageRegistry;
+  core.DeleteBitmap = DeleteBitmap;
+  core.BitmapFromHost = BitmapFromHost;
+  core.UnregisterImages = UnregisterImages;
+  core.ReplaceImage = ReplaceImage;
+  core.ImageHandleOf = ImageHandleOf;
+  core.SetColumnAttrs = SetColumnAttrs;
+  core.GetColumnAttr = GetColumnAttr;
+  core.RefreshColumnWidths = RefreshColumnWidths;
+  core.IsListBox = IsListBox;
 }
+
+namespace {
+
+// The tables are filled before any code of the plug-in runs: the core names
+// no function of lists/, not even this one. Both tables are constant
+// initialised, so they are in place before this runs.
+[[maybe_unused]] const bool Registered = (RegisterListSubsystem(), true);
+
+}  // namespace

@@ -9,9 +9,10 @@
 #   header of backend/, lists/ or display/ (by any path);
 # - a file of backend/ includes a header of lists/ or display/.
 # With OBJECT_LIST (a file naming the plug-in's object files, one a line) and
-# the target's nm, it fails as well when an object of backend/ refers to a
-# symbol that an object of lists/ or display/ defines: backend/ reaches those
-# only through the table that they fill at start-up (backend/subsystems.h).
+# the target's nm, it fails as well when an object of core/ or backend/
+# refers to a symbol that an object of lists/ or display/ defines: core/ and
+# backend/ reach those only through the tables that they fill when the
+# plug-in is loaded (velkara/services.h, backend/subsystems.h).
 set -u
 src=${1:?usage: check_layers.sh SOURCE_DIR [OBJECT_LIST NM]}
 objects=${2:-}
@@ -109,12 +110,13 @@ if [ -n "$objects" ]; then
   done <"$objects" | sort -u -k1,1 >"$defs"
   while IFS= read -r obj; do
     case "$obj" in
-      */backend/*.o) ;;
+      */backend/*.o) folder=backend/ tables="the subsystem tables (backend/subsystems.h)" ;;
+      */core/*.o) folder=core/ tables="the service tables (velkara/services.h)" ;;
       *) continue ;;
     esac
     "$nm" -u -P "$obj" | awk '{ print $1 }' | sort -u | join - "$defs" | while read -r sym where; do
       name=$(echo "$sym" | c++filt 2>/dev/null || echo "$sym")
-      echo "${obj##*/velkara_objs.dir/}: refers to $name, defined in ${where##*/velkara_objs.dir/}: backend/ reaches lists/ and display/ only through the subsystem table"
+      echo "${obj##*/velkara_objs.dir/}: refers to $name, defined in ${where##*/velkara_objs.dir/}: $folder reaches lists/ and display/ only through $tables"
     done
   done <"$objects" >"$defs.out"
   if [ -s "$defs.out" ]; then

@@ -10,9 +10,10 @@ struct ZoadObject;
 
 // ---- subsystems
 // The list and tree widgets and the displays hand the backend the services
-// it calls them through (backend/subsystems.h). The plug-in registers both
-// before it starts wxWidgets, and so must every program that links the
-// objects itself; registering again changes nothing.
+// it calls them through (backend/subsystems.h), and the core those it calls
+// them through (velkara/services.h). Each registers itself when the plug-in
+// (or a program that links its objects) is loaded, before any of its code
+// runs; registering again changes nothing.
 void RegisterListSubsystem(void);
 void RegisterDisplaySubsystem(void);
 
@@ -75,6 +76,7 @@ void ReleaseMenuBar(void *window, void *bar);
 void ReleaseWindowIds(intptr_t *idCache);
 
 // ---- images
+// (lists/; the core calls them through CoreListCalls, velkara/services.h)
 void FreeImageRegistry(void);
 void DeleteBitmap(void *bitmap);
 void *BitmapFromHost(const uint32_t *pixels, int width, int height);
@@ -149,6 +151,8 @@ void ReleaseNotifyBindings(struct NotifyRecord *record);
 // Deletes now the top-level windows that DestroyWxObject only scheduled for
 // deletion: without an event loop running afterwards nothing else would.
 void DeleteDestroyedWindows(void);
+// The column services below, RefreshColumnWidths and IsListBox are served
+// by lists/; the core calls them through CoreListCalls (velkara/services.h).
 // Applies a Set tag list to a list column object; non-zero when the object
 // is a column and the list was handled, 0 otherwise.
 int SetColumnAttrs(struct ZoadObject *object, TagPair *tags);
@@ -213,7 +217,9 @@ int TreeWireNotify(void *control, struct NotifyRecord *record, int install);
 // ---- displays, requesters, menus, IPC, tray
 // The bodies of the display, pointer, menu, requester, message-port and tray
 // exports. They carry the names of the exports they serve, so they live in
-// a namespace of their own; core/exports.cpp forwards each export here.
+// a namespace of their own; core/exports.cpp forwards each export here
+// through CoreDisplayCalls (velkara/services.h), as it does for ScriptRequest
+// and ShowAboutDialog below.
 namespace adapter {
 void *OpenDisplay(const char *title, int x, int y, int width, int height, int flags, CvTag *tags);
 int CloseDisplay(void *record);

@@ -22,8 +22,12 @@
 // (core/holds.cpp), a HoldScope (or OpenHold/CloseHold) around the code that
 // runs the loop, and its loops in tests/gui/loop_holds.cpp, which runs each
 // of them against the commands. A new command: MayAct with its act before
-// it changes anything, and a new act a column in HoldKinds.
+// it changes anything. A new act: a HoldAct here, its rule in every row of
+// HoldKinds (a row without it does not compile), and a command that does it
+// in the table of tests/gui/loop_holds.cpp, which runs every act against
+// every loop.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 struct ZoadObject;
@@ -87,6 +91,15 @@ enum HoldRule {
 struct HoldKindRow {
   const char *Name;
   unsigned char Rule[HOLD_ACTS];
+  // A row is its kind's name and one rule for every act, in HoldAct order:
+  // {"name", {RuleFree, ...}}. A row with a rule too few or too many does
+  // not compile, and as there is no row without rules, neither does a table
+  // that leaves a kind out.
+  template <size_t N>
+  constexpr HoldKindRow(const char *name, const HoldRule (&rules)[N]) : Name(name), Rule{} {
+    static_assert(N == HOLD_ACTS, "a row of HoldKinds names a rule for every act, in HoldAct order");
+    for (size_t i = 0; i < N; i++) Rule[i] = (unsigned char)rules[i];
+  }
 };
 // One row per kind, in HoldKind order.
 extern const HoldKindRow HoldKinds[HOLD_KINDS];

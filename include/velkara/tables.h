@@ -441,6 +441,8 @@ enum : uint32_t {
   TAG_ApplicationCopyright         = 0x8042ef4d,
   TAG_ApplicationDescription       = 0x80421fc6,
   TAG_ApplicationBase              = 0x8042e07a,
+  TAG_ApplicationUnusedA           = 0x80422387,  // always 0; the factory passes it over
+  TAG_ApplicationUnusedB           = 0x80425ee5,  // always 0; the factory passes it over
   TAG_ApplicationWindow            = 0x8042bfe0,  // one pair per window
   TAG_WeightReserved               = 0x80000258,  // always passed (100); becomes a Weight pair
   TAG_BaseFontSize                 = 0x8000025c,  // widget's base point size, 0 until needed

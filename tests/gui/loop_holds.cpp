@@ -7,10 +7,15 @@
 // menus of the application; the commands that would free them (FreeApp,
 // CreateApp, FreeDialog of the dialog concerned or of its parent, FreeObject
 // of the menu on screen) are refused with "Cannot free object while it is
-// still attached!" until the loop has returned, and every other one runs.
-// One table: each loop against each command, under the sanitizers in the
-// sanitizer build. Each kind of hold (velkara/holds.h) has its loops in the
-// table, and each loop is seen to hold its kind while the command runs.
+// still attached!" until the loop has returned. A list that waits for the
+// script's answer keeps its rows and opens no cell meanwhile, nothing is
+// built into what is being built, no second cell opens for editing while
+// one is opening, and no dialog opens while the clipboard holds back the
+// user's input; every other command runs. One table: each loop against a
+// command of each act (velkara/holds.h), under the sanitizers in the
+// sanitizer build. Each kind of hold has its loops in the table, each act
+// its commands, and each loop is seen to hold its kind while the command
+// runs.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -38,6 +43,7 @@
 namespace {
 
 const char StillAttached[] = "Cannot free object while it is still attached!";
+const char WrongUsage[] = "Wrong usage/parameters for this command!";
 
 // The window "w" with a button "wb", the dialog "d" (a child of "w") with a
 // button "db", both buttons with the context menu "ctx", and the dialog
@@ -51,8 +57,20 @@ const char DialogXml[] =
     "<button id=\"db\" contextmenu=\"ctx\">D</button></vgroup></dialog>";
 const char ChildDialogXml[] =
     "<dialog id=\"d2\" parent=\"d\"><vgroup><button>E</button></vgroup></dialog>";
+// The dialog "d3", a child of "w", that a command shows modally.
+const char OtherDialogXml[] =
+    "<dialog id=\"d3\" parent=\"w\"><vgroup><button>F</button></vgroup></dialog>";
+// The list "dl" in "d" of the loops that bring no list of their own, which
+// a command changes, and the list "el" in "d" of every loop, whose cell a
+// command opens for editing (the handler vetoes the edit).
+const char PlainList[] =
+    "<listview id=\"dl\"><column title=\"T\"><item>b</item><item>a</item></column></listview>";
+const char EditedList[] =
+    "<listview id=\"el\" notify=\"StartEditing\"><column title=\"T\" editable=\"true\">"
+    "<item>b</item><item>a</item></column></listview>";
 
-// Answers nothing: notes the dialog shown last, so that the test can end it,
+// Answers nothing: notes the first dialog shown since Last was cleared (the
+// loop's, not one a command shows inside it), so that the test can end it,
 // and counts the modal dialogs open.
 class Watcher : public wxModalDialogHook {
  public:
@@ -63,12 +81,13 @@ class Watcher : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog *dialog) override {
+    Open++;
+    if (Last) return wxID_NONE;
     Last = dialog;
     LastParent = dialog->GetParent();
     LastParentDoomed = false;
     for (wxWindow *w = LastParent; w; w = w->GetParent())
       if (w->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(w)) LastParentDoomed = true;
-    Open++;
     return wxID_NONE;
   }
   void Exit(wxDialog *) override { Open--; }
@@ -121,13 +140,18 @@ class LoopHolds : public ScriptTest {
     PumpEvents();
   }
 
-  // The application, with the loop's own widgets in the dialog "d".
+  // The application, with the loop's own widgets in the dialog "d" (and
+  // the list "dl" there when they bring none), and the list "el".
   static void Build(const char *widgets = "") {
     Create(AppXml);
     std::string dialog = DialogXml;
-    dialog.insert(dialog.find("</vgroup>"), widgets);
+    std::string own = widgets;
+    if (own.find("id=\"dl\"") == std::string::npos) own += PlainList;
+    own += EditedList;
+    dialog.insert(dialog.find("</vgroup>"), own);
     Run("zoad.CreateDialog([[" + dialog + "]])");
     Run(std::string("zoad.CreateDialog([[") + ChildDialogXml + "]])");
+    Run(std::string("zoad.CreateDialog([[") + OtherDialogXml + "]])");
     Run("zoad.Set('d', 'Open', 1)");
     PumpEvents();
   }
@@ -212,6 +236,7 @@ struct Loop {
   int Kind = -1;                 // the kind of hold it opens
   const char *Widgets = "";      // its own widgets in "d"
   const char *Hook = nullptr;    // the call whose handler runs the command
+  bool HoldsList = false;        // whether the list "dl" waits for the handler's answer
 };
 
 // Makes the object's top-level window the active one: wxWidgets gives a
@@ -298,6 +323,12 @@ void Nothing() {}
 const char SortedList[] =
     "<listview id=\"dl\" notify=\"CompareItems;StartEditing\"><column title=\"T\" sortable=\"true\" "
     "editable=\"true\"><item>b</item><item>a</item><item>c</item></column></listview>";
+// The same list under another id, built into "d" beside "dl".
+const std::string BuiltList = [] {
+  std::string xml = SortedList;
+  xml.replace(xml.find("id=\"dl\""), 7, "id=\"bl\"");
+  return xml;
+}();
 
 const Loop Loops[] = {
     {"MessageBox", [] { LoopHolds::Run("zoad.Request('t', 'b', 'OK')"); }, EndRequester, false,
@@ -324,11 +355,11 @@ const Loop Loops[] = {
      false, true, false, nullptr, HoldWebView,
      "<htmlview id=\"dh\" contents=\"&lt;b&gt;Hello&lt;/b&gt;\"/>"},
     {"SortOfAList", [] { LoopHolds::Run("zoad.DoMethod('dl', 'Sort')"); }, Nothing, false, true, false,
-     nullptr, HoldSyncCall, SortedList, "CompareItems"},
+     nullptr, HoldSyncCall, SortedList, "CompareItems", true},
     {"CellOpenedForEditing", [] { LoopHolds::Run("zoad.DoMethod('dl', 'Edit', 1, 0)"); }, Nothing, false,
-     true, false, nullptr, HoldCellEdit, SortedList, "StartEditing"},
+     true, false, nullptr, HoldCellEdit, SortedList, "StartEditing", true},
     {"ListBuiltIntoTheDialog",
-     [] { LoopHolds::Run(std::string("zoad.CreateObject([[") + SortedList + "]], 'd')"); }, Nothing, false,
+     [] { LoopHolds::Run("zoad.CreateObject([[" + BuiltList + "]], 'd')"); }, Nothing, false,
      true, false, nullptr, HoldBuild, "", "CompareItems"},
 };
 
@@ -337,25 +368,44 @@ void PrintTo(const Loop &loop, std::ostream *out) { *out << loop.Name; }
 struct Command {
   const char *Name;
   const char *Code;
-  int Refused;  // 1 always, 0 never, 2 when the loop shows the menu, 3 when it runs on "d"
+  // 1 always, 0 never, 2 when the loop shows the menu, 3 when it runs on
+  // "d", 4 when the list "dl" waits for the handler's answer, 5 when the
+  // loop builds into "d", 6 when a cell is opening for editing, 7 when the
+  // loop waits for the clipboard
+  int Refused;
+  int Act;                               // the act the command does
+  const char *Refusal = StillAttached;   // the refusal's message
 };
 
+// Shows "d3" modally and ends it from a timer inside its loop.
+#define SHOW_D3_MODALLY                                                                  \
+  "local t = corvantis.timer(20, function() pcall(zoad.DoMethod, 'd3', 'EndModal', 0, 1) end, true) " \
+  "local ok, err = pcall(zoad.DoMethod, 'd3', 'ShowModal') "                              \
+  "corvantis.stoptimer(t) "                                                               \
+  "if not ok then error(err, 0) end"
+
 const Command Commands[] = {
-    {"FreeApp", "zoad.FreeApp()", 1},
+    {"FreeApp", "zoad.FreeApp()", 1, ActReplaceApp},
     {"CreateApp",
      "zoad.CreateApp([[<application><window><vgroup><button/></vgroup></window></application>]])",
-     1},
-    {"FreeDialog of d", "zoad.FreeDialog('d')", 3},
+     1, ActReplaceApp},
+    {"FreeDialog of d", "zoad.FreeDialog('d')", 3, ActFree},
     // Every loop runs on "w": d belongs to it, and the requesters go to it
     // or to d. Freeing w takes d with it, and before, a context menu of d's
     // button never closed.
     {"FreeObject of w, which d belongs to",
-     "zoad.DoMethod('app', 'RemoveWindow', 'w') zoad.FreeObject('w')", 1},
+     "zoad.DoMethod('app', 'RemoveWindow', 'w') zoad.FreeObject('w')", 1, ActFree},
     {"FreeObject of the menu once no button uses it",
      "zoad.Set('wb', 'ContextMenu', '(none)') zoad.Set('db', 'ContextMenu', '(none)') "
      "zoad.FreeObject('ctx')",
-     2},
-    {"a harmless Set", "zoad.Set('wb', 'Disabled', 1)", 0},
+     2, ActFree},
+    {"a harmless Set", "zoad.Set('wb', 'Disabled', 1)", 0, ActChangeList},
+    {"a row inserted into dl", "zoad.DoMethod('dl', 'Insert', 'Bottom', 'z')", 4, ActChangeList,
+     WrongUsage},
+    {"a button built into d", "zoad.CreateObject([[<button>N</button>]], 'd')", 5, ActBuildInto,
+     "Object \"d\" is no valid parent!"},
+    {"a cell of el opened for editing", "zoad.DoMethod('el', 'Edit', 0, 0)", 6, ActEdit, WrongUsage},
+    {"d3 shown modally", SHOW_D3_MODALLY, 7, ActOpenDialog, WrongUsage},
 };
 
 class EachLoop : public LoopHolds, public ::testing::WithParamInterface<Loop> {};
@@ -381,9 +431,12 @@ TEST_P(EachLoop, CommandsThatWouldFreeWhatItRunsOnAreRefusedUntilItReturns) {
       EXPECT_EQ(watcher->LastParent == dialog, loop.HoldsDialog);
     }
     bool refused = command.Refused == 1 || (command.Refused == 2 && loop.ShowsMenu) ||
-                   (command.Refused == 3 && loop.HoldsDialog);
+                   (command.Refused == 3 && loop.HoldsDialog) || (command.Refused == 4 && loop.HoldsList) ||
+                   (command.Refused == 5 && loop.Kind == HoldBuild) ||
+                   (command.Refused == 6 && loop.Kind == HoldCellEdit) ||
+                   (command.Refused == 7 && loop.Kind == HoldClipboard);
     if (refused) {
-      EXPECT_NE(outcome.find(StillAttached), std::string::npos) << outcome;
+      EXPECT_NE(outcome.find(command.Refusal), std::string::npos) << outcome;
     } else {
       EXPECT_EQ(outcome, "ok");
     }
@@ -458,6 +511,16 @@ TEST(LoopKinds, EachKindOfHoldHasItsLoopsInTheTable) {
     bool found = false;
     for (const Loop &loop : Loops) found = found || loop.Kind == kind;
     EXPECT_TRUE(found) << "no loop in the table holds a " << HoldKinds[kind].Name;
+  }
+}
+
+// Every act has its commands in the table above: a new act gets a command
+// there, against every loop.
+TEST(LoopKinds, EachActHasItsCommandsInTheTable) {
+  for (int act = 0; act < HOLD_ACTS; act++) {
+    bool found = false;
+    for (const Command &command : Commands) found = found || command.Act == act;
+    EXPECT_TRUE(found) << "no command in the table does act " << act;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "velkara/classes.h"
+#include "velkara/methods.h"
 #include "velkara/tables.h"
 
 namespace {
@@ -262,6 +263,31 @@ TEST(MethodTables, EveryTableEndsWithAZeroRowAndSlotsArePacked) {
         EXPECT_NE(0, strcasecmp(t.rows[i].Name, t.rows[j].Name)) << t.name << " " << t.rows[i].Name;
   }
   ExpectNoOverlap<MethodRow>(kMethodTables);
+}
+
+// Every method number has one name in velkara/methods.h, and every row of a
+// method table (the tables as classes and scripts reach them, and the common
+// table) carries a number that has a name. Rows of one table may share a
+// number (InsertNode and InsertLeaf, the editor's Cut and Copy), never a
+// name (checked above).
+TEST(MethodTables, EveryNumberHasOneName) {
+  ASSERT_GT(MethodNumberNameCount, 0);
+  std::set<uint32_t> numbers;
+  std::set<std::string> names;
+  for (int i = 0; i < MethodNumberNameCount; i++) {
+    const MethodNumberName &m = MethodNumberNames[i];
+    EXPECT_TRUE(numbers.insert(m.Number).second) << m.Name << ": its number has another name too";
+    EXPECT_TRUE(names.insert(m.Name).second) << m.Name << ": named twice";
+  }
+  std::vector<NamedMethodTable> tables(std::begin(kMethodTables), std::end(kMethodTables));
+  for (int c = 0; c < CLASS_COUNT; c++)
+    if (MethodTableOfClass[c]) tables.push_back({"MethodTableOfClass[class]", MethodTableOfClass[c]});
+  for (const NamedMethodTable &t : tables) {
+    ASSERT_LE(CountRows(t.rows), kMaxMethodRows) << t.name;
+    for (const MethodRow *r = t.rows; r->Id; r++)
+      EXPECT_EQ(1u, numbers.count(r->Id))
+          << t.name << " " << r->Name << ": number 0x" << std::hex << r->Id << " has no name";
+  }
 }
 
 // ---- Spot checks of single rows ----
