@@ -166,7 +166,7 @@ wxString FileWildcard(const char *pattern) {
     p = end + 1;
   }
   memcpy(buffer + used, allFiles, sizeof allFiles);
-  wxString result(buffer, wxConvLibc);
+  wxString result = LocaleStringToWx(buffer);
   free(buffer);
   return result;
 }
@@ -339,7 +339,7 @@ static wxObject *CreateTextView(bool editor, const FactoryInputs &in) {
 // One-character strings of each character of a locale-encoded list.
 static wxArrayString CharList(const char *chars) {
   wxArrayString list;
-  wxString all(chars, wxConvLibc);
+  wxString all = LocaleStringToWx(chars);
   for (wxString::const_iterator it = all.begin(); it != all.end(); ++it) list.Add(wxString(*it));
   return list;
 }
