@@ -27,6 +27,7 @@
 #include <wx/valtext.h>
 #include <wx/weakref.h>
 
+#include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
@@ -172,8 +173,8 @@ wxString FileWildcard(const char *pattern) {
 }
 
 // A font from "Face/size". The face is what comes before the first '/'; a
-// face too long for its buffer, or a missing or implausible size, falls back
-// to the default face or size.
+// face too long for its buffer or not only a name, or a missing or
+// implausible size, falls back to the default face or size.
 wxFont FontFromSpec(const char *spec) {
   if (!spec) return wxNullFont;
   char face[FONT_FACE_BUFFER];
@@ -182,6 +183,7 @@ wxFont FontFromSpec(const char *spec) {
   if (faceLength >= sizeof face) faceLength = 0;
   memcpy(face, spec, faceLength);
   face[faceLength] = 0;
+  if (!IsFontName(face)) face[0] = 0;
   int size = -1;
   if (slash) {
     long n = strtol(slash + 1, nullptr, 10);

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "velkara/classes.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -215,6 +216,10 @@ char *StoreHostString(void *widget, const wxString &text, int mnemonic) {
 
 void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int style, int reset) {
   wxFont font = window->GetFont();
+  // A face that is not only a name would break out of the style sheet rule
+  // wx gives GTK: the face stays as it was. (Set and the XML loader refuse
+  // such names before they get here.)
+  if (face && !IsFontName(face)) face = nullptr;
   if (face) {
     font = wxFont(font.GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                   false, HostStringToWx(face), wxFONTENCODING_DEFAULT);
