@@ -141,7 +141,6 @@ void ReleaseButtonDialog(wxControl *button) {
 #endif
 }
 
-
 // ---------------------------------------------------------------- combo box list
 
 // GTK opens a combo box's list as a menu that takes its seat, button and time
@@ -203,10 +202,16 @@ void OpenComboList(wxComboBox *combo) {
   if (void *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget)))
     if (void *pointer = gdk_seat_get_pointer(seat)) gdk_event_set_device(event, pointer);
   ComboOpening opening = {event, widget};
+  // Both widgets stay until the handler is gone, whatever opening the list
+  // sets off.
+  g_object_ref(owner);
+  g_object_ref(widget);
   unsigned long handler =
       g_signal_connect_data(owner, "event", (void (*)(void))OpenComboOnEvent, &opening, nullptr, 0);
   gtk_main_do_event(event);
   g_signal_handler_disconnect(owner, handler);
+  g_object_unref(widget);
+  g_object_unref(owner);
   gdk_event_free(event);
 #else
   combo->Popup();
