@@ -27,6 +27,7 @@
 #include <wx/valtext.h>
 #include <wx/weakref.h>
 
+#include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
@@ -166,14 +167,14 @@ wxString FileWildcard(const char *pattern) {
     p = end + 1;
   }
   memcpy(buffer + used, allFiles, sizeof allFiles);
-  wxString result(buffer, wxConvLibc);
+  wxString result = LocaleStringToWx(buffer);
   free(buffer);
   return result;
 }
 
 // A font from "Face/size". The face is what comes before the first '/'; a
-// face too long for its buffer, or a missing or implausible size, falls back
-// to the default face or size.
+// face too long for its buffer or not only a name, or a missing or
+// implausible size, falls back to the default face or size.
 wxFont FontFromSpec(const char *spec) {
   if (!spec) return wxNullFont;
   char face[FONT_FACE_BUFFER];
@@ -182,6 +183,7 @@ wxFont FontFromSpec(const char *spec) {
   if (faceLength >= sizeof face) faceLength = 0;
   memcpy(face, spec, faceLength);
   face[faceLength] = 0;
+  if (!IsFontName(face)) face[0] = 0;
   int size = -1;
   if (slash) {
     long n = strtol(slash + 1, nullptr, 10);
@@ -339,7 +341,7 @@ static wxObject *CreateTextView(bool editor, const FactoryInputs &in) {
 // One-character strings of each character of a locale-encoded list.
 static wxArrayString CharList(const char *chars) {
   wxArrayString list;
-  wxString all(chars, wxConvLibc);
+  wxString all = LocaleStringToWx(chars);
   for (wxString::const_iterator it = all.begin(); it != all.end(); ++it) list.Add(wxString(*it));
   return list;
 }

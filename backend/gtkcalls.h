@@ -2,7 +2,7 @@
 // directly, declared once here: only the run-time libraries are installed,
 // not their development headers. The workarounds that call them sit with
 // their widget family: backend/gtkcontrols.cpp (radio box, notebook,
-// file buttons), backend/gtkmenus.cpp (menu bars, shortcut groups),
+// file buttons, combo box list), backend/gtkmenus.cpp (menu bars, shortcut groups),
 // lists/gtktreeview.cpp (list boxes and data views) and
 // display/gtkrequesters.cpp (the requesters' dialogs).
 #pragma once
@@ -108,5 +108,18 @@ void gtk_cell_area_stop_editing(_GtkCellArea *, int);
 void *gtk_cell_area_get_focus_cell(_GtkCellArea *);
 void gtk_cell_area_set_focus_cell(_GtkCellArea *, void *);
 void gtk_cell_editable_editing_done(void *);
+
+// ---- GDK events and combo boxes
+void *gtk_widget_get_window(_GtkWidget *);
+void gdk_window_get_user_data(void *window, void **widget);
+void *gdk_event_new(int type);
+void gdk_event_free(void *event);
+void gdk_event_set_device(void *event, void *device);
+void *gtk_widget_get_display(_GtkWidget *);
+void *gdk_display_get_default_seat(void *display);
+void *gdk_seat_get_pointer(void *seat);
+void gtk_main_do_event(void *event);
+uint32_t gtk_get_current_event_time(void);
+void gtk_combo_box_popup(_GtkWidget *combo);
 }
 #endif

@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/filepicker.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -140,3 +141,79 @@ void ReleaseButtonDialog(wxControl *button) {
 #endif
 }
 
+// ---------------------------------------------------------------- combo box list
+
+// GTK opens a combo box's list as a menu that takes its seat, button and time
+// from the event that asked for it. Opened by a method, outside any input
+// event, there is none: GTK warned "no trigger event for menu popup" and
+// guessed. The list is opened instead while GTK dispatches an event made for
+// it (a property change of no property on the window the combo box draws
+// on, which nothing else acts on), so that GTK finds that event as the
+// current one.
+#ifdef __WXGTK__
+namespace {
+enum { GDK_PROPERTY_NOTIFY_EVENT = 16 };
+
+// GdkEventProperty's fields.
+struct PropertyEvent {
+  int type;
+  void *window;
+  signed char sendEvent;
+  void *atom;
+  uint32_t time;
+  unsigned state;
+};
+
+struct ComboOpening {
+  void *event;
+  _GtkWidget *combo;
+};
+
+int OpenComboOnEvent(_GtkWidget *, void *event, void *data) {
+  ComboOpening *opening = static_cast<ComboOpening *>(data);
+  if (event != opening->event) return 0;
+  gtk_combo_box_popup(opening->combo);
+  return 1;
+}
+}  // namespace
+#endif
+
+void OpenComboList(wxComboBox *combo) {
+#ifdef __WXGTK__
+  _GtkWidget *widget = GtkWidgetOf(combo);
+  // GTK opens no list for a combo box that is not realised.
+  if (!widget || !gtk_widget_get_realized(widget)) return;
+  // The combo box has no window of its own: GTK hands an event of the
+  // window it draws on to the widget that owns that window.
+  void *window = gtk_widget_get_window(widget);
+  void *owner = nullptr;
+  if (window) gdk_window_get_user_data(window, &owner);
+  PropertyEvent *event =
+      owner ? static_cast<PropertyEvent *>(gdk_event_new(GDK_PROPERTY_NOTIFY_EVENT)) : nullptr;
+  if (!event) {
+    combo->Popup();
+    return;
+  }
+  event->window = g_object_ref(window);  // the event's, freed with it
+  event->sendEvent = 1;
+  event->atom = nullptr;
+  event->time = gtk_get_current_event_time();
+  // The seat's pointer, as for a click: GTK grabs the seat for the list.
+  if (void *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget)))
+    if (void *pointer = gdk_seat_get_pointer(seat)) gdk_event_set_device(event, pointer);
+  ComboOpening opening = {event, widget};
+  // Both widgets stay until the handler is gone, whatever opening the list
+  // sets off.
+  g_object_ref(owner);
+  g_object_ref(widget);
+  unsigned long handler =
+      g_signal_connect_data(owner, "event", (void (*)(void))OpenComboOnEvent, &opening, nullptr, 0);
+  gtk_main_do_event(event);
+  g_signal_handler_disconnect(owner, handler);
+  g_object_unref(widget);
+  g_object_unref(owner);
+  gdk_event_free(event);
+#else
+  combo->Popup();
+#endif
+}

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "velkara/classes.h"
 #include "velkara/object.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -26,6 +27,42 @@ static wxMBConv &HostConverter() {
   }
   if (!LatinConverter) LatinConverter = &wxConvISO8859_1;
   return *LatinConverter;
+}
+
+bool IsValidUtf8(const char *bytes, size_t length) {
+  const unsigned char *p = (const unsigned char *)bytes;
+  const unsigned char *end = p + length;
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      p++;
+      continue;
+    }
+    // The length of the sequence and the range its second byte must be in:
+    // these ranges refuse overlong forms, surrogates (ED A0..BF) and code
+    // points past U+10FFFF (F4 90.., F5..FF).
+    size_t n;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;  // a continuation byte, C0, C1 or F5..FF
+    }
+    if ((size_t)(end - p) < n) return false;  // cut short
+    if (p[1] < low || p[1] > high) return false;
+    for (size_t i = 2; i < n; i++)
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    p += n;
+  }
+  return true;
 }
 
 void HostStringToWx(const char *text, wxString &out) {
@@ -46,7 +83,13 @@ void HostStringToWx(const char *text, wxString &out) {
     out.assign(wide, n);
     return;
   }
-  // A failed conversion (invalid UTF-8) yields an empty string.
+  // Text that is not valid UTF-8 yields an empty string. wx's converter
+  // alone is not enough: it decodes surrogates and code points past
+  // U+10FFFF, which GTK and Pango refuse.
+  if (HostStringMode == 1 && !IsValidUtf8(text, strlen(text))) {
+    out.clear();
+    return;
+  }
   out = wxString(text, HostConverter());
 }
 
@@ -58,7 +101,21 @@ wxString HostStringToWx(const char *text) {
 
 wxString HostBytesToWx(const char *bytes, size_t length) {
   if (!bytes || !length) return wxString();
+  if (HostStringMode == 1 && !IsValidUtf8(bytes, length)) return wxString();
   return wxString(bytes, HostConverter(), length);
+}
+
+// The C library decodes code points past U+10FFFF in a UTF-8 locale, and a
+// converter of another encoding may give surrogates: the characters decoded
+// are checked, not the bytes.
+wxString LocaleStringToWx(const char *text) {
+  if (!text) return wxString();
+  wxString out(text, wxConvLibc);
+  for (wxString::const_iterator it = out.begin(); it != out.end(); ++it) {
+    wxUint32 c = (wxUint32)(*it).GetValue();
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return wxString();
+  }
+  return out;
 }
 
 wxCharBuffer WxStringToHost(const wxString &text) {
@@ -159,6 +216,10 @@ char *StoreHostString(void *widget, const wxString &text, int mnemonic) {
 
 void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int style, int reset) {
   wxFont font = window->GetFont();
+  // A face that is not only a name would break out of the style sheet rule
+  // wx gives GTK: the face stays as it was. (Set and the XML loader refuse
+  // such names before they get here.)
+  if (face && !IsFontName(face)) face = nullptr;
   if (face) {
     font = wxFont(font.GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                   false, HostStringToWx(face), wxFONTENCODING_DEFAULT);

@@ -90,7 +90,7 @@ intptr_t ItemMethod(wxObject *target, const intptr_t *message, int *error) {
       combo->SetString((unsigned)position, HostStringToWx((const char *)message[2]));
       return 0;
     case MID_ComboOpen:
-      if (!choice) combo->Popup();
+      if (!choice) OpenComboList(combo);
       return 0;
     case MID_ComboClose:
       if (!choice) combo->Dismiss();

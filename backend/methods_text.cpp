@@ -34,25 +34,38 @@ bool SameWord(intptr_t word, const char *text) {
 // it comes, which may be after the script has freed the control; the
 // toolkit then writes into a control that is gone. wx waits for the answer
 // in a loop that runs timers but holds back the user's input: the control
-// is held until it returns, and no dialog may open meanwhile.
-void PasteNow(wxTextCtrl *control) {
-  if (!control->IsEditable()) return;
+// is held until it returns, and no dialog may open meanwhile. wx has one
+// clipboard, open while a Paste waits for it: a Paste run by a timer or
+// handler meanwhile (into any control) is refused with 1055, as is one the
+// clipboard does not let in; no Paste reports success without having
+// asked the clipboard.
+int PasteNow(wxTextCtrl *control) {
+  if (!control->IsEditable()) return 0;
+  if (InnermostHold(HoldClipboard)) return HOSTERR_WRONG_USAGE;
   HoldScope hold(HoldClipboard, FindObjectByWidget(control), nullptr, nullptr);
-  if (!hold || !wxTheClipboard->Open()) return;
+  if (!hold) return NestingErrorCode();
+  if (wxTheClipboard->IsOpened() || !wxTheClipboard->Open()) return HOSTERR_WRONG_USAGE;
   wxTextDataObject data;
   bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
   wxTheClipboard->Close();
-  if (!got) return;
+  if (!got) return 0;
   long from = 0, to = 0;
   control->GetSelection(&from, &to);
   if (from != to) control->Replace(from, to, data.GetText());
   else control->WriteText(data.GetText());
+  return 0;
 }
 
-void EditorCommand(wxTextCtrl *control, intptr_t word) {
+// A Paste that is refused gives its code to the command.
+void Paste(wxTextCtrl *control, int *error) {
+  int rc = PasteNow(control);
+  if (rc && error) *error = rc;
+}
+
+void EditorCommand(wxTextCtrl *control, intptr_t word, int *error) {
   if (SameWord(word, "CUT")) control->Cut();
   else if (SameWord(word, "COPY")) control->Copy();
-  else if (SameWord(word, "PASTE")) PasteNow(control);
+  else if (SameWord(word, "PASTE")) Paste(control, error);
   else if (SameWord(word, "UNDO")) control->Undo();
   else if (SameWord(word, "REDO")) control->Redo();
 }
@@ -91,7 +104,7 @@ intptr_t TextMethod(wxObject *target, const intptr_t *message, int *error) {
   switch ((uint32_t)message[0]) {
     case MID_EntryCut: control->Cut(); return 0;
     case MID_EntryCopy: control->Copy(); return 0;
-    case MID_EntryPaste: PasteNow(control); return 0;
+    case MID_EntryPaste: Paste(control, error); return 0;
     case MID_EntryUndo: control->Undo(); return 0;
     case MID_EntryRedo: control->Redo(); return 0;
     case MID_EntryInsert:
@@ -111,7 +124,7 @@ intptr_t TextMethod(wxObject *target, const intptr_t *message, int *error) {
       SetStyledText(control, (const char *)message[1], StyledOf(control, TAG_Textview_Styled), 1);
       return 0;
     case MID_EditorCommand:
-      EditorCommand(control, message[1]);
+      EditorCommand(control, message[1], error);
       return 0;
     case MID_EditorClear:
       ClearEditor(control);

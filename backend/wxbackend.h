@@ -112,6 +112,9 @@ void OnDialogClose(wxCloseEvent &event);
 
 // ---------------------------------------------------------------- strings
 
+// Whether length bytes are well-formed UTF-8: no overlong form, no
+// surrogate, nothing past U+10FFFF, no cut sequence.
+bool IsValidUtf8(const char *bytes, size_t length);
 // A host string as a wx string; NULL and text invalid in the current mode
 // give an empty string.
 wxString HostStringToWx(const char *text);
@@ -120,6 +123,9 @@ wxString HostStringToWx(const char *text);
 void HostStringToWx(const char *text, wxString &out);
 // The same for length bytes that need not end with a NUL.
 wxString HostBytesToWx(const char *bytes, size_t length);
+// Text in the C library's encoding (the locale's) as a wx string; NULL and
+// text that does not decode to Unicode characters give an empty string.
+wxString LocaleStringToWx(const char *text);
 // A wx string in the host's encoding, in a buffer that owns its bytes; a
 // character the encoding cannot carry gives an empty string.
 wxCharBuffer WxStringToHost(const wxString &text);

@@ -66,6 +66,10 @@ class wxControl;
 void WatchRadioFont(wxRadioBox *radio);
 void WatchCheckBoxFont(wxCheckBox *box);
 void ReleaseButtonDialog(wxControl *button);
+// Opens a combo box's list as a click on it would, with an event GTK can take
+// the list's seat and time from.
+class wxComboBox;
+void OpenComboList(wxComboBox *combo);
 // A font from a "Face/size" spec; NULL gives wxNullFont.
 wxFont FontFromSpec(const char *spec);
 

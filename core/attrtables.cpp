@@ -8,8 +8,16 @@
 // picker's "Dummy"). The rest are numbers, among them the item arrays of
 // Choice, Radio, Combobox and Leaf (owned by the record's ItemStrings) and the
 // Pageview title and image arrays (inside its register block).
+#include <string.h>
+
 #include "velkara/classes.h"
 #include "velkara/tables.h"
+
+bool IsFontName(const char *text) {
+  for (const unsigned char *p = (const unsigned char *)text; p && *p; p++)
+    if (*p < 0x20 || *p == 0x7F || strchr("\"\\;{}", *p)) return false;
+  return true;
+}
 
 // ---- Value tables (names compared without regard to case) ----
 
@@ -225,7 +233,7 @@ AttributeRow CommonAttributes[] = {
   {0x80423237, "Height", TypeNumber, NULL, 0, 0, FlagX | FlagG},
   {0x8042b704, "ContextMenu", TypeString, NULL, 0, 0, FlagX | FlagS | FlagG | FlagN},
   {0x8042a2c1, "__ContextMenu", TypeNumber, NULL, 0, TriggerEveryTime, FlagN},
-  {0x80000259, "FontName", TypeString, NULL, 0, 0, FlagX | FlagS | FlagG},
+  {0x80000259, "FontName", TypeString, NULL, 0, 0, FlagX | FlagS | FlagG | FlagF},
   {0x8000025a, "FontSize", TypeNumberOrName, FontSizeValues, 0, 0, FlagX | FlagS | FlagG},
   {0x8000025b, "FontStyle", TypeFlagSet, FontStyleValues, 0, 0, FlagX | FlagS | FlagG},
   {0x80000258, NULL, TypeNumber, NULL, 100, 0, FlagA},

@@ -55,7 +55,8 @@ int NumberArg(CvVM vm, int n, intptr_t *out) {
 }
 
 // String argument n copied into host memory ("buf"). With the single-line
-// flag a CR, LF or TAB is refused; the copy is made all the same and is the
+// flag a CR, LF or TAB is refused, with the font-name flag anything that is
+// not only a name; the copy is made all the same and is the
 // caller's in every case.
 int CopyStringArg(CvVM vm, int n, uint32_t flags, char **copy) {
   *copy = NULL;
@@ -64,6 +65,7 @@ int CopyStringArg(CvVM vm, int n, uint32_t flags, char **copy) {
   *copy = HostStrDup(s, "buf");
   if (!*copy) return HOSTERR_NOMEM;
   if ((flags & FlagL) && strpbrk(*copy, "\r\n\t")) return ErrorCode(MSG_InvalidCharsString);
+  if ((flags & FlagF) && !IsFontName(*copy)) return ErrorCode(MSG_InvalidCharsString);
   return 0;
 }
 

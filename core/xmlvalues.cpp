@@ -110,7 +110,7 @@ int ConvertString(const AttributeRow *row, const char *text, intptr_t *out) {
     err = TranslateCatalogString(catalog, &s);
   else if (!hostTitle)  // the host's title is plain text, not an XML string
     err = ParseEscapeCodes(&s, 0, 0, 0, 0);
-  if (!err && (row->Flags & FlagL) && strpbrk(s, "\r\n\t"))
+  if (!err && (((row->Flags & FlagL) && strpbrk(s, "\r\n\t")) || ((row->Flags & FlagF) && !IsFontName(s))))
     err = FailWithNumber(MSG_InvalidCharsElement, XmlCurrentLine());
   if (err) {
     HostFree(s);

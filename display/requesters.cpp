@@ -45,7 +45,7 @@ intptr_t TagData(const CvTag *tags, uintptr_t tag, intptr_t def, bool *found = n
   return def;
 }
 
-wxString LibcString(const char *text) { return text ? wxString(text, wxConvLibc) : wxString(); }
+wxString LibcString(const char *text) { return LocaleStringToWx(text); }
 
 // A malloc copy of a host string for the host; NULL when out of memory.
 char *HostResult(const wxCharBuffer &bytes) {
@@ -163,7 +163,7 @@ int BuildWildcard(uintptr_t tag, intptr_t data, wxString *wildcard) {
     }
   }
   if (!error && out.Overflow) error = HOSTERR_WRONG_USAGE;
-  if (!error) *wildcard = wxString(buffer, wxConvLibc);
+  if (!error) *wildcard = LocaleStringToWx(buffer);
   free(buffer);
   return error;
 }

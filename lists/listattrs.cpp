@@ -6,6 +6,8 @@
 #include "velkara/tables.h"
 #include "wxlists.h"
 
+#include <unordered_set>
+
 namespace {
 
 enum {
@@ -99,12 +101,27 @@ void SetSortColumn(wxObject *control, intptr_t v, TagPair *tags) {
 
 }  // namespace
 
+// The controls that Quiet froze. A control is also frozen while its window
+// is (a group's InitChange freezes the whole window), so IsFrozen cannot tell
+// whether Quiet has a Freeze to undo.
+static std::unordered_set<wxWindow *> QuietControls;
+
+static void ForgetQuietControl(wxWindowDestroyEvent &event) {
+  event.Skip();
+  wxWindow *w = wxDynamicCast(event.GetEventObject(), wxWindow);
+  if (w && QuietControls.erase(w)) w->Unbind(wxEVT_DESTROY, ForgetQuietControl);
+}
+
 void SetQuiet(wxObject *control, intptr_t quiet, bool fitColumns) {
   wxWindow *w = dynamic_cast<wxWindow *>(control);
   if (!w) return;
   if (quiet) {
+    // Quiet is a state: a second Quiet true freezes nothing more.
+    if (!QuietControls.insert(w).second) return;
+    w->Bind(wxEVT_DESTROY, ForgetQuietControl);
     w->Freeze();
-  } else if (w->IsFrozen()) {
+  } else if (QuietControls.erase(w)) {
+    w->Unbind(wxEVT_DESTROY, ForgetQuietControl);
     w->Thaw();
     if (fitColumns) RefreshColumnWidths(FindObjectByWidget(control));
   }

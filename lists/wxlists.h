@@ -88,8 +88,9 @@ void RefreshListColumnWidths(ZoadObject *object, wxDataViewListCtrl *dv, MyListS
 // was inserted, removed or given a width.
 void ForgetColumnFits();
 
-// Quiet of a list or tree control: freezes it, or thaws a frozen one and,
-// with fitColumns, fits its columns to what arrived meanwhile.
+// Quiet of a list or tree control: freezes it, or thaws one that Quiet froze
+// and, with fitColumns, fits its columns to what arrived meanwhile. Freezes
+// made by others (its window's, during a change) are theirs to undo.
 void SetQuiet(wxObject *control, intptr_t quiet, bool fitColumns);
 
 // Host string comparison of two strings in the host encoding, or the

@@ -124,11 +124,6 @@ HARMLESS=(
   # not use: it loads, finds, reads the source and goes back and forth
   # through WebKit itself.
   'Web extension not found in'
-  # A combo box's list opened by its Open method, outside any input event:
-  # GTK has no event to take the time and seat of the pop-up from and says
-  # so, then opens the list with the current time, which on X11 grabs and
-  # shows it as a click would.
-  'no trigger event for menu popup'
 )
 # FUZZ_ALLOW (extended regular expressions, one a line) adds messages of
 # faults already known, so that a hunt on code that has them can look past

@@ -476,6 +476,7 @@ std::string Notes(const AttributeRow &r, int cls) {
   };
   if (r.Flags & FlagR) add("required");
   if (r.Flags & FlagL) add("one line");
+  if (r.Flags & FlagF) add("a font name: no control characters, `\"`, `\\`, `;`, `{` or `}`");
   if (r.Flags & FlagO) add("this class only, not its subclasses");
   if (r.Flags & FlagI) add("image number that must exist");
   if (r.Flags & FlagNum) add("Get gives a number");
@@ -649,6 +650,7 @@ void WriteAttributeRows(FILE *out, const AttributeRow *rows, int cls) {
     if (r->Flags & FlagG) fprintf(out, " get=true,");
     if (r->Flags & FlagO) fprintf(out, " own=true,");
     if (r->Flags & FlagL) fprintf(out, " oneLine=true,");
+    if (r->Flags & FlagF) fprintf(out, " fontName=true,");
     if (r->Flags & FlagNum) fprintf(out, " num=true,");
     if (r->Flags & FlagI) fprintf(out, " image=true,");
     if (r->Type == TypeName || r->Type == TypeNumberOrName || r->Type == TypeFlagSet)

@@ -36,6 +36,10 @@ local D
 local E
 -- The same for the host services and the user's input (hostShape).
 local F
+-- The same for the edge shapes (edgeShape): texts outside Unicode and
+-- crafted font names, a Paste from a timer inside a Paste, Quiet inside a
+-- group's change.
+local H
 local function pick(t) return t[R(#t)] end
 local function chance(p) return R() < p end
 
@@ -1130,22 +1134,26 @@ local hostShapes = {
 local hostWeight = 0
 for _, s in ipairs(hostShapes) do hostWeight = hostWeight + s[2] end
 
--- Writes one host shape with F's numbers, its calls not counted.
--- The lists R picks from are as they were after it: what the shape made is
--- known by id only, under ids of its own.
-local function withF(fn)
+-- Writes a shape with the numbers of another stream, its calls not
+-- counted. The lists R picks from are as they were after it: what the shape
+-- made is known by id only, under ids of its own (from counter key, which
+-- starts at base).
+local function withStream(stream, key, base, fn)
   local saved, calls, counter = R, G.calls, G.counter
   local lists = {G.ids, G.made, G.dialogs, G.bookMade, G.menubars, G.trees}
   local lengths = {}
   for i, l in ipairs(lists) do lengths[i] = #l end
-  R, G.counter = F, G.hostCounter or 5000
+  R, G.counter = stream, G[key] or base
   fn()
-  G.hostCounter = G.counter
+  G[key] = G.counter
   R, G.calls, G.counter = saved, calls, counter
   for i, l in ipairs(lists) do
     for j = #l, lengths[i] + 1, -1 do l[j] = nil end
   end
 end
+
+-- A host shape with F's numbers.
+local function withF(fn) withStream(F, "hostCounter", 5000, fn) end
 
 local function hostShape()
   withF(function()
@@ -1157,9 +1165,65 @@ local function hostShape()
   end)
 end
 
+-- Edge values, with H's numbers.
+-- Texts at and past the edges of UTF-8: code points past U+10FFFF, five-
+-- and six-byte forms, surrogates (alone and paired), overlong forms, cut
+-- sequences, stray bytes; and valid ones at the edges (U+10FFFF, U+FFFF,
+-- U+10000, a byte order mark, a tag character), so that both sides show.
+local edgeTexts = {
+  "\244\144\128\128", "a\244\144\128\128b", "\247\191\191\191", "\248\136\128\128\128",
+  "\252\132\128\128\128\128", "\237\160\128", "\237\191\191", "x\237\160\189\237\184\128y",
+  "\192\128", "\193\191", "\224\128\175", "\240\128\128\175", "\226\130", "ok\240\159\152",
+  "\128", "\191\191", "\254\255", "\255",
+  "\244\143\191\191", "\239\191\191", "\240\144\128\128", "\239\187\191BOM", "\243\160\128\129",
+  "\240\159\152\128 \228\184\173 \216\185",
+}
+-- Font names: real ones with spaces, digits and scripts, and names that
+-- would end a name inside GTK's style sheet.
+local fontNames = {
+  "DejaVu Sans Bold 12", "Noto Sans CJK JP", "Monospace", "Serif Italic", "", string.rep("W", 300),
+  'x"; background-color: red; font-family: "y', "line\nbreak", "a;b", "a{b}", "}*{color:red", "a\\b",
+  "tab\tx", "\27x", "/* c */", "\244\144\128\128", "\237\160\128",
+}
+local quietLists = {"lvn", "lvd", "lvb", "lvl", "tv", "tvd", "tvt"}
+local changeGroups = {"root", "top", "left", "right"}
+local pasteTargets = {"name", "ed"}
+
+local function edgeShape()
+  withStream(H, "edgeCounter", 7000, function()
+    local r = R(12)
+    if r <= 5 then
+      -- An edge text in a string attribute of an object of the definition.
+      local o = pick(G.ids)
+      local list = {}
+      for _, a in ipairs(o.class and reference.all(G.ref, o.class, "attributes") or {}) do
+        if a.set and (a.type or ""):lower():find("string") then list[#list + 1] = a.name end
+      end
+      call({"Set", o.id, #list > 0 and pick(list) or pick({"Text", "Title", "Tooltip"}), pick(edgeTexts)})
+    elseif r <= 8 then
+      call({"Set", pick(G.ids).id, "FontName", pick(fontNames)})
+    elseif r <= 10 then
+      -- A timer pastes while a Paste waits for the clipboard.
+      block("later(#, " .. pick({0, 0, 1, 10}) .. ", function()", function()
+        call({"DoMethod", pick(pasteTargets), "Paste"})
+      end)
+      call({"DoMethod", pick(pasteTargets), "Paste"})
+    else
+      -- Quiet set inside a group's change, and perhaps left on.
+      local group, list = pick(changeGroups), pick(quietLists)
+      call({"DoMethod", group, "InitChange"})
+      call({"Set", list, "Quiet", pick({false, true, 0, 1})})
+      if chance(0.5) then call({"Set", list, "Quiet", pick({false, true})}) end
+      call({"DoMethod", group, "ExitChange", pick({0, 1})})
+      if chance(0.5) then call({"Set", list, "Quiet", false}) end
+    end
+  end)
+end
+
 -- One random call (or a block holding some); now and then (F's choice) a
--- host shape before it.
+-- host shape before it, and (H's choice) an edge shape.
 emit = function()
+  if H() < 0.03 then edgeShape() end
   if F() < 0.07 then hostShape() end
   local r = R(1080)
   if r > 1000 then
@@ -1251,6 +1315,7 @@ function M.script(seed, calls, definitionPath)
   D = newRandom(seed + 1000003)
   E = newRandom(seed + 2000029)
   F = newRandom(seed + 3000017)
+  H = newRandom(seed + 4000037)
   local f = assert(io.open(definitionPath, "rb"))
   local xml = f:read("*a")
   f:close()

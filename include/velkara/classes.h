@@ -57,7 +57,13 @@ enum : uint32_t {
   FlagO = 0x100,    // own class only
   FlagI = 0x200,    // image number that must exist
   FlagNum = 0x400,  // Get returns the value as a number
+  FlagF = 0x800,    // a font name
 };
+
+// Whether text is only a font name: no control character and none of
+// " \ ; { } , which would end a name inside GTK's style sheet (wx hands a
+// widget's font face to GTK as a quoted style sheet string).
+bool IsFontName(const char *text);
 
 struct ValueTable {
   const char *Name;  // NULL ends the table

@@ -12,6 +12,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
@@ -32,6 +33,7 @@
 
 extern "C" int gtk_widget_get_sensitive(GtkWidget *widget);
 extern "C" int gtk_widget_get_mapped(GtkWidget *widget);
+extern "C" void g_object_get(void *object, const char *name, ...);
 
 namespace {
 
@@ -365,6 +367,35 @@ TEST_F(DoMethod, AMenuBarOpenWhenItsWindowIsFreedEndsAsItLeaves) {
   EXPECT_FALSE(gtk_widget_get_mapped(menu->m_menu));
   StderrCapture complaints;
   Run("zoad.FreeApp()");
+  EXPECT_EQ(complaints.Text(), "");
+}
+
+// A combo box's Open and Close show and hide its list, outside any input
+// event, without GTK's complaint that it had no event to open the list with.
+TEST_F(DoMethod, AComboBoxListOpensAndClosesByMethodWithoutComplaint) {
+  ScriptTest::Create(
+      "<application><window id=\"main\"><vgroup><combobox id=\"cmb\" value=\"x\"><item>x</item>"
+      "<item>y</item></combobox></vgroup></window></application>");
+  wxComboBox *combo = Widget<wxComboBox>("cmb");
+  ASSERT_TRUE(combo);
+  auto await = [](const std::function<bool()> &done) {
+    for (int i = 0; i < 6000 && !done(); i++) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    return done();
+  };
+  auto shown = [&] {
+    int popupShown = 0;
+    g_object_get(combo->m_widget, "popup-shown", &popupShown, nullptr);
+    return popupShown != 0;
+  };
+  ASSERT_TRUE(await([&] { return combo->IsShownOnScreen(); }));
+  StderrCapture complaints;
+  Run("zoad.DoMethod('cmb', 'Open')");
+  EXPECT_TRUE(await(shown)) << "the list did not open";
+  Run("zoad.DoMethod('cmb', 'Close')");
+  EXPECT_TRUE(await([&] { return !shown(); })) << "the list did not close";
   EXPECT_EQ(complaints.Text(), "");
 }
 

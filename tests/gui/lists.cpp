@@ -197,6 +197,36 @@ TEST_F(Lists, EachDefinitionGetsItsRealisation) {
   }
 }
 
+// Quiet undoes only its own Freeze: inside a group's change the list is
+// frozen with its window, and Quiet false then has nothing of its own to
+// thaw; a Quiet set inside a change outlives the change.
+TEST_F(Lists, QuietThawsOnlyWhatItFroze) {
+  for (const char *mode : {"listbox", "listview", "dataview"}) {
+    SCOPED_TRACE(mode);
+    for (int round = 0; round < 2; round++) {
+      ASSERT_EQ(TryCreate("<vgroup id=\"g\">" + List(std::string("forcemode=\"") + mode + "\"", Col()) + "</vgroup>"),
+                "");
+      wxWindow *list = dynamic_cast<wxWindow *>((wxObject *)FindObjectById("l")->BackendObject);
+      ASSERT_NE(list, nullptr);
+      wxWindow *top = wxGetTopLevelParent(list);
+      Run("zoad.DoMethod('g', 'InitChange') zoad.Set('l', 'Quiet', false)");
+      EXPECT_TRUE(list->IsFrozen());
+      Run("zoad.DoMethod('g', 'ExitChange', 0)");
+      EXPECT_FALSE(list->IsFrozen());
+      EXPECT_FALSE(top->IsFrozen());
+      Run("zoad.DoMethod('g', 'InitChange') zoad.Set('l', 'Quiet', true, 'Quiet', true)"
+          " zoad.DoMethod('g', 'ExitChange', 0)");
+      EXPECT_TRUE(list->IsFrozen());
+      EXPECT_FALSE(top->IsFrozen());
+      Run("zoad.Set('l', 'Quiet', false)");
+      EXPECT_FALSE(list->IsFrozen());
+      // A list freed while quiet leaves nothing behind for the next one.
+      Run("zoad.Set('l', 'Quiet', true)");
+      Run("zoad.FreeApp()");
+    }
+  }
+}
+
 TEST_F(Lists, RowsOfTheDefinitionAppearInTheirOrder) {
   const char *lists[] = {"", "vrules=\"true\"", "forcemode=\"dataview\""};
   for (const char *attrs : lists) {

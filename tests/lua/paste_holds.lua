@@ -82,6 +82,27 @@ for _, loop in ipairs(loops) do
   assert(outcome:find(WrongUsage, 1, true), loop.name .. " inside the Paste: " .. outcome)
   zoad.FreeApp()
 end
+-- wx has one clipboard, open while a Paste waits for it: a Paste that a timer
+-- runs meanwhile, into another control or the same one, is refused, never
+-- reported done with nothing pasted. Once the first has returned it runs.
+for _, pair in ipairs{{"e", "ed"}, {"ed", "e"}, {"e", "e"}} do
+  local outer, inner = pair[1], pair[2]
+  zoad.CreateApp(xml)
+  local outcome
+  corvantis.timer(0, function()
+    local ok, err = pcall(zoad.DoMethod, inner, "Paste")
+    outcome = ok and "pasted" or tostring(err)
+  end)
+  zoad.DoMethod(outer, "Paste")
+  local where = "Paste into " .. inner .. " inside a Paste into " .. outer
+  assert(outcome, where .. ": the timer did not run inside the Paste")
+  assert(outcome:find(WrongUsage, 1, true), where .. ": " .. outcome)
+  local ok, err = pcall(zoad.DoMethod, inner, "Paste")
+  assert(ok, "Paste into " .. inner .. " after the other returned: " .. tostring(err))
+  zoad.FreeApp()
+end
+assert(corvantis.allocations().total == base, "blocks left behind")
+
 -- Outside a Paste the requester opens as usual.
 zoad.CreateApp(xml)
 corvantis.answer({button = "ok"})

@@ -446,6 +446,18 @@ local function try_attribute(cname, id, row)
       if ok then fail("%s: a one-line text took a line break", where)
       elseif message(err) ~= BAD_TEXT then fail("%s: a line break was refused with %q", where, message(err))
       elseif reads and get(id, row.name) ~= before then fail("%s: a refused line break changed the text", where) end
+    elseif row.fontName then
+      -- A font name is only a name: nothing that would end it inside GTK's
+      -- style sheet is taken. A real name with spaces and digits is.
+      local before = reads and get(id, row.name)
+      for _, text in ipairs{'x"; background-color: red; font-family: "y', "a\nb", "a;b", "a{b}", "a\\b", "a\1b"} do
+        local ok, err = pcall(zoad.Set, id, row.name, text)
+        if ok then fail("%s: the font name %q was taken", where, text)
+        elseif message(err) ~= BAD_TEXT then fail("%s: the font name %q was refused with %q", where, text, message(err))
+        elseif reads and get(id, row.name) ~= before then fail("%s: a refused font name changed the font", where) end
+      end
+      local ok, err = pcall(zoad.Set, id, row.name, "DejaVu Sans Bold 12")
+      if not ok then fail("%s: a real font name was refused with %q", where, message(err)) end
     elseif not row.format and row.reads == nil then
       set_and_compare(where, id, row, "one\ntwo", want("one\ntwo"))
     end

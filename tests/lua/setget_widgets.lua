@@ -248,6 +248,19 @@ check("ok", "notifydata", "")
 zoad.Set("ok", "NotifyData", "Pressed:go")
 check("ok", "notifydata", "Pressed:go")
 
+-- Text that is not valid UTF-8 (past U+10FFFF, a surrogate, an overlong
+-- form, a cut sequence) is no text: the widget shows and gives back "".
+for _, bad in ipairs{"\244\144\128\128", "\237\160\128", "\192\128", "ok\226\130"} do
+  for _, id in ipairs{"te", "lb", "ok"} do
+    zoad.Set(id, "Text", "before")
+    zoad.Set(id, "Text", bad)
+    local got = zoad.Get(id, "Text")
+    assert(got == "", string.format("%s: %d bytes kept of invalid text", id, #got))
+  end
+end
+zoad.Set("te", "Text", "\244\143\191\191")  -- U+10FFFF is the last valid one
+assert(zoad.Get("te", "Text") == "\244\143\191\191")
+
 -- Repeating the same Sets holds no more memory than the first round did.
 local function round()
   zoad.Set("main", "Title", "Again")

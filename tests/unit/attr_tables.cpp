@@ -102,7 +102,7 @@ const uint32_t kTypes[] = {TypeNumber,          TypeString,       TypeBoolean,
                            TypeInvertedBoolean, TypeNumberOrForm, TypeFlagSet,
                            TypeObjectId,        TypePointer};
 const uint32_t kStaticFlags = FlagX | FlagS | FlagG | FlagA | FlagL | FlagN | FlagR | FlagO |
-                              FlagI | FlagNum;  // FlagGiven is set at run time only
+                              FlagI | FlagNum | FlagF;  // FlagGiven is set at run time only
 const uint32_t kLookupFlags = FlagX | FlagS | FlagG | FlagN;
 
 // Every bit a method argument type word may carry.
@@ -178,7 +178,7 @@ TEST(AttributeTables, TypesFlagsAndExtrasAreConsistent) {
       if (!(r->Flags & FlagN)) {
         EXPECT_EQ(0u, r->TriggerValue) << where;
       }
-      if (r->Flags & FlagL) {
+      if (r->Flags & (FlagL | FlagF)) {
         EXPECT_EQ(TypeString, r->Type) << where;
       }
     }

@@ -1,7 +1,10 @@
 // The string bridge: conversions in both host string modes, labels with
 // mnemonics both ways, and the per-object host string buffer.
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <string.h>
+
+#include <string>
 
 #include "../../backend/wxbackend.h"
 #include "fakehost_loop.h"
@@ -40,10 +43,37 @@ TEST_F(HostStrings, HostToWxInBothModes) {
       {0, "plain", L"plain"},
       {1, "plain text", L"plain text"},
       {1, "", L""},
+      // Every way UTF-8 can be malformed spoils the whole string.
+      {1, "a\xF4\x90\x80\x80", L""},     // U+110000, past Unicode
+      {1, "\xF7\xBF\xBF\xBF", L""},      // U+1FFFFF
+      {1, "\xF8\x88\x80\x80\x80", L""},  // five-byte form
+      {1, "\xFC\x84\x80\x80\x80\x80", L""},
+      {1, "\xED\xA0\x80", L""},           // high surrogate U+D800
+      {1, "\xED\xBF\xBF", L""},           // low surrogate U+DFFF
+      {1, "\xED\xA0\xBD\xED\xB8\x80", L""},  // a surrogate pair
+      {1, "\xC0\x80", L""},                // overlong NUL
+      {1, "\xC1\xBF", L""},                // overlong 2-byte
+      {1, "\xE0\x80\xAF", L""},           // overlong '/'
+      {1, "\xF0\x8F\xBF\xBF", L""},      // overlong U+FFFF
+      {1, "\xE2\x82", L""},                // cut sequence
+      {1, "\xF0\x9F\x98", L""},
+      {1, "x\x80y", L""},                   // lone continuation byte
+      {1, "\xFE\xFF", L""},
+      // The edges that are valid pass.
+      {1, "\xF4\x8F\xBF\xBF", L"\U0010FFFF"},
+      {1, "\xF0\x90\x80\x80", L"\U00010000"},
+      {1, "\xED\x9F\xBF", L"\uD7FF"},
+      {1, "\xEE\x80\x80", L"\uE000"},
+      {1, "\xEF\xBF\xBF", L"\uFFFF"},
+      {1, "\xC2\x80", L"\u0080"},
+      {1, "\xF0\x9F\x98\x80", L"\U0001F600"},
+      // The same bytes are characters of ISO-8859-1.
+      {0, "\xED\xA0\x80", L"\u00ED\u00A0\u0080"},
   };
   for (const Case &c : cases) {
     HostStringMode = c.mode;
     EXPECT_EQ(Wide(HostStringToWx(c.bytes)), c.expected) << "mode " << c.mode << " bytes " << c.bytes;
+    EXPECT_EQ(Wide(HostBytesToWx(c.bytes, strlen(c.bytes))), c.expected) << "mode " << c.mode << " bytes " << c.bytes;
   }
   // The same into one string that takes text after text: it holds the last
   // text alone, whatever it held before.
@@ -67,6 +97,19 @@ TEST_F(HostStrings, BytesOfAGivenLengthConvertOnlyThoseBytes) {
   EXPECT_EQ(Wide(HostBytesToWx("\xC3\xA9xyz", 1)), L"");  // cut sequence is invalid
   HostStringMode = 0;
   EXPECT_EQ(Wide(HostBytesToWx("\xC3\xA9xyz", 1)), L"\u00C3");
+}
+
+TEST_F(HostStrings, LocaleTextOutsideUnicodeIsEmpty) {
+  // The C library of a UTF-8 locale decodes code points past U+10FFFF.
+  std::string before = setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  EXPECT_EQ(Wide(LocaleStringToWx("*.txt")), L"*.txt");
+  EXPECT_EQ(Wide(LocaleStringToWx("\xC3\xA9")), L"\u00E9");
+  EXPECT_EQ(Wide(LocaleStringToWx("a\xF4\x90\x80\x80")), L"");
+  EXPECT_EQ(Wide(LocaleStringToWx("\xED\xA0\x80")), L"");
+  EXPECT_EQ(Wide(LocaleStringToWx("\xF8\x88\x80\x80\x80")), L"");
+  EXPECT_TRUE(LocaleStringToWx(nullptr).empty());
+  setlocale(LC_CTYPE, before.c_str());
 }
 
 TEST_F(HostStrings, WxToHostInBothModes) {
