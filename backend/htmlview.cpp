@@ -60,9 +60,14 @@ bool Search(wxWebView *web, const wxString &text, int flags) {
   return state->Found;
 }
 
-wxString FileUrl(const wxString &path) {
+wxFileName FullName(const wxString &path) {
   wxFileName name(path, wxPATH_NATIVE);
   name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxFileName::GetCwd());
+  return name;
+}
+
+wxString FileUrl(const wxString &path) {
+  wxFileName name = FullName(path);
   wxString url = wxFileSystem::FileNameToURL(name);
   // WebKit wants the empty host written out: "file:/x" becomes "file:///x".
   // Only the scheme is touched; the path may hold "file:/" itself, and a
@@ -75,7 +80,15 @@ int LoadFile(void *view, const char *name) {
   wxWebView *web = AsWebView(view);
   if (!web) return HOSTERR_WRONG_USAGE;
   if (!name) return 0;
-  web->LoadURL(FileUrl(FromHost(name)));
+  wxString path = FromHost(name);
+  // A file that is there but is no regular file (a FIFO nobody writes, a
+  // device) is not handed to WebKit, whose loader would wait on it for
+  // ever: the view shows an empty page instead.
+  if (Imports->IsOtherThanRegularFile(FullName(path).GetFullPath().fn_str())) {
+    web->LoadURL("about:blank");
+    return 0;
+  }
+  web->LoadURL(FileUrl(path));
   return 0;
 }
 

@@ -6,6 +6,7 @@
 // in-process and hand its root to the plug-in's entry points directly.
 #pragma once
 #include <stddef.h>
+#include <stdio.h>
 #include <stdint.h>
 #include <deque>
 #include <map>
@@ -96,6 +97,11 @@ enum : int { MAX_IMAGE_SIDE = 16384 };
 const long MAX_IMAGE_PIXELS = 16L * 1024 * 1024;
 // True when width x height is a usable image size; else false with the reason.
 bool ValidImageSize(double width, double height, std::string *why);
+// Every file the host reads for a script or the plug-in is opened here:
+// without blocking on the open (a FIFO nobody writes, a device), and only
+// when it is a regular file. NULL with the reason ("not a regular file", or
+// the system's) otherwise.
+FILE *OpenFileForReading(const std::string &path, std::string *why);
 // Reads a PNG file into 32-bit ARGB pixels; false with the reason on failure.
 bool LoadPngImage(const std::string &path, HostImage *image, std::string *error);
 

@@ -3,6 +3,7 @@
 // directory, the attributes and methods that Set, Get and DoMethod reach.
 // WebKit loads asynchronously: each check waits for the page it expects,
 // bounded by a generous limit so that a broken load fails instead of hanging.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -145,6 +146,25 @@ TEST_F(HtmlView, AFileIsLoadedRelativeToTheWorkingDirectory) {
   EXPECT_EQ(GetHtmlViewAttr(web, TAG_HTMLview_URL, &out), 0);
   ASSERT_NE(out, 0);
   EXPECT_EQ(std::string((const char *)out), "file://" + cwd.Path() + "/page%20one.html");
+}
+
+// A File that is there but is no regular file (a FIFO nobody writes, a
+// folder) is not handed to WebKit: the view shows an empty page, and the
+// next file loads as usual.
+TEST_F(HtmlView, AFileThatIsNoRegularFileShowsAnEmptyPage) {
+  TempCwd cwd;
+  cwd.Page("page.html", "Regular");
+  ASSERT_EQ(mkfifo((cwd.Path() + "/fifo.html").c_str(), 0600), 0);
+  ASSERT_TRUE(wxFileName::Mkdir(cwd.Path() + "/folder.html"));
+  for (const char *name : {"fifo.html", "folder.html"}) {
+    SCOPED_TRACE(name);
+    wxWebView *web = Make({{TAG_HTMLview_File, (intptr_t)name}});
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !web->IsBusy(); }));
+    EXPECT_EQ(Utf8(web->GetCurrentURL()), "about:blank");
+    EXPECT_EQ(SetHtmlViewAttr(web, TAG_HTMLview_File, (intptr_t) "page.html"), 0);
+    EXPECT_TRUE(WaitForTitle(web, "Regular"));
+  }
 }
 
 TEST_F(HtmlView, OnlyTheFirstOfUrlFileAndContentsIsLoaded) {
