@@ -359,7 +359,10 @@ const ClassNote ClassNotes[] = {
     {ClassHTMLview,
      "`Search` answers 1 when the text was found, 0 when not: "
      "`zoad.DoMethod(h, \"Search\", \"hello\", \"CaseSensitive\")`. The page loads after the call that "
-     "set it; search, `Title` and `Contents` see it once it has loaded"},
+     "set it; search, `Title` and `Contents` see it once it has loaded. A page cannot save files: every "
+     "download it starts (a link with `download` that its script clicks, a response the view cannot show) "
+     "is refused, and nothing is written to the home folder or anywhere else. A `File` that is there but is "
+     "no regular file (a FIFO, a folder) is not read: the view shows an empty page"},
     {ClassTreeview,
      "The cells given to `InsertLeaf` and `InsertNode` follow the columns: for a column with `icon` an "
      "image number first, then the text; a check-box column takes a text, `on`, `true` or `1` for a "
