@@ -326,7 +326,11 @@ const ClassNote ClassNotes[] = {
      "when the window is destroyed (`zoad.FreeApp`, a new `zoad.CreateApp`, the end of the program) into the "
      "file `~/.corvantis` (named after the host program) under `[Persistent_Options/Window/<id>]`, written "
      "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
-     "window with that id is shown: `<window id=\"main\" remember=\"true\">`"},
+     "window with that id is shown: `<window id=\"main\" remember=\"true\">`. The file is read when the first "
+     "remembered window is shown and is written only when what it holds changed. A file larger than 1 MiB (a "
+     "file of one window's geometry takes about 100 bytes) is neither read nor written: remembered windows "
+     "are placed by their tags, and one line on standard error says so; so does a file that cannot be "
+     "written (a folder of that name), and nothing is left beside it"},
     {ClassMenuitem,
      "`shortcut` is a key with its modifiers joined by `+`: `Ctrl+O`, `Ctrl+Shift+S`, `Alt+F4`, `Ctrl++`, "
      "`Ctrl+-`, `Shift+Up`. Modifiers: `Ctrl`, `Alt`, `Shift`, `RawCtrl`. Keys: a single character (letter, "
