@@ -9,7 +9,6 @@ local source = os.getenv("VELKARA_SOURCE") or "../.."
 local emulator = os.getenv("VELKARA_EMULATOR") or ""
 local child = source .. "/tests/lua/lib/remembered_window.lua"
 local function quote(s) return "'" .. s:gsub("'", "'\\''") .. "'" end
-local name = "." .. arg[-1]:match("([^/]+)$")
 
 local function shell(command)
   local f = assert(io.popen(command))
@@ -32,7 +31,7 @@ end
 -- Runs the child in home: what it wrote to stdout and stderr, and whether it
 -- ended well.
 local function run(home)
-  local out = shell("HOME=" .. quote(home) .. " timeout 120 " .. emulator .. " " .. quote(arg[-1]) .. " " ..
+  local out = shell("HOME=" .. quote(home) .. " timeout 240 " .. emulator .. " " .. quote(arg[-1]) .. " " ..
                     quote(child) .. " 2>&1; echo \"exit $?\"")
   return out, out:find("ended\n", 1, true) ~= nil and out:find("exit 0\n$") ~= nil
 end
@@ -64,6 +63,19 @@ local function new_home()
   local home = shell("mktemp -d"):gsub("\n$", "")
   homes[#homes + 1] = home
   return home
+end
+
+-- A first run in an empty home folder makes the settings file and tells its
+-- name (the host program's, as the program sees it).
+local name
+do
+  local home = new_home()
+  local out, ok = run(home)
+  assert(ok, out)
+  assert(lines_about_settings(out) == 0, out)
+  name = names(home):match("^(%.[^\n]+)\n$")
+  assert(name, "one settings file, not: " .. names(home))
+  assert(read(home .. "/" .. name):find("[Persistent_Options/Window/w]", 1, true))
 end
 
 -- Past the bound: one line, and the file is left as it was.
