@@ -1,7 +1,10 @@
 // The HTML view: a wxWebView with the WebKit backend. Scripts hand it a URL,
 // a local file or an HTML text; files and the base of HTML texts become
 // "file:///" URLs that WebKit accepts. Only what the script names is loaded:
-// nothing here starts a program or hands anything to the desktop.
+// nothing here starts a program or hands anything to the desktop, and no
+// page saves a file: every download WebKit starts in a view is refused.
+#include <set>
+
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/webview.h>
@@ -11,7 +14,46 @@
 #include "htmlview_code.h"
 #include "wxfactory.h"
 
+#ifdef __WXGTK__
+// WebKitGTK and GObject, which the web view runs on (only their run-time
+// libraries are installed, not their headers).
+extern "C" {
+void *webkit_web_view_get_context(void *webView);
+void webkit_download_cancel(void *download);
+unsigned long g_signal_connect_data(void *instance, const char *signal, void (*handler)(void), void *data,
+                                    void (*destroy)(void *, void *), int flags);
+}
+#endif
+
 namespace {
+
+#ifdef __WXGTK__
+// WebKit saves what a page downloads (a link with a download attribute that
+// its own script clicks, a response it cannot show) without asking, into the
+// downloads folder or the home folder. A view shows pages: each download is
+// cancelled as it starts, and should WebKit still ask where to save it, the
+// answer is nowhere.
+int RefuseDestination(void *download, const char *, void *) {
+  webkit_download_cancel(download);
+  return 1;  // handled: no destination is chosen
+}
+
+void RefuseDownload(void *, void *download, void *) {
+  g_signal_connect_data(download, "decide-destination", (void (*)(void))RefuseDestination, nullptr, nullptr, 0);
+  webkit_download_cancel(download);
+}
+
+// Views share WebKit's context: its downloads are refused once for all.
+void RefuseDownloads(wxWebView *web) {
+  static std::set<void *> refusing;
+  void *view = web->GetNativeBackend();
+  void *context = view ? webkit_web_view_get_context(view) : nullptr;
+  if (!context || !refusing.insert(context).second) return;
+  g_signal_connect_data(context, "download-started", (void (*)(void))RefuseDownload, nullptr, nullptr, 0);
+}
+#else
+void RefuseDownloads(wxWebView *) {}
+#endif
 
 // The plug-in's string bridge and tag reader (see htmlview_code.h).
 const HtmlViewImports *Imports;
@@ -60,9 +102,14 @@ bool Search(wxWebView *web, const wxString &text, int flags) {
   return state->Found;
 }
 
-wxString FileUrl(const wxString &path) {
+wxFileName FullName(const wxString &path) {
   wxFileName name(path, wxPATH_NATIVE);
   name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxFileName::GetCwd());
+  return name;
+}
+
+wxString FileUrl(const wxString &path) {
+  wxFileName name = FullName(path);
   wxString url = wxFileSystem::FileNameToURL(name);
   // WebKit wants the empty host written out: "file:/x" becomes "file:///x".
   // Only the scheme is touched; the path may hold "file:/" itself, and a
@@ -75,7 +122,15 @@ int LoadFile(void *view, const char *name) {
   wxWebView *web = AsWebView(view);
   if (!web) return HOSTERR_WRONG_USAGE;
   if (!name) return 0;
-  web->LoadURL(FileUrl(FromHost(name)));
+  wxString path = FromHost(name);
+  // A file that is there but is no regular file (a FIFO nobody writes, a
+  // device) is not handed to WebKit, whose loader would wait on it for
+  // ever: the view shows an empty page instead.
+  if (Imports->IsOtherThanRegularFile(FullName(path).GetFullPath().fn_str())) {
+    web->LoadURL("about:blank");
+    return 0;
+  }
+  web->LoadURL(FileUrl(path));
   return 0;
 }
 
@@ -100,6 +155,7 @@ wxObject *Create(const FactoryInputs &in) {
   wxWebView *web = wxWebView::New(in.Parent, wxID_ANY, "about:blank", wxDefaultPosition, in.Size,
                                   wxWebViewBackendWebKit, 0, "wxWebView");
   if (!web) return nullptr;
+  RefuseDownloads(web);
   TagPair *tags = in.Tags;
   // Only the first of URL, File and Contents that is given is loaded.
   if (const char *url = (const char *)TagValue(TAG_HTMLview_URL, tags, 0))

@@ -19,6 +19,7 @@ struct HtmlViewImports {
   wxString (*HostStringToWx)(const char *text);
   char *(*StoreHostString)(void *widget, const wxString &text, int mnemonic);
   intptr_t (*GetTagValue)(uintptr_t tag, TagPair *list, intptr_t def);
+  bool (*IsOtherThanRegularFile)(const char *path);
 };
 
 // What the module offers: the entries of include/velkara/backend.h and

@@ -8,6 +8,7 @@
 #include <wx/object.h>
 
 #include "velkara/errors.h"
+#include "velkara/files.h"
 #include "velkara/holds.h"
 #include "velkara/object.h"
 #include "htmlview_code.h"
@@ -25,7 +26,7 @@ const wxClassInfo *WebViewClass;
 
 wxString ImportHostString(const char *text) { return HostStringToWx(text); }
 
-const HtmlViewImports Imports = {ImportHostString, StoreHostString, GetTagValue};
+const HtmlViewImports Imports = {ImportHostString, StoreHostString, GetTagValue, IsOtherThanRegularFile};
 
 // The folder of the file this code was loaded from (the plug-in), with a
 // trailing '/'; empty when it cannot be told.

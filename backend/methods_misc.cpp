@@ -13,6 +13,7 @@
 
 #include "velkara/classes.h"
 #include "velkara/errors.h"
+#include "velkara/files.h"
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -195,12 +196,7 @@ const char *FilePartOf(const char *path) {
   return slash ? slash + 1 : path;
 }
 
-bool Readable(const char *path) {
-  FILE *f = fopen(path, "rb");
-  if (!f) return false;
-  fclose(f);
-  return true;
-}
+bool Readable(const char *path) { return IsReadableRegularFile(path); }
 
 }  // namespace
 
@@ -243,6 +239,9 @@ intptr_t HelpMethod(const intptr_t *message, int *error) {
   if (!helpFile || !*helpFile || !node) return 0;
   char path[HELP_PATH_SIZE];
   if (!BuildHelpPath(helpFile, node, path)) return 0;
+  // A page that is there but is no regular file (a FIFO, a device) is not
+  // handed to the browser, which would wait on it for ever.
+  if (IsOtherThanRegularFile(path)) return 0;
   // Always a file:// URL of an absolute path: the browser gets a page to
   // show, never a word it could take for an option or a command.
   wxFileName name(wxString(path, wxConvLibc));

@@ -2,6 +2,7 @@
 // the host's event loop and wxWidgets', and host timers.
 #include "wxbackend.h"
 
+#include <wx/apptrait.h>
 #include <wx/config.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -75,6 +76,15 @@ int wxCorvantisApp::FilterEvent(wxEvent &event) {
 }
 
 bool wxCorvantisApp::OnInit() { return wxApp::OnInit(); }
+
+namespace {
+class CorvantisTraits : public wxGUIAppTraits {
+ public:
+  wxConfigBase *CreateConfig() override { return NewSettingsConfig(wxTheApp->GetAppName()); }
+};
+}  // namespace
+
+wxAppTraits *wxCorvantisApp::CreateTraits() { return new CorvantisTraits; }
 
 // Host events pending while wxWidgets idles are dispatched from here.
 void wxCorvantisApp::OnAppIdle(wxIdleEvent &event) {

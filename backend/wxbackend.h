@@ -29,6 +29,9 @@ class wxCorvantisApp : public wxApp {
   // Sees every event first: a window being destroyed is forgotten by the
   // object records that still point at it.
   int FilterEvent(wxEvent &event) override;
+  // Its traits make the configuration object of the settings file
+  // (backend/settings.cpp).
+  wxAppTraits *CreateTraits() override;
 
   // The host context of the script that required the plug-in.
   CvContext HostContext;
@@ -40,6 +43,11 @@ class wxCorvantisApp : public wxApp {
 };
 
 wxCorvantisApp &wxGetApp();
+// The configuration object of the settings file that remembered windows
+// keep their geometry in, for the application appName (backend/settings.cpp).
+class wxConfigBase;
+wxConfigBase *NewSettingsConfig(const wxString &appName);
+extern const size_t SettingsFileLimit;
 // wxWidgets' application creator: a new wxCorvantisApp without a context.
 wxAppConsole *CreateAppObject();
 

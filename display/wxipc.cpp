@@ -501,8 +501,10 @@ bool MyConnection::OnPoke(const wxString &, const wxString &, const void *data, 
                           wxIPCFormat) {
   MyServer *server = Server;
   // (Only this user can open the socket; the peer was checked once more
-  // when the port accepted it.)
-  if (!server || server->FreePending || (!data && size) || size > MaxMessageSize) return false;
+  // when the port accepted it.) A message holds 1 byte to MaxMessageSize: a
+  // peer's poke of 0 bytes is dropped, as a send of 0 bytes is refused. The
+  // topic and item names are not looked at, empty ones included.
+  if (!server || server->FreePending || !data || size == 0 || size > MaxMessageSize) return false;
   server->Deliver(data, size);
   return false;
 }

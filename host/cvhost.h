@@ -6,6 +6,7 @@
 // in-process and hand its root to the plug-in's entry points directly.
 #pragma once
 #include <stddef.h>
+#include <stdio.h>
 #include <stdint.h>
 #include <deque>
 #include <map>
@@ -96,8 +97,32 @@ enum : int { MAX_IMAGE_SIDE = 16384 };
 const long MAX_IMAGE_PIXELS = 16L * 1024 * 1024;
 // True when width x height is a usable image size; else false with the reason.
 bool ValidImageSize(double width, double height, std::string *why);
+// Every file the host reads for a script or the plug-in is opened here:
+// without blocking on the open (a FIFO nobody writes, a device), and only
+// when it is a regular file. NULL with the reason ("not a regular file", or
+// the system's) otherwise.
+FILE *OpenFileForReading(const std::string &path, std::string *why);
 // Reads a PNG file into 32-bit ARGB pixels; false with the reason on failure.
 bool LoadPngImage(const std::string &path, HostImage *image, std::string *error);
+
+// Script numbers as ints (host_numbers.cpp). NaN, the infinities and numbers
+// outside [lo, hi] (taken within the int range) are refused before any
+// conversion, with "bad argument #n to 'f' (WHAT expected (a whole number
+// from LO to HI))"; the Cut forms cut a fraction toward zero ("a number
+// from"), the others refuse it too.
+bool NumberToInt(double v, double lo, double hi, bool whole, int *out);
+// The whole number at index within [lo, hi] (any range: pixels pass
+// 0xFFFFFFFF), or false.
+bool IntegerAt(lua_State *L, int index, double lo, double hi, double *out);
+int IntArg(lua_State *L, int n, double lo, double hi, const char *what);
+int OptIntArg(lua_State *L, int n, int def, double lo, double hi, const char *what);
+int CutIntArg(lua_State *L, int n, double lo, double hi, const char *what);
+int OptCutIntArg(lua_State *L, int n, int def, double lo, double hi, const char *what);
+// Field key of the table at argument table: def when nil, a boolean as 0 or
+// 1, a number as CutIntArg takes it (the error names the key).
+int CutIntField(lua_State *L, int table, const char *key, int def, double lo, double hi);
+// A colour argument: a number from 0 to 0xFFFFFFFF, a fraction cut.
+uint32_t ColourArg(lua_State *L, int n);
 
 struct AllocStats {
   long live = 0;   // blocks allocated and not freed

@@ -3,6 +3,8 @@
 // corvantis.display / bitmap / ondisplay / onidle / wait.
 #include "host_display.h"
 
+#include <limits.h>
+#include <math.h>
 #include <string.h>
 #include <algorithm>
 #include <lua.hpp>
@@ -365,19 +367,9 @@ void *ScriptExport(lua_State *L, Host *host, const char *name) {
   return fn;
 }
 
-int ScriptInt(lua_State *L, int n) {
-  double v = luaL_checknumber(L, n);
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return (int)-2147483647 - 1;
-  return (int)v;
-}
+int ScriptInt(lua_State *L, int n) { return CutIntArg(L, n, INT_MIN, INT_MAX, "number"); }
 
-uint32_t ScriptColour(lua_State *L, int n) {
-  double v = luaL_checknumber(L, n);
-  if (!(v >= 0 && v <= 4294967295.0)) return 0;
-  return (uint32_t)v & 0xffffff;
-}
+uint32_t ScriptColour(lua_State *L, int n) { return ColourArg(L, n) & 0xffffff; }
 
 HostBitmap *ScriptBlitSource(lua_State *L, Host *host, int n) {
   HostBitmap *b = nullptr;
@@ -430,10 +422,7 @@ struct DisplayApi {
   }
 
   static int Field(lua_State *L, int table, const char *key, int def) {
-    lua_getfield(L, table, key);
-    int v = lua_isnil(L, -1) ? def : lua_isboolean(L, -1) ? lua_toboolean(L, -1) : (int)luaL_checknumber(L, -1);
-    lua_pop(L, 1);
-    return v;
+    return CutIntField(L, table, key, def, INT_MIN, INT_MAX);
   }
 
   // corvantis.display{width=, height=, title=, x=, y=, sizeable=, borderless=,
@@ -487,6 +476,7 @@ struct DisplayApi {
 
   static uint32_t Colour(lua_State *L, int n) { return ScriptColour(L, n); }
   static int Int(lua_State *L, int n) { return ScriptInt(L, n); }
+  static int OptInt(lua_State *L, int n, int def) { return OptCutIntArg(L, n, def, INT_MIN, INT_MAX, "number"); }
 
   static int Fill(lua_State *L) {
     auto *d = Check(L);
@@ -510,8 +500,8 @@ struct DisplayApi {
   static int Blit(lua_State *L) {
     auto *d = Check(L);
     HostBitmap *b = ScriptBlitSource(L, HostOf(L), 2);
-    int rect[6] = {(int)luaL_optnumber(L, 5, 0), (int)luaL_optnumber(L, 6, 0), Int(L, 3), Int(L, 4),
-                   (int)luaL_optnumber(L, 7, b->Width), (int)luaL_optnumber(L, 8, b->Height)};
+    int rect[6] = {OptInt(L, 5, 0), OptInt(L, 6, 0), Int(L, 3), Int(L, 4), OptInt(L, 7, b->Width),
+                   OptInt(L, 8, b->Height)};
     int r = ((int (*)(void *, void *, int *, int))Export(L, "BltBitMap"))(b, d->record, rect, 0);
     lua_pushnumber(L, r);
     return 1;
@@ -582,7 +572,7 @@ struct DisplayApi {
   static int Bitmap(lua_State *L) {
     int w = Int(L, 1), h = Int(L, 2);
     bool fn = lua_type(L, 3) == LUA_TFUNCTION;
-    uint32_t fillColour = fn ? 0 : (uint32_t)(int64_t)luaL_optnumber(L, 3, 0xff000000u);
+    uint32_t fillColour = fn || lua_isnoneornil(L, 3) ? 0xff000000u : ColourArg(L, 3);
     HostBitmap *b = HostOf(L)->Displays().NewBitmap(w, h, fillColour);
     if (!b) return luaL_error(L, "cannot make a bitmap of %d x %d", w, h);
     for (int y = 0; fn && y < h; y++)
@@ -591,7 +581,10 @@ struct DisplayApi {
         lua_pushnumber(L, x);
         lua_pushnumber(L, y);
         lua_call(L, 2, 1);
-        b->Pixels[(size_t)y * w + x] = (uint32_t)(int64_t)lua_tonumber(L, -1);
+        double v = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : NAN;
+        if (!(v >= 0 && v <= 4294967295.0))
+          return luaL_error(L, "the pixel function gave no colour (a number from 0 to 0xFFFFFFFF) at %d, %d", x, y);
+        b->Pixels[(size_t)y * w + x] = (uint32_t)v;
         lua_pop(L, 1);
       }
     lua_pushlightuserdata(L, b);

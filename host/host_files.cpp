@@ -5,12 +5,16 @@
 // undefinevirtualstringfile. The graphics slots LoadImageFile,
 // GetImagePixels and FreeImageFile read a PNG file, virtual or on disk, at a
 // scale, as 32-bit ARGB pixels.
+#include <errno.h>
+#include <fcntl.h>
 #include <lua.hpp>
 #include <math.h>
 #include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -22,6 +26,30 @@
 #include "cvhost.h"
 
 namespace cvhost {
+
+FILE *OpenFileForReading(const std::string &path, std::string *why) {
+  // O_NONBLOCK: the open of a FIFO without a writer returns at once instead
+  // of waiting for one; only a regular file is then taken.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    *why = strerror(errno);
+    return nullptr;
+  }
+  struct stat st;
+  const char *refused = nullptr;
+  if (fstat(fd, &st) != 0) refused = strerror(errno);
+  else if (!S_ISREG(st.st_mode)) refused = "not a regular file";
+  else {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) refused = strerror(errno);
+  }
+  FILE *file = refused ? nullptr : fdopen(fd, "rb");
+  if (!file) {
+    *why = refused ? refused : strerror(errno);
+    close(fd);
+  }
+  return file;
+}
 
 namespace {
 

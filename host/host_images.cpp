@@ -79,22 +79,31 @@ bool ValidImageSize(double width, double height, std::string *why) {
 }
 
 bool LoadPngImage(const std::string &path, HostImage *image, std::string *error) {
+  std::string why;
+  FILE *file = OpenFileForReading(path, &why);
+  if (!file) {
+    *error = "cannot read PNG file \"" + path + "\": " + why;
+    return false;
+  }
   png_image png;
   memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+  if (!png_image_begin_read_from_stdio(&png, file)) {
     *error = "cannot read PNG file \"" + path + "\": " + png.message;
+    fclose(file);
     return false;
   }
-  std::string why;
   if (!ValidImageSize(png.width, png.height, &why)) {
     png_image_free(&png);
+    fclose(file);
     *error = "PNG file \"" + path + "\": " + why;
     return false;
   }
   png.format = PNG_FORMAT_ARGB;
   std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr)) {
+  bool read = png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr);
+  fclose(file);
+  if (!read) {
     *error = "cannot read PNG file \"" + path + "\": " + png.message;
     png_image_free(&png);
     return false;

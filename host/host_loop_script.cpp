@@ -15,29 +15,6 @@ Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1
 // Lua raises errors with longjmp, which must not cross C++ objects: messages
 // are built inside a scope and raised after it.
 
-// An integral number within [lo, hi] at index, or false.
-bool IntegerAt(lua_State *L, int index, double lo, double hi, double *out) {
-  if (lua_type(L, index) != LUA_TNUMBER) return false;
-  double v = lua_tonumber(L, index);
-  if (!(v >= lo && v <= hi) || v != floor(v)) return false;
-  *out = v;
-  return true;
-}
-
-int IntArg(lua_State *L, int n, double lo, double hi, const char *what) {
-  double v = 0;
-  if (!IntegerAt(L, n, lo, hi, &v)) {
-    char msg[160];
-    snprintf(msg, sizeof msg, "%s expected (a whole number from %.0f to %.0f)", what, lo, hi);
-    luaL_argerror(L, n, msg);
-  }
-  return (int)v;
-}
-
-int OptIntArg(lua_State *L, int n, int def, double lo, double hi, const char *what) {
-  return lua_isnoneornil(L, n) ? def : IntArg(L, n, lo, hi, what);
-}
-
 PluginModule *NeedLoop(lua_State *L, const char *function) {
   PluginModule *m = HostOf(L)->LoopModule();
   if (!m) luaL_error(L, "corvantis.%s: require a GUI plug-in first", function);

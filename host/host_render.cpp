@@ -12,6 +12,7 @@
 // The script's "brush" is only ever used after the host has checked that it
 // is a reference it rendered into and that is still live, so a stale or
 // foreign value is refused, never read.
+#include <limits.h>
 #include <lua.hpp>
 #include <stdio.h>
 #include <stdlib.h>
@@ -176,12 +177,14 @@ int ApiBackground(lua_State *L) {
     s.Colour = 0xFFFFFFFF;
   } else if (lua_istable(L, 1)) {
     lua_getfield(L, 1, "brush");
-    if (!lua_isnumber(L, -1)) return luaL_argerror(L, 1, "table with a brush number expected");
-    s.Brush = (int)lua_tointeger(L, -1);
+    double brush = 0;
+    if (!IntegerAt(L, -1, 0, INT_MAX, &brush))
+      return luaL_argerror(L, 1, "table with a brush number expected (a whole number from 0 to 2147483647)");
+    s.Brush = (int)brush;
     s.BrushSet = true;
   } else {
     s.BrushSet = false;
-    s.Colour = 0xFF000000 | ((uint32_t)luaL_checknumber(L, 1) & 0xFFFFFF);
+    s.Colour = 0xFF000000 | (ColourArg(L, 1) & 0xFFFFFF);
   }
   return 0;
 }
@@ -197,7 +200,7 @@ int ApiFillRect(lua_State *L) {
     return luaL_argerror(L, 1, "not the brush of a live rendered image");
   double v[4];
   for (int i = 0; i < 4; i++) v[i] = luaL_checknumber(L, i + 2);
-  uint32_t colour = 0xFF000000 | ((uint32_t)luaL_checknumber(L, 6) & 0xFFFFFF);
+  uint32_t colour = 0xFF000000 | (ColourArg(L, 6) & 0xFFFFFF);
   double x0 = v[0] < 0 ? 0 : v[0], y0 = v[1] < 0 ? 0 : v[1];
   double x1 = v[0] + v[2], y1 = v[1] + v[3];
   if (x1 > image->Width) x1 = image->Width;

@@ -1,5 +1,6 @@
 // The script side of the host: the Lua state, the global table "corvantis"
 // and the plug-ins' script tables.
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -173,7 +174,7 @@ int ApiAllocations(lua_State *L) {
 
 int ApiFailAlloc(lua_State *L) {
   if (lua_isnoneornil(L, 1)) HostOf(L)->FailAllocation(0, false);
-  else HostOf(L)->FailAllocation((long)luaL_checknumber(L, 1), lua_toboolean(L, 2));
+  else HostOf(L)->FailAllocation(CutIntArg(L, 1, INT_MIN, INT_MAX, "allocation number"), lua_toboolean(L, 2));
   return 0;
 }
 
@@ -204,8 +205,10 @@ int ApiCatalog(lua_State *L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_pushnil(L);
     while (lua_next(L, 1)) {
-      if (lua_type(L, -2) != LUA_TNUMBER || lua_type(L, -1) != LUA_TSTRING)
-        return luaL_error(L, "catalog entries are number = string pairs");
+      double number = 0;
+      if (!IntegerAt(L, -2, INT_MIN, INT_MAX, &number) || lua_type(L, -1) != LUA_TSTRING)
+        return luaL_error(L, "catalog entries are number = string pairs (a whole number from -2147483648 to "
+                             "2147483647)");
       lua_pop(L, 1);
     }
   }

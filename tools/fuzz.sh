@@ -80,7 +80,8 @@ if wants realise; then
   # loads (its entry points are found in the program itself).
   $COMPILE "${CFLAGS[@]}" "${WXFLAGS[@]}" -fsanitize=fuzzer -rdynamic fuzz/realise_fuzz.cpp \
     "$OUT"/obj/core/*.o "$OUT"/obj/wx/*.o "$OUT"/obj/host/*.o \
-    $(wx-config --libs "$WX_LIBS") -l:libgtk-3.so.0 -l:libgdk-3.so.0 -l:libpango-1.0.so.0 -l:libgobject-2.0.so.0 -l:libglib-2.0.so.0 "${LIBS[@]}" -o "$OUT/realise_fuzz"
+    $(wx-config --libs "$WX_LIBS") -l:libgtk-3.so.0 -l:libgdk-3.so.0 -l:libpango-1.0.so.0 -l:libgobject-2.0.so.0 -l:libglib-2.0.so.0 \
+    -l:libwebkit2gtk-4.0.so.37 "${LIBS[@]}" -o "$OUT/realise_fuzz"
 fi
 if wants pixels; then
   $COMPILE "${CFLAGS[@]}" "${WXFLAGS[@]}" -fsanitize=fuzzer fuzz/pixels_fuzz.cpp "$OUT/obj/wx/display_pixels.o" \

@@ -352,7 +352,11 @@ const ClassNote ClassNotes[] = {
      "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
      "window with that id is shown: `<window id=\"main\" remember=\"true\">`. A saved size is bound by the content "
      "as `width` and `height` are: a window of a row of buttons opens as high as the buttons need, whatever "
-     "height was saved"},
+     "height was saved. The file is read when the first "
+     "remembered window is shown and is written only when what it holds changed. A file larger than 1 MiB (a "
+     "file of one window's geometry takes about 100 bytes) is neither read nor written: remembered windows "
+     "are placed by their tags, and one line on standard error says so; so does a file that cannot be "
+     "written (a folder of that name), and nothing is left beside it"},
     {ClassMenuitem,
      "`shortcut` is a key with its modifiers joined by `+`: `Ctrl+O`, `Ctrl+Shift+S`, `Alt+F4`, `Ctrl++`, "
      "`Ctrl+-`, `Shift+Up`. Modifiers: `Ctrl`, `Alt`, `Shift`, `RawCtrl`. Keys: a single character (letter, "
@@ -385,7 +389,10 @@ const ClassNote ClassNotes[] = {
     {ClassHTMLview,
      "`Search` answers 1 when the text was found, 0 when not: "
      "`zoad.DoMethod(h, \"Search\", \"hello\", \"CaseSensitive\")`. The page loads after the call that "
-     "set it; search, `Title` and `Contents` see it once it has loaded"},
+     "set it; search, `Title` and `Contents` see it once it has loaded. A page cannot save files: every "
+     "download it starts (a link with `download` that its script clicks, a response the view cannot show) "
+     "is refused, and nothing is written to the home folder or anywhere else. A `File` that is there but is "
+     "no regular file (a FIFO, a folder) is not read: the view shows an empty page"},
     {ClassTreeview,
      "The user opening or closing a node (by its arrow or by keys) notifies nothing, "
      "and no attribute tells whether a node is open. A script that fills a node's entries only when they are "

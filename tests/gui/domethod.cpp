@@ -3,6 +3,7 @@
 // that go with a member), menu membership, pages, a dialog closed through
 // its close box while ShowModal runs, and the paths of help pages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <lua.hpp>
 
 #include <stdio.h>
@@ -756,6 +757,33 @@ TEST_F(DoMethod, ShowHelpOpensAFileUrlOfThePage) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "file:///tmp/docs/manual.html");
   EXPECT_EQ(opened[1], "file:///tmp/docs/intro.html");
+}
+
+// Help pages that are there but are no regular files (a FIFO that nobody
+// writes, a folder) are neither opened by the plug-in, which would wait on
+// the FIFO for ever, nor handed to the browser.
+TEST_F(DoMethod, HelpPagesThatAreNoRegularFilesAreNotUsed) {
+  static std::vector<std::string> opened;
+  OpenHelpPage = [](const wxString &url) {
+    opened.push_back(url.ToStdString());
+    return true;
+  };
+  std::string dir = MakeTempFolder("velkara-help", false);
+  ASSERT_EQ(mkfifo((dir + "/findex.html").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir + "/fifo.html").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir + "/folder.html").c_str(), 0700), 0);
+  char path[HELP_PATH_SIZE];
+  EXPECT_EQ(BuildHelpPath(dir.c_str(), ":index", path), 1);
+  EXPECT_EQ(std::string(path), dir + "/_findex.html");
+  Run("zoad.CreateApp([[<application id='app' helpfile='" + dir +
+      "/manual.html'><window id='w'><vgroup><button>x</button></vgroup></window></application>]])\n"
+      "zoad.DoMethod('app', 'ShowHelpNode', 'fifo')\n"
+      "zoad.DoMethod('app', 'ShowHelpNode', 'folder')\n"
+      "zoad.DoMethod('app', 'ShowHelpNode', 'intro')");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "file://" + dir + "/intro.html");
+  Run("zoad.FreeApp()");
+  RemoveFolderTree(dir);
 }
 
 }  // namespace

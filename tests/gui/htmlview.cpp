@@ -3,9 +3,12 @@
 // directory, the attributes and methods that Set, Get and DoMethod reach.
 // WebKit loads asynchronously: each check waits for the page it expects,
 // bounded by a generous limit so that a broken load fails instead of hanging.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,7 +23,19 @@
 
 using namespace factorytest;
 
+extern "C" {
+void *webkit_web_context_get_default(void);
+unsigned long g_signal_connect_data(void *instance, const char *signal, void (*handler)(void), void *data,
+                                    void (*destroy)(void *, void *), int flags);
+}
+
 namespace {
+
+// Run as htmlview_downloads_folder (tests/CMakeLists.txt), the download test
+// sets up a downloads folder in the program's home folder first; run as
+// htmlview, the home folder has none, and WebKit would save a download into
+// the home folder itself.
+const bool HomeWithDownloads = getenv("VELKARA_TEST_DOWNLOADS_FOLDER") != nullptr;
 
 ::testing::Environment *const Env = ::testing::AddGlobalTestEnvironment(new Environment);
 
@@ -132,6 +147,95 @@ TEST_F(HtmlView, AFileIsLoadedRelativeToTheWorkingDirectory) {
   EXPECT_EQ(GetHtmlViewAttr(web, TAG_HTMLview_URL, &out), 0);
   ASSERT_NE(out, 0);
   EXPECT_EQ(std::string((const char *)out), "file://" + cwd.Path() + "/page%20one.html");
+}
+
+// A File that is there but is no regular file (a FIFO nobody writes, a
+// folder) is not handed to WebKit: the view shows an empty page, and the
+// next file loads as usual.
+TEST_F(HtmlView, AFileThatIsNoRegularFileShowsAnEmptyPage) {
+  TempCwd cwd;
+  cwd.Page("page.html", "Regular");
+  ASSERT_EQ(mkfifo((cwd.Path() + "/fifo.html").c_str(), 0600), 0);
+  ASSERT_TRUE(wxFileName::Mkdir(cwd.Path() + "/folder.html"));
+  for (const char *name : {"fifo.html", "folder.html"}) {
+    SCOPED_TRACE(name);
+    wxWebView *web = Make({{TAG_HTMLview_File, (intptr_t)name}});
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !web->IsBusy(); }));
+    EXPECT_EQ(Utf8(web->GetCurrentURL()), "about:blank");
+    EXPECT_EQ(SetHtmlViewAttr(web, TAG_HTMLview_File, (intptr_t) "page.html"), 0);
+    EXPECT_TRUE(WaitForTitle(web, "Regular"));
+  }
+}
+
+// Every file under the folder, with its size.
+std::map<std::string, uintmax_t> FilesUnder(const std::string &folder) {
+  std::map<std::string, uintmax_t> files;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (error) break;
+    files[it->path().string()] = it->is_regular_file(error) ? it->file_size(error) : 0;
+  }
+  return files;
+}
+
+// The downloads WebKit started and the ones that ended (saved, failed or
+// cancelled), as its signals tell them.
+int DownloadsStarted = 0, DownloadsEnded = 0;
+void DownloadEnded(void *, void *) { DownloadsEnded++; }
+void DownloadStarted(void *, void *download, void *) {
+  DownloadsStarted++;
+  g_signal_connect_data(download, "finished", (void (*)(void))DownloadEnded, nullptr, nullptr, 0);
+}
+
+// A page whose own script clicks a link with a download attribute, shown as
+// Contents and as a File: WebKit starts a download each time, and it ends
+// without a file anywhere under the home folder or the working folder.
+TEST_F(HtmlView, APageCannotSaveFiles) {
+  TempCwd cwd;
+  const std::string home = Utf8(wxGetHomeDir());
+  ASSERT_EQ(home, getenv("HOME"));
+  if (HomeWithDownloads && !wxFileName::DirExists(home + "/Downloads")) {
+    // (GLib reads the setting when it is first asked for the folder.)
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(mkdir((home + "/Downloads").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((home + "/.config").c_str(), 0700), 0);
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
+  }
+  static bool watching = false;
+  if (!watching)
+    g_signal_connect_data(webkit_web_context_get_default(), "download-started", (void (*)(void))DownloadStarted,
+                          nullptr, nullptr, 0);
+  watching = true;
+  const std::string page =
+      "<html><head><title>Clicks</title></head><body>"
+      "<a id='save' download='plain.txt' href='data:text/plain,x'>save</a>"
+      "<script>document.getElementById('save').click()</script></body></html>";
+  std::ofstream(cwd.Path() + "/clicks.html") << page;
+  struct Case {
+    const char *name;
+    TagPair tag;
+  } cases[] = {{"Contents", {TAG_Contents, (intptr_t)page.c_str()}},
+               {"File", {TAG_HTMLview_File, (intptr_t) "clicks.html"}}};
+  // A first page makes WebKit set up what it keeps of its own in the home
+  // folder (its caches), which is not what this test looks for.
+  wxWebView *first = Make({{TAG_Contents, (intptr_t) "<title>First</title>"}});
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(WaitForTitle(first, "First"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, uintmax_t> homeBefore = FilesUnder(home), cwdBefore = FilesUnder(cwd.Path());
+    int started = DownloadsStarted, ended = DownloadsEnded;
+    wxWebView *web = Make({c.tag});
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(WaitForTitle(web, "Clicks"));
+    ASSERT_TRUE(WaitFor([&] { return DownloadsStarted > started && DownloadsEnded > ended; }))
+        << "WebKit started no download, or it never ended";
+    std::map<std::string, uintmax_t> homeAfter = FilesUnder(home), cwdAfter = FilesUnder(cwd.Path());
+    for (const auto &file : homeAfter) EXPECT_TRUE(homeBefore.count(file.first)) << "new file " << file.first;
+    EXPECT_EQ(cwdAfter, cwdBefore);
+  }
 }
 
 TEST_F(HtmlView, OnlyTheFirstOfUrlFileAndContentsIsLoaded) {

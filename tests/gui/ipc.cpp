@@ -581,6 +581,27 @@ std::vector<int> ConnectMany(const std::string &path, int count) {
   return fds;
 }
 
+// A peer's poke of 0 bytes is no message: it is taken and dropped, and the
+// messages around it on the same connection arrive, in order. The item name
+// is not looked at, an empty one included.
+TEST_F(Ports, APeersEmptyMessageIsDropped) {
+  std::string a = Name("empty");
+  ASSERT_NE(Create(a), nullptr);
+  std::vector<int> fds = ConnectMany(Prefix + a, 1);
+  ASSERT_EQ(fds.size(), 1u);
+  const std::string emptyItem = std::string(1, '\x03') + Word32(0) + std::string(1, '\x14');
+  const std::string stream = PokeHeader(0) + PokeHeader(1) + "a" + emptyItem + Word32(0) +
+                             PokeHeader(0) + emptyItem + Word32(1) + "b" + PokeHeader(0) +
+                             PokeHeader(1) + "c";
+  ASSERT_EQ(send(fds[0], stream.data(), stream.size(), MSG_NOSIGNAL), (ssize_t)stream.size());
+  WaitForMessages(3);
+  close(fds[0]);
+  PumpEvents();
+  std::vector<std::string> got;
+  for (const PortMessage &m : Messages) got.push_back(m.Bytes);
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 // 100,000 small messages arrive at once: 25 connections' sockets hold all of
 // them before the loop runs. The port takes them in slices with the loop
 // running between (a timer fires after the first message went to the host

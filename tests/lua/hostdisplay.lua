@@ -21,9 +21,10 @@ fails("bitmap or brush expected", one.blit, one, {}, 0, 0)
 fails("brush 77 does not exist", one.blit, one, 77, 0, 0)
 fails("\"arrow\", \"busy\" or a pointer expected", one.pointer, one, 5)
 fails("cannot give host display 1 a size of 0 x 5", one.size, one, 0, 5)
--- Drawing outside the picture, huge numbers and a display no widget shows.
-one:fill(-1e12, -5, 1e12, 1e12, 0x123456)
-one:line(-1e300, 0 / 0, 1e300, 39, 0xffffff)
+-- Drawing outside the picture, the ends of the int range and a display no
+-- widget shows (numbers past the int range are refused: host_numbers.lua).
+one:fill(-2147483648, -5, 2147483647, 2147483647, 0x123456)
+one:line(-2147483648, -2147483648, 2147483647, 39, 0xffffff)
 one:plot(50, 0, 0xffffff)
 one:blit(corvantis.bitmap(8, 8, 0xff00ff00), -4, 36, -2, 0)
 assert(not one:isopen())

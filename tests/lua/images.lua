@@ -76,10 +76,22 @@ local bad = {
   {"cannot read PNG", corvantis.loadbrush, 9, fixtures .. "no such file.png"},
   {"too large", corvantis.loadbrush, 9, fixtures .. "huge.png"},
 }
+-- A FIFO that nobody writes and a folder: refused at once, as no regular
+-- files, instead of waiting for a writer for ever.
+local fifo = os.tmpname()
+os.remove(fifo)
+assert(os.execute("mkfifo '" .. fifo .. "'") == 0)
+local folder = os.tmpname()
+os.remove(folder)
+assert(os.execute("mkdir '" .. folder .. "'") == 0)
+table.insert(bad, {"cannot read PNG file \"" .. fifo .. "\": not a regular file", corvantis.loadbrush, 9, fifo})
+table.insert(bad, {"cannot read PNG file \"" .. folder .. "\": not a regular file", corvantis.loadbrush, 9, folder})
 for _, case in ipairs(bad) do
   expect_error(case[1], select(2, unpack(case)))
 end
 assert(corvantis.brushinfo(9) == nil and corvantis.iconinfo(9) == nil)
+os.remove(fifo)
+os.remove(folder)
 
 -- A failed reload keeps the brush that was there.
 expect_error("cannot read PNG", corvantis.loadbrush, 8, fixtures .. "notapng.png")
