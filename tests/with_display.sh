@@ -23,6 +23,12 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 # it: a program that is killed, or ends without its exit handlers, cannot
 # leave anything in the machine's temporary folder.
 mkdir "$tmp/tmp"
+# A program that checks what appears in the home folder gets one of its own
+# (VELKARA_OWN_HOME=1): the test runs share one, and write into it at once.
+if [ "${VELKARA_OWN_HOME:-}" = 1 ]; then
+  mkdir "$tmp/home"
+  export HOME="$tmp/home"
+fi
 TMPDIR="$tmp/tmp" "$@"
 rc=$?
 kill "$server" 2>/dev/null
