@@ -261,7 +261,7 @@ void SetVisibility(Setter &s, bool show) {
     window->Show(show);
   } else if (wxSizerItem *handle = wxDynamicCast(widget, wxSizerItem)) {
     wxSizerUserData *data = wxDynamicCast(handle->GetUserData(), wxSizerUserData);
-    ZoadObject *owner = data ? data->Object : nullptr;
+    ZoadObject *owner = data ? data->Object.Get() : nullptr;
     wxWindow *ownerWindow = nullptr;
     if (owner) {
       ownerWindow = wxDynamicCast((wxObject *)owner->BackendObject, wxWindow);

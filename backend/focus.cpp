@@ -48,7 +48,7 @@ void BindCloseHandler(ZoadObject *object) {
   wxObject *backend = (wxObject *)object->BackendObject;
   if (wxDialog *dialog = dynamic_cast<wxDialog *>(backend)) {
     dialog->Bind(wxEVT_CLOSE_WINDOW, &OnDialogClose, wxID_ANY, wxID_ANY,
-                 new wxMyUserData(dialog, nullptr));
+                 new wxMyUserData(nullptr, nullptr));
   } else if (wxTopLevelWindow *window = dynamic_cast<wxTopLevelWindow *>(backend)) {
     window->Bind(wxEVT_CLOSE_WINDOW, &OnFrameClose, wxID_ANY, wxID_ANY);
   }
@@ -114,7 +114,7 @@ intptr_t EditorValue(EditorState &state, NotifyRecord *record, uint32_t tag) {
 
 void PollEditorState(wxIdleEvent &event) {
   wxMyUserData *data = dynamic_cast<wxMyUserData *>(event.GetEventUserData());
-  ZoadObject *object = data ? data->Object : nullptr;
+  ZoadObject *object = data ? data->Object.Get() : nullptr;
   if (!object || !object->BackendObject) return;
   wxObject *backend = (wxObject *)object->BackendObject;
 
@@ -172,7 +172,8 @@ bool MyFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString &na
     return true;  // the host owns the list now
   }
 
-  NotifyRecord *record = FindNotification(Object, TAG_DropFile);
+  ZoadObject *object = Object.Get();
+  NotifyRecord *record = object ? FindNotification(object, TAG_DropFile) : nullptr;
   // Nobody listens (no record, or the notification is switched off): the
   // drop is refused and no list is made, so none can be left behind.
   if (!record || record->Disabled) return false;

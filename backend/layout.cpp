@@ -485,20 +485,20 @@ static void LayoutSizer(wxSizer *sizer, ZoadObject *group) {
     if (item->IsSizer()) {
       sub = item->GetSizer();
       subObject = sub;
-      child = userData ? userData->Object : finder.Find(sub);
+      child = userData ? userData->Object.Get() : finder.Find(sub);
     } else if (item->IsWindow()) {
       wxWindow *window = item->GetWindow();
-      child = userData ? userData->Object : finder.Find(window);
+      child = userData ? userData->Object.Get() : finder.Find(window);
       wxMyPanel *panel = wxDynamicCast(window, wxMyPanel);
       if (panel && panel->GetSizer()) {
         sub = panel->GetSizer();
         subObject = panel;
-        if (!child) child = panel->Group;
+        if (!child) child = panel->Group.Get();
       } else if (kind != KIND_NONE) {
         layout = ChildSizerFlags(child, window, grid, horizontal, align.HAlign, align.VAlign);
       }
     } else if (userData) {
-      child = userData->Object;
+      child = userData->Object.Get();
       int cls = child ? child->ClassIndex : -1;
       if (cls == ClassRectangle) layout.GrowH = layout.GrowV = 1;
     } else if (item->GetProportion() == 0) {
@@ -546,7 +546,8 @@ void ShowSizerItems(wxSizer *sizer, bool show) {
        node = node->GetNext()) {
     wxSizerItem *item = node->GetData();
     wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
-    bool visible = !userData || !userData->Object || userData->Object->Visible;
+    ZoadObject *child = userData ? userData->Object.Get() : nullptr;
+    bool visible = !child || child->Visible;
     if (item->IsSizer()) {
       if (!show) ShowSizerItems(item->GetSizer(), false);
       else if (visible) ShowSizerItems(item->GetSizer(), true);
@@ -583,7 +584,7 @@ wxSizerItem *FindSizerItemOfObject(wxSizer *sizer, ZoadObject *object, int recur
     }
     if (!item->IsSpacer()) continue;
     wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
-    if (userData && userData->Object == object) {
+    if (userData && object && userData->Object.Get() == object) {
       if (index) *index = i;
       if (holder) *holder = sizer;
       return item;

@@ -123,7 +123,8 @@ int PositionAfter(wxSizer *sizer, void *reference) {
     if (item->IsSizer() && item->GetSizer() == reference) return count;
     if (item->IsSpacer()) {
       wxSizerUserData *data = KindCast<wxSizerUserData>(item->GetUserData());
-      if (data && data->Object && data->Object->BackendObject == reference) return count;
+      ZoadObject *child = data ? data->Object.Get() : nullptr;
+      if (child && child->BackendObject == reference) return count;
     }
   }
   return -1;

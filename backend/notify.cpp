@@ -69,10 +69,11 @@ NotifyRecord *NotifyRecordOf(wxEvent &event, ZoadObject **object) {
   if (object) *object = nullptr;
   // wx's class tests, not C++ type names: this runs on every notification.
   wxMyUserData *data = wxDynamicCast(event.GetEventUserData(), wxMyUserData);
-  if (!data || !data->Record) return nullptr;
+  NotifyRecord *record = data ? data->Record.Get() : nullptr;
+  if (!record) return nullptr;
   if (AwaitsDestruction(wxDynamicCast(event.GetEventObject(), wxWindow))) return nullptr;
-  if (object) *object = data->Object;
-  return (NotifyRecord *)data->Record;
+  if (object) *object = data->Object.Get();
+  return record;
 }
 
 uint32_t NotifyTagOf(const NotifyRecord *record) {
@@ -481,7 +482,7 @@ void UnbindNotifySlot(NotifyRecord *record, int slot) {
 }
 
 wxMyUserData::~wxMyUserData() {
-  NotifyRecord *record = Slot >= 0 && Slot < 8 ? (NotifyRecord *)Record : nullptr;
+  NotifyRecord *record = Slot >= 0 && Slot < 8 ? Record.Get() : nullptr;
   if (record && record->UserData[Slot] == this) record->UserData[Slot] = nullptr;
 }
 

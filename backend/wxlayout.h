@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include "velkara/backend.h"
+#include "velkara/handles.h"
 #include "velkara/object.h"
 #include "velkara/tables.h"
 #include "velkara/tags.h"
@@ -85,11 +86,12 @@ enum {
 enum { GRID_MAX_LINES = 1024 };
 
 // The user data of every sizer item made for a child of a group: names the
-// child's record. Spacing gaps between children carry none.
+// child's record (NULL once the record is freed). Spacing gaps between
+// children carry none.
 class wxSizerUserData : public wxObject {
  public:
   explicit wxSizerUserData(ZoadObject *object) : Object(object) {}
-  ZoadObject *Object;
+  ObjectRef Object;
 };
 
 // ---- group layout

@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "velkara/handles.h"
 #include "velkara/object.h"
 #include "velkara/tags.h"
 
@@ -103,7 +104,7 @@ class MyFileDropTarget : public wxFileDropTarget {
       : Object(object), Display(display) {}
   bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString &names) override;
 
-  ZoadObject *Object;       // NULL for a display target
+  ObjectRef Object;         // NULL for a display target, or once freed
   DisplayRecord *Display;   // NULL for a widget target
 };
 

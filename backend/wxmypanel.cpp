@@ -128,11 +128,12 @@ void wxMyPanel::OnPaint(wxPaintEvent &event) {
   // told about the part inside its image.
   wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
   // A window that FreeDialog or FreeObject destroys goes at the next idle
-  // time; its record may be freed already, and there is nothing to draw.
-  if (AwaitsDestruction(this)) return;
+  // time; its record is freed already, and there is nothing to draw.
+  ZoadObject *group = Group.Get();
+  if (!group) return;
   if (!EnsureRenderedBackground(&Background, Vm, client.GetWidth(), client.GetHeight())) return;
   // The notification may have been removed since the panel was made.
-  if (NotifyRecord *paint = Group ? FindNotification(Group, TAG_Group_Paint) : nullptr) {
+  if (NotifyRecord *paint = FindNotification(group, TAG_Group_Paint)) {
     int rc = CallPaintCallback(Vm, &Background.Ref, paint, 0, 0, -1, -1, Background.Width,
                                Background.Height, update.x, update.y, update.width,
                                update.height);

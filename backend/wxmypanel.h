@@ -3,6 +3,7 @@
 #pragma once
 #include <wx/panel.h>
 #include "corvantis_host.h"
+#include "velkara/handles.h"
 #include "velkara/object.h"
 
 class wxBitmap;
@@ -42,7 +43,9 @@ class wxMyPanel : public wxPanel {
   CvVM Vm;  // the script state of the command that created the group
   RenderedBackground Background;
   bool NotPainted;
-  ZoadObject *Group;
+  // The group's record; NULL once it is freed (the panel may outlive it
+  // until its delayed destruction).
+  ObjectRef Group;
 
  private:
   void OnPaint(wxPaintEvent &event);

@@ -203,15 +203,16 @@ void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
   // told about the part inside the window.
   wxRect update = GetUpdateRegion().GetBox().Intersect(wxRect(client));
   // A window that FreeDialog or FreeObject destroys goes at the next idle
-  // time; its record may be freed already, and there is nothing to draw.
-  if (AwaitsDestruction(this)) return;
+  // time; its record is freed already, and there is nothing to draw.
+  ZoadObject *canvas = Canvas.Get();
+  if (!canvas) return;
   if (!EnsureRenderedBackground(&Background, Vm, vw, vh)) return;
 
   int vx = 0, vy = 0, ux = 0, uy = 0;
   GetViewStart(&vx, &vy);
   GetScrollPixelsPerUnit(&ux, &uy);
   int px = vx * ux, py = vy * uy;
-  if (NotifyRecord *paint = Canvas ? FindNotification(Canvas, TAG_Scrollcanvas_Paint) : nullptr) {
+  if (NotifyRecord *paint = FindNotification(canvas, TAG_Scrollcanvas_Paint)) {
     wxSize virt = GetVirtualSize();
     int sx = px, sy = py, virtW = virt.GetWidth(), virtH = virt.GetHeight();
     if (AutoScale && ScaleFactor != 1.0) {

@@ -63,7 +63,8 @@ class wxMyScrolledCanvas : public wxTakesGtkLeast<wxScrolled<wxWindow>> {
   CvContext HostContext;
   RenderedBackground Background;  // the rendered image at the view size
   bool AutoScale;
-  ZoadObject *Canvas;
+  // The canvas's record; NULL once it is freed.
+  ObjectRef Canvas;
   // The script state the paint call and the render run in: that of the most
   // recent CreateApp when the canvas was made. The host context is not a
   // script state and cannot run the script's handler.

@@ -8,22 +8,24 @@
 #include <functional>
 
 #include "corvantis_host.h"
+#include "velkara/handles.h"
 #include "velkara/object.h"
 
 // User data of every run-time event binding. The binding owns it and deletes
 // it when the binding goes away.
 class wxMyUserData : public wxObject {
  public:
-  wxMyUserData(void *record, ZoadObject *object) : Record(record), Object(object) {}
+  wxMyUserData(NotifyRecord *record, ZoadObject *object) : Record(record), Object(object) {}
   // A notification binding's user data leaves its record's slot when the
   // binding goes, also when wx removes it with the source's event handler.
   ~wxMyUserData() override;
 
-  // The NotifyRecord of the binding (for a dialog's default close handler:
-  // the dialog).
-  void *Record;
-  // The watched object, or NULL where the binding does not need it.
-  ZoadObject *Object;
+  // The NotifyRecord of the binding, NULL for other bindings; NULL too once
+  // the record is freed.
+  NotifyRef Record;
+  // The watched object, or NULL where the binding does not need it; NULL
+  // too once it is freed.
+  ObjectRef Object;
   // For a notification binding: the record's slot that holds this user data
   // (-1 for other bindings), and how to remove the binding from the source
   // it was made on, wherever the object has moved since.

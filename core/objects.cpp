@@ -7,6 +7,7 @@
 #include <string.h>
 #include "velkara/backend.h"
 #include "velkara/events.h"
+#include "velkara/handles.h"
 #include "velkara/purefuncs.h"
 #include "velkara/services.h"
 #include "velkara/tables.h"
@@ -459,6 +460,9 @@ int OwnsWxObject(const ZoadObject *obj) {
 
 void FreeNotifyRecord(NotifyRecord *rec) {
   if (!rec) return;
+  // Its handles are gone from here on: what runs while it goes (a binding's
+  // end) finds no record behind them.
+  ReleaseNotifyHandle(rec);
   // Its bindings go first: a binding left on a widget that outlives the
   // record (a window that goes later) would hand the freed record to the
   // next event.
@@ -543,6 +547,9 @@ void FreeCreationTagValues(ZoadObject *obj) {
 void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy) {
   if (!obj) return;
   FreeingRecords freeing;
+  // Its handles are gone from here on: a widget that goes with it, or that
+  // outlives it, finds no record behind them.
+  ReleaseObjectHandle(obj);
 
   // 1. notification records, and the strings the VM kept for their messages
   for (NotifyRecord *r = obj->Notifications, *next; r; r = next) {

@@ -67,7 +67,7 @@ int SetTrayIcon(CvContext context, const uint32_t *pixels, int width, int height
     if (!wxTaskBarIcon::IsAvailable()) return 0;
     wxMyTaskBarIcon *tray = new wxMyTaskBarIcon;
     tray->Bind(wxEVT_TASKBAR_LEFT_DOWN, OnTrayIconClick, wxID_ANY, wxID_ANY,
-               new wxMyUserData(nullptr, static_cast<ZoadObject *>(context)));
+               new wxMyUserData(nullptr, nullptr));
     TrayIcon = tray;
   }
   const char *tooltip = nullptr;

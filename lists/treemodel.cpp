@@ -235,7 +235,7 @@ ZoadObject *MyTreeModel::TreeObject() const {
   if (!Control || Control->IsBeingDeleted()) return nullptr;
   wxWindow *top = wxGetTopLevelParent(Control);
   if (top && wxTheApp && wxTheApp->IsScheduledForDestruction(top)) return nullptr;
-  return Tree;
+  return Tree.Get();
 }
 
 unsigned int MyTreeModel::GetColumnCount() const {

@@ -17,6 +17,7 @@
 #include "chunked.h"
 #include "velkara/backend.h"
 #include "velkara/events.h"
+#include "velkara/handles.h"
 #include "velkara/object.h"
 
 // The model shows its rows to the control as a virtual list: the control's
@@ -105,7 +106,7 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   int CompareRows(unsigned row1, unsigned row2, unsigned column, int ascending, NotifyRecord *compare) const;
 
   wxDataViewListCtrl *Control;
-  ZoadObject *Object;
+  ObjectRef Object;  // the list's record; NULL once it is freed
   int CurrentSortColumn;
   ChunkedVector<int> RowOrder;
   std::vector<int> AscendingFlags;

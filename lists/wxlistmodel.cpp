@@ -453,7 +453,8 @@ int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int 
     model->SortRows();
     return model->PositionOfRow(row);
   }
-  NotifyRecord *compare = model->Object ? FindNotification(model->Object, TAG_CompareItems) : nullptr;
+  ZoadObject *list = model->Object.Get();
+  NotifyRecord *compare = list ? FindNotification(list, TAG_CompareItems) : nullptr;
   int lo = 0, hi = (int)model->RowOrder.size(), place = -1;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
@@ -484,7 +485,8 @@ void MyListStoreDerivedModel::SortRows() {
   }
   unsigned p = col->GetModelColumn();
   int ascending = col->IsSortOrderAscending();
-  NotifyRecord *compare = Object ? FindNotification(Object, TAG_CompareItems) : nullptr;
+  ZoadObject *list = Object.Get();
+  NotifyRecord *compare = list ? FindNotification(list, TAG_CompareItems) : nullptr;
   // A CompareItems script may remove rows while the rows are sorted.
   SafeSort(order, [&](int a, int b) {
     if ((size_t)a >= m_data.size() || (size_t)b >= m_data.size()) return false;

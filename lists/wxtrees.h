@@ -10,6 +10,7 @@
 #include <wx/dataview.h>
 #include <wx/treectrl.h>
 
+#include "velkara/handles.h"
 #include "velkara/object.h"
 #include "velkara/realise.h"
 
@@ -127,7 +128,7 @@ class MyTreeModel : public wxDataViewModel {
   ZoadObject *TreeObject() const;
   // The tree's record is going (it may be freed already): the model shows
   // nothing from here on, while the views drop its rows.
-  void ForgetTreeObject() { Tree = nullptr; }
+  void ForgetTreeObject() { Tree.Reset(); }
   void SetControl(wxDataViewCtrl *control) { Control = control; }
 
   static wxDataViewItem ItemOf(TreeNode *node) { return wxDataViewItem(node); }
@@ -140,7 +141,7 @@ class MyTreeModel : public wxDataViewModel {
   // removed or one of its parents (before their memory goes).
   void ForgetShown(const TreeNode *removed);
 
-  ZoadObject *Tree;
+  ObjectRef Tree;  // NULL once the record is freed
   TreeNode *Root;
   wxDataViewCtrl *Control = nullptr;
 };

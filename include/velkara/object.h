@@ -102,6 +102,9 @@ struct ZoadObject {
   RecordField<ZoadObject *> Holder;
   RecordField<int> Place;
   RecordField<int> Seen;
+  // The record's slot + 1 in the handle table (handles.h); 0 before its
+  // first handle.
+  RecordField<uint32_t> HandleIndex;
 };
 
 enum PlaceKind { PlaceNone, PlaceChild, PlaceWindow, PlaceDetached, PlaceApplication };
@@ -131,6 +134,9 @@ struct NotifyRecord {
   ScriptVM MessageVM;
   int MessageRefs[3];
   const char *MessageId;
+  // The record's slot + 1 in the handle table (handles.h); 0 before its
+  // first handle.
+  uint32_t HandleIndex;
 };
 
 struct DetachedNode {

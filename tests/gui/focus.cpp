@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../backend/wxlayout.h"
 #include "../../backend/wxmenus.h"
 #include "../../backend/wxnotify.h"
 #include "../../display/displayrecord.h"
@@ -322,6 +323,64 @@ TEST(DropFiles, NamesTheHostEncodingCannotCarryAreLeftOut) {
   EXPECT_TRUE(d.target.OnDropFiles(0, 0, Names({"\xe2\x82\xac", "caf\xc3\xa9", "b"})));
   HostStringMode = 1;
   EXPECT_EQ(ListBytes(d.record->DroppedFiles), std::string("caf\xe9\0b\0\0", 8));
+}
+
+// ---------------------------------------------------------------- freed records
+
+// A wx object can outlive the records it was made for (a window waiting for
+// its delayed destruction keeps its sizer items, bindings and drop target):
+// once the records are freed it finds none, and does nothing.
+TEST(FreedRecords, WidgetsFindNoRecordOnceItIsFreed) {
+  fakeloop::ClearRecords();
+  AttributeRow dropRow{};
+  dropRow.Tag = TAG_DropFile;
+  ZoadObject *object = nullptr;
+  ASSERT_EQ(CreateObjectRecord(ClassListview, nullptr, 0, &object, 0, "dropping"), 0);
+  NotifyRecord *drop = (NotifyRecord *)HostAllocClear(sizeof(NotifyRecord), "mn");
+  drop->Row = &dropRow;
+  drop->Object = object;
+  object->Notifications = drop;
+
+  wxSizerUserData item(object);
+  MyFileDropTarget target(object, nullptr);
+  // A binding as the wiring makes it; the handler reports what the event
+  // finds.
+  wxEvtHandler source;
+  NotifyRecord *found = nullptr;
+  ZoadObject *watched = nullptr;
+  source.Bind(wxEVT_BUTTON, [&](wxCommandEvent &event) { found = NotifyRecordOf(event, &watched); },
+              wxID_ANY, wxID_ANY, new wxMyUserData(drop, object));
+  auto send = [&] {
+    found = nullptr;
+    watched = nullptr;
+    wxCommandEvent event(wxEVT_BUTTON);
+    source.ProcessEvent(event);
+  };
+
+  send();
+  EXPECT_EQ(found, drop);
+  EXPECT_EQ(watched, object);
+  EXPECT_EQ((ZoadObject *)item.Object, object);
+  EXPECT_TRUE(target.OnDropFiles(1, 2, Names({"a"})));
+  EXPECT_EQ(Posted(drop), 1);
+
+  FreeObjectRecord(nullptr, object, 0);
+  HostFree(object);
+  // A record made now may take the freed one's memory: it is not found in
+  // its place.
+  ZoadObject *next = nullptr;
+  ASSERT_EQ(CreateObjectRecord(ClassListview, nullptr, 0, &next, 0, "next"), 0);
+  fakeloop::Host().Queued.clear();
+
+  send();
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(watched, nullptr);
+  EXPECT_EQ((ZoadObject *)item.Object, nullptr);
+  EXPECT_FALSE(target.OnDropFiles(1, 2, Names({"b"})));
+  EXPECT_TRUE(fakeloop::Host().Queued.empty());
+  FreeObjectRecord(nullptr, next, 0);
+  HostFree(next);
+  fakeloop::ClearRecords();
 }
 
 struct PostedEvent {

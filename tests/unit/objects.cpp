@@ -11,6 +11,7 @@
 #include "testsupport.h"
 #include "velkara/backend.h"
 #include "velkara/classes.h"
+#include "velkara/handles.h"
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 
@@ -481,6 +482,54 @@ TEST_F(ObjectsTest, NotificationRecordIsWithdrawnBeforeItIsFreed) {
   win->Notifications = NULL;
   FreeNotifyRecord(r);
   EXPECT_EQ(withdrawn, std::vector<void *>{r});
+}
+
+// A handle names its record until the record is freed, by whichever way:
+// then every handle of it names nothing, also once another record has taken
+// its slot (each free moves the slot to a new generation).
+TEST_F(ObjectsTest, HandlesNameTheirRecordUntilItIsFreed) {
+  EXPECT_EQ(ResolveHandle(HandleOf(NULL)), nullptr);
+  EXPECT_EQ(ResolveNotifyHandle(NotifyHandleOf(NULL)), nullptr);
+  ZoadObject *win = MakeWindow(ClassWindow, "w");
+  ZoadObject *group = Make(ClassVGroup, win);
+  ZoadObject *button = Make(ClassButton, group, "b");
+  ZoadObject *detached = MakeDetached(ClassButton, "d");
+  NotifyRecord *close = Watch(win, "CloseRequest");
+  ObjectHandle hw = HandleOf(win), hg = HandleOf(group), hb = HandleOf(button), hd = HandleOf(detached);
+  NotifyHandle hc = NotifyHandleOf(close);
+  // A second handle of a record is the first.
+  EXPECT_EQ(HandleOf(button).Index, hb.Index);
+  EXPECT_EQ(HandleOf(button).Generation, hb.Generation);
+  EXPECT_EQ(ResolveHandle(hw), win);
+  EXPECT_EQ(ResolveHandle(hb), button);
+  EXPECT_EQ(ResolveNotifyHandle(hc), close);
+
+  // Children go with their holder; the watched window keeps its own.
+  FreeObjectTree(vm, win, 0, 0, 0);
+  EXPECT_EQ(ResolveHandle(hg), nullptr);
+  EXPECT_EQ(ResolveHandle(hb), nullptr);
+  EXPECT_EQ(ResolveHandle(hw), win);
+  EXPECT_EQ(ResolveNotifyHandle(hc), close);
+  // The freed slots are taken again: the old handles still name nothing.
+  ZoadObject *again[2] = {Make(ClassButton, win), Make(ClassButton, win)};
+  ObjectHandle ha[2] = {HandleOf(again[0]), HandleOf(again[1])};
+  EXPECT_TRUE(ha[0].Index == hb.Index || ha[1].Index == hb.Index);
+  EXPECT_EQ(ResolveHandle(hb), nullptr);
+  EXPECT_EQ(ResolveHandle(hg), nullptr);
+  EXPECT_EQ(ResolveHandle(ha[0]), again[0]);
+  EXPECT_EQ(ResolveHandle(ha[1]), again[1]);
+
+  DetachedNode *node = NodeOf(detached);
+  TakeDetached(node);
+  HostFree(node);
+  DisposeObject(vm, detached, 0, 0);
+  EXPECT_EQ(ResolveHandle(hd), nullptr);
+  FreeObjectTree(vm, win, 0, 0, 1);
+  EXPECT_EQ(ResolveHandle(hw), nullptr);
+  EXPECT_EQ(ResolveHandle(ha[0]), nullptr);
+  EXPECT_EQ(ResolveNotifyHandle(hc), nullptr);
+  // A handle of no slot the table has names nothing either.
+  EXPECT_EQ(ResolveHandle(ObjectHandle{0x7fffffff, hw.Generation}), nullptr);
 }
 
 TEST_F(ObjectsTest, OnlyClassesWithAWxObjectOfTheirOwnReachTheBackend) {
