@@ -34,6 +34,7 @@
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
+#include "velkara/handles.h"
 #include "velkara/imagecache.h"
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
@@ -413,13 +414,13 @@ void AlignTextCtrl(wxTextCtrl *text, intptr_t align) {
 
 // Clears the HasChanged suppress state again when it goes out of scope.
 struct SuppressChanges {
-  NotifyRecord *Record;
+  NotifyRef Record;  // the change may free the record (a handler it ran freed the object)
   explicit SuppressChanges(ZoadObject *rec, bool on = true)
       : Record(on ? FindNotification(rec, TAG_HasChanged) : nullptr) {
-    if (Record) Record->OneShot = 1;
+    if (NotifyRecord *record = Record) record->OneShot = 1;
   }
   ~SuppressChanges() {
-    if (Record) Record->OneShot = 0;
+    if (NotifyRecord *record = Record) record->OneShot = 0;
   }
 };
 

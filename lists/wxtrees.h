@@ -198,14 +198,15 @@ class QuietNotification {
  public:
   QuietNotification(ZoadObject *object, uint32_t tag)
       : Record(object ? FindNotification(object, tag) : nullptr) {
-    if (Record) Record->OneShot = 1;
+    if (NotifyRecord *record = Record) record->OneShot = 1;
   }
   ~QuietNotification() {
-    if (Record) Record->OneShot = 0;
+    // The change may have freed the record (a handler it ran freed the object).
+    if (NotifyRecord *record = Record) record->OneShot = 0;
   }
 
  private:
-  NotifyRecord *Record;
+  NotifyRef Record;
 };
 
 // Switches the object's notification on tag off for a programmatic change
@@ -214,16 +215,20 @@ class QuietNotification {
 class MutedNotification {
  public:
   MutedNotification(ZoadObject *object, uint32_t tag)
-      : Record(object ? FindNotification(object, tag) : nullptr), Was(Record ? Record->Disabled : 0) {
-    if (Record) Record->Disabled = 1;
+      : Record(object ? FindNotification(object, tag) : nullptr) {
+    if (NotifyRecord *record = Record) {
+      Was = record->Disabled;
+      record->Disabled = 1;
+    }
   }
   ~MutedNotification() {
-    if (Record) Record->Disabled = Was;
+    // The change may have freed the record (a handler it ran freed the object).
+    if (NotifyRecord *record = Record) record->Disabled = Was;
   }
 
  private:
-  NotifyRecord *Record;
-  intptr_t Was;
+  NotifyRef Record;
+  intptr_t Was = 0;
 };
 
 // The tree part of OnDataViewNotifyEvent, for a record that is not
