@@ -91,6 +91,10 @@ bool ReadsOnly(uint32_t id) {
   }
 }
 
+// The methods that leave a list's rows, their order and its columns as they
+// are, though they are no queries: selecting rows and scrolling.
+bool KeepsRows(uint32_t id) { return id == MID_ListSelect || id == MID_ListJump; }
+
 // The methods that open a cell of a list or tree for editing.
 bool IsEditMethod(uint32_t id) {
   return id == 0x800000ba || id == 0x800000c8 || id == 0x800000c9;
@@ -289,10 +293,11 @@ void PushString(CvVM vm, const char *s, const char *none) { VM()->PushString(vm,
 
 // Check: the question every command asks before it changes anything. A
 // list that waits for the script's answer in the middle of sorting or
-// editing only answers questions until it has it; no cell opens for
-// editing while another view is opening one.
+// editing keeps its rows, their order and its columns until it has it: it
+// answers questions, selects and scrolls; no cell opens for editing while
+// another view is opening one.
 int CheckMethodAct(ZoadObject *obj, MethodRow *row) {
-  if (!ReadsOnly(row->Id))
+  if (!ReadsOnly(row->Id) && !KeepsRows(row->Id))
     if (int rc = MayAct(ActChangeList, obj)) return rc;
   if (IsEditMethod(row->Id))
     if (int rc = MayAct(ActEdit, obj)) return rc;
