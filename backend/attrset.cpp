@@ -162,7 +162,17 @@ bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t d
         PlaceTopLevel(window);
         window->Show(true);
       } else if (data == 0) {
-        window->Show(false);
+        // A dialog running modally ends its level with the cancel code, as
+        // wx ends it when it hides the top one; below the top, wx would hide
+        // it and leave its level running with no window to end it: it ends
+        // once the levels above it have.
+        // (wx's own hiding of a modal dialog would take its modal state
+        // without ending its loop: only the window is hidden.)
+        wxDialog *dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal() && EndModalLevel(dialog, wxID_CANCEL))
+          dialog->wxTopLevelWindow::Show(false);
+        else
+          window->Show(false);
       }
       return true;
     case TAG_Activate:

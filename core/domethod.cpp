@@ -91,6 +91,10 @@ bool ReadsOnly(uint32_t id) {
   }
 }
 
+// The methods that leave a list's rows, their order and its columns as they
+// are, though they are no queries: selecting rows and scrolling.
+bool KeepsRows(uint32_t id) { return id == MID_ListSelect || id == MID_ListJump; }
+
 // The methods that open a cell of a list or tree for editing.
 bool IsEditMethod(uint32_t id) {
   return id == MID_ListEdit || id == MID_LeafEdit || id == MID_NodeEdit;
@@ -289,10 +293,11 @@ void PushString(CvVM vm, const char *s, const char *none) { VM()->PushString(vm,
 
 // Check: the question every command asks before it changes anything. A
 // list that waits for the script's answer in the middle of sorting or
-// editing only answers questions until it has it; no cell opens for
-// editing while another view is opening one.
+// editing keeps its rows, their order and its columns until it has it: it
+// answers questions, selects and scrolls; no cell opens for editing while
+// another view is opening one.
 int CheckMethodAct(ZoadObject *obj, MethodRow *row) {
-  if (!ReadsOnly(row->Id))
+  if (!ReadsOnly(row->Id) && !KeepsRows(row->Id))
     if (int rc = MayAct(ActChangeList, obj)) return rc;
   if (IsEditMethod(row->Id))
     if (int rc = MayAct(ActEdit, obj)) return rc;
@@ -526,6 +531,8 @@ bool IsDialog(const ZoadObject *obj) {
   return obj->ClassIndex == ClassDialog || obj->ClassIndex == ClassFinddialog;
 }
 
+int FreeRecord(CvVM vm, ZoadObject *obj, int base, int dialog, bool withAttached);
+
 }  // namespace
 
 int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
@@ -579,10 +586,17 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
     if (HoldRecord *running = HoldOn(HoldModalDialog, obj)) running->Word |= HOLD_FREE_AFTER;
     else freeDialog = true;
   }
+  // It goes with the objects the script attached inside it, as its widgets
+  // do. A loop that still holds it (a synchronous call waiting in one of its
+  // widgets) keeps it: the call reports that instead of its results.
   if (IsDialog(obj) && freeDialog) {
     int above = VM()->GetTop(vm);
-    FreeDetachedRecord(vm, obj, above, 1);
-    VM()->SetTop(vm, above);
+    int rc = FreeRecord(vm, obj, above, 1, true);
+    VM()->SetTop(vm, rc ? above - *pushed : above);
+    if (rc) {
+      *pushed = 0;
+      return rc;
+    }
   }
   return 0;
 }
@@ -636,23 +650,40 @@ void ReleaseWindowBars(ZoadObject *window) {
 
 namespace {
 
-// 1 when another detached object is attached inside obj (appended to one of
-// its groups, menus or pages): wx would delete its widget with obj's while
-// its record stays.
-bool HoldsAttachedObject(const ZoadObject *obj) {
-  if (!obj->BackendObject) return false;
+// The node of the first other detached object attached inside obj
+// (appended to one of its groups, menus or pages), NULL when there is none:
+// wx would delete its widget with obj's while its record stays.
+DetachedNode *AttachedInside(const ZoadObject *obj) {
+  if (!obj->BackendObject) return NULL;
   for (DetachedNode *n = DetachedList; n; n = n->Next) {
     ZoadObject *o = n->Object;
     if (o && o != obj && o->AttachState == 1 && o->BackendObject && OwnsWxObject(o) &&
         WidgetHolds(obj->BackendObject, o->BackendObject))
-      return true;
+      return n;
   }
-  return false;
+  return NULL;
 }
 
-}  // namespace
+bool HoldsAttachedObject(const ZoadObject *obj) { return AttachedInside(obj) != NULL; }
 
-int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
+// Frees the records of every detached object attached inside obj, the ones
+// attached inside those too. Their widgets stay where they are, inside
+// obj's, and go when obj's widget is destroyed.
+void FreeAttachedInside(CvVM vm, ZoadObject *obj) {
+  void *app = ApplicationObject ? ApplicationObject->BackendObject : NULL;
+  while (DetachedNode *node = AttachedInside(obj)) {
+    ZoadObject *o = node->Object;
+    InstallNotifications(app, o, 1, 1);
+    o->NotificationsInstalled = 0;
+    TakeDetached(node);
+    DisposeObject(vm, o, 1, 0);
+    HostFree(node);
+  }
+}
+
+// FreeDetachedRecord; with withAttached set, the objects attached inside
+// obj go with it instead of keeping it.
+int FreeRecord(CvVM vm, ZoadObject *obj, int base, int dialog, bool withAttached) {
   if (!obj) return HOSTERR_WRONG_USAGE;
   if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
     return HOSTERR_WRONG_USAGE;
@@ -663,7 +694,7 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   if (int rc = MayAct(ActFree, obj)) return rc;
   // An object that holds another one attached inside it waits until that
   // one is taken out.
-  if (HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);
+  if (!withAttached && HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);
   if (dialog) RunApplicationWindowMethod(vm, obj, "RemoveWindow", base);
   DetachedNode *node = DetachedList;
   while (node && node->Object != obj) node = node->Next;
@@ -672,6 +703,7 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
     return ErrorCode(MSG_StillAttached);
   // Lookups see the object gone from here on: taking the menu bar out of
   // the frame below can run handlers (a Paint call) that look objects up.
+  if (withAttached) FreeAttachedInside(vm, obj);
   TakeDetached(node);
   if (obj->ClassIndex == ClassWindow || obj->ClassIndex == ClassDialog ||
       obj->ClassIndex == ClassFinddialog)
@@ -679,6 +711,12 @@ int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
   DisposeObject(vm, obj, 0, 0);
   HostFree(node);
   return 0;
+}
+
+}  // namespace
+
+int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
+  return FreeRecord(vm, obj, base, dialog, false);
 }
 
 int FreeDetachedObject(CvVM vm, int cls, const char *id, int base, int dialog) {

@@ -846,6 +846,21 @@ int PushAttributeValue(CvVM vm, AttributeRow *row, ZoadObject *o, int *error) {
   return 1;
 }
 
+// 1 when every attribute of a Set of that many pairs leaves a list's rows,
+// their order and its columns as they are: the script's own data on the
+// object, the row selected (Active) and the row shown first (First).
+bool KeepsRows(CvVM vm, int pairs) {
+  static const char *const Names[] = {"userdata", "notifydata", "nonotify", "Active", "First"};
+  for (int i = 0; i < pairs; i++) {
+    if (VM()->Type(vm, 2 + 2 * i) != CV_TSTRING) return false;
+    const char *name = VM()->ToString(vm, 2 + 2 * i, NULL);
+    bool keeps = false;
+    for (const char *n : Names) keeps = keeps || (name && HostStrCaseCmp(name, n) == 0);
+    if (!keeps) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int CmdSet(CvVM vm) {
@@ -855,11 +870,12 @@ int CmdSet(CvVM vm) {
   int top = VM()->GetTop(vm);
   ZoadObject *o = FindObjectById(id);
   if (!o) return FailWithString(MSG_ObjectNotFound, id);
-  // A list that waits for the script's answer in the middle of sorting or
-  // editing is left alone until it has it.
-  if (int rc = MayAct(ActChangeList, o)) return rc;
   int pairs = top > 1 ? top / 2 : 0;  // a name without a value is read as nil
   if (pairs > SET_PAIRS_MAX) return HOSTERR_TOO_MANY_ARGS;
+  // A list that waits for the script's answer in the middle of sorting or
+  // editing keeps its rows, their order and its columns until it has it.
+  if (!KeepsRows(vm, pairs))
+    if (int rc = MayAct(ActChangeList, o)) return rc;
 
   SetList list;
   list.Count = 0;

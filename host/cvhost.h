@@ -46,7 +46,9 @@ enum : int {
   // - corvantis.quit(value): CheckRaiseError lets the code through while a
   //   corvantis.wait() runs, so the plug-in ends its innermost loop with it,
   //   and the wait() that ran the main loop returns value instead of the
-  //   code. Outside wait() a quit from a handler run by corvantis.pump()
+  //   code; a command or requester whose loop ended with the code raises
+  //   it as a quit of the handler that called it (QuitPending).
+  //   Outside wait() a quit from a handler run by corvantis.pump()
   //   makes pump() return value; anywhere else the host declines it.
   OUTCOME_BASE = 10000,
   OUTCOME_SPAN = 80000,  // codes 10000 .. 89999
@@ -246,6 +248,12 @@ class Host {
   // corvantis.quit inside a handler: the running handler ends with a quit.
   bool InHandler() const { return handlerDepth_ > 0; }
   void RequestQuit(int value);
+  // A quit the running handler asked for (its unwinding may have been
+  // caught): true with its value. Every plug-in command it calls from then
+  // on unwinds it again, and every handler a loop would run meanwhile ends
+  // at once with the quit, so that the quit reaches wait() however the
+  // script handled the error.
+  bool QuitPending(int *value) const;
   // The plug-in that serves the event loop: the last one required that
   // exports WaitEvents; NULL when none.
   PluginModule *LoopModule() const;

@@ -85,6 +85,9 @@ struct Gtk {
   int (*get_origin)(void *, int *, int *);
   int (*allocated_width)(void *), (*allocated_height)(void *);
   void *(*xdisplay)();
+  // The innermost modal level: the widget holding GTK's grab, and its window.
+  void *(*grab_current)();
+  void *(*toplevel)(void *);
 };
 Gtk G;
 
@@ -141,6 +144,8 @@ bool LoadGtk() {
   FIND(allocated_width, "gtk_widget_get_allocated_width");
   FIND(allocated_height, "gtk_widget_get_allocated_height");
   FIND(xdisplay, "gdk_x11_get_default_xdisplay");
+  FIND(grab_current, "gtk_grab_get_current");
+  FIND(toplevel, "gtk_widget_get_toplevel");
 #undef FIND
   G.found = all;
   return all;
@@ -173,14 +178,25 @@ double Now() {
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-// The requester showing: the last visible modal top-level window.
+// The requester showing: the innermost modal level. A modal window takes
+// GTK's grab while it shows and gives it back to the one below when it
+// hides, so the window holding the grab is the innermost one, whatever
+// order the windows were made in (a dialog made before a requester runs
+// on top of it when its ShowModal comes from inside the requester). Without
+// a grab held by a visible modal window (a menu holds it): the last
+// visible modal window made.
 void *OpenRequester() {
   GList_ *list = G.list_toplevels();
-  void *found = nullptr;
+  void *grab = G.grab_current();
+  void *grabWindow = grab ? G.toplevel(grab) : nullptr;
+  void *found = nullptr, *innermost = nullptr;
   for (GList_ *l = list; l; l = l->next)
-    if (G.get_visible(l->data) && G.get_modal(l->data)) found = l->data;
+    if (G.get_visible(l->data) && G.get_modal(l->data)) {
+      found = l->data;
+      if (l->data == grabWindow) innermost = l->data;
+    }
   G.list_free(list);
-  return found;
+  return innermost ? innermost : found;
 }
 
 // The first widget of a type inside a window, depth first.

@@ -38,11 +38,28 @@ void Host::RequestQuit(int value) {
   quitValue_ = value;
 }
 
+bool Host::QuitPending(int *value) const {
+  if (!InHandler() || !quitRequested_) return false;
+  if (value) *value = quitValue_;
+  return true;
+}
+
+namespace {
+std::string QuitText(int value) { return "The script quit with code " + std::to_string(value) + "."; }
+}  // namespace
+
 // A quit is honoured even when the handler caught the error that
-// corvantis.quit raised to unwind it.
+// corvantis.quit raised to unwind it. A handler run while a handler around
+// it has a quit pending (it caught the unwinding and went on into a loop)
+// is not run: it ends with that quit, which ends the loop.
 int Host::RunHandler(lua_State *L, int nargs, int nresults) {
   int base = lua_gettop(L) - nargs - 1;
   if (base < 0) return ERR_WRONG_USAGE;
+  int pending = 0;
+  if (QuitPending(&pending)) {
+    lua_settop(L, base);
+    return NewOutcome(true, pending, QuitText(pending));
+  }
   bool outerQuit = quitRequested_;
   int outerValue = quitValue_;
   quitRequested_ = false;
@@ -55,7 +72,7 @@ int Host::RunHandler(lua_State *L, int nargs, int nresults) {
   quitValue_ = outerValue;
   if (quit) {
     lua_settop(L, base);
-    return NewOutcome(true, value, "The script quit with code " + std::to_string(value) + ".");
+    return NewOutcome(true, value, QuitText(value));
   }
   if (rc == 0) return 0;
   std::string text;

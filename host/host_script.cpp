@@ -21,10 +21,18 @@ Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1
 int RaisePushed(lua_State *L) { return RaiseAtCaller(L); }
 
 // ---- plug-in commands: upvalues host, the command's row of the plug-in's table
+// A quit that reached a command of the running handler (a handler run by
+// the command's loop quit, which ended the loop) goes on as a quit of this
+// handler: it unwinds it as corvantis.quit does, and stands when the script
+// catches the error. A handler that has a quit pending runs no command.
 int CallCommand(lua_State *L) {
   Host *host = HostOf(L);
   const CvCommand &cmd = *(const CvCommand *)lua_touserdata(L, lua_upvalueindex(2));
-  bool failed = false;
+  if (host->QuitPending(nullptr)) {
+    lua_pushstring(L, "corvantis.quit");
+    return lua_error(L);
+  }
+  bool failed = false, quit = false;
   int r;
   {
     const char *outer = host->CurrentCommand();
@@ -34,10 +42,18 @@ int CallCommand(lua_State *L) {
     host->SetCurrentCommand(outer);
     // Counts of pushed values are small; host codes start at 1000 and
     // registered codes far above.
-    if (r >= 1000 || r < 0 || r > lua_gettop(L)) {
+    int value = 0;
+    if ((r >= 1000 || r < 0) && host->InHandler() && host->Outcome(r, &quit, &value, nullptr) && quit) {
+      host->RequestQuit(value);
+    } else if (r >= 1000 || r < 0 || r > lua_gettop(L)) {
+      quit = false;
       lua_pushstring(L, host->CommandErrorText(r).c_str());
       failed = true;
     }
+  }
+  if (quit) {
+    lua_pushstring(L, "corvantis.quit");
+    return lua_error(L);
   }
   if (failed) return RaisePushed(L);
   return r;

@@ -80,6 +80,12 @@ Host *HostOf(lua_State *L) { return (Host *)lua_touserdata(L, lua_upvalueindex(1
 // The export of the plug-in that serves the host's loop; raises when no GUI
 // plug-in has been required or it lacks the export.
 void *Export(lua_State *L, const char *function, const char *name) {
+  // A handler that has a quit pending uses no service: the call unwinds it
+  // again, as its plug-in commands do.
+  if (HostOf(L)->QuitPending(nullptr)) {
+    lua_pushstring(L, "corvantis.quit");
+    lua_error(L);
+  }
   PluginModule *m = HostOf(L)->LoopModule();
   if (!m) luaL_error(L, "corvantis.%s: require a GUI plug-in first", function);
   void *fn = m->Symbol(name);

@@ -36,10 +36,14 @@ local D
 local E
 -- The same for the host services and the user's input (hostShape).
 local F
+-- The same for the shapes added after those (handlers acting on the object
+-- that notified, dialogs nested 3 to 5 deep ended out of order): they leave
+-- R, D, E and F alone.
+local H
 -- The same for the edge shapes (edgeShape): texts outside Unicode and
 -- crafted font names, a Paste from a timer inside a Paste, Quiet inside a
 -- group's change.
-local H
+local I
 local function pick(t) return t[R(#t)] end
 local function chance(p) return R() < p end
 
@@ -1165,7 +1169,141 @@ local function hostShape()
   end)
 end
 
--- Edge values, with H's numbers.
+-- ---------------------------------------------------------------- H's shapes
+
+-- What notifies, and the calls that make it notify: {attribute, {call}...}.
+local notifiers = {
+  {"CompareItems", {"DoMethod", "lvn", "Sort"}, {"DoMethod", "lvd", "Sort"}, {"DoMethod", "lvl", "Sort"},
+   {"DoMethod", "lvd", "Insert", "Sorted", "n1", "n2"}},
+  {"StartEditing", {"DoMethod", "lvd", "Edit", 0, 0}, {"DoMethod", "lvn", "Edit", 1, 0},
+   {"DoMethod", "lvl", "Edit", 0, 0}},
+  {"Active", {"Set", "lvd", "Active", 1}, {"Set", "lvb", "Active", 0}, {"Set", "ch", "Active", 0},
+   {"Set", "rd", "Active", 1}, {"Set", "pv", "Active", 1}, {"Set", "lvn", "Active", 2}},
+  {"Selected", {"Set", "cb", "Selected", false}, {"Set", "tgl", "Selected", true},
+   {"Set", "cmb", "Selected", 1}},
+  {"Level", {"Set", "sl", "Level", 7}},
+  {"HasChanged", {"Set", "ed", "Text", "changed"}},
+  {"ContextMenu", {"menu", "lvd", 400, 10, 10}, {"menu", "ok", 400, 5, 5}, {"menu", "tv", 400, 10, 10}},
+}
+
+-- Acts on the object that notified (the handler's m.id).
+local notifier = {raw = "m.id"}
+local selfActs = {
+  function() return {"DoMethod", notifier, "Remove", pick({"Active", "First", "Last", 0, 1, -1})} end,
+  function() return {"DoMethod", notifier, "Clear"} end,
+  function() return {"DoMethod", notifier, "Sort"} end,
+  function() return {"DoMethod", notifier, "Insert", pick({"Bottom", "Top", "Sorted", 0}), "x", "y"} end,
+  function() return {"DoMethod", notifier, "Exchange", 0, pick({1, "Last", "Next"})} end,
+  function() return {"DoMethod", notifier, "Move", 0, pick({1, "Last"})} end,
+  function() return {"DoMethod", notifier, "Select", pick({"Active", "All", 0, 2}), pick({"On", "Off", "Toggle", "Ask"})} end,
+  function() return {"DoMethod", notifier, "Jump", pick({"Top", "Bottom", "Active", 1})} end,
+  function() return {"DoMethod", notifier, "Edit", R(0, 2), R(0, 1)} end,
+  function() return {"DoMethod", notifier, "Rename", "Active", "r", "s"} end,
+  function() return {"DoMethod", notifier, pick({"RemoveColumn", "InsertColumn"}), 0} end,
+  function() return {"DoMethod", notifier, pick({"GetEntry", "GetSelection", "GetState"}), 0, 0} end,
+  function()
+    return {"Set", notifier, pick({"userdata", "notifydata", "NoNotify", "Active", "First", "Quiet", "Disabled",
+                               "Hide", "Open", "Text", "Level", "Selected", "SortColumn", "Title"}),
+            pick({0, 1, 2, -1, true, false, "x", "Off", "BIG"})}
+  end,
+  function()
+    local a = pick(G.allAttributes)
+    return {"Set", notifier, a.name, valueFor(a)}
+  end,
+  function() return {"Get", notifier, pick({"Active", "Entries", "Text", "Level", "Selected", "userdata", "First"})} end,
+  function() return {"FreeObject", notifier} end,
+  function() return {"Notify", notifier, pick({"Active", "CompareItems", "Selected"}), pick({0, 1, false})} end,
+}
+
+-- A handler of the next message of an attribute that acts on the object
+-- that sent it: at once, and now and then from a timer it starts (which
+-- runs once the synchronous call has returned); then the calls that make
+-- such a message.
+local function selfActing()
+  local n = pick(notifiers)
+  local answer = pick({"nil", "0", "1", "-1"})
+  block('on(#, "' .. n[1] .. '", ' .. answer .. ", function(m)", function()
+    for _ = 1, R(1, 4) do call(pick(selfActs)()) end
+    if chance(0.3) then
+      block("later(#, " .. pick({0, 10, 100}) .. ", function()", function()
+        for _ = 1, R(1, 3) do call(pick(selfActs)()) end
+      end)
+    end
+  end)
+  for _ = 1, R(1, 2) do call(n[R(2, #n)]) end
+end
+
+-- Dialogs shown modally inside each other, 3 to 5 deep, each from a timer
+-- of the loop of the one below; from the innermost, timers end them in an
+-- order of their own (EndModal of a dialog below the top marks it to end
+-- once the ones above it have), keep or free them, and now and then free
+-- one or show a requester on top. The runner's Escape ends what stays.
+local function nestedDialogs()
+  local depth = R(3, 5)
+  local ids = {}
+  for i = 1, depth do
+    G.nested = (G.nested or 0) + 1
+    ids[i] = "nd" .. G.nested
+  end
+  local function level(i)
+    local owner = i == 1 and pick({"main", "dlg"}) or (chance(0.6) and ids[i - 1] or pick({"main", "child"}))
+    call({"CreateDialog", '<dialog id="' .. ids[i] .. '" title="N' .. i .. '"><vgroup><textentry>n</textentry>' ..
+          '<button>b</button></vgroup></dialog>', owner})
+    block("later(#, " .. R(20, 150) .. ", function()", function()
+      if i < depth then
+        level(i + 1)
+        return
+      end
+      -- The innermost: the levels end in a random order.
+      local order = {}
+      for k = 1, depth do order[k] = ids[k] end
+      for k = depth, 2, -1 do
+        local j = R(1, k)
+        order[k], order[j] = order[j], order[k]
+      end
+      local ms = 0
+      for _, id in ipairs(order) do
+        ms = ms + R(10, 200)
+        block("later(#, " .. ms .. ", function()", function()
+          local r = R(10)
+          if r <= 6 then
+            call({"DoMethod", id, "EndModal", R(0, 9), chance(0.3) and 1 or nil})
+          elseif r <= 7 then
+            call({"FreeDialog", id})
+            call({"DoMethod", id, "EndModal", R(0, 9)})
+          elseif r <= 8 then
+            call({"Set", id, "Open", false})
+          elseif r <= 9 then
+            call({"DoMethod", id, "ShowModal"})
+          else
+            call({"Request", "T", "B", pick({"OK", "A|B"}), "information"})
+          end
+        end)
+      end
+    end)
+    call({"DoMethod", ids[i], "ShowModal"})
+    if chance(0.5) then call({"FreeDialog", ids[i]}) end
+  end
+  level(1)
+end
+
+-- Writes one of H's shapes with H's numbers, its calls not counted and
+-- the lists R picks from as they were before it.
+local function withH(fn)
+  local saved, calls, counter = R, G.calls, G.counter
+  local lists = {G.ids, G.made, G.dialogs, G.bookMade, G.menubars, G.trees}
+  local lengths = {}
+  for i, l in ipairs(lists) do lengths[i] = #l end
+  R = H
+  fn()
+  R, G.calls, G.counter = saved, calls, counter
+  for i, l in ipairs(lists) do
+    for j = #l, lengths[i] + 1, -1 do l[j] = nil end
+  end
+end
+
+
+-- Edge values, with I's numbers.
 -- Texts at and past the edges of UTF-8: code points past U+10FFFF, five-
 -- and six-byte forms, surrogates (alone and paired), overlong forms, cut
 -- sequences, stray bytes; and valid ones at the edges (U+10FFFF, U+FFFF,
@@ -1190,7 +1328,7 @@ local changeGroups = {"root", "top", "left", "right"}
 local pasteTargets = {"name", "ed"}
 
 local function edgeShape()
-  withStream(H, "edgeCounter", 7000, function()
+  withStream(I, "edgeCounter", 7000, function()
     local r = R(12)
     if r <= 5 then
       -- An edge text in a string attribute of an object of the definition.
@@ -1221,10 +1359,17 @@ local function edgeShape()
 end
 
 -- One random call (or a block holding some); now and then (F's choice) a
--- host shape before it, and (H's choice) an edge shape.
+-- host shape before it, (I's choice) an edge shape, and (H's choice) one of
+-- H's shapes.
 emit = function()
-  if H() < 0.03 then edgeShape() end
+  if I() < 0.03 then edgeShape() end
   if F() < 0.07 then hostShape() end
+  local h = H()
+  if h < 0.03 then
+    withH(selfActing)
+  elseif h < 0.04 and G.depth < 2 then
+    withH(nestedDialogs)
+  end
   local r = R(1080)
   if r > 1000 then
     if G.depth >= 2 then return call({"pump"}) end
@@ -1316,6 +1461,7 @@ function M.script(seed, calls, definitionPath)
   E = newRandom(seed + 2000029)
   F = newRandom(seed + 3000017)
   H = newRandom(seed + 4000037)
+  I = newRandom(seed + 5000011)
   local f = assert(io.open(definitionPath, "rb"))
   local xml = f:read("*a")
   f:close()

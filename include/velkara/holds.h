@@ -71,7 +71,9 @@ enum HoldKind {
 enum HoldAct {
   ActFree = 0,     // free the object (FreeObject, FreeDialog, freeing after EndModal)
   ActReplaceApp,   // free or replace the application (FreeApp, CreateApp); object NULL
-  ActChangeList,   // change a list or tree, its columns or entries (Set, a method that is no query)
+  ActChangeList,   // change a list's or tree's rows, their order, its columns or entries (Set and
+                   // methods, but for queries, Select, Jump and a Set of userdata, notifydata,
+                   // nonotify, Active or First only)
   ActBuildInto,    // build new objects into the object (CreateObject's parent)
   ActOpenDialog,   // open a modal dialog or a requester; object NULL
   ActEdit,         // open a cell of a data view for editing

@@ -80,6 +80,31 @@ assert(zoad.DoMethod("d", "ShowModal") == 3)
 assert(zoad.HaveObject("d") == 0, "EndModal (3) frees the dialog after its ShowModal")
 assert(corvantis.allocations().total == base, "a freed dialog gives back its memory")
 
+-- EndModal frees a dialog with the objects the script attached inside it
+-- (a group with a button of its own attached to it), whether it ends the
+-- dialog's ShowModal or comes while none runs; the id is free again after
+local endings = {
+  {"ending its ShowModal", function()
+    corvantis.timer(20, function() zoad.DoMethod("da", "EndModal", 4) end)
+    assert(zoad.DoMethod("da", "ShowModal") == 4)
+  end},
+  {"while no ShowModal runs", function() zoad.DoMethod("da", "EndModal", 4) end},
+}
+for _, case in ipairs(endings) do
+  for round = 1, 2 do
+    zoad.CreateDialog('<dialog id="da"><vgroup id="dag" frame="true"><button>OK</button></vgroup></dialog>', "w")
+    zoad.CreateObject('<vgroup id="ag" frame="true"><button id="ab">A</button></vgroup>', "dag")
+    zoad.DoMethod("dag", "Append", "ag")
+    zoad.CreateObject('<button id="ab2">A2</button>', "ag")
+    zoad.DoMethod("ag", "Append", "ab2")
+    case[2]()
+    for _, id in ipairs({"da", "dag", "ag", "ab", "ab2"}) do
+      assert(zoad.HaveObject(id) == 0, case[1] .. ": EndModal (4) freed " .. id)
+    end
+    assert(corvantis.allocations().total == base, case[1] .. ": the dialog and what was attached gave back their memory")
+  end
+end
+
 -- while a dialog runs modally, the application can be neither freed nor
 -- replaced from a handler: the dialog's modal loop is still on the stack
 zoad.CreateDialog('<dialog id="dm"><vgroup><button>OK</button></vgroup></dialog>', "w")

@@ -31,6 +31,25 @@ corvantis.handler("Velkara", function(msg)
     try("Get column", zoad.Get, "col", "Title")
     try("GetEntry", zoad.DoMethod, "l", "GetEntry", 0)
     try("Set other", zoad.Set, "b", "Text", "changed")
+    -- selecting, scrolling and the script's own data leave the rows and
+    -- their order as they are
+    try("Select Ask", zoad.DoMethod, "l", "Select", 0, "Ask")
+    try("Select On", zoad.DoMethod, "l", "Select", 1, "On")
+    try("Select All", zoad.DoMethod, "l", "Select", "All", "Off")
+    try("Jump", zoad.DoMethod, "l", "Jump", 2)
+    try("Set userdata", zoad.Set, "l", "userdata", {sorted = true})
+    try("Set notifydata", zoad.Set, "l", "notifydata", "x")
+    try("Set Active and First", zoad.Set, "l", "NoNotify", 1, "Active", 1, "First", 0)
+    try("Set column userdata", zoad.Set, "col", "userdata", 5)
+    -- anything that changes rows, their order or columns is still refused,
+    -- also together with an act that alone would pass
+    try("Set userdata and Quiet", zoad.Set, "l", "userdata", 1, "Quiet", 1)
+    try("Remove", zoad.DoMethod, "l", "Remove", 0)
+    try("Exchange", zoad.DoMethod, "l", "Exchange", 0, 1)
+    try("Rename", zoad.DoMethod, "l", "Rename", 0, "z", "0")
+    try("Sort", zoad.DoMethod, "l", "Sort")
+    try("Clear", zoad.DoMethod, "l", "Clear")
+    try("RemoveColumn", zoad.DoMethod, "l", "RemoveColumn", 1)
     try("FreeApp", zoad.FreeApp)
     try("CreateApp", zoad.CreateApp, "<application><window><vgroup><button/></vgroup></window></application>")
     later("Insert from a timer", zoad.DoMethod, "l", "Insert", "Bottom", "new", "9")
@@ -41,6 +60,11 @@ end)
 local expected = {
   ["Set list"] = WRONG, ["Set column"] = WRONG, ["Set second column"] = WRONG, ["Insert"] = WRONG,
   ["Get list"] = "ok", ["Get column"] = "ok", ["GetEntry"] = "ok", ["Set other"] = "ok",
+  ["Select Ask"] = "ok", ["Select On"] = "ok", ["Select All"] = "ok", ["Jump"] = "ok",
+  ["Set userdata"] = "ok", ["Set notifydata"] = "ok", ["Set Active and First"] = "ok",
+  ["Set column userdata"] = "ok",
+  ["Set userdata and Quiet"] = WRONG, ["Remove"] = WRONG, ["Exchange"] = WRONG, ["Rename"] = WRONG,
+  ["Sort"] = WRONG, ["Clear"] = WRONG, ["RemoveColumn"] = WRONG,
   ["FreeApp"] = ATTACHED, ["CreateApp"] = ATTACHED, ["Insert from a timer"] = "ok",
 }
 local function check(phase, skip)
