@@ -874,8 +874,9 @@ int CmdSet(CvVM vm) {
   if (pairs > SET_PAIRS_MAX) return HOSTERR_TOO_MANY_ARGS;
   // A list that waits for the script's answer in the middle of sorting or
   // editing keeps its rows, their order and its columns until it has it.
-  if (!KeepsRows(vm, pairs))
-    if (int rc = MayAct(ActChangeList, o)) return rc;
+  // (The names are looked at only then: a Set compares no name twice.)
+  if (int rc = MayAct(ActChangeList, o))
+    if (!KeepsRows(vm, pairs)) return rc;
 
   SetList list;
   list.Count = 0;
