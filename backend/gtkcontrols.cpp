@@ -112,6 +112,15 @@ wxSize GtkLeastSize(const wxWindow *window) {
   return wxSize(width, height);
 }
 
+void LayOutToGtkLeast(wxWindow *window) {
+#ifdef __WXGTK3__
+  if (!window || window->IsBeingDeleted() || !GtkWidgetOf(window) || !TooSmallForGtk(window)) return;
+  RelayoutAround(window);
+#else
+  (void)window;
+#endif
+}
+
 void RaiseToGtkLeast(const wxWindow *window, int &width, int &height) {
   wxSize least = GtkLeastSize(window);
   if (width >= 0 && width < least.x) width = least.x;

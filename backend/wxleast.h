@@ -10,6 +10,12 @@ wxSize GtkLeastSize(const wxWindow *window);
 // current or best size) to GTK's minimum.
 void RaiseToGtkLeast(const wxWindow *window, int &width, int &height);
 
+// Lays the window around window out again when window has less room than
+// GTK's minimum for it: after a change that makes it need more (a longer
+// page title set, say), which wx's layout would not see until the next
+// change of the window's content.
+void LayOutToGtkLeast(wxWindow *window);
+
 // A window that never takes less than GTK's minimum: squeezed below it, it is
 // cut at the edge of the window around it. GTK complains at every layout of a
 // widget allocated less than it needs ("size >= 0" of a notebook's tabs or a
