@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/gdicmn.h>
 #include <wx/notebook.h>
@@ -371,6 +372,38 @@ TEST_F(SetGet, APageTitleGetsItsRoomAndNeverPassesAScreen) {
     EXPECT_LE(extent.y, screen.y);
     EXPECT_LE(top->GetSize().x, 2 * screen.x);
     EXPECT_LE(top->GetSize().y, 2 * screen.y);
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
+}
+
+// A scroll canvas whose virtual size is near 2^31 asks GTK for no reversed
+// range: wx counted its steps past the int range into a negative number
+// ("gtk_range_set_range: 'min <= max'") whenever a step was wider than a
+// pixel.
+TEST_F(SetGet, AHugeVirtualSizeGivesGtkNoReversedRange) {
+  struct Case {
+    const char *Name, *Attrs, *Then;
+  } cases[] = {
+      {"in the definition", "virtwidth=\"2147483647\" virtheight=\"2147483000\" stepsize=\"7\"", ""},
+      {"set after the step", "virtwidth=\"300\" virtheight=\"300\" stepsize=\"100\"",
+       "zoad.Set('c', 'VirtWidth', 2147483647) zoad.Set('c', 'VirtHeight', 2147483600)"},
+      {"a step of 2^31 - 1", "virtwidth=\"2147483647\" virtheight=\"50000\"",
+       "zoad.Set('c', 'StepSize', 2147483647)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    ScriptTest::Create(std::string("<application id=\"app\"><window id=\"main\" width=\"300\" height=\"200\">"
+                                   "<vgroup><scrollcanvas id=\"c\" ") + c.Attrs + "/></vgroup></window></application>");
+    wxWindow *canvas = Widget<wxWindow>("c");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)canvas->m_widget) != 0; }));
+    Run(c.Then);
+    bool past = false;
+    wxTheApp->CallAfter([&] { past = true; });
+    EXPECT_TRUE(Await([&] { return past; }));
+    EXPECT_GT(std::stod(Eval("zoad.Get('c', 'VirtWidth')")), 2147000000.0);
     EXPECT_EQ(complaints.Text(), "");
     Run("zoad.FreeApp()");
   }
