@@ -72,6 +72,7 @@ _GList *gtk_container_get_children(_GtkWidget *);
 void gtk_scrolled_window_set_min_content_height(void *window, int height);
 void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
 void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);
+_GtkWidget *gtk_tree_view_column_get_button(void *column);
 
 // ---- GTK menus and shortcut groups
 _GList *gtk_menu_get_for_attach_widget(_GtkWidget *);
