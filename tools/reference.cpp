@@ -86,7 +86,8 @@ struct RowException {
 };
 
 const char GroupTitleNote[] =
-    "the tab title of a page of a `<pageview>`; a group that is no page keeps none: Get gives \"\"";
+    "the tab title of a page of a `<pageview>`, cut to the screen's width and ended by \"…\" when wider (Get "
+    "gives the title shown); a group that is no page keeps none: Get gives \"\"";
 const char FrameTitleNote[] =
     "the label of the frame of a group with `frame`; a page of a `<pageview>` gets no frame: Get gives \"\"";
 
@@ -326,7 +327,9 @@ const ClassNote ClassNotes[] = {
      "when the window is destroyed (`zoad.FreeApp`, a new `zoad.CreateApp`, the end of the program) into the "
      "file `~/.corvantis` (named after the host program) under `[Persistent_Options/Window/<id>]`, written "
      "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
-     "window with that id is shown: `<window id=\"main\" remember=\"true\">`"},
+     "window with that id is shown: `<window id=\"main\" remember=\"true\">`. The saved geometry is taken "
+     "only as far as the screen shows it: a saved size larger than the screen's work area is cut to it, and "
+     "the window is moved onto the screen"},
     {ClassMenuitem,
      "`shortcut` is a key with its modifiers joined by `+`: `Ctrl+O`, `Ctrl+Shift+S`, `Alt+F4`, `Ctrl++`, "
      "`Ctrl+-`, `Shift+Up`. Modifiers: `Ctrl`, `Alt`, `Shift`, `RawCtrl`. Keys: a single character (letter, "
