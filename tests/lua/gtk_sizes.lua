@@ -41,6 +41,12 @@ assert(corvantis.wait() == 0, "the program did not end as meant")
 ]]
 
 local cases = {
+  {"a data view list at FontSize 60",
+   [[<hgroup><listview id="v" forcemode="dataview"><column title="A"><item>a</item></column></listview><button>b</button></hgroup>]],
+   [[before = zoad.Get("v", "Height") zoad.Set("v", "FontSize", 60)]], [[return zoad.Get("v", "Height") > before]]},
+  {"a data view tree at FontSize 60",
+   [[<hgroup><treeview id="v"><column title="A"/><node name="r"><leaf><item>x</item></leaf></node></treeview><button>b</button></hgroup>]],
+   [[before = zoad.Get("v", "Height") zoad.Set("v", "FontSize", 60)]], [[return zoad.Get("v", "Height") > before]]},
   {"an editable sortable icon column set to Width 5",
    [[<listview id="l"><column id="c0" title="Name" icon="true" sortable="true" editable="true"><item icon="1">b</item></column><column title="Size" sortable="true"><item>2</item></column></listview>]],
    [[zoad.Set("c0", "Width", 5)]]},
