@@ -15,11 +15,7 @@
 #include "wxfactory.h"
 #include "wxleast.h"
 
-// A page title no wider and no taller than a screen: GTK gives a tab or a
-// list entry the whole room of its text, and a title of 70,000 characters
-// made the window around the book wider than X takes. A longer title is cut
-// and ends in an ellipsis.
-wxString TitleWithinScreen(const wxWindow *book, const wxString &title) {
+wxString TextWithinScreen(const wxWindow *book, const wxString &title) {
   wxSize screen = wxGetDisplaySize();
   int width = screen.x > 0 && screen.x < MAX_NATIVE_SIDE ? screen.x : MAX_NATIVE_SIDE;
   int height = screen.y > 0 && screen.y < MAX_NATIVE_SIDE ? screen.y : MAX_NATIVE_SIDE;
@@ -41,7 +37,9 @@ wxString TitleWithinScreen(const wxWindow *book, const wxString &title) {
 }
 
 // Page titles set on the book, when the page is added or later, are cut to a
-// screen (TitleWithinScreen); a title set later that needs more room than
+// screen (TextWithinScreen): GTK gives a tab or a list entry the whole room
+// of its text, and a title of 70,000 characters made the window around the
+// book wider than X takes; a title set later that needs more room than
 // the book has lays the window out again, as the same title given at the
 // start would have sized it.
 template <class Base>
@@ -50,13 +48,13 @@ class wxTitlesWithinScreen : public Base {
   using Base::Base;
 
   bool SetPageText(size_t n, const wxString &text) override {
-    bool done = Base::SetPageText(n, TitleWithinScreen(this, text));
+    bool done = Base::SetPageText(n, TextWithinScreen(this, text));
     LayOutToGtkLeast(this);
     return done;
   }
   bool InsertPage(size_t n, wxWindow *page, const wxString &text, bool select = false,
                   int image = Base::NO_IMAGE) override {
-    return Base::InsertPage(n, page, TitleWithinScreen(this, text), select, image);
+    return Base::InsertPage(n, page, TextWithinScreen(this, text), select, image);
   }
 };
 

@@ -55,6 +55,12 @@ int NativeSide(int side);
 // "default", stays as it is).
 int NativeCoordinate(int coordinate);
 
+// A one-line text no wider and no taller than the screen in window's font:
+// a longer one is cut and ends in an ellipsis ("…"). GTK gives a widget the
+// whole room of its text, and 70,000 characters made the window around it
+// wider than X takes.
+wxString TextWithinScreen(const wxWindow *window, const wxString &text);
+
 // One side of a widget's explicit size (or a column's width), scaled: -1
 // when negative, at most MAX_NATIVE_SIDE (NativeSide): GTK sums such sides
 // in ints.
