@@ -59,10 +59,16 @@ int FactoryScale(intptr_t value) {
   return (int)v;
 }
 
+int NativeSide(int side) { return side > MAX_NATIVE_SIDE ? MAX_NATIVE_SIDE : side; }
+
+int NativeCoordinate(int coordinate) {
+  return coordinate > MAX_NATIVE_SIDE ? MAX_NATIVE_SIDE : coordinate < -MAX_NATIVE_SIDE ? -MAX_NATIVE_SIDE : coordinate;
+}
+
 int ExplicitSide(intptr_t value) {
   if (value < 0) return -1;
   int side = FactoryScale(value);
-  return side < 0 ? -1 : side > 32767 ? 32767 : side;
+  return side < 0 ? -1 : NativeSide(side);
 }
 
 // The backend window of the window or dialog named by a Parent id; NULL when
@@ -148,16 +154,16 @@ static wxObject *CreateTopLevel(bool dialog, const FactoryInputs &in) {
 
   wxTopLevelWindow *window;
   if (dialog) {
-    window = new wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style,
-                          "dialog");
+    window = new wxWithinNativeSize<wxDialog>(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                                              style, "dialog");
   } else if (tool) {
-    window = new wxMiniFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style,
-                             "frame");
+    window = new wxWithinNativeSize<wxMiniFrame>(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                                                 style, "frame");
   } else {
     if (TagFlag(TAG_HideFromTaskbar, tags, 0)) style |= wxFRAME_NO_TASKBAR;
     if (parent && !stayOnTop) style |= wxFRAME_FLOAT_ON_PARENT;
-    wxFrame *frame =
-        new wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style, "frame");
+    wxFrame *frame = new wxWithinNativeSize<wxFrame>(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                                                     style, "frame");
     window = frame;
     // Only a plain frame carries a menu bar; a bar that is not one is ignored.
     wxObject *bar = (wxObject *)GetTagValue(TAG_MenuStrip, tags, 0);

@@ -72,6 +72,12 @@ _GList *gtk_container_get_children(_GtkWidget *);
 void gtk_scrolled_window_set_min_content_height(void *window, int height);
 void gtk_scrolled_window_get_policy(void *window, int *horizontal, int *vertical);
 void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);
+_GtkWidget *gtk_tree_view_column_get_button(void *column);
+_GtkWidget *gtk_scrolled_window_get_vscrollbar(_GtkWidget *window);
+_GtkWidget *gtk_scrolled_window_get_hscrollbar(_GtkWidget *window);
+int gtk_tree_view_get_headers_visible(_GtkWidget *tree);
+void *gtk_tree_view_get_column(_GtkWidget *tree, int n);
+int gtk_widget_get_mapped(_GtkWidget *);
 
 // ---- GTK menus and shortcut groups
 _GList *gtk_menu_get_for_attach_widget(_GtkWidget *);

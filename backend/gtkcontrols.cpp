@@ -6,6 +6,7 @@
 #include <wx/filepicker.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -17,6 +18,44 @@
 #include "wxprivate.h"
 
 // ---------------------------------------------------------------- fonts that grow
+
+// GTK puts a tree view's vertical scroll bar beside its rows, below its
+// header: a view whose header grew with its font (FontSize 60) left the bar
+// less than its least length, and GTK complained at every layout ("size >=
+// 0" in GtkScrollbar). The view needs its header (its tallest button, as GTK
+// measures it now), both bars' least lengths and the frame around them,
+// with a pixel to spare.
+wxSize GtkLeastViewSize(const wxWindow *view) {
+#ifdef __WXGTK3__
+  _GtkWidget *scrolled = view ? GtkWidgetOf(view) : nullptr;
+  if (!scrolled || !wxDynamicCast(view, wxDataViewCtrl)) return wxSize(0, 0);
+  _GtkWidget *tree = gtk_bin_get_child(scrolled);
+  _GtkWidget *vertical = gtk_scrolled_window_get_vscrollbar(scrolled);
+  _GtkWidget *horizontal = gtk_scrolled_window_get_hscrollbar(scrolled);
+  if (!tree || !vertical || !horizontal) return wxSize(0, 0);
+  int vWidth = 0, vHeight = 0, hWidth = 0, hHeight = 0, natural = 0;
+  gtk_widget_get_preferred_width(vertical, &vWidth, &natural);
+  gtk_widget_get_preferred_height(vertical, &vHeight, &natural);
+  gtk_widget_get_preferred_width(horizontal, &hWidth, &natural);
+  gtk_widget_get_preferred_height(horizontal, &hHeight, &natural);
+  int header = 0;
+  if (gtk_tree_view_get_headers_visible(tree)) {
+    for (int i = 0;; i++) {
+      void *column = gtk_tree_view_get_column(tree, i);
+      if (!column) break;
+      _GtkWidget *button = gtk_tree_view_column_get_button(column);
+      int height = 0;
+      if (button) gtk_widget_get_preferred_height(button, &height, &natural);
+      if (height > header) header = height;
+    }
+  }
+  enum { FRAME = 4 };
+  return wxSize(vWidth + hWidth + FRAME, header + vHeight + hHeight + FRAME);
+#else
+  (void)view;
+  return wxSize(0, 0);
+#endif
+}
 
 #ifdef __WXGTK3__
 namespace {
@@ -35,8 +74,9 @@ bool TooSmallForGtk(wxWindow *control) {
   int width = 0, height = 0, natural = 0;
   gtk_widget_get_preferred_width(GtkWidgetOf(control), &width, &natural);
   gtk_widget_get_preferred_height(GtkWidgetOf(control), &height, &natural);
+  wxSize least = GtkLeastViewSize(control);
   wxSize size = control->GetSize();
-  return size.x < width || size.y < height;
+  return size.x < width || size.y < height || size.x < least.x || size.y < least.y;
 }
 
 void RelayoutAround(wxWindow *control) {
@@ -89,9 +129,36 @@ void WatchCheckBoxFont(wxCheckBox *box) {
   if (children) WatchFontOf(box, (_GtkWidget *)children->data);
   g_list_free(children);
 }
+// A data view takes a new font into its header buttons before GTK lays it
+// out: a view on the screen that then has less room than its header and
+// scroll bars need lays its window out at once, and once more after GTK's
+// pass. Views not yet on the screen are sized when they are laid out.
+namespace {
+void ViewRestyled(_GtkWidget *, void *data) {
+  wxWindow *view = ((wxWeakRef<wxWindow> *)data)->get();
+  if (!view || view->IsBeingDeleted() || !GtkWidgetOf(view) || !gtk_widget_get_mapped(GtkWidgetOf(view)) ||
+      !TooSmallForGtk(view))
+    return;
+  RelayoutAround(view);
+  view->CallAfter([view] {
+    if (!view->IsBeingDeleted() && TooSmallForGtk(view)) RelayoutAround(view);
+  });
+}
+}  // namespace
+
+void WatchViewFont(wxWindow *view) {
+  _GtkWidget *widget = GtkWidgetOf(view);
+  _GtkWidget *tree = widget ? gtk_bin_get_child(widget) : nullptr;
+  if (!tree) return;
+  void *column = gtk_tree_view_get_column(tree, 0);
+  _GtkWidget *button = column ? gtk_tree_view_column_get_button(column) : nullptr;
+  g_signal_connect_data(button ? button : tree, "style-updated", (void (*)(void))ViewRestyled,
+                        new wxWeakRef<wxWindow>(view), ForgetControl, 0);
+}
 #else
 void WatchRadioFont(wxRadioBox *) {}
 void WatchCheckBoxFont(wxCheckBox *) {}
+void WatchViewFont(wxWindow *) {}
 #endif
 
 // ---------------------------------------------------------------- least sizes
@@ -111,6 +178,15 @@ wxSize GtkLeastSize(const wxWindow *window) {
   }
 #endif
   return wxSize(width, height);
+}
+
+void LayOutToGtkLeast(wxWindow *window) {
+#ifdef __WXGTK3__
+  if (!window || window->IsBeingDeleted() || !GtkWidgetOf(window) || !TooSmallForGtk(window)) return;
+  RelayoutAround(window);
+#else
+  (void)window;
+#endif
 }
 
 void RaiseToGtkLeast(const wxWindow *window, int &width, int &height) {

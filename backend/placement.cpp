@@ -13,6 +13,7 @@
 
 #include "velkara/plugin.h"
 #include "wxbackend.h"
+#include "wxfactory.h"
 #include "wxlayout.h"
 
 using namespace layouttag;
@@ -173,6 +174,61 @@ static int ResolveSize(intptr_t value, int extent) {
   return ScaledIfPositive(value);
 }
 
+// The screen area a window may take: the work area of the display the
+// window is on (or of the first), the whole screen when none is known.
+static wxRect ScreenArea(const wxWindow *window) {
+  int index = wxDisplay::GetFromWindow(window);
+  if (index == wxNOT_FOUND) index = 0;
+  wxRect area = (unsigned)index < wxDisplay::GetCount() ? wxDisplay((unsigned)index).GetClientArea() : wxRect();
+  if (area.width <= 0 || area.height <= 0) area = wxRect(wxPoint(0, 0), wxGetDisplaySize());
+  return area;
+}
+
+// A window's geometry in the persistence store, read and saved as wx does,
+// but read as what a screen can show: the settings file is outside input,
+// and a width of 40,000 reached GDK ("Native Windows wider or taller than
+// 32767 pixels") while 2^31 - 1 made wx assert ("int overflow"). A saved
+// number is read as text and kept within MAX_NATIVE_SIDE either way (one
+// that is no number is not there); once restored, the window is made no
+// larger than the screen's work area and moved into it.
+class wxPersistentWindowOnScreen : public wxPersistentWindow<wxTopLevelWindow>,
+                                   private wxTopLevelWindow::GeometrySerializer {
+ public:
+  explicit wxPersistentWindowOnScreen(wxTopLevelWindow *window) : wxPersistentWindow<wxTopLevelWindow>(window) {}
+
+  void Save() const override { Get()->SaveGeometry(*this); }
+  bool Restore() override {
+    wxTopLevelWindow *window = Get();
+    bool restored = window->RestoreToGeometry(*this);
+    if (restored && !window->IsMaximized() && !window->IsIconized()) KeepOnScreen(window);
+    return restored;
+  }
+  wxString GetKind() const override { return wxPERSIST_TLW_KIND; }
+
+ private:
+  bool SaveField(const wxString &name, int value) const override { return SaveValue(name, value); }
+  bool RestoreField(const wxString &name, int *value) override {
+    wxString text;
+    long long number = 0;
+    if (!RestoreValue(name, &text) || !text.Trim().Trim(false).ToLongLong(&number)) return false;
+    *value = number > MAX_NATIVE_SIDE ? MAX_NATIVE_SIDE : number < -MAX_NATIVE_SIDE ? -MAX_NATIVE_SIDE : (int)number;
+    return true;
+  }
+
+  static void KeepOnScreen(wxTopLevelWindow *window) {
+    wxRect area = ScreenArea(window);
+    wxRect rect = window->GetRect();
+    wxSize least = window->GetMinSize();
+    int width = wxMin(rect.width, area.width), height = wxMin(rect.height, area.height);
+    // A window cannot be smaller than its content's minimum, even on a small screen.
+    width = wxMax(width, least.x);
+    height = wxMax(height, least.y);
+    int x = wxMax(area.x, wxMin(rect.x, area.GetRight() + 1 - width));
+    int y = wxMax(area.y, wxMin(rect.y, area.GetBottom() + 1 - height));
+    if (wxRect(x, y, width, height) != rect) window->SetSize(x, y, width, height, wxSIZE_ALLOW_MINUS_ONE);
+  }
+};
+
 // A remembered window gets the geometry saved for it; true when that placed
 // it. On the first run nothing is saved yet: the window is registered all
 // the same (its geometry is saved when it goes) and the caller places it by
@@ -183,7 +239,7 @@ static bool RestoreRemembered(wxTopLevelWindow *window, ZoadObject *record) {
   wxPersistenceManager &manager = wxPersistenceManager::Get();
   if (manager.Find(window)) return true;
   window->SetName(HostStringToWx(record->Id));
-  return manager.Register(window) && manager.Restore(window);
+  return manager.Register(window, new wxPersistentWindowOnScreen(window)) && manager.Restore(window);
 }
 
 void PlaceTopLevel(wxTopLevelWindow *window) {

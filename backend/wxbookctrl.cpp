@@ -2,6 +2,7 @@
 // classes whose destructors drop their page images from the image registry,
 // and page selection by number or First, Last, Prev and Next.
 #include <wx/bookctrl.h>
+#include <wx/gdicmn.h>
 #include <wx/choicebk.h>
 #include <wx/listbook.h>
 #include <wx/notebook.h>
@@ -14,12 +15,55 @@
 #include "wxfactory.h"
 #include "wxleast.h"
 
+wxString TextWithinScreen(const wxWindow *book, const wxString &title) {
+  wxSize screen = wxGetDisplaySize();
+  int width = screen.x > 0 && screen.x < MAX_NATIVE_SIDE ? screen.x : MAX_NATIVE_SIDE;
+  int height = screen.y > 0 && screen.y < MAX_NATIVE_SIDE ? screen.y : MAX_NATIVE_SIDE;
+  auto fits = [&](const wxString &text) {
+    wxSize extent = book->GetTextExtent(text);
+    return extent.x <= width && extent.y <= height;
+  };
+  // A character takes a pixel or more: no more characters than pixels are
+  // measured.
+  if (title.length() <= (size_t)width && fits(title)) return title;
+  const wxString ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
+  size_t low = 0, high = title.length() < (size_t)width ? title.length() : (size_t)width;
+  while (low < high) {  // the longest start that fits with the ellipsis
+    size_t middle = low + (high - low + 1) / 2;
+    if (fits(title.Left(middle) + ellipsis)) low = middle;
+    else high = middle - 1;
+  }
+  return title.Left(low) + ellipsis;
+}
+
+// Page titles set on the book, when the page is added or later, are cut to a
+// screen (TextWithinScreen): GTK gives a tab or a list entry the whole room
+// of its text, and a title of 70,000 characters made the window around the
+// book wider than X takes; a title set later that needs more room than
+// the book has lays the window out again, as the same title given at the
+// start would have sized it.
+template <class Base>
+class wxTitlesWithinScreen : public Base {
+ public:
+  using Base::Base;
+
+  bool SetPageText(size_t n, const wxString &text) override {
+    bool done = Base::SetPageText(n, TextWithinScreen(this, text));
+    LayOutToGtkLeast(this);
+    return done;
+  }
+  bool InsertPage(size_t n, wxWindow *page, const wxString &text, bool select = false,
+                  int image = Base::NO_IMAGE) override {
+    return Base::InsertPage(n, page, TextWithinScreen(this, text), select, image);
+  }
+};
+
 // The own book classes: the base control plus a destructor that forgets the
 // registry entries of the book's image list before the list goes.
-class wxMyNotebook : public wxNotebook {
+class wxMyNotebook : public wxTitlesWithinScreen<wxNotebook> {
  public:
   wxMyNotebook(wxWindow *parent, long style)
-      : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "notebook") {}
+      : wxTitlesWithinScreen<wxNotebook>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "notebook") {}
   ~wxMyNotebook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  protected:
@@ -43,10 +87,10 @@ class wxMyNotebook : public wxNotebook {
 };
 wxIMPLEMENT_CLASS(wxMyNotebook, wxNotebook);
 
-class wxMyListbook : public wxListbook {
+class wxMyListbook : public wxTitlesWithinScreen<wxListbook> {
  public:
   wxMyListbook(wxWindow *parent, long style)
-      : wxListbook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
+      : wxTitlesWithinScreen<wxListbook>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
   ~wxMyListbook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  private:
@@ -54,10 +98,10 @@ class wxMyListbook : public wxListbook {
 };
 wxIMPLEMENT_CLASS(wxMyListbook, wxListbook);
 
-class wxMyChoicebook : public wxChoicebook {
+class wxMyChoicebook : public wxTitlesWithinScreen<wxChoicebook> {
  public:
   wxMyChoicebook(wxWindow *parent, long style)
-      : wxChoicebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
+      : wxTitlesWithinScreen<wxChoicebook>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxEmptyString) {}
   ~wxMyChoicebook() override { ListCalls.UnregisterImages(GetImageList(), nullptr); }
 
  private:

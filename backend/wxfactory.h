@@ -41,10 +41,56 @@ struct FactoryInputs {
 // zero, kept inside the int range.
 int FactoryScale(intptr_t value);
 
+// The largest side and coordinate X takes for a window: X keeps them in 16
+// bits, GDK refuses wider or taller native windows ("Native Windows wider or
+// taller than 32767 pixels are not supported"), and the X server may refuse
+// the picture of a window that large (BadAlloc), which ends the program.
+// Every size that reaches GTK is brought within it by NativeSide.
+enum { MAX_NATIVE_SIDE = 32767 };
+
+// A side at most MAX_NATIVE_SIDE; a negative side (wx's "default" or "no
+// limit") stays as it is.
+int NativeSide(int side);
+// A coordinate within -MAX_NATIVE_SIDE .. MAX_NATIVE_SIDE (-1, wx's
+// "default", stays as it is).
+int NativeCoordinate(int coordinate);
+
+// A one-line text no wider and no taller than the screen in window's font:
+// a longer one is cut and ends in an ellipsis ("…"). GTK gives a widget the
+// whole room of its text, and 70,000 characters made the window around it
+// wider than X takes.
+wxString TextWithinScreen(const wxWindow *window, const wxString &text);
+
 // One side of a widget's explicit size (or a column's width), scaled: -1
-// when negative, at most the largest side a native window can have (32767):
-// GTK sums such sides in ints.
+// when negative, at most MAX_NATIVE_SIDE (NativeSide): GTK sums such sides
+// in ints.
 int ExplicitSide(intptr_t value);
+
+// A top-level window whose sizes, limits and position are brought within what
+// X takes (NativeSide) whoever sets them: its own layout after a change of
+// content, a script's Width and Height, the persistence store.
+template <class Base>
+class wxWithinNativeSize : public Base {
+ public:
+  using Base::Base;
+
+  void SetMinSize(const wxSize &size) override { Base::SetMinSize(Within(size)); }
+  void SetMaxSize(const wxSize &size) override { Base::SetMaxSize(Within(size)); }
+
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int flags) override {
+    Base::DoSetSize(NativeCoordinate(x), NativeCoordinate(y), NativeSide(width), NativeSide(height), flags);
+  }
+  void DoSetClientSize(int width, int height) override {
+    Base::DoSetClientSize(NativeSide(width), NativeSide(height));
+  }
+  void DoSetSizeHints(int minW, int minH, int maxW, int maxH, int incW, int incH) override {
+    Base::DoSetSizeHints(NativeSide(minW), NativeSide(minH), NativeSide(maxW), NativeSide(maxH), incW, incH);
+  }
+
+ private:
+  static wxSize Within(const wxSize &size) { return wxSize(NativeSide(size.x), NativeSide(size.y)); }
+};
 
 // The standard controls ("_Button.mui" ... "Image.mui"). NULL for a class
 // that is not one of them, or when the control cannot be built.

@@ -139,12 +139,21 @@ wxMyScrolledCanvas::wxMyScrolledCanvas(wxWindow *parent, CvContext context, bool
 
 wxMyScrolledCanvas::~wxMyScrolledCanvas() { ReleaseRenderedBackground(&Background); }
 
+// wx counts a canvas's scroll steps as (virtual side + rate - 1) / rate in
+// ints: a virtual side near 2^31 overflowed into a negative count, which wx
+// handed to GTK as a range below its start ("gtk_range_set_range: 'min <=
+// max'"). A step is at most a native window's side (NativeSide), and a
+// virtual side leaves room for one step below the int limit.
+static int WithinStepCount(int side) {
+  return side > INT_MAX - MAX_NATIVE_SIDE ? INT_MAX - MAX_NATIVE_SIDE : side;
+}
+
 void wxMyScrolledCanvas::SetVirtualSizeScaled(int width, int height) {
   if (AutoScale) {
     width = TimesScale(width);
     height = TimesScale(height);
   }
-  SetVirtualSize(width, height);
+  SetVirtualSize(WithinStepCount(width), WithinStepCount(height));
 }
 
 void wxMyScrolledCanvas::SetScrollRateScaled(int x, int y) {
@@ -153,7 +162,7 @@ void wxMyScrolledCanvas::SetScrollRateScaled(int x, int y) {
     y = TimesScale(y);
   }
   // wx asserts on negative rates.
-  SetScrollRate(x < 0 ? 0 : x, y < 0 ? 0 : y);
+  SetScrollRate(x < 0 ? 0 : NativeSide(x), y < 0 ? 0 : NativeSide(y));
 }
 
 void wxMyScrolledCanvas::ScrollScaled(int x, int y) {

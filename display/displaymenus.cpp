@@ -169,8 +169,18 @@ void SetDisplayMenuBar(DisplayRecord *record, void *nodes) {
       frame->SetMenuBar(nullptr);
     }
     // The client area keeps the display's size (while the display opens, the
-    // panel is not there yet and the frame is sized afterwards).
-    if (wxWindow *panel = FindDisplayPanel(frame)) frame->SetClientSize(panel->GetBestSize());
+    // panel is not there yet and the frame is sized afterwards). GTK takes
+    // the bar in or out of the frame only at its next layout, and until then
+    // the frame's size may still hold the old bar's room: once wx's loop is
+    // past that layout, the client size is given again where it differs.
+    if (wxWindow *panel = FindDisplayPanel(frame)) {
+      frame->SetClientSize(panel->GetBestSize());
+      frame->CallAfter([frame] {
+        wxWindow *later = FindDisplayPanel(frame);
+        if (later && !frame->IsBeingDeleted() && frame->GetClientSize() != later->GetBestSize())
+          frame->SetClientSize(later->GetBestSize());
+      });
+    }
     if (old) {
       // Inside a menu event the old bar's menus are still on the call stack.
       if (MenuEventDepth > 0 && wxTheApp) wxTheApp->ScheduleForDestruction(old);

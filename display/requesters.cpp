@@ -14,6 +14,8 @@
 #include <string.h>
 
 #include <wx/choicdlg.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -170,6 +172,54 @@ int BuildWildcard(uintptr_t tag, intptr_t data, wxString *wildcard) {
 
 }  // namespace
 
+wxString TextWithinLines(const wxString &text, size_t columns, size_t rows) {
+  if (columns < 1) columns = 1;
+  if (rows < 1) rows = 1;
+  wxString out;
+  size_t lines = 1, column = 0, word = 0;
+  for (wxString::const_iterator i = text.begin(); i != text.end(); ++i) {
+    wxUniChar c = *i;
+    if (c == '\n') {
+      column = word = 0;
+      if (++lines > rows) break;
+    } else if (c == ' ' || c == '\t') {
+      column++;
+      word = 0;
+    } else {
+      if (word == columns) {  // a word longer than a line: broken here
+        if (++lines > rows) break;
+        out += '\n';
+        column = word = 0;
+      }
+      column++;
+      word++;
+    }
+    if (column > columns) {  // GTK wraps the line before the word that passed it
+      column = word;
+      if (++lines > rows) break;
+    }
+    out += c;
+  }
+  if (lines > rows) {
+    while (!out.empty() && (out.Last() == '\n' || out.Last() == ' ' || out.Last() == '\t')) out.RemoveLast();
+    out += wxString::FromUTF8("\n\xe2\x80\xa6");
+  }
+  return out;
+}
+
+wxString RequesterText(const wxString &text) {
+  wxSize screen = wxGetDisplaySize();
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  wxSize letter = dc.GetTextExtent("W");
+  if (letter.x <= 0 || letter.y <= 0) letter = wxSize(16, 20);
+  // Half the screen each way: the dialog's buttons, icon and margins fit in
+  // the other half.
+  size_t columns = wxMax(16, wxMin(200, screen.x / 2 / letter.x));
+  size_t rows = wxMax(4, wxMin(200, screen.y / 2 / letter.y));
+  return TextWithinLines(text, columns, rows);
+}
+
 int FileRequestWildcard(CvTag *tags, wxString *wildcard) {
   *wildcard = "*";
   for (const CvTag *t = tags; t && t->Tag; t++) {
@@ -211,7 +261,7 @@ static int CustomLabelRequest(const char *title, const char *body, int *result, 
   }
   int selection = 0;
   int error = InRequesterLevel([&] {
-    wxSingleChoiceDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), choices,
+    wxSingleChoiceDialog dialog(nullptr, RequesterText(HostStringToWx(body)), HostStringToWx(title), choices,
                                 (void **)nullptr, wxCHOICEDLG_STYLE & ~wxCANCEL, wxDefaultPosition);
     FitChoiceList(dialog);
     EndsOnce(dialog);
@@ -244,7 +294,7 @@ int SystemRequest(CvContext, const char *title, const char *body, int flags, int
                                            : 0;
   int answer = wxCANCEL;
   int error = InRequesterLevel([&] {
-    answer = wxMessageBox(HostStringToWx(body), HostStringToWx(title), style, nullptr, -1, -1);
+    answer = wxMessageBox(RequesterText(HostStringToWx(body)), HostStringToWx(title), style, nullptr, -1, -1);
   });
   if (error) return error;
   int chosen = 0;
@@ -358,7 +408,7 @@ int StringRequest(CvContext, const char *title, const char *body, int flags, cha
   wxString value;
   bool cancelled = true;
   int error = InRequesterLevel([&] {
-    wxTextEntryDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), initial, style,
+    wxTextEntryDialog dialog(nullptr, RequesterText(HostStringToWx(body)), HostStringToWx(title), initial, style,
                              wxDefaultPosition);
     EndsOnce(dialog);
     if (maxLength > 0) dialog.SetMaxLength(maxLength);
@@ -390,7 +440,7 @@ int ListRequest(CvContext, const char *title, const char *body, const char *entr
   int initial = (int)TagData(tags, CV_LISTREQ_SELECTION, -1);
   int chosen = -1;
   int error = InRequesterLevel([&] {
-    wxSingleChoiceDialog dialog(nullptr, HostStringToWx(body), HostStringToWx(title), choices,
+    wxSingleChoiceDialog dialog(nullptr, RequesterText(HostStringToWx(body)), HostStringToWx(title), choices,
                                 (void **)nullptr, wxCHOICEDLG_STYLE, wxDefaultPosition);
     FitChoiceList(dialog);
     EndsOnce(dialog);

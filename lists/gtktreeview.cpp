@@ -325,6 +325,24 @@ EditedColumnWatch::~EditedColumnWatch() {}
 void WatchCellEditor(wxDataViewColumn *) {}
 #endif
 
+// GTK's least width of a column's header button (its frame, padding and sort
+// arrow): a column given less (Width 5) left GTK a negative width inside the
+// button ("Negative content width", at every layout). 0 while the column is
+// in no view, where it has no button yet.
+int GtkLeastColumnWidth(wxDataViewColumn *column) {
+  int least = 0;
+#ifdef __WXGTK3__
+  _GtkWidget *button = column && column->GetGtkHandle()
+                           ? gtk_tree_view_column_get_button((void *)column->GetGtkHandle())
+                           : nullptr;
+  int natural = 0;
+  if (button) gtk_widget_get_preferred_width(button, &least, &natural);
+#else
+  (void)column;
+#endif
+  return least;
+}
+
 #ifdef __WXGTK3__
 
 // The area of the control column whose cell is being edited, NULL for none.

@@ -22,6 +22,8 @@ class wxMyDataViewColumn : public wxDataViewColumn {
   void SetWidth(int width) override {
     Autosized = width == wxCOL_WIDTH_AUTOSIZE;
     if (!Autosized) ForgetColumnFits();
+    // Never narrower than GTK's least for its header button.
+    if (width >= 0) width = wxMax(width, GtkLeastColumnWidth(this));
     wxDataViewColumn::SetWidth(width);
   }
   // Whether the column was last given the autosize width: the control then
@@ -130,6 +132,7 @@ void AddListColumn(wxObject *control, int position, ZoadObject *column, int titl
     }
     wxMyDataViewColumn *col = new wxMyDataViewColumn(title, renderer, (unsigned)position, w, alignment, flags);
     dv->InsertColumn((unsigned)position, col, type);
+    if (w >= 0) col->SetWidth(w);  // now that it has a button to measure
     WatchCellEditor(col);
     if (position != count) RefreshColumnNumbers(dv);
     model->InsertColumnCells(position, checkbox, icon, ascending);

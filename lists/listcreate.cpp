@@ -5,6 +5,7 @@
 // overrides the automatic choice.
 #include "../backend/wxbackend.h"
 #include "../backend/wxfactory.h"
+#include "../backend/wxleast.h"
 #include "../backend/wxmenus.h"
 #include "velkara/plugin.h"
 #include "velkara/tables.h"
@@ -121,8 +122,8 @@ wxObject *CreateListview(wxWindow *parent, const wxSize &given, TagPair *tags) {
     if (vrules) style |= wxDV_VERT_RULES;
     if (hrules) style |= wxDV_HORIZ_RULES;
     if (alternate) style |= wxDV_ROW_LINES;
-    wxDataViewListCtrl *dv =
-        new wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, size, style, wxDefaultValidator);
+    wxDataViewListCtrl *dv = new wxViewTakesGtkLeast<wxDataViewListCtrl>(parent, wxID_ANY, wxDefaultPosition,
+                                                                          size, style, wxDefaultValidator);
     MyListStoreDerivedModel *model = new MyListStoreDerivedModel(dv, object, sortColumn);
     dv->AssociateModel(model);
     model->DecRef();
@@ -137,6 +138,7 @@ wxObject *CreateListview(wxWindow *parent, const wxSize &given, TagPair *tags) {
     if (rowHeight > 0 && FactoryScale(rowHeight) > 0) dv->SetRowHeight(FactoryScale(rowHeight));
     if (titles) dv->Bind(wxEVT_DATAVIEW_COLUMN_SORTED, &OnListColumnSorted);
     dv->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &OnListValueChanged);
+    WatchViewFont(dv);
     control = dv;
   } else {
     long style = multi ? (wxHSCROLL | wxLB_EXTENDED) : wxLB_SINGLE;

@@ -5,6 +5,7 @@
 
 #include "../backend/wxbackend.h"
 #include "../backend/wxfactory.h"
+#include "../backend/wxleast.h"
 #include "../backend/wxmenus.h"
 #include "velkara/plugin.h"
 #include "velkara/tables.h"
@@ -56,8 +57,8 @@ wxDataViewCtrl *CreateDataView(wxWindow *parent, const wxSize &size, TagPair *ta
   if (GetTagValue(TAG_VRules, tags, 0)) style |= wxDV_VERT_RULES;
   if (GetTagValue(TAG_HRules, tags, 0)) style |= wxDV_HORIZ_RULES;
   if (GetTagValue(TAG_Alternate, tags, 0)) style |= wxDV_ROW_LINES;
-  wxDataViewCtrl *dv = new wxDataViewCtrl(parent, wxID_ANY, wxDefaultPosition, size, style,
-                                          wxDefaultValidator, "dataviewCtrl");
+  wxDataViewCtrl *dv = new wxViewTakesGtkLeast<wxDataViewCtrl>(parent, wxID_ANY, wxDefaultPosition, size, style,
+                                                                wxDefaultValidator, "dataviewCtrl");
   MyTreeModel *model = new MyTreeModel(object);
   dv->AssociateModel(model);
   model->SetControl(dv);
@@ -85,6 +86,7 @@ wxDataViewCtrl *CreateDataView(wxWindow *parent, const wxSize &size, TagPair *ta
       dv->AppendTextColumn(label, (unsigned)k, mode, width, alignment, flags);
   }
   for (unsigned i = 0; i < dv->GetColumnCount(); i++) WatchCellEditor(dv->GetColumn(i));
+  WatchViewFont(dv);
   // Only where nodes and leaves differ does a cell's editability depend on
   // the row. A tree without columns has nothing to edit.
   ZoadObject *first = object && IsColumnObject(object->FirstChild) ? object->FirstChild : nullptr;

@@ -77,6 +77,8 @@ void RefreshColumnNumbers(wxDataViewCtrl *control);
 // column's renderer; called for each column a data view gets (also declared
 // in wxtrees.h, for the trees).
 void WatchCellEditor(wxDataViewColumn *column);
+// GTK's least width of the column's header button; 0 outside a view.
+int GtkLeastColumnWidth(wxDataViewColumn *column);
 
 // Whether o is the record of a list or tree column.
 bool IsColumnObject(const ZoadObject *o);

@@ -86,7 +86,8 @@ struct RowException {
 };
 
 const char GroupTitleNote[] =
-    "the tab title of a page of a `<pageview>`; a group that is no page keeps none: Get gives \"\"";
+    "the tab title of a page of a `<pageview>`, cut to the screen's width and ended by \"…\" when wider (Get "
+    "gives the title shown); a group that is no page keeps none: Get gives \"\"";
 const char FrameTitleNote[] =
     "the label of the frame of a group with `frame`; a page of a `<pageview>` gets no frame: Get gives \"\"";
 
@@ -352,7 +353,9 @@ const ClassNote ClassNotes[] = {
      "out when the program ends, and used in place of `left`, `top`, `width` and `height` the next time a "
      "window with that id is shown: `<window id=\"main\" remember=\"true\">`. A saved size is bound by the content "
      "as `width` and `height` are: a window of a row of buttons opens as high as the buttons need, whatever "
-     "height was saved. The file is read when the first "
+     "height was saved. The saved geometry is taken "
+     "only as far as the screen shows it: a saved size larger than the screen's work area is cut to it, and "
+     "the window is moved onto the screen. The file is read when the first "
      "remembered window is shown and is written only when what it holds changed. A file larger than 1 MiB (a "
      "file of one window's geometry takes about 100 bytes) is neither read nor written: remembered windows "
      "are placed by their tags, and one line on standard error says so; so does a file that cannot be "

@@ -243,6 +243,28 @@ TEST_F(DisplayMenus, RemovingAndReplacingTheBar) {
   EXPECT_EQ(Posted(CV_EVENT_MENU)[0].Word[0], (intptr_t)third);
 }
 
+// Taking the bar away gives the frame back the display's own size on the
+// screen, not only in wx's count: the frame is as tall as the panel again,
+// once GTK has taken the bar out, however late that is.
+TEST_F(DisplayMenus, RemovingTheBarGivesBackItsRoom) {
+  ASSERT_NE(Open(d.Node("Menu", nullptr, 0, d.Node("Item"))), nullptr);
+  wxFrame *frame = record->DisplayFrame;
+  wxWindow *panel = FindDisplayPanel(frame);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut(panel) && frame->GetSize().y > panel->GetSize().y; }))
+      << "the frame with its bar is taller than the display";
+  const wxSize display = panel->GetBestSize();
+
+  EXPECT_EQ(SetMenuBar(record, nullptr), 1);
+  auto back = [&] {
+    return frame->GetClientSize() == display && frame->GetSize() == display && panel->GetSize() == display &&
+           OnScreenAndLaidOut(panel);
+  };
+  EXPECT_TRUE(WaitFor(back)) << "frame " << frame->GetSize().x << "x" << frame->GetSize().y << ", client "
+                             << frame->GetClientSize().x << "x" << frame->GetClientSize().y << ", display "
+                             << display.x << "x" << display.y;
+}
+
 TEST_F(DisplayMenus, ItemsOutsideAnyMenuAreLeftOut) {
   HostMenuNode *loose = d.Node("Loose");
   HostMenuNode *looseSep = d.Separator();

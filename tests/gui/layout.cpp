@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/config.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/listctrl.h>
@@ -18,6 +19,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "stderrcapture.h"
 #include "testsupport.h"
 #include "velkara/classes.h"
 #include "velkara/errors.h"
@@ -715,6 +717,54 @@ TEST(WindowPlacement, RememberUsesTheTagsUntilAGeometryIsSaved) {
     frame->SetSize(0, 0, 100, 100);
     PlaceTopLevel(frame);
     EXPECT_EQ(frame->GetRect(), wxRect(40, 60, 300, 200));
+  }
+}
+
+// The settings file is outside input: a remembered window takes its saved
+// geometry only as far as the screen can show it. A width of 40,000 reached
+// GDK ("Native Windows wider or taller than 32767 pixels") and 2^31 - 1 made
+// wx assert ("int overflow"); a window saved far off the screen came back
+// there. Saved values inside the screen are taken as they are.
+TEST(WindowPlacement, RememberedGeometryStaysOnTheScreen) {
+  const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+  struct Case {
+    const char *x, *y, *w, *h;
+    wxRect Expected;  // empty: anywhere on the screen
+  } cases[] = {
+      {"40", "60", "321", "234", wxRect(40, 60, 321, 234)},
+      {"0", "0", "40000", "300", wxRect()},
+      {"10", "10", "2147483647", "2147483647", wxRect()},
+      {"-2147483648", "99999999999999", "-5", "1e300", wxRect()},
+      {"50000", "-40000", "200", "150", wxRect()},
+      {"3000", "3000", "300", "200", wxRect()},
+      {"20", "30", "wide", "", wxRect()},
+  };
+  wxConfigBase *config = wxConfigBase::Get();
+  ASSERT_NE(config, nullptr);
+  int n = 0;
+  for (const Case &c : cases) {
+    const std::string id = "saved" + std::to_string(n++) + "-" + std::to_string(wxGetProcessId());
+    SCOPED_TRACE(id + ": " + c.x + ", " + c.y + ", " + c.w + " x " + c.h);
+    const wxString key = "/Persistent_Options/Window/" + id + "/";
+    config->Write(key + "x", c.x);
+    config->Write(key + "y", c.y);
+    config->Write(key + "w", c.w);
+    config->Write(key + "h", c.h);
+    config->Flush();
+    StderrCapture complaints;
+    Tree tree;
+    wxFrame *frame = tree.Frame({{TAG_Remember, 1}}, id.c_str());
+    frame->SetSize(100, 100, 200, 100);
+    PlaceTopLevel(frame);
+    const wxRect rect = frame->GetRect();
+    if (!c.Expected.IsEmpty()) EXPECT_EQ(rect, c.Expected);
+    EXPECT_TRUE(screen.Contains(rect)) << rect.x << ", " << rect.y << ", " << rect.width << " x " << rect.height;
+    EXPECT_GT(rect.width, 0);
+    EXPECT_GT(rect.height, 0);
+    // A later pass of the loop: GDK has taken the size by then.
+    frame->Show();
+    EXPECT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+    EXPECT_EQ(complaints.Text(), "");
   }
 }
 

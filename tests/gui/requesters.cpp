@@ -1277,3 +1277,84 @@ TEST_F(Requesters, RequestCommandArgumentErrors) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- texts past a screen
+
+extern "C" {
+int gtk_widget_get_mapped(void *widget);
+int gtk_widget_get_allocated_width(void *widget);
+int gtk_widget_get_allocated_height(void *widget);
+}
+
+// A word longer than a line is broken, and a text longer than the rows is
+// cut after them with a line holding an ellipsis; a text that fits stays as
+// it is.
+TEST(RequesterTexts, BrokenIntoLinesAndCutAfterTheRows) {
+  const wxString more = wxString::FromUTF8("\xe2\x80\xa6");
+  struct Case {
+    const char *Name;
+    wxString Text, Expected;
+  } cases[] = {
+      {"fits", "two\nwords\nfit", "two\nwords\nfit"},
+      {"a long word", "abcdefghijklm", "abcdef\nghijkl\nm"},
+      {"a long word after a short one", "ab cdefghij", "ab cdefgh\nij"},
+      {"too many lines", "a\nb\nc\nd\ne\nf", "a\nb\nc\nd\n" + more},
+      {"a word of many lines", wxString('W', 100), "WWWWWW\nWWWWWW\nWWWWWW\nWWWWWW\n" + more},
+      {"lines GTK wraps count", "aa bb cc dd ee ff gg hh ii jj", "aa bb cc dd ee ff gg hh\n" + more},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(TextWithinLines(c.Text, 6, 4), c.Expected);
+  }
+}
+
+// A requester's body of a 1 MB word, or of 100,000 lines, is shown within the
+// screen: the message box was wider and taller than X takes ("Native Windows
+// wider or taller than 32767 pixels") and took seconds to end.
+TEST_F(Requesters, ABodyPastTheScreenIsShownWithinIt) {
+  const wxSize screen = wxGetDisplaySize();
+  std::string lines;
+  for (int i = 0; i < 100000; i++) lines += "line\n";
+  const std::string word(1 << 20, 'W');
+  struct Case {
+    const char *Name;
+    std::function<void(const char *body)> Call;
+  } cases[] = {
+      {"message box", [](const char *body) { int r; SystemRequest(nullptr, "t", body, 2, &r, nullptr); }},
+      {"custom labels",
+       [](const char *body) {
+         int r;
+         CvTag tags[] = {{2, (intptr_t)"A|B"}, {0, 0}};
+         SystemRequest(nullptr, "t", body, 0x10, &r, tags);
+       }},
+      {"string", [](const char *body) { char *r = nullptr; StringRequest(nullptr, "t", body, 0, &r, nullptr); free(r); }},
+      {"list", [](const char *body) { int r; ListRequest(nullptr, "t", body, "a\0b\0", 0, &r, nullptr); }},
+  };
+  for (const Case &c : cases) {
+    for (const std::string *body : std::vector<const std::string *>{&word, &lines}) {
+      SCOPED_TRACE(std::string(c.Name) + (body == &word ? ", one word" : ", many lines"));
+      Complaints complaints;
+      wxSize shown;
+      hook->Answer = [&](wxDialog *d) -> int {
+        wxTimer *poll = new wxTimer;
+        int ticks = 0;
+        poll->Bind(wxEVT_TIMER, [=, &shown](wxTimerEvent &) mutable {
+          void *widget = d->GetHandle();
+          if (!gtk_widget_get_mapped(widget) && ++ticks < 6000) return;
+          shown = wxSize(gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+          poll->Stop();
+          if (dynamic_cast<wxMessageDialog *>(d)) NativeResponse(d, GTK_CANCEL);
+          else d->EndModal(wxID_CANCEL);
+          d->CallAfter([poll] { delete poll; });
+        });
+        poll->Start(10);
+        return wxID_NONE;
+      };
+      c.Call(body->c_str());
+      EXPECT_GT(shown.x, 0) << "the dialog was never shown";
+      EXPECT_LE(shown.x, screen.x);
+      EXPECT_LE(shown.y, screen.y);
+      EXPECT_TRUE(complaints.Messages.empty()) << complaints.Messages.front();
+    }
+  }
+}

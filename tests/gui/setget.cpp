@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/gdicmn.h>
 #include <wx/notebook.h>
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
@@ -310,6 +312,89 @@ TEST_F(SetGet, APageViewGetsTheRoomItsTabsNeed) {
         << GtkAllocated(nb).y;
     Run("zoad.Set('pv', 'Active', 'Last')");
     EXPECT_TRUE(WaitFor([&] { return nb->GetSelection() == 1; }));
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
+}
+
+// A page title set after the page view was made gets the room it needs, as
+// the same title in the definition does: the book kept its old room, and GTK
+// complained at every layout ("size >= 0" in GtkNotebook). A title wider
+// than a screen is cut and ends in an ellipsis: 70,000 characters
+// made the window wider than X takes ("Native Windows wider or taller than
+// 32767 pixels"), and with a tall window X refused it and the program ended.
+TEST_F(SetGet, APageTitleGetsItsRoomAndNeverPassesAScreen) {
+  const wxSize screen = wxGetDisplaySize();
+  struct Case {
+    const char *Name;
+    std::string Title;  // a Lua expression
+    bool InDefinition, Cut;
+  };
+  const Case cases[] = {
+      {"60 characters set", "string.rep('w', 60)", false, false},
+      {"70,000 characters set", "string.rep('w', 70000)", false, true},
+      {"70,000 characters in the definition", "string.rep('w', 70000)", true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    Run("local t = " + c.Title + "\n"
+        "zoad.CreateApp([[<application id=\"app\"><window id=\"main\" left=\"0\" top=\"0\" width=\"600\" "
+        "height=\"400\"><vgroup><pageview id=\"pv\"><vgroup title=\"P1\"><button>p</button></vgroup>"
+        "<vgroup id=\"pg2\" title=\"]] .. (" + (c.InDefinition ? "t" : "'P2'") + ") .. [[\"><button>q</button>"
+        "</vgroup></pageview></vgroup></window></application>]])");
+    wxNotebook *nb = Widget<wxNotebook>("pv");
+    ASSERT_NE(nb, nullptr);
+    wxWindow *top = wxGetTopLevelParent(nb);
+    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)nb->m_widget) != 0; }));
+    if (!c.InDefinition) Run("zoad.Set('pg2', 'Title', " + c.Title + ")");
+    const int longest = c.Cut ? 70000 : 60;
+    EXPECT_TRUE(Await([&] {
+      wxSize least = GtkLeast(nb), given = GtkAllocated(nb);
+      return nb->GetPageText(1).length() > 10 && given.x >= least.x && given.y >= least.y;
+    })) << "least " << GtkLeast(nb).x << "x" << GtkLeast(nb).y << ", given " << GtkAllocated(nb).x << "x"
+        << GtkAllocated(nb).y;
+    const wxString title = nb->GetPageText(1);
+    EXPECT_EQ(title.length() < (size_t)longest, c.Cut) << title.length();
+    EXPECT_TRUE(title.StartsWith("www"));
+    if (c.Cut) EXPECT_TRUE(title.EndsWith(wxString::FromUTF8("\xe2\x80\xa6")));
+    const wxSize extent = nb->GetTextExtent(title);
+    EXPECT_LE(extent.x, screen.x);
+    EXPECT_LE(extent.y, screen.y);
+    EXPECT_LE(top->GetSize().x, 2 * screen.x);
+    EXPECT_LE(top->GetSize().y, 2 * screen.y);
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
+}
+
+// A scroll canvas whose virtual size is near 2^31 asks GTK for no reversed
+// range: wx counted its steps past the int range into a negative number
+// ("gtk_range_set_range: 'min <= max'") whenever a step was wider than a
+// pixel.
+TEST_F(SetGet, AHugeVirtualSizeGivesGtkNoReversedRange) {
+  struct Case {
+    const char *Name, *Attrs, *Then;
+  } cases[] = {
+      {"in the definition", "virtwidth=\"2147483647\" virtheight=\"2147483000\" stepsize=\"7\"", ""},
+      {"set after the step", "virtwidth=\"300\" virtheight=\"300\" stepsize=\"100\"",
+       "zoad.Set('c', 'VirtWidth', 2147483647) zoad.Set('c', 'VirtHeight', 2147483600)"},
+      {"a step of 2^31 - 1", "virtwidth=\"2147483647\" virtheight=\"50000\"",
+       "zoad.Set('c', 'StepSize', 2147483647)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    ScriptTest::Create(std::string("<application id=\"app\"><window id=\"main\" width=\"300\" height=\"200\">"
+                                   "<vgroup><scrollcanvas id=\"c\" ") + c.Attrs + "/></vgroup></window></application>");
+    wxWindow *canvas = Widget<wxWindow>("c");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)canvas->m_widget) != 0; }));
+    Run(c.Then);
+    bool past = false;
+    wxTheApp->CallAfter([&] { past = true; });
+    EXPECT_TRUE(Await([&] { return past; }));
+    EXPECT_GT(std::stod(Eval("zoad.Get('c', 'VirtWidth')")), 2147000000.0);
     EXPECT_EQ(complaints.Text(), "");
     Run("zoad.FreeApp()");
   }

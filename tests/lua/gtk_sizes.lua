@@ -1,0 +1,81 @@
+-- Sizes GTK takes: a change that needs more room than a widget has gets it,
+-- and GTK says nothing. Each case runs in a program of its own, whose
+-- standard error must hold no GTK complaint: a sortable icon column made 5
+-- pixels wide (its header button got less than its frame: "Negative content
+-- width", at every layout). The program ends once a canvas scrolled after
+-- the change (and after the change is seen, where a case says how) has
+-- been painted three times: GTK has laid the window out after the change
+-- by then.
+local build = assert(os.getenv("VELKARA_BUILD"), "VELKARA_BUILD is not set")
+local emulator = os.getenv("VELKARA_EMULATOR") or ""
+
+local program = [[
+corvantis.require("velkara")
+corvantis.brush(1, 4, 4, 0xff00ff00)
+local paints = 0
+corvantis.handler("Velkara", function(msg) if msg.attribute == "Paint" then paints = paints + 1 end end)
+zoad.CreateApp([=[<application><window id="w" left="0" top="0" width="600" height="400"><vgroup>
+%s
+<scrollcanvas id="probe" notify="Paint" virtwidth="4000" virtheight="4000" autoscale="false"/>
+</vgroup></window></application>]=])
+local step, seen, scrolled, before = 0, 0, 0, nil
+local function ready() %s end
+local start = os.time()
+corvantis.timer(10, function()
+  if os.time() - start > 60 then print("not laid out again within 60 s") corvantis.quit(2) end
+  if paints == seen then return end
+  seen = paints
+  if step == 0 then
+    %s
+  elseif step == 1 and not ready() then
+    return
+  elseif step >= 4 then
+    corvantis.quit(0)
+    return
+  end
+  step = step + 1
+  scrolled = scrolled + 10
+  zoad.DoMethod("probe", "Scroll", scrolled, scrolled)
+end, true)
+assert(corvantis.wait() == 0, "the program did not end as meant")
+]]
+
+local cases = {
+  {"a data view list at FontSize 60",
+   [[<hgroup><listview id="v" forcemode="dataview"><column title="A"><item>a</item></column></listview><button>b</button></hgroup>]],
+   [[before = zoad.Get("v", "Height") zoad.Set("v", "FontSize", 60)]], [[return zoad.Get("v", "Height") > before]]},
+  {"a data view tree at FontSize 60",
+   [[<hgroup><treeview id="v"><column title="A"/><node name="r"><leaf><item>x</item></leaf></node></treeview><button>b</button></hgroup>]],
+   [[before = zoad.Get("v", "Height") zoad.Set("v", "FontSize", 60)]], [[return zoad.Get("v", "Height") > before]]},
+  {"an editable sortable icon column set to Width 5",
+   [[<listview id="l"><column id="c0" title="Name" icon="true" sortable="true" editable="true"><item icon="1">b</item></column><column title="Size" sortable="true"><item>2</item></column></listview>]],
+   [[zoad.Set("c0", "Width", 5)]]},
+  {"an icon column made 3 wide",
+   [[<listview id="l"><column title="Name" icon="true" sortable="true" width="3"><item icon="1">b</item></column></listview>]],
+   [[]]},
+}
+
+local dir = os.tmpname()
+os.remove(dir)
+assert(os.execute("mkdir " .. dir) == 0)
+local failures = {}
+for _, case in ipairs(cases) do
+  local name, body, change = case[1], case[2], case[3]
+  local f = assert(io.open(dir .. "/case.lua", "w"))
+  f:write(string.format(program, body, case[4] or "return true", change))
+  f:close()
+  local rc = os.execute(string.format("%s '%s/corvantis' %s/case.lua >%s/out 2>%s/err", emulator, build, dir, dir, dir))
+  local e = assert(io.open(dir .. "/err"))
+  local err = e:read("*a")
+  e:close()
+  local complaints = {}
+  for line in err:gmatch("[^\n]+") do
+    if line:find("CRITICAL") or line:find("WARNING") then complaints[#complaints + 1] = line end
+  end
+  if rc ~= 0 then failures[#failures + 1] = name .. ": the program ended with " .. tostring(rc) .. "\n" .. err end
+  if #complaints > 0 then
+    failures[#failures + 1] = name .. ": " .. #complaints .. " complaints, the first: " .. complaints[1]
+  end
+end
+os.execute("rm -rf " .. dir)
+assert(#failures == 0, table.concat(failures, "\n"))
