@@ -346,10 +346,10 @@ TEST_F(SetGet, APageTitleGetsItsRoomAndNeverPassesAScreen) {
     wxNotebook *nb = Widget<wxNotebook>("pv");
     ASSERT_NE(nb, nullptr);
     wxWindow *top = wxGetTopLevelParent(nb);
-    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)nb->m_widget) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped((_GtkWidget *)nb->m_widget) != 0; }));
     if (!c.InDefinition) Run("zoad.Set('pg2', 'Title', " + c.Title + ")");
     const int longest = c.Cut ? 70000 : 60;
-    EXPECT_TRUE(Await([&] {
+    EXPECT_TRUE(WaitFor([&] {
       wxSize least = GtkLeast(nb), given = GtkAllocated(nb);
       return nb->GetPageText(1).length() > 10 && given.x >= least.x && given.y >= least.y;
     })) << "least " << GtkLeast(nb).x << "x" << GtkLeast(nb).y << ", given " << GtkAllocated(nb).x << "x"
@@ -389,11 +389,11 @@ TEST_F(SetGet, AHugeVirtualSizeGivesGtkNoReversedRange) {
                                    "<vgroup><scrollcanvas id=\"c\" ") + c.Attrs + "/></vgroup></window></application>");
     wxWindow *canvas = Widget<wxWindow>("c");
     ASSERT_NE(canvas, nullptr);
-    ASSERT_TRUE(Await([&] { return gtk_widget_get_mapped((_GtkWidget *)canvas->m_widget) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped((_GtkWidget *)canvas->m_widget) != 0; }));
     Run(c.Then);
     bool past = false;
     wxTheApp->CallAfter([&] { past = true; });
-    EXPECT_TRUE(Await([&] { return past; }));
+    EXPECT_TRUE(WaitFor([&] { return past; }));
     EXPECT_GT(std::stod(Eval("zoad.Get('c', 'VirtWidth')")), 2147000000.0);
     EXPECT_EQ(complaints.Text(), "");
     Run("zoad.FreeApp()");
