@@ -112,10 +112,9 @@ T *As(const wxObject *o) {
 
 struct Getter {
   wxObject *Widget;
-  ZoadObject *Record;
-  bool RecordKnown;
-  wxWindow *Window;  // the widget as a window; NULL for menus and items
-  uint32_t Kinds;    // the widget's kinds (KindsOf its class)
+  ZoadObject *Record;  // as the core handed it over
+  wxWindow *Window;    // the widget as a window; NULL for menus and items
+  uint32_t Kinds;      // the widget's kinds (KindsOf its class)
 
   // The widget as a T when its class is T or derived from it, else NULL.
   template <class T>
@@ -123,14 +122,7 @@ struct Getter {
     return (Kinds & KindBit<T>::Bit) ? static_cast<T *>(Widget) : nullptr;
   }
 
-  ZoadObject *Rec() {
-    if (!RecordKnown) {
-      Record = FindObjectByWidget(Widget);
-      RecordKnown = true;
-    }
-    return Record;
-  }
-  TagPair *CreationTags() { return Rec() ? Rec()->CreationTags : nullptr; }
+  TagPair *CreationTags() const { return Record ? Record->CreationTags : nullptr; }
   intptr_t Store(const wxString &text, int mnemonic = 0) {
     return (intptr_t)StoreHostString(Widget, text, mnemonic);
   }
@@ -200,7 +192,7 @@ bool ReadWindow(Getter &g, wxTopLevelWindow *w, uint32_t tag, intptr_t *out) {
 
 bool ReadCommon(Getter &g, uint32_t tag, intptr_t *out) {
   if (tag == TAG_Hide) {
-    *out = g.Rec() ? g.Rec()->Visible : 1;
+    *out = g.Record ? g.Record->Visible : 1;
     return true;
   }
   wxWindow *w = g.Window;
@@ -272,7 +264,7 @@ intptr_t ReadMenu(Getter &g, wxMenu *menu, uint32_t tag) {
 bool ReadGroup(Getter &g, uint32_t tag, intptr_t *out) {
   switch (tag) {
     case TAG_Group_Title: {
-      ZoadObject *rec = g.Rec();
+      ZoadObject *rec = g.Record;
       ZoadObject *parent = rec ? rec->Parent : nullptr;
       wxBookCtrlBase *book =
           parent ? As<wxBookCtrlBase>((wxObject *)parent->BackendObject) : nullptr;
@@ -503,7 +495,7 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
   }
   if ((tag & 0xffff0000u) == TEXTEDITOR_TAG_BASE)
     if (wxTextCtrl *text = g.Is<wxTextCtrl>())
-      if (g.Rec() && g.Rec()->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
+      if (g.Record && g.Record->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
   if (ReadCommon(g, tag, &value)) return value;
   if (ReadGroup(g, tag, &value)) return value;
   if (ReadTexts(g, tag, &value)) return value;
@@ -513,14 +505,14 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
 
 }  // namespace
 
-int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
+int GetWidgetAttr(ZoadObject *record, uint32_t tag, void *widget, intptr_t *out) {
   if (!out) return 0;
   *out = 0;
   if (!widget) return 0;
-  Getter g{(wxObject *)widget, nullptr, false, nullptr, 0};
+  Getter g{(wxObject *)widget, record, nullptr, 0};
   // A status bar item's handle is its own record, not a wx object; and the
   // classes realised inside their parent's control have no wx object either.
-  if (ZoadObject *rec = g.Rec()) {
+  if (ZoadObject *rec = g.Record) {
     if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
       const char *text = nullptr;
       if (tag == TAG_StatusbarItem_Text && GetStatusbarItemText(rec, &text) == 0)

@@ -52,22 +52,14 @@ namespace {
 enum { DefaultMargin = 8 };
 enum { ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
 
-// One call of the setter: the widget, its list and (looked up once, when
-// first needed) its object record.
+// One call of the setter: the widget, its list and its object record (as
+// the core handed them over).
 struct Setter {
   wxObject *Widget;
   TagPair *Tags;
   ZoadObject *Record;
-  bool RecordKnown;
 
-  ZoadObject *Rec() {
-    if (!RecordKnown) {
-      Record = FindObjectByWidget(Widget);
-      RecordKnown = true;
-    }
-    return Record;
-  }
-  TagPair *CreationTags() { return Rec() ? Rec()->CreationTags : nullptr; }
+  TagPair *CreationTags() const { return Record ? Record->CreationTags : nullptr; }
   bool Quiet() const { return GetTagValue(TAG_NoNotify, Tags, 0) != 0; }
   void Fire(uint32_t tag) { FireNotify(Widget, tag, Tags); }
 };
@@ -92,8 +84,7 @@ wxString Text(intptr_t data) { return HostStringToWx((const char *)data); }
 
 // Puts the root group R into the window's root panel, with the window's
 // margin around it, and sizes the window to it.
-void InstallRootObject(wxTopLevelWindow *window, wxObject *r) {
-  ZoadObject *record = FindObjectByWidget(window);
+void InstallRootObject(ZoadObject *record, wxTopLevelWindow *window, wxObject *r) {
   ZoadObject *root = FindObjectByWidget(r);
   if (!record || !r) return;
   wxWindow *panel = (wxWindow *)record->ContainerWindow;
@@ -178,10 +169,9 @@ bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t d
       window->SetTitle(Text(data));
       return true;
     case TAG_RootObject:
-      InstallRootObject(window, (wxObject *)data);
+      InstallRootObject(s.Record, window, (wxObject *)data);
       return true;
     default:
-      (void)s;
       return false;
   }
 }
@@ -234,7 +224,7 @@ bool HoldsItem(wxSizer *holder, wxSizerItem *item) {
 }
 
 void SetVisibility(Setter &s, bool show) {
-  if (ZoadObject *rec = s.Rec()) rec->Visible = show;
+  if (ZoadObject *rec = s.Record) rec->Visible = show;
   wxSizer *holder = nullptr, *relayout = nullptr;
   wxSizerItem *item = nullptr;
   wxObject *widget = s.Widget;
@@ -268,9 +258,9 @@ void SetVisibility(Setter &s, bool show) {
       if (!ownerWindow) ownerWindow = (wxWindow *)owner->ContainerWindow;
     }
     wxWindow *top = TopOf(ownerWindow);
-    if (top && s.Rec()) {
+    if (top && s.Record) {
       wxSizer *root = RootSizerOf(top);
-      item = FindSizerItemOfObject(root, s.Rec(), 1, nullptr, &holder);
+      item = FindSizerItemOfObject(root, s.Record, 1, nullptr, &holder);
       if (item) relayout = root;
     }
     if (relayout) SaveTopLevelSize(relayout);
@@ -288,7 +278,7 @@ void SetVisibility(Setter &s, bool show) {
 
 void SetFontAttr(Setter &s, wxWindow *window, uint32_t tag, intptr_t data) {
   int base = window->GetFont().GetPointSize();
-  if (ZoadObject *rec = s.Rec()) {
+  if (ZoadObject *rec = s.Record) {
     TagPair *pair = FindOrAddObjectTag(TAG_BaseFontSize, rec, 0);
     if (pair) {
       if (pair->Data == 0) pair->Data = base;
@@ -342,7 +332,7 @@ void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
   // where the object tree would place them.
   int position = MenuBarPosition(menu);
   if (position < 0) return;
-  ZoadObject *rec = s.Rec();
+  ZoadObject *rec = s.Record;
   wxString label = HostLabelToWx((const char *)data, rec ? rec->CreationTags : nullptr);
   menu->GetMenuBar()->SetMenuLabel((size_t)position, label.empty() ? wxString(" ") : label);
 }
@@ -351,7 +341,7 @@ void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
 
 // The index of page among the pages of its group's book, -1 when none.
 int PageIndex(Setter &s, wxBookCtrlBase **bookOut) {
-  ZoadObject *rec = s.Rec();
+  ZoadObject *rec = s.Record;
   ZoadObject *parent = rec ? rec->Parent : nullptr;
   wxBookCtrlBase *book =
       parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxBookCtrlBase) : nullptr;
@@ -378,7 +368,7 @@ bool SetGroupAttr(Setter &s, uint32_t tag, intptr_t data) {
       if (data) {
         wxBitmap *bitmap = (wxBitmap *)data;
         ListCalls.GetImageIndex(nullptr, nullptr, book, bitmap, &image, nullptr,
-                                s.Rec() ? s.Rec()->IconNumber : -1);
+                                s.Record ? s.Record->IconNumber : -1);
       }
       book->SetPageImage((size_t)index, image);
       return true;
@@ -441,14 +431,14 @@ void SetTextStyle(Setter &s, wxTextCtrl *text, uint32_t tag, intptr_t data) {
     case TAG_Underline: message[3] = TEXTSTYLE_UNDERLINE; break;
     default: message[3] = TEXTSTYLE_COLOR; break;
   }
-  SuppressChanges quiet(s.Rec(), from == to);
+  SuppressChanges quiet(s.Record, from == to);
   ApplyTextStyle(text, message, from == to);
 }
 
 bool SetTexteditorAttr(Setter &s, wxTextCtrl *text, uint32_t tag, intptr_t data) {
   switch (tag) {
     case TAG_Texteditor_Text: {
-      SuppressChanges quiet(s.Rec());
+      SuppressChanges quiet(s.Record);
       SetStyledText(text, (const char *)data,
                     (int)GetTagValue(TAG_Texteditor_Styled, s.CreationTags(), 0), 0);
       return true;
@@ -509,7 +499,7 @@ void SetLabelText(Setter &s, intptr_t data) {
   wxObject *o = s.Widget;
   if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) {
     link->SetLabel(Text(data));
-    if (ZoadObject *rec = s.Rec())
+    if (ZoadObject *rec = s.Record)
       if (TagPair *pair = FindOrAddObjectTag(TAG_HyperlinkLabelSet, rec, 1)) pair->Data = 1;
   } else if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) {
     label->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
@@ -557,7 +547,7 @@ void SetChoiceActive(Setter &s, wxComboBox *choice, intptr_t value) {
 // handler drops events at that level as repeats, and the message's
 // trigger value is read from it.
 void NoteSliderLevel(Setter &s, wxSlider *slider) {
-  ZoadObject *rec = s.Rec();
+  ZoadObject *rec = s.Record;
   if (!rec) return;
   for (NotifyRecord *r = rec->Notifications; r; r = r->Next)
     if (r->Row && r->Row->Tag == TAG_Slider_Level) r->LastValue = slider->GetValue();
@@ -677,7 +667,7 @@ void SetImageBrush(Setter &s, wxStaticBitmap *image, intptr_t number) {
 
 void SetDropTarget(Setter &s, wxWindow *window, intptr_t data) {
   if (!window) return;
-  if (data == 1) window->SetDropTarget(new MyFileDropTarget(s.Rec(), nullptr));
+  if (data == 1) window->SetDropTarget(new MyFileDropTarget(s.Record, nullptr));
   else if (data == 0) window->SetDropTarget(nullptr);
 }
 
@@ -744,7 +734,7 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   if (SetCommonAttr(s, tag, data)) return;
   if (SetGroupAttr(s, tag, data)) return;
   if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
-    if (s.Rec() && s.Rec()->ClassIndex == ClassTexteditor && SetTexteditorAttr(s, text, tag, data))
+    if (s.Record && s.Record->ClassIndex == ClassTexteditor && SetTexteditorAttr(s, text, tag, data))
       return;
   if (wxSlider *slider = wxDynamicCast(o, wxSlider)) {
     SetSliderAttr(s, slider, tag, data);
@@ -866,12 +856,12 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
 
 }  // namespace
 
-void SetWidgetAttrs(void *widget, TagPair *tags) {
+void SetWidgetAttrs(ZoadObject *record, void *widget, TagPair *tags) {
   if (!widget) return;
-  Setter s{(wxObject *)widget, tags, nullptr, false};
+  Setter s{(wxObject *)widget, tags, record};
   // A status bar item's handle is its own record, not a wx object; the other
   // classes realised inside their parent's control have no wx object either.
-  if (ZoadObject *rec = s.Rec()) {
+  if (ZoadObject *rec = s.Record) {
     if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
       TagPair *cursor = tags;
       while (TagPair *p = NextTag(&cursor))

@@ -51,13 +51,11 @@ bool IsUnavailableMethod(uint32_t id) {
 
 // ---------------------------------------------------------------- groups
 
-// The sizer that holds a group's members, and the group's record: the
-// record's own sizer when the group was wrapped in a panel or frame, else
-// the target when it is a sizer.
-wxSizer *MemberSizerOf(wxObject *target, ZoadObject **group) {
-  *group = FindObjectByWidget(target);
-  if (*group && (*group)->InnerSizer) {
-    wxSizer *inner = KindCast<wxSizer>((wxObject *)(*group)->InnerSizer);
+// The sizer that holds a group's members: the record's own sizer when the
+// group was wrapped in a panel or frame, else the target when it is a sizer.
+wxSizer *MemberSizerOf(wxObject *target, ZoadObject *group) {
+  if (group && group->InnerSizer) {
+    wxSizer *inner = KindCast<wxSizer>((wxObject *)group->InnerSizer);
     if (inner) return inner;
   }
   return KindCast<wxSizer>(target);
@@ -215,10 +213,9 @@ void RemoveMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int *erro
 
 }  // namespace
 
-intptr_t GroupMethod(wxObject *target, const intptr_t *message, int *error) {
+intptr_t GroupMethod(ZoadObject *group, wxObject *target, const intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
-  ZoadObject *group = nullptr;
-  wxSizer *sizer = MemberSizerOf(target, &group);
+  wxSizer *sizer = MemberSizerOf(target, group);
   if (!sizer || !group) return 0;
   wxObject *member = (wxObject *)message[1];
   switch (id) {
@@ -423,7 +420,7 @@ intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error) {
 
 // ---------------------------------------------------------------- dispatcher
 
-intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
+intptr_t DoWidgetMethod(ZoadObject *record, void *target, intptr_t *message, int *error) {
   if (error) *error = 0;
   if (!target || !message) return 0;
   wxObject *object = (wxObject *)target;
@@ -447,12 +444,12 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
     case MID_InitChange:
     case MID_ExitChange:
     case MID_ExitChangeRelayout:
-      return GroupMethod(object, message, error);
+      return GroupMethod(record, object, message, error);
     case MID_Insert:
     case MID_Prepend:
       if (KindCast<wxMenu>(object) || KindCast<wxMenuItem>(object) || KindCast<wxMenuBar>(object))
         return MenuMethod(object, message, error);
-      return GroupMethod(object, message, error);
+      return GroupMethod(record, object, message, error);
     case MID_MenuAppend:
     case MID_MenuRemove:
       return MenuMethod(object, message, error);
