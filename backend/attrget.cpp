@@ -33,6 +33,7 @@
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
+#include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
 
@@ -521,8 +522,8 @@ int GetWidgetAttr(ZoadObject *record, uint32_t tag, void *widget, intptr_t *out)
     }
     if ((void *)rec == widget || !OwnsWxObject(rec)) return 0;
   }
-  if (ListCalls.ListGetAttr(widget, tag, out)) return 0;
-  if (ListCalls.TreeGetAttr(widget, tag, out)) return 0;
+  if (auto get = HandlersOf(record).Get)
+    if (get(record, widget, tag, out)) return 0;
   g.Kinds = KindsOf(g.Widget->GetClassInfo());
   g.Window = g.Is<wxWindow>();
   *out = ReadValue(g, tag);

@@ -39,6 +39,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
+#include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
@@ -707,8 +708,8 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
 
 void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   wxObject *o = s.Widget;
-  if (ListCalls.ListSetAttr(o, tag, data, s.Tags)) return;
-  if (ListCalls.TreeSetAttr(o, tag, data, s.Tags)) return;
+  if (auto set = HandlersOf(s.Record).Set)
+    if (set(s.Record, o, tag, data, s.Tags)) return;
   if (wxTopLevelWindow *window = wxDynamicCast(o, wxTopLevelWindow))
     if (SetWindowAttr(s, window, tag, data)) return;
   if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) {

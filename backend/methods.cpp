@@ -16,6 +16,7 @@
 #include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
+#include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
@@ -425,9 +426,10 @@ intptr_t DoWidgetMethod(ZoadObject *record, void *target, intptr_t *message, int
   if (!target || !message) return 0;
   wxObject *object = (wxObject *)target;
   uint32_t id = (uint32_t)message[0];
-  intptr_t listResult = 0;
-  if (ListCalls.ListMethod(target, message, &listResult)) return listResult;
-  if (ListCalls.TreeMethod(target, message, &listResult, error)) return listResult;
+  if (auto method = HandlersOf(record).Method) {
+    intptr_t result = 0;
+    if (method(record, target, message, &result, error)) return result;
+  }
   switch (id) {
     case MID_Notify:
       NotifyMessage(object, message, true);
