@@ -6,9 +6,10 @@
 // words shared by every colour result.
 //
 // A tag that no case handles, or that does not fit the widget's class,
-// reads 0. The list and tree attributes are read by the list and tree code
-// (lists/); status bar items and HTML views answer through their widgets'
-// own entries.
+// reads 0. The row of the record's class in the class table
+// (classdispatch.h) answers first: windows, dialogs, menus and the text
+// editor here, lists and trees in lists/. Status bar items and HTML views
+// answer through their widgets' own entries.
 #include <string.h>
 
 #include <wx/bookctrl.h>
@@ -54,11 +55,10 @@ uint32_t ColourResult[3];
 // per class and kept, so that a Get asks one question however many kinds it
 // tries.
 #define GETTER_KINDS(X)                                                                        \
-  X(wxWindow) X(wxTopLevelWindow) X(wxFindReplaceDialog) X(wxPickerBase) X(wxMyStaticBoxSizer) \
-  X(wxBookCtrlBase) X(wxFilePickerCtrl) X(wxDirPickerCtrl) X(wxFontPickerCtrl) X(wxComboBox)   \
-  X(wxTextCtrl) X(wxButton) X(wxToggleButton) X(wxCheckBox) X(wxHyperlinkCtrl)                 \
-  X(wxStaticText) X(wxRadioBox) X(wxSlider) X(wxGauge) X(wxMyScrollBar) X(wxSplitterWindow)    \
-  X(wxMyScrolledCanvas) X(wxColourPickerCtrl) X(wxMenuItem) X(wxMenu)
+  X(wxWindow) X(wxPickerBase) X(wxMyStaticBoxSizer) X(wxBookCtrlBase) X(wxFilePickerCtrl)      \
+  X(wxDirPickerCtrl) X(wxFontPickerCtrl) X(wxComboBox) X(wxTextCtrl) X(wxButton)               \
+  X(wxToggleButton) X(wxCheckBox) X(wxHyperlinkCtrl) X(wxStaticText) X(wxRadioBox) X(wxSlider) \
+  X(wxGauge) X(wxMyScrollBar) X(wxSplitterWindow) X(wxMyScrolledCanvas) X(wxColourPickerCtrl)
 
 enum {
 #define GETTER_KIND_INDEX(T) KindIndex_##T,
@@ -168,8 +168,6 @@ bool ReadFindDialog(Getter &g, wxFindReplaceDialog *dialog, uint32_t tag, intptr
 }
 
 bool ReadWindow(Getter &g, wxTopLevelWindow *w, uint32_t tag, intptr_t *out) {
-  if (wxFindReplaceDialog *dialog = g.Is<wxFindReplaceDialog>())
-    if (ReadFindDialog(g, dialog, tag, out)) return true;
   wxRect rect = w->GetRect();
   switch (tag) {
     case TAG_Window_Open: *out = w->IsShown(); return true;
@@ -475,14 +473,6 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
 intptr_t ReadValue(Getter &g, uint32_t tag) {
   intptr_t value = 0;
   wxObject *o = g.Widget;
-  // Menus and menu items are no windows: a window needs no probe for them.
-  if (g.Window) {
-    if (wxTopLevelWindow *w = g.Is<wxTopLevelWindow>())
-      if (ReadWindow(g, w, tag, &value)) return value;
-  } else {
-    if (wxMenuItem *item = g.Is<wxMenuItem>()) return ReadMenuItem(g, item, tag);
-    if (wxMenu *menu = g.Is<wxMenu>()) return ReadMenu(g, menu, tag);
-  }
   switch (tag) {
     case TAG_HTMLview_Title:
     case TAG_HTMLview_URL:
@@ -494,9 +484,6 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
     default:
       break;
   }
-  if ((tag & 0xffff0000u) == TEXTEDITOR_TAG_BASE)
-    if (wxTextCtrl *text = g.Is<wxTextCtrl>())
-      if (g.Record && g.Record->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
   if (ReadCommon(g, tag, &value)) return value;
   if (ReadGroup(g, tag, &value)) return value;
   if (ReadTexts(g, tag, &value)) return value;
@@ -505,6 +492,44 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- class rows
+
+// The Get entries of the backend's rows in the class table: the class
+// decides the widget's type, so the widget is taken as that type.
+
+int GetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  return ReadWindow(g, static_cast<wxTopLevelWindow *>(g.Widget), tag, out);
+}
+
+int GetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  wxFindReplaceDialog *dialog = static_cast<wxFindReplaceDialog *>(g.Widget);
+  return ReadFindDialog(g, dialog, tag, out) || ReadWindow(g, dialog, tag, out);
+}
+
+// A menu with items below it is a menu or, inside another menu, an item
+// with a submenu; a bar (and the rest) reads what every widget reads.
+int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  if (wxMenuItem *item = wxDynamicCast(g.Widget, wxMenuItem)) {
+    *out = ReadMenuItem(g, item, tag);
+    return 1;
+  }
+  if (wxMenu *menu = wxDynamicCast(g.Widget, wxMenu)) {
+    *out = ReadMenu(g, menu, tag);
+    return 1;
+  }
+  return 0;
+}
+
+int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  if ((tag & 0xffff0000u) != TEXTEDITOR_TAG_BASE) return 0;
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  *out = ReadTexteditor(g, static_cast<wxTextCtrl *>(g.Widget), tag);
+  return 1;
+}
 
 int GetWidgetAttr(ZoadObject *record, uint32_t tag, void *widget, intptr_t *out) {
   if (!out) return 0;

@@ -9,8 +9,11 @@
 // strings, objects as their backend wx objects, colours as three words with
 // the component in every byte.
 //
-// The list and tree attributes (Active, SortColumn, Quiet) go to the list
-// and tree code (lists/). Status bar items and HTML views go through their
+// Each tag goes first to the row of the record's class in the class table
+// (classdispatch.h): windows, dialogs, menus, the text editor, sliders,
+// scroll bars, splitters and scroll canvases here, lists and trees in
+// lists/; what the row passes on is what every widget takes, or one of the
+// controls' attributes. Status bar items and HTML views go through their
 // widgets' own entries.
 #include <limits.h>
 #include <string.h>
@@ -145,8 +148,6 @@ bool SetFindDialogAttr(wxFindReplaceDialog *dialog, uint32_t tag, intptr_t data)
 }
 
 bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t data) {
-  if (wxFindReplaceDialog *dialog = wxDynamicCast(window, wxFindReplaceDialog))
-    if (SetFindDialogAttr(dialog, tag, data)) return true;
   switch (tag) {
     case TAG_Window_Open:
       if (data == 1) {
@@ -706,20 +707,79 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
   }
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------- class rows
+
+// The Set entries of the backend's rows in the class table: the class
+// decides the widget's type, so the widget is taken as that type.
+
+int SetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                       TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetWindowAttr(s, static_cast<wxTopLevelWindow *>(s.Widget), tag, data);
+}
+
+int SetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags) {
+  wxFindReplaceDialog *dialog = static_cast<wxFindReplaceDialog *>((wxObject *)widget);
+  if (SetFindDialogAttr(dialog, tag, data)) return 1;
+  Setter s{(wxObject *)widget, tags, record};
+  return SetWindowAttr(s, dialog, tag, data);
+}
+
+// Menu bars, menus, items and accelerators: a menu with items below it is
+// a menu or, inside another menu, an item with a submenu; a bar (and the
+// rest) takes what every widget takes.
+int SetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  if (wxMenuItem *item = wxDynamicCast(s.Widget, wxMenuItem)) {
+    SetMenuItemAttr(s, item, tag, data);
+    return 1;
+  }
+  if (wxMenu *menu = wxDynamicCast(s.Widget, wxMenu)) {
+    if (tag == TAG_Menu_Title) SetMenuTitle(s, menu, data);
+    return 1;
+  }
+  return 0;
+}
+
+int SetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetTexteditorAttr(s, static_cast<wxTextCtrl *>(s.Widget), tag, data);
+}
+
+int SetSliderClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                       TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetSliderAttr(s, static_cast<wxSlider *>(s.Widget), tag, data);
+}
+
+int SetScrollbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                          TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetScrollBarAttr(s, static_cast<wxMyScrollBar *>(s.Widget), tag, data);
+}
+
+int SetSplitterClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t data, TagPair *) {
+  return SetSplitterAttr(static_cast<wxSplitterWindow *>((wxObject *)widget), tag, data);
+}
+
+int SetScrollcanvasClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t data, TagPair *) {
+  return SetCanvasAttr(static_cast<wxMyScrolledCanvas *>((wxObject *)widget), tag, data);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- dispatch
+
 void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   wxObject *o = s.Widget;
+  // The class's own attributes first; what it passes on is what every
+  // widget takes, or one of the controls' below.
   if (auto set = HandlersOf(s.Record).Set)
     if (set(s.Record, o, tag, data, s.Tags)) return;
-  if (wxTopLevelWindow *window = wxDynamicCast(o, wxTopLevelWindow))
-    if (SetWindowAttr(s, window, tag, data)) return;
-  if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) {
-    SetMenuItemAttr(s, item, tag, data);
-    return;
-  }
-  if (wxMenu *menu = wxDynamicCast(o, wxMenu)) {
-    if (tag == TAG_Menu_Title) SetMenuTitle(s, menu, data);
-    return;
-  }
   if (tag == TAG_Sleep) {
     if (ApplicationObject && ApplicationObject->BackendObject == (void *)o) {
       delete SleepDisabler;
@@ -734,25 +794,6 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   }
   if (SetCommonAttr(s, tag, data)) return;
   if (SetGroupAttr(s, tag, data)) return;
-  if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
-    if (s.Record && s.Record->ClassIndex == ClassTexteditor && SetTexteditorAttr(s, text, tag, data))
-      return;
-  if (wxSlider *slider = wxDynamicCast(o, wxSlider)) {
-    SetSliderAttr(s, slider, tag, data);
-    return;
-  }
-  if (wxMyScrollBar *bar = wxDynamicCast(o, wxMyScrollBar)) {
-    SetScrollBarAttr(s, bar, tag, data);
-    return;
-  }
-  if (wxSplitterWindow *splitter = wxDynamicCast(o, wxSplitterWindow)) {
-    SetSplitterAttr(splitter, tag, data);
-    return;
-  }
-  if (wxMyScrolledCanvas *canvas = wxDynamicCast(o, wxMyScrolledCanvas)) {
-    SetCanvasAttr(canvas, tag, data);
-    return;
-  }
   switch (tag) {
     case TAG_Contents:
     case TAG_HTMLview_URL:

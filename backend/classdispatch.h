@@ -45,3 +45,28 @@ inline const ClassHandlers &HandlersOf(const ZoadObject *record) {
              ? ClassDispatch[record->ClassIndex]
              : none;
 }
+
+// ---- the backend's own rows (attrset.cpp, attrget.cpp); classrows.cpp
+// puts them in the table.
+int SetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags);
+int SetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags);
+int SetSliderClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetScrollbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                          TagPair *tags);
+int SetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+int SetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                             TagPair *tags);
+int GetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+
+// Fills the backend's rows. Runs when the plug-in (or a program that links
+// the backend's objects) is loaded, before any of its code; again changes
+// nothing.
+void RegisterBackendClasses(void);
