@@ -7,8 +7,9 @@
 //
 // A tag that no case handles, or that does not fit the widget's class,
 // reads 0. The row of the record's class in the class table
-// (classdispatch.h) answers first: windows, dialogs, menus and the text
-// editor here, lists and trees in lists/. Status bar items and HTML views
+// (classdispatch.h) answers first: windows, dialogs, menus, the text
+// editor, sliders, scroll bars, splitters and scroll canvases here, lists
+// and trees in lists/. Status bar items and HTML views
 // answer through their widgets' own entries.
 #include <string.h>
 
@@ -57,8 +58,8 @@ uint32_t ColourResult[3];
 #define GETTER_KINDS(X)                                                                        \
   X(wxWindow) X(wxPickerBase) X(wxMyStaticBoxSizer) X(wxBookCtrlBase) X(wxFilePickerCtrl)      \
   X(wxDirPickerCtrl) X(wxFontPickerCtrl) X(wxComboBox) X(wxTextCtrl) X(wxButton)               \
-  X(wxToggleButton) X(wxCheckBox) X(wxHyperlinkCtrl) X(wxStaticText) X(wxRadioBox) X(wxSlider) \
-  X(wxGauge) X(wxMyScrollBar) X(wxSplitterWindow) X(wxMyScrolledCanvas) X(wxColourPickerCtrl)
+  X(wxToggleButton) X(wxCheckBox) X(wxHyperlinkCtrl) X(wxStaticText) X(wxRadioBox) X(wxGauge)  \
+  X(wxColourPickerCtrl)
 
 enum {
 #define GETTER_KIND_INDEX(T) KindIndex_##T,
@@ -405,56 +406,10 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Popup:
       *out = GetTagValue(TAG_Popup, g.CreationTags(), 0);
       return true;
-    case TAG_Slider_Level:
-    case TAG_Min:
-    case TAG_Slider_Max:
-    case TAG_Slider_StepSize:
-      if (wxSlider *s = g.Is<wxSlider>())
-        *out = tag == TAG_Slider_Level ? s->GetValue()
-               : tag == TAG_Min        ? s->GetMin()
-               : tag == TAG_Slider_Max ? s->GetMax()
-                                       : s->GetPageSize();
-      return true;
     case TAG_Progressbar_Level:
     case TAG_Progressbar_Max:
       if (wxGauge *gauge = g.Is<wxGauge>())
         *out = tag == TAG_Progressbar_Level ? gauge->GetValue() : gauge->GetRange();
-      return true;
-    case TAG_Scrollbar_Level:
-    case TAG_Scrollbar_StepSize:
-    case TAG_Range:
-    case TAG_Scrollbar_Visible:
-    case TAG_Scrollbar_Horiz:
-      if (wxMyScrollBar *bar = g.Is<wxMyScrollBar>()) {
-        switch (tag) {
-          case TAG_Scrollbar_Level:
-            *out = (intptr_t)bar->GetThumbPosition() * bar->GetStepSize();
-            break;
-          case TAG_Scrollbar_StepSize: *out = bar->GetStepSize(); break;
-          case TAG_Range: *out = bar->GetRange(); break;
-          case TAG_Scrollbar_Visible: *out = bar->GetVisibleEntries(); break;
-          default: *out = !(bar->GetWindowStyleFlag() & wxSB_VERTICAL); break;
-        }
-      }
-      return true;
-    case TAG_Splitter_Position:
-    case TAG_Gravity:
-    case TAG_MinPaneSize:
-      if (wxSplitterWindow *s = g.Is<wxSplitterWindow>())
-        *out = tag == TAG_Splitter_Position ? ScaleOut(s->GetSashPosition())
-               // Rounded: 0.58 * 100 is 57.999..., and the percent set must come back.
-               : tag == TAG_Gravity         ? (intptr_t)lround(s->GetSashGravity() * 100)
-                                            : ScaleOut(s->GetMinimumPaneSize());
-      return true;
-    case TAG_VirtWidth:
-    case TAG_VirtHeight:
-    case TAG_Scrollcanvas_StepSize:
-      if (wxMyScrolledCanvas *c = g.Is<wxMyScrolledCanvas>()) {
-        int x = 0, y = 0;
-        if (tag == TAG_Scrollcanvas_StepSize) c->GetScrollRateScaled(&x, &y);
-        else c->GetVirtualSizeScaled(&x, &y);
-        *out = tag == TAG_VirtHeight ? y : x;
-      }
       return true;
     case TAG_RGB:
       if (wxColourPickerCtrl *p = g.Is<wxColourPickerCtrl>()) {
@@ -522,6 +477,59 @@ int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *o
     return 1;
   }
   return 0;
+}
+
+int GetSliderClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxSlider *s = static_cast<wxSlider *>((wxObject *)widget);
+  switch (tag) {
+    case TAG_Slider_Level: *out = s->GetValue(); return 1;
+    case TAG_Min: *out = s->GetMin(); return 1;
+    case TAG_Slider_Max: *out = s->GetMax(); return 1;
+    case TAG_Slider_StepSize: *out = s->GetPageSize(); return 1;
+    default: return 0;
+  }
+}
+
+int GetScrollbarClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxMyScrollBar *bar = static_cast<wxMyScrollBar *>((wxObject *)widget);
+  switch (tag) {
+    case TAG_Scrollbar_Level:
+      *out = (intptr_t)bar->GetThumbPosition() * bar->GetStepSize();
+      return 1;
+    case TAG_Scrollbar_StepSize: *out = bar->GetStepSize(); return 1;
+    case TAG_Range: *out = bar->GetRange(); return 1;
+    case TAG_Scrollbar_Visible: *out = bar->GetVisibleEntries(); return 1;
+    case TAG_Scrollbar_Horiz: *out = !(bar->GetWindowStyleFlag() & wxSB_VERTICAL); return 1;
+    default: return 0;
+  }
+}
+
+int GetSplitterClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxSplitterWindow *s = static_cast<wxSplitterWindow *>((wxObject *)widget);
+  switch (tag) {
+    case TAG_Splitter_Position: *out = ScaleOut(s->GetSashPosition()); return 1;
+    // Rounded: 0.58 * 100 is 57.999..., and the percent set must come back.
+    case TAG_Gravity: *out = (intptr_t)lround(s->GetSashGravity() * 100); return 1;
+    case TAG_MinPaneSize: *out = ScaleOut(s->GetMinimumPaneSize()); return 1;
+    default: return 0;
+  }
+}
+
+int GetScrollcanvasClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxMyScrolledCanvas *c = static_cast<wxMyScrolledCanvas *>((wxObject *)widget);
+  int x = 0, y = 0;
+  switch (tag) {
+    case TAG_VirtWidth:
+    case TAG_VirtHeight:
+      c->GetVirtualSizeScaled(&x, &y);
+      *out = tag == TAG_VirtHeight ? y : x;
+      return 1;
+    case TAG_Scrollcanvas_StepSize:
+      c->GetScrollRateScaled(&x, &y);
+      *out = x;
+      return 1;
+    default: return 0;
+  }
 }
 
 int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {

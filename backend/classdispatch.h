@@ -64,6 +64,10 @@ int SetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, int
 int GetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetSliderClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetScrollbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 
 // Fills the backend's rows. Runs when the plug-in (or a program that links

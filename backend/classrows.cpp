@@ -16,12 +16,15 @@ void RegisterBackendClasses(void) {
   ClassDispatch[ClassAccelerator] = menu;
   ClassDispatch[ClassTexteditor] =
       ClassHandlers{SetTexteditorClassAttr, GetTexteditorClassAttr, nullptr, nullptr};
-  ClassDispatch[ClassSlider] = ClassHandlers{SetSliderClassAttr, nullptr, nullptr, nullptr};
-  ClassDispatch[ClassScrollbar] = ClassHandlers{SetScrollbarClassAttr, nullptr, nullptr, nullptr};
-  ClassDispatch[ClassVSplitter] = ClassHandlers{SetSplitterClassAttr, nullptr, nullptr, nullptr};
-  ClassDispatch[ClassHSplitter] = ClassHandlers{SetSplitterClassAttr, nullptr, nullptr, nullptr};
+  ClassDispatch[ClassSlider] =
+      ClassHandlers{SetSliderClassAttr, GetSliderClassAttr, nullptr, nullptr};
+  ClassDispatch[ClassScrollbar] =
+      ClassHandlers{SetScrollbarClassAttr, GetScrollbarClassAttr, nullptr, nullptr};
+  const ClassHandlers splitter = {SetSplitterClassAttr, GetSplitterClassAttr, nullptr, nullptr};
+  ClassDispatch[ClassVSplitter] = splitter;
+  ClassDispatch[ClassHSplitter] = splitter;
   ClassDispatch[ClassScrollcanvas] =
-      ClassHandlers{SetScrollcanvasClassAttr, nullptr, nullptr, nullptr};
+      ClassHandlers{SetScrollcanvasClassAttr, GetScrollcanvasClassAttr, nullptr, nullptr};
 }
 
 namespace {
