@@ -6,9 +6,11 @@
 // words shared by every colour result.
 //
 // A tag that no case handles, or that does not fit the widget's class,
-// reads 0. The list and tree attributes are read by the list and tree code
-// (lists/); status bar items and HTML views answer through their widgets'
-// own entries.
+// reads 0. The row of the record's class in the class table
+// (classdispatch.h) answers first: windows, dialogs, menus, the text
+// editor, sliders, scroll bars, splitters and scroll canvases here, lists
+// and trees in lists/. Status bar items and HTML views
+// answer through their widgets' own entries.
 #include <string.h>
 
 #include <wx/bookctrl.h>
@@ -33,6 +35,7 @@
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
+#include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
 
@@ -53,11 +56,10 @@ uint32_t ColourResult[3];
 // per class and kept, so that a Get asks one question however many kinds it
 // tries.
 #define GETTER_KINDS(X)                                                                        \
-  X(wxWindow) X(wxTopLevelWindow) X(wxFindReplaceDialog) X(wxPickerBase) X(wxMyStaticBoxSizer) \
-  X(wxBookCtrlBase) X(wxFilePickerCtrl) X(wxDirPickerCtrl) X(wxFontPickerCtrl) X(wxComboBox)   \
-  X(wxTextCtrl) X(wxButton) X(wxToggleButton) X(wxCheckBox) X(wxHyperlinkCtrl)                 \
-  X(wxStaticText) X(wxRadioBox) X(wxSlider) X(wxGauge) X(wxMyScrollBar) X(wxSplitterWindow)    \
-  X(wxMyScrolledCanvas) X(wxColourPickerCtrl) X(wxMenuItem) X(wxMenu)
+  X(wxWindow) X(wxPickerBase) X(wxMyStaticBoxSizer) X(wxBookCtrlBase) X(wxFilePickerCtrl)      \
+  X(wxDirPickerCtrl) X(wxFontPickerCtrl) X(wxComboBox) X(wxTextCtrl) X(wxButton)               \
+  X(wxToggleButton) X(wxCheckBox) X(wxHyperlinkCtrl) X(wxStaticText) X(wxRadioBox) X(wxGauge)  \
+  X(wxColourPickerCtrl)
 
 enum {
 #define GETTER_KIND_INDEX(T) KindIndex_##T,
@@ -112,10 +114,9 @@ T *As(const wxObject *o) {
 
 struct Getter {
   wxObject *Widget;
-  ZoadObject *Record;
-  bool RecordKnown;
-  wxWindow *Window;  // the widget as a window; NULL for menus and items
-  uint32_t Kinds;    // the widget's kinds (KindsOf its class)
+  ZoadObject *Record;  // as the core handed it over
+  wxWindow *Window;    // the widget as a window; NULL for menus and items
+  uint32_t Kinds;      // the widget's kinds (KindsOf its class)
 
   // The widget as a T when its class is T or derived from it, else NULL.
   template <class T>
@@ -123,14 +124,7 @@ struct Getter {
     return (Kinds & KindBit<T>::Bit) ? static_cast<T *>(Widget) : nullptr;
   }
 
-  ZoadObject *Rec() {
-    if (!RecordKnown) {
-      Record = FindObjectByWidget(Widget);
-      RecordKnown = true;
-    }
-    return Record;
-  }
-  TagPair *CreationTags() { return Rec() ? Rec()->CreationTags : nullptr; }
+  TagPair *CreationTags() const { return Record ? Record->CreationTags : nullptr; }
   intptr_t Store(const wxString &text, int mnemonic = 0) {
     return (intptr_t)StoreHostString(Widget, text, mnemonic);
   }
@@ -175,8 +169,6 @@ bool ReadFindDialog(Getter &g, wxFindReplaceDialog *dialog, uint32_t tag, intptr
 }
 
 bool ReadWindow(Getter &g, wxTopLevelWindow *w, uint32_t tag, intptr_t *out) {
-  if (wxFindReplaceDialog *dialog = g.Is<wxFindReplaceDialog>())
-    if (ReadFindDialog(g, dialog, tag, out)) return true;
   wxRect rect = w->GetRect();
   switch (tag) {
     case TAG_Window_Open: *out = w->IsShown(); return true;
@@ -200,7 +192,7 @@ bool ReadWindow(Getter &g, wxTopLevelWindow *w, uint32_t tag, intptr_t *out) {
 
 bool ReadCommon(Getter &g, uint32_t tag, intptr_t *out) {
   if (tag == TAG_Hide) {
-    *out = g.Rec() ? g.Rec()->Visible : 1;
+    *out = g.Record ? g.Record->Visible : 1;
     return true;
   }
   wxWindow *w = g.Window;
@@ -272,7 +264,7 @@ intptr_t ReadMenu(Getter &g, wxMenu *menu, uint32_t tag) {
 bool ReadGroup(Getter &g, uint32_t tag, intptr_t *out) {
   switch (tag) {
     case TAG_Group_Title: {
-      ZoadObject *rec = g.Rec();
+      ZoadObject *rec = g.Record;
       ZoadObject *parent = rec ? rec->Parent : nullptr;
       wxBookCtrlBase *book =
           parent ? As<wxBookCtrlBase>((wxObject *)parent->BackendObject) : nullptr;
@@ -414,56 +406,10 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
     case TAG_Popup:
       *out = GetTagValue(TAG_Popup, g.CreationTags(), 0);
       return true;
-    case TAG_Slider_Level:
-    case TAG_Min:
-    case TAG_Slider_Max:
-    case TAG_Slider_StepSize:
-      if (wxSlider *s = g.Is<wxSlider>())
-        *out = tag == TAG_Slider_Level ? s->GetValue()
-               : tag == TAG_Min        ? s->GetMin()
-               : tag == TAG_Slider_Max ? s->GetMax()
-                                       : s->GetPageSize();
-      return true;
     case TAG_Progressbar_Level:
     case TAG_Progressbar_Max:
       if (wxGauge *gauge = g.Is<wxGauge>())
         *out = tag == TAG_Progressbar_Level ? gauge->GetValue() : gauge->GetRange();
-      return true;
-    case TAG_Scrollbar_Level:
-    case TAG_Scrollbar_StepSize:
-    case TAG_Range:
-    case TAG_Scrollbar_Visible:
-    case TAG_Scrollbar_Horiz:
-      if (wxMyScrollBar *bar = g.Is<wxMyScrollBar>()) {
-        switch (tag) {
-          case TAG_Scrollbar_Level:
-            *out = (intptr_t)bar->GetThumbPosition() * bar->GetStepSize();
-            break;
-          case TAG_Scrollbar_StepSize: *out = bar->GetStepSize(); break;
-          case TAG_Range: *out = bar->GetRange(); break;
-          case TAG_Scrollbar_Visible: *out = bar->GetVisibleEntries(); break;
-          default: *out = !(bar->GetWindowStyleFlag() & wxSB_VERTICAL); break;
-        }
-      }
-      return true;
-    case TAG_Splitter_Position:
-    case TAG_Gravity:
-    case TAG_MinPaneSize:
-      if (wxSplitterWindow *s = g.Is<wxSplitterWindow>())
-        *out = tag == TAG_Splitter_Position ? ScaleOut(s->GetSashPosition())
-               // Rounded: 0.58 * 100 is 57.999..., and the percent set must come back.
-               : tag == TAG_Gravity         ? (intptr_t)lround(s->GetSashGravity() * 100)
-                                            : ScaleOut(s->GetMinimumPaneSize());
-      return true;
-    case TAG_VirtWidth:
-    case TAG_VirtHeight:
-    case TAG_Scrollcanvas_StepSize:
-      if (wxMyScrolledCanvas *c = g.Is<wxMyScrolledCanvas>()) {
-        int x = 0, y = 0;
-        if (tag == TAG_Scrollcanvas_StepSize) c->GetScrollRateScaled(&x, &y);
-        else c->GetVirtualSizeScaled(&x, &y);
-        *out = tag == TAG_VirtHeight ? y : x;
-      }
       return true;
     case TAG_RGB:
       if (wxColourPickerCtrl *p = g.Is<wxColourPickerCtrl>()) {
@@ -482,14 +428,6 @@ bool ReadControls(Getter &g, uint32_t tag, intptr_t *out) {
 intptr_t ReadValue(Getter &g, uint32_t tag) {
   intptr_t value = 0;
   wxObject *o = g.Widget;
-  // Menus and menu items are no windows: a window needs no probe for them.
-  if (g.Window) {
-    if (wxTopLevelWindow *w = g.Is<wxTopLevelWindow>())
-      if (ReadWindow(g, w, tag, &value)) return value;
-  } else {
-    if (wxMenuItem *item = g.Is<wxMenuItem>()) return ReadMenuItem(g, item, tag);
-    if (wxMenu *menu = g.Is<wxMenu>()) return ReadMenu(g, menu, tag);
-  }
   switch (tag) {
     case TAG_HTMLview_Title:
     case TAG_HTMLview_URL:
@@ -501,9 +439,6 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
     default:
       break;
   }
-  if ((tag & 0xffff0000u) == TEXTEDITOR_TAG_BASE)
-    if (wxTextCtrl *text = g.Is<wxTextCtrl>())
-      if (g.Rec() && g.Rec()->ClassIndex == ClassTexteditor) return ReadTexteditor(g, text, tag);
   if (ReadCommon(g, tag, &value)) return value;
   if (ReadGroup(g, tag, &value)) return value;
   if (ReadTexts(g, tag, &value)) return value;
@@ -513,14 +448,105 @@ intptr_t ReadValue(Getter &g, uint32_t tag) {
 
 }  // namespace
 
-int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
+// ---------------------------------------------------------------- class rows
+
+// The Get entries of the backend's rows in the class table: the class
+// decides the widget's type, so the widget is taken as that type.
+
+int GetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  return ReadWindow(g, static_cast<wxTopLevelWindow *>(g.Widget), tag, out);
+}
+
+int GetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  wxFindReplaceDialog *dialog = static_cast<wxFindReplaceDialog *>(g.Widget);
+  return ReadFindDialog(g, dialog, tag, out) || ReadWindow(g, dialog, tag, out);
+}
+
+// A menu with items below it is a menu or, inside another menu, an item
+// with a submenu; a bar (and the rest) reads what every widget reads.
+int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  if (wxMenuItem *item = wxDynamicCast(g.Widget, wxMenuItem)) {
+    *out = ReadMenuItem(g, item, tag);
+    return 1;
+  }
+  if (wxMenu *menu = wxDynamicCast(g.Widget, wxMenu)) {
+    *out = ReadMenu(g, menu, tag);
+    return 1;
+  }
+  return 0;
+}
+
+int GetSliderClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxSlider *s = static_cast<wxSlider *>((wxObject *)widget);
+  switch (tag) {
+    case TAG_Slider_Level: *out = s->GetValue(); return 1;
+    case TAG_Min: *out = s->GetMin(); return 1;
+    case TAG_Slider_Max: *out = s->GetMax(); return 1;
+    case TAG_Slider_StepSize: *out = s->GetPageSize(); return 1;
+    default: return 0;
+  }
+}
+
+int GetScrollbarClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxMyScrollBar *bar = static_cast<wxMyScrollBar *>((wxObject *)widget);
+  switch (tag) {
+    case TAG_Scrollbar_Level:
+      *out = (intptr_t)bar->GetThumbPosition() * bar->GetStepSize();
+      return 1;
+    case TAG_Scrollbar_StepSize: *out = bar->GetStepSize(); return 1;
+    case TAG_Range: *out = bar->GetRange(); return 1;
+    case TAG_Scrollbar_Visible: *out = bar->GetVisibleEntries(); return 1;
+    case TAG_Scrollbar_Horiz: *out = !(bar->GetWindowStyleFlag() & wxSB_VERTICAL); return 1;
+    default: return 0;
+  }
+}
+
+int GetSplitterClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxSplitterWindow *s = static_cast<wxSplitterWindow *>((wxObject *)widget);
+  switch (tag) {
+    case TAG_Splitter_Position: *out = ScaleOut(s->GetSashPosition()); return 1;
+    // Rounded: 0.58 * 100 is 57.999..., and the percent set must come back.
+    case TAG_Gravity: *out = (intptr_t)lround(s->GetSashGravity() * 100); return 1;
+    case TAG_MinPaneSize: *out = ScaleOut(s->GetMinimumPaneSize()); return 1;
+    default: return 0;
+  }
+}
+
+int GetScrollcanvasClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t *out) {
+  wxMyScrolledCanvas *c = static_cast<wxMyScrolledCanvas *>((wxObject *)widget);
+  int x = 0, y = 0;
+  switch (tag) {
+    case TAG_VirtWidth:
+    case TAG_VirtHeight:
+      c->GetVirtualSizeScaled(&x, &y);
+      *out = tag == TAG_VirtHeight ? y : x;
+      return 1;
+    case TAG_Scrollcanvas_StepSize:
+      c->GetScrollRateScaled(&x, &y);
+      *out = x;
+      return 1;
+    default: return 0;
+  }
+}
+
+int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out) {
+  if ((tag & 0xffff0000u) != TEXTEDITOR_TAG_BASE) return 0;
+  Getter g{(wxObject *)widget, record, nullptr, 0};
+  *out = ReadTexteditor(g, static_cast<wxTextCtrl *>(g.Widget), tag);
+  return 1;
+}
+
+int GetWidgetAttr(ZoadObject *record, uint32_t tag, void *widget, intptr_t *out) {
   if (!out) return 0;
   *out = 0;
   if (!widget) return 0;
-  Getter g{(wxObject *)widget, nullptr, false, nullptr, 0};
+  Getter g{(wxObject *)widget, record, nullptr, 0};
   // A status bar item's handle is its own record, not a wx object; and the
   // classes realised inside their parent's control have no wx object either.
-  if (ZoadObject *rec = g.Rec()) {
+  if (ZoadObject *rec = g.Record) {
     if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
       const char *text = nullptr;
       if (tag == TAG_StatusbarItem_Text && GetStatusbarItemText(rec, &text) == 0)
@@ -529,8 +555,8 @@ int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out) {
     }
     if ((void *)rec == widget || !OwnsWxObject(rec)) return 0;
   }
-  if (ListCalls.ListGetAttr(widget, tag, out)) return 0;
-  if (ListCalls.TreeGetAttr(widget, tag, out)) return 0;
+  if (auto get = HandlersOf(record).Get)
+    if (get(record, widget, tag, out)) return 0;
   g.Kinds = KindsOf(g.Widget->GetClassInfo());
   g.Window = g.Is<wxWindow>();
   *out = ReadValue(g, tag);

@@ -9,8 +9,11 @@
 // strings, objects as their backend wx objects, colours as three words with
 // the component in every byte.
 //
-// The list and tree attributes (Active, SortColumn, Quiet) go to the list
-// and tree code (lists/). Status bar items and HTML views go through their
+// Each tag goes first to the row of the record's class in the class table
+// (classdispatch.h): windows, dialogs, menus, the text editor, sliders,
+// scroll bars, splitters and scroll canvases here, lists and trees in
+// lists/; what the row passes on is what every widget takes, or one of the
+// controls' attributes. Status bar items and HTML views go through their
 // widgets' own entries.
 #include <limits.h>
 #include <string.h>
@@ -40,6 +43,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
+#include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
@@ -53,22 +57,14 @@ namespace {
 enum { DefaultMargin = 8 };
 enum { ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
 
-// One call of the setter: the widget, its list and (looked up once, when
-// first needed) its object record.
+// One call of the setter: the widget, its list and its object record (as
+// the core handed them over).
 struct Setter {
   wxObject *Widget;
   TagPair *Tags;
   ZoadObject *Record;
-  bool RecordKnown;
 
-  ZoadObject *Rec() {
-    if (!RecordKnown) {
-      Record = FindObjectByWidget(Widget);
-      RecordKnown = true;
-    }
-    return Record;
-  }
-  TagPair *CreationTags() { return Rec() ? Rec()->CreationTags : nullptr; }
+  TagPair *CreationTags() const { return Record ? Record->CreationTags : nullptr; }
   bool Quiet() const { return GetTagValue(TAG_NoNotify, Tags, 0) != 0; }
   void Fire(uint32_t tag) { FireNotify(Widget, tag, Tags); }
 };
@@ -93,8 +89,7 @@ wxString Text(intptr_t data) { return HostStringToWx((const char *)data); }
 
 // Puts the root group R into the window's root panel, with the window's
 // margin around it, and sizes the window to it.
-void InstallRootObject(wxTopLevelWindow *window, wxObject *r) {
-  ZoadObject *record = FindObjectByWidget(window);
+void InstallRootObject(ZoadObject *record, wxTopLevelWindow *window, wxObject *r) {
   ZoadObject *root = FindObjectByWidget(r);
   if (!record || !r) return;
   wxWindow *panel = (wxWindow *)record->ContainerWindow;
@@ -154,8 +149,6 @@ bool SetFindDialogAttr(wxFindReplaceDialog *dialog, uint32_t tag, intptr_t data)
 }
 
 bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t data) {
-  if (wxFindReplaceDialog *dialog = wxDynamicCast(window, wxFindReplaceDialog))
-    if (SetFindDialogAttr(dialog, tag, data)) return true;
   switch (tag) {
     case TAG_Window_Open:
       if (data == 1) {
@@ -189,10 +182,9 @@ bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t d
       window->SetTitle(Text(data));
       return true;
     case TAG_RootObject:
-      InstallRootObject(window, (wxObject *)data);
+      InstallRootObject(s.Record, window, (wxObject *)data);
       return true;
     default:
-      (void)s;
       return false;
   }
 }
@@ -245,7 +237,7 @@ bool HoldsItem(wxSizer *holder, wxSizerItem *item) {
 }
 
 void SetVisibility(Setter &s, bool show) {
-  if (ZoadObject *rec = s.Rec()) rec->Visible = show;
+  if (ZoadObject *rec = s.Record) rec->Visible = show;
   wxSizer *holder = nullptr, *relayout = nullptr;
   wxSizerItem *item = nullptr;
   wxObject *widget = s.Widget;
@@ -279,9 +271,9 @@ void SetVisibility(Setter &s, bool show) {
       if (!ownerWindow) ownerWindow = (wxWindow *)owner->ContainerWindow;
     }
     wxWindow *top = TopOf(ownerWindow);
-    if (top && s.Rec()) {
+    if (top && s.Record) {
       wxSizer *root = RootSizerOf(top);
-      item = FindSizerItemOfObject(root, s.Rec(), 1, nullptr, &holder);
+      item = FindSizerItemOfObject(root, s.Record, 1, nullptr, &holder);
       if (item) relayout = root;
     }
     if (relayout) SaveTopLevelSize(relayout);
@@ -299,7 +291,7 @@ void SetVisibility(Setter &s, bool show) {
 
 void SetFontAttr(Setter &s, wxWindow *window, uint32_t tag, intptr_t data) {
   int base = window->GetFont().GetPointSize();
-  if (ZoadObject *rec = s.Rec()) {
+  if (ZoadObject *rec = s.Record) {
     TagPair *pair = FindOrAddObjectTag(TAG_BaseFontSize, rec, 0);
     if (pair) {
       if (pair->Data == 0) pair->Data = base;
@@ -353,7 +345,7 @@ void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
   // where the object tree would place them.
   int position = MenuBarPosition(menu);
   if (position < 0) return;
-  ZoadObject *rec = s.Rec();
+  ZoadObject *rec = s.Record;
   wxString label = HostLabelToWx((const char *)data, rec ? rec->CreationTags : nullptr);
   menu->GetMenuBar()->SetMenuLabel((size_t)position, label.empty() ? wxString(" ") : label);
 }
@@ -362,7 +354,7 @@ void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
 
 // The index of page among the pages of its group's book, -1 when none.
 int PageIndex(Setter &s, wxBookCtrlBase **bookOut) {
-  ZoadObject *rec = s.Rec();
+  ZoadObject *rec = s.Record;
   ZoadObject *parent = rec ? rec->Parent : nullptr;
   wxBookCtrlBase *book =
       parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxBookCtrlBase) : nullptr;
@@ -389,7 +381,7 @@ bool SetGroupAttr(Setter &s, uint32_t tag, intptr_t data) {
       if (data) {
         wxBitmap *bitmap = (wxBitmap *)data;
         ListCalls.GetImageIndex(nullptr, nullptr, book, bitmap, &image, nullptr,
-                                s.Rec() ? s.Rec()->IconNumber : -1);
+                                s.Record ? s.Record->IconNumber : -1);
       }
       book->SetPageImage((size_t)index, image);
       return true;
@@ -452,14 +444,14 @@ void SetTextStyle(Setter &s, wxTextCtrl *text, uint32_t tag, intptr_t data) {
     case TAG_Underline: message[3] = TEXTSTYLE_UNDERLINE; break;
     default: message[3] = TEXTSTYLE_COLOR; break;
   }
-  SuppressChanges quiet(s.Rec(), from == to);
+  SuppressChanges quiet(s.Record, from == to);
   ApplyTextStyle(text, message, from == to);
 }
 
 bool SetTexteditorAttr(Setter &s, wxTextCtrl *text, uint32_t tag, intptr_t data) {
   switch (tag) {
     case TAG_Texteditor_Text: {
-      SuppressChanges quiet(s.Rec());
+      SuppressChanges quiet(s.Record);
       SetStyledText(text, (const char *)data,
                     (int)GetTagValue(TAG_Texteditor_Styled, s.CreationTags(), 0), 0);
       return true;
@@ -520,7 +512,7 @@ void SetLabelText(Setter &s, intptr_t data) {
   wxObject *o = s.Widget;
   if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) {
     link->SetLabel(Text(data));
-    if (ZoadObject *rec = s.Rec())
+    if (ZoadObject *rec = s.Record)
       if (TagPair *pair = FindOrAddObjectTag(TAG_HyperlinkLabelSet, rec, 1)) pair->Data = 1;
   } else if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) {
     label->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
@@ -568,7 +560,7 @@ void SetChoiceActive(Setter &s, wxComboBox *choice, intptr_t value) {
 // handler drops events at that level as repeats, and the message's
 // trigger value is read from it.
 void NoteSliderLevel(Setter &s, wxSlider *slider) {
-  ZoadObject *rec = s.Rec();
+  ZoadObject *rec = s.Record;
   if (!rec) return;
   for (NotifyRecord *r = rec->Notifications; r; r = r->Next)
     if (r->Row && r->Row->Tag == TAG_Slider_Level) r->LastValue = slider->GetValue();
@@ -688,7 +680,7 @@ void SetImageBrush(Setter &s, wxStaticBitmap *image, intptr_t number) {
 
 void SetDropTarget(Setter &s, wxWindow *window, intptr_t data) {
   if (!window) return;
-  if (data == 1) window->SetDropTarget(new MyFileDropTarget(s.Rec(), nullptr));
+  if (data == 1) window->SetDropTarget(new MyFileDropTarget(s.Record, nullptr));
   else if (data == 0) window->SetDropTarget(nullptr);
 }
 
@@ -726,20 +718,79 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
   }
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------- class rows
+
+// The Set entries of the backend's rows in the class table: the class
+// decides the widget's type, so the widget is taken as that type.
+
+int SetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                       TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetWindowAttr(s, static_cast<wxTopLevelWindow *>(s.Widget), tag, data);
+}
+
+int SetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags) {
+  wxFindReplaceDialog *dialog = static_cast<wxFindReplaceDialog *>((wxObject *)widget);
+  if (SetFindDialogAttr(dialog, tag, data)) return 1;
+  Setter s{(wxObject *)widget, tags, record};
+  return SetWindowAttr(s, dialog, tag, data);
+}
+
+// Menu bars, menus, items and accelerators: a menu with items below it is
+// a menu or, inside another menu, an item with a submenu; a bar (and the
+// rest) takes what every widget takes.
+int SetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  if (wxMenuItem *item = wxDynamicCast(s.Widget, wxMenuItem)) {
+    SetMenuItemAttr(s, item, tag, data);
+    return 1;
+  }
+  if (wxMenu *menu = wxDynamicCast(s.Widget, wxMenu)) {
+    if (tag == TAG_Menu_Title) SetMenuTitle(s, menu, data);
+    return 1;
+  }
+  return 0;
+}
+
+int SetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetTexteditorAttr(s, static_cast<wxTextCtrl *>(s.Widget), tag, data);
+}
+
+int SetSliderClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                       TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetSliderAttr(s, static_cast<wxSlider *>(s.Widget), tag, data);
+}
+
+int SetScrollbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                          TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  return SetScrollBarAttr(s, static_cast<wxMyScrollBar *>(s.Widget), tag, data);
+}
+
+int SetSplitterClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t data, TagPair *) {
+  return SetSplitterAttr(static_cast<wxSplitterWindow *>((wxObject *)widget), tag, data);
+}
+
+int SetScrollcanvasClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t data, TagPair *) {
+  return SetCanvasAttr(static_cast<wxMyScrolledCanvas *>((wxObject *)widget), tag, data);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- dispatch
+
 void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   wxObject *o = s.Widget;
-  if (ListCalls.ListSetAttr(o, tag, data, s.Tags)) return;
-  if (ListCalls.TreeSetAttr(o, tag, data, s.Tags)) return;
-  if (wxTopLevelWindow *window = wxDynamicCast(o, wxTopLevelWindow))
-    if (SetWindowAttr(s, window, tag, data)) return;
-  if (wxMenuItem *item = wxDynamicCast(o, wxMenuItem)) {
-    SetMenuItemAttr(s, item, tag, data);
-    return;
-  }
-  if (wxMenu *menu = wxDynamicCast(o, wxMenu)) {
-    if (tag == TAG_Menu_Title) SetMenuTitle(s, menu, data);
-    return;
-  }
+  // The class's own attributes first; what it passes on is what every
+  // widget takes, or one of the controls' below.
+  if (auto set = HandlersOf(s.Record).Set)
+    if (set(s.Record, o, tag, data, s.Tags)) return;
   if (tag == TAG_Sleep) {
     if (ApplicationObject && ApplicationObject->BackendObject == (void *)o) {
       delete SleepDisabler;
@@ -754,25 +805,6 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
   }
   if (SetCommonAttr(s, tag, data)) return;
   if (SetGroupAttr(s, tag, data)) return;
-  if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
-    if (s.Rec() && s.Rec()->ClassIndex == ClassTexteditor && SetTexteditorAttr(s, text, tag, data))
-      return;
-  if (wxSlider *slider = wxDynamicCast(o, wxSlider)) {
-    SetSliderAttr(s, slider, tag, data);
-    return;
-  }
-  if (wxMyScrollBar *bar = wxDynamicCast(o, wxMyScrollBar)) {
-    SetScrollBarAttr(s, bar, tag, data);
-    return;
-  }
-  if (wxSplitterWindow *splitter = wxDynamicCast(o, wxSplitterWindow)) {
-    SetSplitterAttr(splitter, tag, data);
-    return;
-  }
-  if (wxMyScrolledCanvas *canvas = wxDynamicCast(o, wxMyScrolledCanvas)) {
-    SetCanvasAttr(canvas, tag, data);
-    return;
-  }
   switch (tag) {
     case TAG_Contents:
     case TAG_HTMLview_URL:
@@ -877,12 +909,12 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
 
 }  // namespace
 
-void SetWidgetAttrs(void *widget, TagPair *tags) {
+void SetWidgetAttrs(ZoadObject *record, void *widget, TagPair *tags) {
   if (!widget) return;
-  Setter s{(wxObject *)widget, tags, nullptr, false};
+  Setter s{(wxObject *)widget, tags, record};
   // A status bar item's handle is its own record, not a wx object; the other
   // classes realised inside their parent's control have no wx object either.
-  if (ZoadObject *rec = s.Rec()) {
+  if (ZoadObject *rec = s.Record) {
     if ((void *)rec == widget && rec->ClassIndex == ClassStatusbarItem) {
       TagPair *cursor = tags;
       while (TagPair *p = NextTag(&cursor))

@@ -16,6 +16,7 @@
 #include "velkara/classes.h"
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
+#include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
@@ -51,13 +52,11 @@ bool IsUnavailableMethod(uint32_t id) {
 
 // ---------------------------------------------------------------- groups
 
-// The sizer that holds a group's members, and the group's record: the
-// record's own sizer when the group was wrapped in a panel or frame, else
-// the target when it is a sizer.
-wxSizer *MemberSizerOf(wxObject *target, ZoadObject **group) {
-  *group = FindObjectByWidget(target);
-  if (*group && (*group)->InnerSizer) {
-    wxSizer *inner = KindCast<wxSizer>((wxObject *)(*group)->InnerSizer);
+// The sizer that holds a group's members: the record's own sizer when the
+// group was wrapped in a panel or frame, else the target when it is a sizer.
+wxSizer *MemberSizerOf(wxObject *target, ZoadObject *group) {
+  if (group && group->InnerSizer) {
+    wxSizer *inner = KindCast<wxSizer>((wxObject *)group->InnerSizer);
     if (inner) return inner;
   }
   return KindCast<wxSizer>(target);
@@ -216,10 +215,9 @@ void RemoveMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int *erro
 
 }  // namespace
 
-intptr_t GroupMethod(wxObject *target, const intptr_t *message, int *error) {
+intptr_t GroupMethod(ZoadObject *group, wxObject *target, const intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
-  ZoadObject *group = nullptr;
-  wxSizer *sizer = MemberSizerOf(target, &group);
+  wxSizer *sizer = MemberSizerOf(target, group);
   if (!sizer || !group) return 0;
   wxObject *member = (wxObject *)message[1];
   switch (id) {
@@ -424,14 +422,15 @@ intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error) {
 
 // ---------------------------------------------------------------- dispatcher
 
-intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
+intptr_t DoWidgetMethod(ZoadObject *record, void *target, intptr_t *message, int *error) {
   if (error) *error = 0;
   if (!target || !message) return 0;
   wxObject *object = (wxObject *)target;
   uint32_t id = (uint32_t)message[0];
-  intptr_t listResult = 0;
-  if (ListCalls.ListMethod(target, message, &listResult)) return listResult;
-  if (ListCalls.TreeMethod(target, message, &listResult, error)) return listResult;
+  if (auto method = HandlersOf(record).Method) {
+    intptr_t result = 0;
+    if (method(record, target, message, &result, error)) return result;
+  }
   switch (id) {
     case MID_Notify:
       NotifyMessage(object, message, true);
@@ -448,12 +447,12 @@ intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error) {
     case MID_InitChange:
     case MID_ExitChange:
     case MID_ExitChangeRelayout:
-      return GroupMethod(object, message, error);
+      return GroupMethod(record, object, message, error);
     case MID_Insert:
     case MID_Prepend:
       if (KindCast<wxMenu>(object) || KindCast<wxMenuItem>(object) || KindCast<wxMenuBar>(object))
         return MenuMethod(object, message, error);
-      return GroupMethod(object, message, error);
+      return GroupMethod(record, object, message, error);
     case MID_MenuAppend:
     case MID_MenuRemove:
       return MenuMethod(object, message, error);

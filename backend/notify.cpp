@@ -17,7 +17,8 @@
 // Tool bar buttons: ToolNotifyMessage, the tool bar's own message form.
 //
 // The list, tree and data view events are wired by the list and tree code
-// (ListWireNotify, TreeWireNotify), which brings its own handlers.
+// (the WireNotify entries of the Listview and Treeview rows of the class
+// table), which brings its own handlers.
 #include <stdio.h>
 #include <string.h>
 
@@ -43,6 +44,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
+#include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
 #include "wxmenus.h"
@@ -289,8 +291,8 @@ void WireRecord(wxObject *target, NotifyRecord *record, bool install) {
   // Items realised inside their parent's control (status bar items, list
   // items, columns, tree entries) have no wx object of their own.
   if (!self || !OwnsWxObject(self) || self->BackendObject != (void *)target) return;
-  if (ListCalls.ListWireNotify(target, record, install)) return;
-  if (ListCalls.TreeWireNotify(target, record, install)) return;
+  if (auto wire = HandlersOf(self).WireNotify)
+    if (wire(self, target, record, install)) return;
   Wiring plain{install, record, nullptr}, withObject{install, record, self};
   wxEvtHandler *handler = dynamic_cast<wxEvtHandler *>(target);
   int any = wxID_ANY;

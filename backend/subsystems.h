@@ -61,15 +61,9 @@ struct ListSubsystem {
   wxObject *(*CreateTreeview)(wxWindow *parent, const wxSize &size, TagPair *tags) = Unset();
   int (*IsListControl)(void *control) = Unset();
   int (*IsTreeControl)(void *control) = Unset();
-  int (*ListSetAttr)(void *control, uint32_t tag, intptr_t value, TagPair *tags) = Unset();
-  int (*ListGetAttr)(void *control, uint32_t tag, intptr_t *out) = Unset();
-  int (*TreeSetAttr)(void *control, uint32_t tag, intptr_t value, TagPair *tags) = Unset();
-  int (*TreeGetAttr)(void *control, uint32_t tag, intptr_t *out) = Unset();
-  int (*ListMethod)(void *control, intptr_t *message, intptr_t *result) = Unset();
-  int (*TreeMethod)(void *control, intptr_t *message, intptr_t *result, int *error) = Unset();
+  // Their Set, Get, methods and notification wiring are the rows of
+  // Listview and Treeview in the class table (classdispatch.h).
   int (*ListItemUnderPoint)(void *control, int x, int y, int known, intptr_t *value) = Unset();
-  int (*ListWireNotify)(void *control, NotifyRecord *record, int install) = Unset();
-  int (*TreeWireNotify)(void *control, NotifyRecord *record, int install) = Unset();
   void (*ReleaseTreeEntries)(void *control) = Unset();
   // Ends, cancelled, every cell edit open in a data view inside window.
   void (*CancelCellEditsWithin)(void *window) = Unset();

@@ -8,8 +8,10 @@
 #include <wx/string.h>
 #include "velkara/methods.h"
 
+struct ZoadObject;
+
 // Groups, menus, menu bars, modal dialogs and Redraw (methods.cpp).
-intptr_t GroupMethod(wxObject *target, const intptr_t *message, int *error);
+intptr_t GroupMethod(ZoadObject *group, wxObject *target, const intptr_t *message, int *error);
 intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error);
 intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error);
 // 1 when outer is inner or holds it: in its sizers, or, for a window, in

@@ -275,8 +275,8 @@ bool AnswerAtOnce(CvVM vm, ZoadObject *obj, MethodRow *row, int *rc, int *pushed
     case MID_EntryGetSelection: {
       if (obj->ClassIndex != ClassTextentry) return false;
       intptr_t start = 0, end = 0;
-      GetWidgetAttr(TAG_TextentrySelectionStart, obj->BackendObject, &start);
-      GetWidgetAttr(TAG_TextentrySelectionEnd, obj->BackendObject, &end);
+      GetWidgetAttr(obj, TAG_TextentrySelectionStart, obj->BackendObject, &start);
+      GetWidgetAttr(obj, TAG_TextentrySelectionEnd, obj->BackendObject, &end);
       VM()->PushNumber(vm, (double)start);
       VM()->PushNumber(vm, (double)end);
       *pushed = 2;
@@ -500,13 +500,17 @@ void RewriteMessage(ZoadObject *obj, intptr_t *message) {
 // holds what it runs on until it returns.
 intptr_t SendMethod(ZoadObject *obj, intptr_t *message, void **target, int *error) {
   *target = obj->BackendObject;
+  ZoadObject *record = obj;
   if (obj->ClassIndex == ClassScrollgroup) {
     intptr_t inner = 0;
-    GetWidgetAttr(TAG_ScrollgroupContents, *target, &inner);
+    GetWidgetAttr(obj, TAG_ScrollgroupContents, *target, &inner);
     if (!inner) inner = GetTagValue(TAG_ScrollgroupContents, obj->CreationTags, 0);
-    if (inner) *target = (void *)inner;
+    if (inner) {
+      *target = (void *)inner;
+      record = FindObjectByWidget(*target);
+    }
   }
-  return DoWidgetMethod(*target, message, error);
+  return DoWidgetMethod(record, *target, message, error);
 }
 
 // Attach and detach. A member that an attaching method did not put into the

@@ -91,7 +91,7 @@ namespace {
 // GetSelection: the selected rows in a new table at keys 0, 1, 2, ...
 int PushSelection(CvVM vm, ZoadObject *list, int *pushed) {
   intptr_t count = 0;
-  GetWidgetAttr(TAG_Entries, list->BackendObject, &count);
+  GetWidgetAttr(list, TAG_Entries, list->BackendObject, &count);
   VM()->NewTable(vm);
   int table = VM()->GetTop(vm);
   intptr_t row = -1;
@@ -254,7 +254,7 @@ int CallListMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
   intptr_t result = 0;
   if (!rc && send) {
     int error = 0;
-    result = DoWidgetMethod(obj->BackendObject, message, &error);
+    result = DoWidgetMethod(obj, obj->BackendObject, message, &error);
     if (error) rc = error;
   }
   // The column leaves the list before the backend removes its cells and is

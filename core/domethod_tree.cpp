@@ -140,7 +140,7 @@ int Insert(CvVM vm, ZoadObject *tree, MethodRow *row, int base) {
     return ErrorCode(MSG_NotAChild);
   if (position == EntryActive) {
     intptr_t active = 0;
-    GetWidgetAttr(TAG_Treeview_Active, backend, &active);
+    GetWidgetAttr(tree, TAG_Treeview_Active, backend, &active);
     if (!active) position = InsertTail;
   }
 
@@ -302,7 +302,7 @@ int UpdateCell(CvVM vm, ZoadObject *tree, ZoadObject *leaf, ListtreeEntry *e, in
     int error = 0;
     intptr_t message[METHOD_MESSAGE_WORDS] = {(intptr_t)MID_TreeUpdate, (intptr_t)e,
                                               (intptr_t)&source, (intptr_t)UpdateWithSource};
-    DoWidgetMethod(tree->BackendObject, message, &error);
+    DoWidgetMethod(tree, tree->BackendObject, message, &error);
     rc = error;
   }
   HostFree(fresh);
@@ -399,7 +399,7 @@ int CallTreeMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
       if (!backend) return HOSTERR_WRONG_USAGE;
       int error = 0;
       intptr_t message[METHOD_MESSAGE_WORDS] = {(intptr_t)MID_TreeRemove, entry};
-      ZoadObject *removed = (ZoadObject *)DoWidgetMethod(backend, message, &error);
+      ZoadObject *removed = (ZoadObject *)DoWidgetMethod(obj, backend, message, &error);
       if (error) return error;
       // The records go once the tree has let their entries go; a removal that
       // found no entry frees nothing.

@@ -112,7 +112,7 @@ intptr_t ReadTrigger(const NotifyRecord *r, ZoadObject *o) {
   else if (tag == TAG_Combobox_Selected && o->ClassIndex == ClassCombobox) read = TAG_Textentry_Text;
   else if (tag == TAG_LongClick) read = TAG_Listview_Active;
   intptr_t value = 0;
-  GetWidgetAttr(read, o->BackendObject, &value);
+  GetWidgetAttr(o, read, o->BackendObject, &value);
   return value;
 }
 
@@ -142,7 +142,7 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
     case TAG_Treeview_DoubleClick:
       if (o && o->ClassIndex == ClassTreeview) {
         intptr_t active = 0;
-        if (o->BackendObject) GetWidgetAttr(TAG_Treeview_Active, o->BackendObject, &active);
+        if (o->BackendObject) GetWidgetAttr(o, TAG_Treeview_Active, o->BackendObject, &active);
         SetStringField(vm, key, EntryName((const ListtreeEntry *)active));
         return;
       }

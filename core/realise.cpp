@@ -241,7 +241,7 @@ intptr_t DoMethodWords(void *backend, int n, ...) {
   for (int i = 0; i < n; i++) words[i] = va_arg(ap, intptr_t);
   va_end(ap);
   int error = 0;
-  return DoWidgetMethod(backend, words, &error);
+  return DoWidgetMethod(FindObjectByWidget(backend), backend, words, &error);
 }
 
 ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *id, int flat) {
@@ -1182,7 +1182,7 @@ void SendNotifyMethod(void *app, ZoadObject *o, NotifyRecord *r, int remove) {
                        NotifyWord5, (intptr_t)NotifyWord6, (intptr_t)r};
       memcpy(words, m, sizeof(m));
     }
-    DoWidgetMethod(bar->BackendObject, words, NULL);
+    DoWidgetMethod(bar, bar->BackendObject, words, NULL);
     return;
   }
   if (!o->BackendObject) return;
@@ -1191,11 +1191,11 @@ void SendNotifyMethod(void *app, ZoadObject *o, NotifyRecord *r, int remove) {
     trigger = TriggerEveryTime;
   if (remove) {
     intptr_t m[3] = {(intptr_t)MID_KillNotify, tag, (intptr_t)r};
-    DoWidgetMethod(o->BackendObject, m, NULL);
+    DoWidgetMethod(o, o->BackendObject, m, NULL);
   } else {
     intptr_t m[7] = {(intptr_t)MID_Notify, tag, trigger, (intptr_t)app,
                      NotifyWord5, (intptr_t)NotifyWord6, (intptr_t)r};
-    DoWidgetMethod(o->BackendObject, m, NULL);
+    DoWidgetMethod(o, o->BackendObject, m, NULL);
   }
 }
 

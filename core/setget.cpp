@@ -153,6 +153,11 @@ void *TargetOf(ZoadObject *o) {
   return o->BackendObject;
 }
 
+// The record of the backend object that TargetOf gives.
+ZoadObject *TargetRecordOf(ZoadObject *o) {
+  return o->ClassIndex == ClassLeaf ? TreeOf(o) : o;
+}
+
 // The tables searched for an attribute name, in order, and whether each is
 // the object's own table (own-class-only rows count only there).
 int TablesOf(ZoadObject *o, AttributeRow *tables[3], bool own[3]) {
@@ -477,7 +482,7 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
       intptr_t message[METHOD_WORDS_MAX + 1] = {(intptr_t)MID_TreeUpdate, (intptr_t)entry, data,
                                                 0};
       int error = 0;
-      DoWidgetMethod(tree->BackendObject, message, &error);
+      DoWidgetMethod(tree, tree->BackendObject, message, &error);
       HostFree((void *)data);
       out->Tag = TAG_IGNORE;
       out->Data = 0;
@@ -664,7 +669,7 @@ int ApplySetList(ZoadObject *o, SetList *list) {
         DoMethodWords(target, 2, (intptr_t)MID_ListJump, pairs[i].Data);
         pairs[i].Tag = TAG_IGNORE;
       }
-  if (!CoreListCalls.SetColumnAttrs(o, pairs) && target) SetWidgetAttrs(target, pairs);
+  if (!CoreListCalls.SetColumnAttrs(o, pairs) && target) SetWidgetAttrs(TargetRecordOf(o), target, pairs);
   if (list->HasContextMenu) return ApplyContextMenu(o, list->ContextMenu);
   return 0;
 }
@@ -819,7 +824,7 @@ int ReadValue(CvVM vm, ZoadObject *o, AttributeRow *row, intptr_t *value, bool *
   if (!target) return HOSTERR_WRONG_USAGE;
   // A widget that runs a loop of its own to answer (a web view's source)
   // holds its object until it has.
-  GetWidgetAttr(tag, target, value);
+  GetWidgetAttr(TargetRecordOf(o), tag, target, value);
   if (tag == TAG_ActiveObject || tag == TAG_DefaultObject) {
     ZoadObject *holder = *value ? FindObjectByWidget((void *)*value) : NULL;
     VM()->PushString(vm, holder && holder->Id ? holder->Id : "");

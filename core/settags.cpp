@@ -2,6 +2,7 @@
 // CreateApp. Kept apart from the tag-list functions, which need no backend.
 #include <stdarg.h>
 #include "velkara/backend.h"
+#include "velkara/object.h"
 #include "velkara/realise.h"
 #include "velkara/tags.h"
 
@@ -22,5 +23,5 @@ void SetAttrsTags(void *backend, ...) {
   if (n < TAG_COPY_PAIRS - 1) collected[n] = TagPair{TAG_DONE, 0};
   TagPair buffer[TAG_COPY_PAIRS];
   CopyTagList(collected, buffer);
-  if (backend) SetWidgetAttrs(backend, buffer);
+  if (backend) SetWidgetAttrs(FindObjectByWidget(backend), backend, buffer);
 }

@@ -4,6 +4,7 @@
 #include "../backend/wxbackend.h"
 #include "../backend/wxfactory.h"
 #include "velkara/tables.h"
+#include "handlers.h"
 #include "wxlists.h"
 
 #include <unordered_set>
@@ -128,9 +129,14 @@ void SetQuiet(wxObject *control, intptr_t quiet, bool fitColumns) {
 }
 
 int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
-  // The tag first: the widget's kind is asked only for the list's own.
-  if (tag != TAG_Listview_Active && tag != TAG_SortColumn && tag != TAG_Listview_Quiet) return 0;
   if (!IsListControl(control)) return 0;
+  return ListviewSetAttr(FindObjectByWidget(control), control, tag, value, tags);
+}
+
+int ListviewSetAttr(ZoadObject *, void *control, uint32_t tag, intptr_t value, TagPair *tags) {
+  // The tag first: the realisation is asked only for the list's own.
+  if (tag != TAG_Listview_Active && tag != TAG_SortColumn && tag != TAG_Listview_Quiet) return 0;
+  if (!IsListRealisation(control)) return 0;
   wxObject *o = (wxObject *)control;
   switch (tag) {
     case TAG_Listview_Active:
@@ -148,6 +154,11 @@ int ListSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
 }
 
 int ListGetAttr(void *control, uint32_t tag, intptr_t *out) {
+  if (!IsListControl(control)) return 0;
+  return ListviewGetAttr(FindObjectByWidget(control), control, tag, out);
+}
+
+int ListviewGetAttr(ZoadObject *record, void *control, uint32_t tag, intptr_t *out) {
   switch (tag) {
     case TAG_Listview_Active: case TAG_Entries: case TAG_Listview_Visible: case TAG_SortColumn:
     case TAG_First: case TAG_ClickColumn:
@@ -155,7 +166,7 @@ int ListGetAttr(void *control, uint32_t tag, intptr_t *out) {
     default:
       return 0;
   }
-  if (!out || !IsListControl(control)) return 0;
+  if (!out || !IsListRealisation(control)) return 0;
   wxObject *o = (wxObject *)control;
   switch (tag) {
     case TAG_Listview_Active: *out = GetListActiveRow(o); return 1;
@@ -180,8 +191,7 @@ int ListGetAttr(void *control, uint32_t tag, intptr_t *out) {
       if (KindCast<wxListBox>(o)) {
         *out = 0;
       } else if (KindCast<wxDataViewListCtrl>(o)) {
-        ZoadObject *object = FindObjectByWidget(o);
-        *out = object ? GetTagValue(TAG_ClickColumnState, object->CreationTags, -1) : -1;
+        *out = record ? GetTagValue(TAG_ClickColumnState, record->CreationTags, -1) : -1;
       } else if (wxMyListView *lv = KindCast<wxMyListView>(o)) {
         *out = lv->ClickColumn;
       }

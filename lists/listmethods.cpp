@@ -14,6 +14,7 @@
 #include "velkara/purefuncs.h"
 #include "velkara/tables.h"
 #include "wxlists.h"
+#include "handlers.h"
 #include "wxtrees.h"
 
 namespace {
@@ -631,6 +632,14 @@ void RemoveColumn(ListContext &c, intptr_t n) {
 
 }  // namespace
 
+int IsListRealisation(void *control) {
+  wxObject *o = (wxObject *)control;
+  if (!o) return 0;
+  if (KindCast<wxMyListView>(o) || KindCast<wxListBox>(o)) return 1;
+  wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(o);
+  return dv && ListModelOf(dv) != nullptr;
+}
+
 int IsListControl(void *control) {
   wxObject *o = (wxObject *)control;
   if (!o) return 0;
@@ -645,6 +654,12 @@ int IsListControl(void *control) {
 
 int ListMethod(void *control, intptr_t *message, intptr_t *result) {
   if (result) *result = 0;
+  if (!IsListControl(control)) return 0;
+  return ListviewMethod(FindObjectByWidget(control), control, message, result, nullptr);
+}
+
+int ListviewMethod(ZoadObject *record, void *control, intptr_t *message, intptr_t *result, int *) {
+  if (result) *result = 0;
   if (!control || !message) return 0;
   // The id first: targets of other methods need not be wx objects at all.
   switch ((uint32_t)message[0]) {
@@ -657,7 +672,7 @@ int ListMethod(void *control, intptr_t *message, intptr_t *result) {
     default:
       return 0;
   }
-  // The tests of IsListControl, with the control's object looked up once.
+  // The list's realisation: the record is a Listview's.
   ListContext c;
   c.Control = (wxObject *)control;
   c.Box = KindCast<wxListBox>(c.Control);
@@ -665,8 +680,7 @@ int ListMethod(void *control, intptr_t *message, intptr_t *result) {
   c.Model = c.Data ? ListModelOf(c.Data) : nullptr;
   c.View = c.Box || c.Data ? nullptr : KindCast<wxMyListView>(c.Control);
   if (c.Data ? !c.Model : !c.Box && !c.View) return 0;
-  c.Object = FindObjectByWidget(control);
-  if (c.Box && !(c.Object && c.Object->ClassIndex == ClassListview)) return 0;
+  c.Object = record;
   intptr_t r = 0;
   switch ((uint32_t)message[0]) {
     case MID_ListClear: Clear(c); break;

@@ -9,6 +9,7 @@
 #include "../backend/wxfactory.h"
 #include "../backend/wxnotify.h"
 #include "velkara/tables.h"
+#include "handlers.h"
 #include "wxlists.h"
 #include "wxtrees.h"
 
@@ -150,7 +151,12 @@ void OnDataViewNotifyEvent(wxDataViewEvent &event) {
 }
 
 int ListWireNotify(void *control, NotifyRecord *record, int install) {
-  if (!record || !IsListControl(control)) return 0;
+  if (!IsListControl(control)) return 0;
+  return ListviewWireNotify(FindObjectByWidget(control), control, record, install);
+}
+
+int ListviewWireNotify(ZoadObject *, void *control, NotifyRecord *record, int install) {
+  if (!record || !IsListRealisation(control)) return 0;
   wxObject *o = (wxObject *)control;
   wxEvtHandler *source = dynamic_cast<wxEvtHandler *>(o);
   if (!source) return 0;

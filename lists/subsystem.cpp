@@ -1,8 +1,11 @@
 // Hands the backend the list, tree and image services it calls
-// (backend/subsystems.h), and the core the image and column services it
-// calls (velkara/services.h), when the plug-in is loaded.
+// (backend/subsystems.h) and the rows of Listview and Treeview in its class
+// table (backend/classdispatch.h), and the core the image and column
+// services it calls (velkara/services.h), when the plug-in is loaded.
+#include "../backend/classdispatch.h"
 #include "../backend/subsystems.h"
 #include "../backend/wxfactory.h"
+#include "handlers.h"
 #include "imagelist.h"
 #include "velkara/backend.h"
 #include "velkara/services.h"
@@ -15,15 +18,7 @@ void RegisterListSubsystem(void) {
   calls.CreateTreeview = CreateTreeview;
   calls.IsListControl = IsListControl;
   calls.IsTreeControl = IsTreeControl;
-  calls.ListSetAttr = ListSetAttr;
-  calls.ListGetAttr = ListGetAttr;
-  calls.TreeSetAttr = TreeSetAttr;
-  calls.TreeGetAttr = TreeGetAttr;
-  calls.ListMethod = ListMethod;
-  calls.TreeMethod = TreeMethod;
   calls.ListItemUnderPoint = ListItemUnderPoint;
-  calls.ListWireNotify = ListWireNotify;
-  calls.TreeWireNotify = TreeWireNotify;
   calls.ReleaseTreeEntries = ReleaseTreeEntries;
   calls.CancelCellEditsWithin = CancelCellEditsWithin;
   calls.BitmapFromHost = BitmapFromHost;
@@ -42,13 +37,18 @@ void RegisterListSubsystem(void) {
   core.GetColumnAttr = GetColumnAttr;
   core.RefreshColumnWidths = RefreshColumnWidths;
   core.IsListBox = IsListBox;
+
+  ClassDispatch[ClassListview] =
+      ClassHandlers{ListviewSetAttr, ListviewGetAttr, ListviewMethod, ListviewWireNotify};
+  ClassDispatch[ClassTreeview] =
+      ClassHandlers{TreeviewSetAttr, TreeviewGetAttr, TreeviewMethod, TreeviewWireNotify};
 }
 
 namespace {
 
 // The tables are filled before any code of the plug-in runs: the core names
-// no function of lists/, not even this one. Both tables are constant
-// initialised, so they are in place before this runs.
+// no function of lists/, not even this one. The tables are constant (or
+// zero) initialised, so they are in place before this runs.
 [[maybe_unused]] const bool Registered = (RegisterListSubsystem(), true);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "velkara/plugin.h"
 #include "velkara/tables.h"
 #include "velkara/xmlload.h"
+#include "handlers.h"
 #include "wxtrees.h"
 
 namespace {
@@ -29,14 +30,14 @@ struct Tree {
   const void *Key() const { return Ctrl ? (const void *)Ctrl : (const void *)Model; }
 };
 
-bool Resolve(wxObject *o, Tree &t) {
+bool Resolve(ZoadObject *record, wxObject *o, Tree &t) {
   t.Ctrl = dynamic_cast<wxTreeCtrl *>(o);
   if (!t.Ctrl) {
     t.Model = TreeModelOf(o);
     if (!t.Model) return false;
     t.View = dynamic_cast<wxDataViewCtrl *>(o);
   }
-  t.Object = FindObjectByWidget(o);
+  t.Object = record;
   return true;
 }
 
@@ -555,9 +556,14 @@ bool IsTreeMethod(uint32_t id) {
 }  // namespace
 
 int TreeMethod(void *control, intptr_t *message, intptr_t *result, int *error) {
+  return TreeviewMethod(FindObjectByWidget(control), control, message, result, error);
+}
+
+int TreeviewMethod(ZoadObject *record, void *control, intptr_t *message, intptr_t *result,
+                   int *error) {
   if (!control || !message || !IsTreeMethod((uint32_t)message[0])) return 0;
   Tree t;
-  if (!Resolve((wxObject *)control, t)) return 0;
+  if (!Resolve(record, (wxObject *)control, t)) return 0;
   *result = t.Ctrl ? CtrlMethod(t, message, error) : ViewMethod(t, message, error);
   return 1;
 }

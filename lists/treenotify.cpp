@@ -10,6 +10,7 @@
 #include "velkara/tables.h"
 #include "wxlists.h"
 #include "wxtrees.h"
+#include "handlers.h"
 
 namespace {
 
@@ -190,7 +191,21 @@ void Wire(bool install, NotifyRecord *record, ZoadObject *object, wxEvtHandler *
 }  // namespace
 
 int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
-  // The tag first: the widget's kind is asked only for the tree's own.
+  return TreeviewSetAttr(FindObjectByWidget(control), control, tag, value, tags);
+}
+
+int TreeGetAttr(void *control, uint32_t tag, intptr_t *out) {
+  return TreeviewGetAttr(FindObjectByWidget(control), control, tag, out);
+}
+
+int TreeWireNotify(void *control, NotifyRecord *record, int install) {
+  return TreeviewWireNotify(FindObjectByWidget(control), control, record, install);
+}
+
+// The realisations of a Treeview (tree control or data-view tree) are told
+// apart below; the record is a Treeview's.
+int TreeviewSetAttr(ZoadObject *, void *control, uint32_t tag, intptr_t value, TagPair *tags) {
+  // The tag first: the realisation is asked only for the tree's own.
   if (tag != TAG_Treeview_Active && tag != TAG_Listview_Quiet) return 0;
   if (!IsTreeControl(control)) return 0;
   wxObject *o = (wxObject *)control;
@@ -206,7 +221,7 @@ int TreeSetAttr(void *control, uint32_t tag, intptr_t value, TagPair *tags) {
   }
 }
 
-int TreeGetAttr(void *control, uint32_t tag, intptr_t *out) {
+int TreeviewGetAttr(ZoadObject *record, void *control, uint32_t tag, intptr_t *out) {
   if (tag != TAG_Treeview_Active && tag != TAG_ClickColumn) return 0;
   if (!out || !IsTreeControl(control)) return 0;
   wxObject *o = (wxObject *)control;
@@ -216,8 +231,7 @@ int TreeGetAttr(void *control, uint32_t tag, intptr_t *out) {
       return 1;
     case TAG_ClickColumn:
       if (TreeModelOf(o)) {
-        ZoadObject *object = FindObjectByWidget(o);
-        *out = object ? GetTagValue(TAG_ClickColumnState, object->CreationTags, -1) : -1;
+        *out = record ? GetTagValue(TAG_ClickColumnState, record->CreationTags, -1) : -1;
       } else {
         *out = 0;
       }
@@ -227,7 +241,7 @@ int TreeGetAttr(void *control, uint32_t tag, intptr_t *out) {
   }
 }
 
-int TreeWireNotify(void *control, NotifyRecord *record, int install) {
+int TreeviewWireNotify(ZoadObject *, void *control, NotifyRecord *record, int install) {
   if (!record || !IsTreeControl(control)) return 0;
   wxObject *o = (wxObject *)control;
   wxEvtHandler *source = dynamic_cast<wxEvtHandler *>(o);

@@ -129,16 +129,21 @@ extern int FactoryError;
 void *BeginBookCtrl(struct ZoadObject *owner, struct ZoadObject *pageview);
 
 // ---- attributes, methods, notifications
+// The three entries below take the object's record together with its
+// widget: record is the object whose backend object widget is (the
+// Treeview's for a Leaf, the contents' for a scroll group's method), or,
+// for a status bar item, whose handle widget is (the record itself). The
+// backend dispatches on the record's class and never looks it up again.
 // Applies a tag list of attribute values to a realised backend object; tags
 // that do not apply to it are passed over.
-void SetWidgetAttrs(void *widget, TagPair *tags);
+void SetWidgetAttrs(struct ZoadObject *record, void *widget, TagPair *tags);
 // Reads one attribute of a realised backend object into *out (0 when the tag
 // does not apply); returns 0.
-int GetWidgetAttr(uint32_t tag, void *widget, intptr_t *out);
+int GetWidgetAttr(struct ZoadObject *record, uint32_t tag, void *widget, intptr_t *out);
 // The method dispatcher: message word 0 is the method id, the others its
 // arguments. Returns the result word; *error (when given) is set to 0, or
 // to an error code when the method failed.
-intptr_t DoWidgetMethod(void *target, intptr_t *message, int *error);
+intptr_t DoWidgetMethod(struct ZoadObject *record, void *target, intptr_t *message, int *error);
 // Fires the object's notification on tag after a programmatic change of the
 // widget, unless tags carry NoNotify. 0 or the host's error.
 int FireNotify(void *widget, uint32_t tag, TagPair *tags);

@@ -244,12 +244,12 @@ TEST_F(Lists, RowsOfTheDefinitionAppearInTheirOrder) {
     intptr_t slot = 0;
     intptr_t message[8] = {(intptr_t)MID_ListGetEntry, 2, 0, (intptr_t)&slot};
     int error = -1;
-    DoWidgetMethod(l, message, &error);
+    DoWidgetMethod(FindObjectByWidget(l), l, message, &error);
     EXPECT_EQ(error, 0);
     ASSERT_NE(slot, 0);
     EXPECT_STREQ((*(char ***)slot)[1], "3");
     intptr_t entries = 0;
-    GetWidgetAttr(TAG_Entries, l, &entries);
+    GetWidgetAttr(FindObjectByWidget(l), TAG_Entries, l, &entries);
     EXPECT_EQ(entries, 3);
     Run("zoad.FreeApp()");
   }

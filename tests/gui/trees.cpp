@@ -122,7 +122,7 @@ class Trees : public ScriptTest {
     words.insert(words.end(), args.begin(), args.end());
     words.resize(8, 0);
     int error = -1;
-    intptr_t r = DoWidgetMethod(t, words.data(), &error);
+    intptr_t r = DoWidgetMethod(FindObjectByWidget(t), t, words.data(), &error);
     EXPECT_EQ(error, 0);
     return r;
   }
@@ -592,7 +592,7 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     EXPECT_EQ(Events(), "");
     SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)c, (intptr_t)0);
     intptr_t active = 0;
-    GetWidgetAttr(TAG_Treeview_Active, t, &active);
+    GetWidgetAttr(FindObjectByWidget(t), TAG_Treeview_Active, t, &active);
     EXPECT_EQ(active, (intptr_t)c);
     EXPECT_NE(Events(), "");
     Call(t, MID_TreeRemove, {(intptr_t)a});
@@ -604,7 +604,7 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     size_t first = removed.find("Active");
     EXPECT_NE(first, std::string::npos) << "the current entry went with its parent";
     EXPECT_EQ(removed.find("Active", first + 1), std::string::npos) << "reported once: " << removed;
-    GetWidgetAttr(TAG_Treeview_Active, t, &active);
+    GetWidgetAttr(FindObjectByWidget(t), TAG_Treeview_Active, t, &active);
     EXPECT_EQ(active, 0);
     Call(t, MID_TreeRemove, {0});
     EXPECT_EQ(Events(), "") << "clearing an empty tree";

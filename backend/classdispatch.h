@@ -1,0 +1,76 @@
+// The widget work of each class, in one table indexed by the class number
+// (velkara/classes.h) the way an opcode table is indexed by its enum: what
+// a Set, a Get, a method and the wiring of a notification do with the
+// object's widget.
+//
+// The core hands the backend the record with its widget (SetWidgetAttrs,
+// GetWidgetAttr, DoWidgetMethod); the backend goes straight to the row of
+// the record's class. backend/ fills the rows of its own widgets, lists/
+// those of Listview and Treeview, when the plug-in is loaded (the same
+// load-time registration that fills the service tables). A row or entry
+// left empty passes the request on to what every widget takes.
+#pragma once
+#include <stdint.h>
+
+#include "velkara/classes.h"
+#include "velkara/object.h"
+#include "velkara/tags.h"
+
+struct NotifyRecord;
+
+struct ClassHandlers {
+  // Applies one attribute of a Set list (tags is the whole list, for
+  // NoNotify). 1 when the class took the tag, 0 to pass it on.
+  int (*Set)(ZoadObject *record, void *widget, uint32_t tag, intptr_t value, TagPair *tags);
+  // Reads one attribute into *out. 1 when the class answered, 0 to pass it
+  // on.
+  int (*Get)(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+  // Runs a method: 1 when message[0] is one of the class's own, which then
+  // ran (*result gets its result word, *error, when given, an error code);
+  // 0 for any other method (nothing done).
+  int (*Method)(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                int *error);
+  // Binds (install) or unbinds the events of a notification record: 1 when
+  // its attribute is one of the class's own and was handled.
+  int (*WireNotify)(ZoadObject *record, void *widget, NotifyRecord *notify, int install);
+};
+
+// Zero-initialised: every row is empty until its folder registers it.
+extern ClassHandlers ClassDispatch[CLASS_COUNT];
+
+// The row of the record's class; an empty row for no record.
+inline const ClassHandlers &HandlersOf(const ZoadObject *record) {
+  static const ClassHandlers none = {};
+  return record && record->ClassIndex >= 0 && record->ClassIndex < CLASS_COUNT
+             ? ClassDispatch[record->ClassIndex]
+             : none;
+}
+
+// ---- the backend's own rows (attrset.cpp, attrget.cpp); classrows.cpp
+// puts them in the table.
+int SetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags);
+int SetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                           TagPair *tags);
+int SetSliderClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetScrollbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                          TagPair *tags);
+int SetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+int SetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                             TagPair *tags);
+int GetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetSliderClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetScrollbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+
+// Fills the backend's rows. Runs when the plug-in (or a program that links
+// the backend's objects) is loaded, before any of its code; again changes
+// nothing.
+void RegisterBackendClasses(void);
