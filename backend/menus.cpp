@@ -309,30 +309,6 @@ int AttachMenuBar(wxObject *window, wxMenuBar *bar) {
   return 1;
 }
 
-int WidgetHolds(void *outer, void *inner) {
-  wxObject *o = (wxObject *)outer, *i = (wxObject *)inner;
-  if (!o || !i || o == i) return 0;
-  if (wxMenuBar *bar = dynamic_cast<wxMenuBar *>(o)) {
-    for (size_t p = 0; p < bar->GetMenuCount(); p++)
-      if (bar->GetMenu(p) == i || WidgetHolds(bar->GetMenu(p), inner)) return 1;
-    return 0;
-  }
-  if (wxMenuItem *item = dynamic_cast<wxMenuItem *>(o)) {
-    wxMenu *sub = item->GetSubMenu();
-    return sub && (sub == i || WidgetHolds(sub, inner));
-  }
-  if (wxMenu *menu = dynamic_cast<wxMenu *>(o)) {
-    wxMenuItem *item = dynamic_cast<wxMenuItem *>(i);
-    wxMenu *owner = nullptr;
-    if (item && FindMenuItemPosition(menu, item, &owner) >= 0) return 1;
-    for (wxMenuItem *at : menu->GetMenuItems())
-      if (at->GetSubMenu() && (at->GetSubMenu() == i || WidgetHolds(at->GetSubMenu(), inner)))
-        return 1;
-    return 0;
-  }
-  return HoldsObject(o, i) ? 1 : 0;
-}
-
 void ReleaseMenuBar(void *window, void *bar) {
   wxFrame *frame = window ? dynamic_cast<wxFrame *>((wxObject *)window) : nullptr;
   wxMenuBar *menuBar = bar ? dynamic_cast<wxMenuBar *>((wxObject *)bar) : nullptr;

@@ -85,29 +85,6 @@ void ReparentMember(wxObject *member, wxWindow *container) {
 
 }  // namespace
 
-bool HoldsObject(wxObject *outer, const wxObject *inner) {
-  if (!outer || !inner) return false;
-  if (outer == inner) return true;
-  if (wxSizer *sizer = KindCast<wxSizer>(outer)) {
-    if (wxStaticBoxSizer *box = KindCast<wxStaticBoxSizer>(sizer))
-      if (HoldsObject(box->GetStaticBox(), inner)) return true;
-    for (wxSizerItem *item : sizer->GetChildren()) {
-      if (item == inner) return true;
-      if (item->IsWindow() && HoldsObject(item->GetWindow(), inner)) return true;
-      if (item->IsSizer() && HoldsObject(item->GetSizer(), inner)) return true;
-    }
-    return false;
-  }
-  wxWindow *window = KindCast<wxWindow>(outer);
-  if (!window) return false;
-  if (HoldsObject(window->GetSizer(), inner)) return true;
-  // Windows of their own (dialogs and frames parented here) hold nothing of
-  // this one.
-  for (wxWindow *child : window->GetChildren())
-    if (!child->IsTopLevel() && HoldsObject(child, inner)) return true;
-  return false;
-}
-
 namespace {
 
 // Position after the direct item that realises reference (counting from

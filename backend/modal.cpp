@@ -173,14 +173,6 @@ void WatchModalDialogs(int on) {
   else Hook.Unregister();
 }
 
-int WindowTakesWidget(void *window, void *widget) {
-  wxWindow *w = window && widget ? dynamic_cast<wxWindow *>((wxObject *)widget) : nullptr;
-  // A window takes the windows it holds with it.
-  for (; w; w = w->GetParent())
-    if ((void *)(wxObject *)w == window) return 1;
-  return 0;
-}
-
 void OnFrameClose(wxCloseEvent &event) {
   MainLoopExitCode = HOSTERR_WINDOW_CLOSED;
   if (wxTheApp) wxTheApp->ExitMainLoop();

@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 #include "velkara/backend.h"
+#include "velkara/holds.h"
 #include "velkara/methods.h"
 #include "velkara/tags.h"
 
@@ -77,7 +78,10 @@ void PlaceTopLevel(wxTopLevelWindow *window) __attribute__((weak));
 
 // ---------------------------------------------------------------- modal levels
 
-enum { MODAL_LEVEL_SLOTS = 64, MODAL_MAX_DEPTH = MODAL_LEVEL_SLOTS - 1 };
+// A level holds a place in the registry of holds (velkara/holds.h) while it
+// runs: the registry's capacity is the one bound on the levels, and the
+// table has a slot for each of its places.
+enum { MODAL_MAX_DEPTH = HOLDS_MAX, MODAL_LEVEL_SLOTS = MODAL_MAX_DEPTH + 1 };
 
 // Levels are numbered from 1; index 0 is never used.
 struct ModalStackRecord {

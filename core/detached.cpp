@@ -1,7 +1,6 @@
 // Detached objects and dialogs: CreateObject and CreateDialog build one
-// object tree from an XML fragment into the detached list, FreeObject and
-// FreeDialog free detached objects that nothing uses, HaveObject tells
-// whether an id is in use.
+// object tree from an XML fragment into the detached list, HaveObject tells
+// whether an id is in use (FreeObject and FreeDialog: freeing.cpp).
 #include <string.h>
 
 #include "velkara/backend.h"
@@ -179,23 +178,10 @@ int CreateObjectCore(CvVM vm, int dialog) {
   return 0;
 }
 
-int FreeObjectCore(CvVM vm, int dialog) {
-  const char *id = NULL;
-  if (int rc = CheckStringArg(vm, 1, &id)) return rc;
-  if (!RequireFlag) return ErrorCode(MSG_NeedRequire);
-  int base = HostApi->VM->GetTop(vm);
-  if (base > 1) return HOSTERR_TOO_MANY_ARGS;
-  ZoadObject *o = FindObjectById(id);
-  if (!o) return FailWithString(MSG_ObjectNotFound, id);
-  return FreeDetachedObject(vm, o->ClassIndex, id, base, dialog);
-}
-
 }  // namespace
 
 int CmdCreateObject(CvVM vm) { return CreateObjectCore(vm, 0); }
 int CmdCreateDialog(CvVM vm) { return CreateObjectCore(vm, 1); }
-int CmdFreeObject(CvVM vm) { return FreeObjectCore(vm, 0); }
-int CmdFreeDialog(CvVM vm) { return FreeObjectCore(vm, 1); }
 
 int CmdHaveObject(CvVM vm) {
   const char *id = NULL;

@@ -237,6 +237,8 @@ void MoveToDetached(MemberOp *op) {
   op->Node = NULL;
 }
 
+}  // namespace
+
 // Pushes three strings "dummy", method and the dialog's id (a lent id for
 // a dialog without one) above base and runs the application's method.
 void RunApplicationWindowMethod(CvVM vm, ZoadObject *dialog, const char *method, int base) {
@@ -252,6 +254,8 @@ void RunApplicationWindowMethod(CvVM vm, ZoadObject *dialog, const char *method,
   if (lent) SetObjectId(dialog, NULL);
   VM()->SetTop(vm, base);
 }
+
+namespace {
 
 // Steps 1 and 2: methods answered before any marshalling. Returns 1 when
 // the method was answered (with *rc and *pushed set).
@@ -535,8 +539,6 @@ bool IsDialog(const ZoadObject *obj) {
   return obj->ClassIndex == ClassDialog || obj->ClassIndex == ClassFinddialog;
 }
 
-int FreeRecord(CvVM vm, ZoadObject *obj, int base, int dialog, bool withAttached);
-
 }  // namespace
 
 int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
@@ -595,7 +597,7 @@ int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int
   // widgets) keeps it: the call reports that instead of its results.
   if (IsDialog(obj) && freeDialog) {
     int above = VM()->GetTop(vm);
-    int rc = FreeRecord(vm, obj, above, 1, true);
+    int rc = FreeDetachedRecord(vm, obj, above, 1, 1);
     VM()->SetTop(vm, rc ? above - *pushed : above);
     if (rc) {
       *pushed = 0;
@@ -624,115 +626,4 @@ int CmdDoMethod(CvVM vm) {
     if (found) return pushed;
   }
   return FailWithString(MSG_MethodNotRecognized, name);
-}
-
-// ---------------------------------------------------------------- freeing
-
-namespace {
-
-// A window about to be freed gives back its menu bar and its accelerator:
-// wx would delete the bar and its menus with the frame while their records
-// stay. The bar leaves the frame alive; both become free, to be freed or
-// taken by another window.
-void ReleaseWindowBars(ZoadObject *window) {
-  void *bar = (void *)GetTagValue(TAG_MenuStrip, window->CreationTags, 0);
-  ZoadObject *barRecord = bar ? FindObjectByWidget(bar) : NULL;
-  if (barRecord && barRecord->ClassIndex == ClassMenubar) {
-    ReleaseMenuBar(window->BackendObject, bar);
-    barRecord->AttachState = 0;
-  }
-  void *accel = (void *)GetTagValue(TAG_ACCEL_OBJECT, window->CreationTags, 0);
-  ZoadObject *accelRecord = accel ? FindObjectByWidget(accel) : NULL;
-  if (accelRecord && accelRecord->ClassIndex == ClassAccelerator) {
-    for (ZoadObject *item = accelRecord->FirstChild; item; item = item->Next)
-      if (item->OwnerWindow == window->BackendObject) item->OwnerWindow = NULL;
-    accelRecord->AttachState = 0;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The node of the first other detached object attached inside obj
-// (appended to one of its groups, menus or pages), NULL when there is none:
-// wx would delete its widget with obj's while its record stays.
-DetachedNode *AttachedInside(const ZoadObject *obj) {
-  if (!obj->BackendObject) return NULL;
-  for (DetachedNode *n = DetachedList; n; n = n->Next) {
-    ZoadObject *o = n->Object;
-    if (o && o != obj && o->AttachState == 1 && o->BackendObject && OwnsWxObject(o) &&
-        WidgetHolds(obj->BackendObject, o->BackendObject))
-      return n;
-  }
-  return NULL;
-}
-
-bool HoldsAttachedObject(const ZoadObject *obj) { return AttachedInside(obj) != NULL; }
-
-// Frees the records of every detached object attached inside obj, the ones
-// attached inside those too. Their widgets stay where they are, inside
-// obj's, and go when obj's widget is destroyed.
-void FreeAttachedInside(CvVM vm, ZoadObject *obj) {
-  void *app = ApplicationObject ? ApplicationObject->BackendObject : NULL;
-  while (DetachedNode *node = AttachedInside(obj)) {
-    ZoadObject *o = node->Object;
-    InstallNotifications(app, o, 1, 1);
-    o->NotificationsInstalled = 0;
-    TakeDetached(node);
-    DisposeObject(vm, o, 1, 0);
-    HostFree(node);
-  }
-}
-
-// FreeDetachedRecord; with withAttached set, the objects attached inside
-// obj go with it instead of keeping it.
-int FreeRecord(CvVM vm, ZoadObject *obj, int base, int dialog, bool withAttached) {
-  if (!obj) return HOSTERR_WRONG_USAGE;
-  if (dialog && obj->ClassIndex != ClassDialog && obj->ClassIndex != ClassFinddialog)
-    return HOSTERR_WRONG_USAGE;
-  // The dialog's modal level still runs on it, a widget inside it waits
-  // for a synchronous call's answer, runs a method or shows its context
-  // menu, or a dialog running modally belongs to it: the record and the
-  // window stay until that loop or call has returned.
-  if (int rc = MayAct(ActFree, obj)) return rc;
-  // An object that holds another one attached inside it waits until that
-  // one is taken out.
-  if (!withAttached && HoldsAttachedObject(obj)) return ErrorCode(MSG_StillAttached);
-  if (dialog) RunApplicationWindowMethod(vm, obj, "RemoveWindow", base);
-  DetachedNode *node = DetachedList;
-  while (node && node->Object != obj) node = node->Next;
-  if (!node) return FailWithString(MSG_ObjectNotFound, obj->Id ? obj->Id : "");
-  if (obj->AttachState == 1 || (obj->AttachState == 2 && obj->UseCount > 0))
-    return ErrorCode(MSG_StillAttached);
-  // Lookups see the object gone from here on: taking the menu bar out of
-  // the frame below can run handlers (a Paint call) that look objects up.
-  if (withAttached) FreeAttachedInside(vm, obj);
-  TakeDetached(node);
-  if (obj->ClassIndex == ClassWindow || obj->ClassIndex == ClassDialog ||
-      obj->ClassIndex == ClassFinddialog)
-    ReleaseWindowBars(obj);
-  DisposeObject(vm, obj, 0, 0);
-  HostFree(node);
-  return 0;
-}
-
-}  // namespace
-
-int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog) {
-  return FreeRecord(vm, obj, base, dialog, false);
-}
-
-int FreeDetachedObject(CvVM vm, int cls, const char *id, int base, int dialog) {
-  if (dialog && cls != ClassDialog && cls != ClassFinddialog) return HOSTERR_WRONG_USAGE;
-  ZoadObject *target = NULL;
-  if (id) {
-    // Among the detached objects, or (for a dialog, which RemoveWindow takes
-    // out of the window list) anywhere.
-    for (DetachedNode *n = DetachedList; n && !target; n = n->Next)
-      if (n->Object && n->Object->Id && HostStrCaseCmp(n->Object->Id, id) == 0) target = n->Object;
-    if (!target && dialog) target = FindObjectById(id);
-  }
-  if (!target) return FailWithString(MSG_ObjectNotFound, id ? id : "");
-  return FreeDetachedRecord(vm, target, base, dialog);
 }

@@ -218,16 +218,34 @@ void AppendDetached(DetachedNode *node, ZoadObject *obj) {
   }
 }
 
-void TakeDetached(DetachedNode *node) {
-  RecordField<DetachedNode *> *link = &DetachedList;
-  while (*link && *link != node) link = &(*link)->Next;
-  if (!*link) return;
+namespace {
+
+// Unlinks the node that link points at.
+void TakeDetachedAt(RecordField<DetachedNode *> *link) {
+  DetachedNode *node = *link;
   Put(*link, (DetachedNode *)node->Next);
   Put(node->Next, (DetachedNode *)NULL);
   if (ZoadObject *obj = node->Object) {
     Unsee(obj);
     Put(obj->Place, PlaceNone);
   }
+}
+
+}  // namespace
+
+void TakeDetached(DetachedNode *node) {
+  RecordField<DetachedNode *> *link = &DetachedList;
+  while (*link && *link != node) link = &(*link)->Next;
+  if (*link) TakeDetachedAt(link);
+}
+
+DetachedNode *TakeDetachedObject(ZoadObject *obj) {
+  if (!obj || obj->Place != PlaceDetached) return NULL;
+  RecordField<DetachedNode *> *link = &DetachedList;
+  while (*link && (*link)->Object != obj) link = &(*link)->Next;
+  DetachedNode *node = *link;
+  if (node) TakeDetachedAt(link);
+  return node;
 }
 
 void SetObjectId(ZoadObject *obj, char *id) {
@@ -712,18 +730,7 @@ void FreeApplication(ScriptVM vm, int destroy) {
       Put(o->Place, PlaceNone);
     }
   Put(DetachedList, (DetachedNode *)NULL);
-  for (DetachedNode *n = nodes, *next; n; n = next) {
-    next = n->Next;
-    // An attached object's backend object belongs to its parent, which
-    // destroys it; but windows attached to the application (CreateDialog,
-    // AddWindow) have no wx parent that would, so they are destroyed here.
-    if (ZoadObject *o = n->Object) {
-      int topLevel = o->ClassIndex == ClassWindow || o->ClassIndex == ClassDialog ||
-                     o->ClassIndex == ClassFinddialog;
-      DisposeObject(vm, o, o->AttachState == 1 && !topLevel, 1);
-    }
-    HostFree(n);
-  }
+  FreeDetachedNodes(vm, nodes);
   FreeImageCache();
   CoreListCalls.FreeImageRegistry();
   ResetElementStack();

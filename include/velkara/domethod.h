@@ -16,13 +16,16 @@ enum { METHOD_MESSAGE_WORDS = 64 };
 int CallMethod(CvVM vm, ZoadObject *obj, const char *name, MethodRow *table, int base, int *found,
                int *pushed);
 
-// Frees the detached object with that id (any case). With dialog set the
+// Frees the detached record obj (core/freeing.cpp). With dialog set the
 // class must be Dialog or Finddialog and the dialog leaves the application
-// first (its RemoveWindow runs with the strings pushed above base). 0 or an
-// error code.
-int FreeDetachedObject(CvVM vm, int cls, const char *id, int base, int dialog);
-// The same for a record already known (a dialog without id among them).
-int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog);
+// first (its RemoveWindow runs with the strings pushed above base); with
+// withAttached set the detached objects attached inside obj go with it
+// instead of keeping it. 0 or an error code.
+int FreeDetachedRecord(CvVM vm, ZoadObject *obj, int base, int dialog, int withAttached);
+// Pushes "dummy", method and the dialog's id (a lent id for a dialog without
+// one) above base and runs the application's method (AddWindow,
+// RemoveWindow).
+void RunApplicationWindowMethod(CvVM vm, ZoadObject *dialog, const char *method, int base);
 
 // The Application method AboutVelkara: loads the About logo on first use and
 // shows the About box. 0 or an error code. Its body lives with the About box.

@@ -10,10 +10,12 @@
 // (the menu of a context menu) and a backend window (the dialog, or the
 // window a requester's dialog went to). Holds close innermost first.
 //
-// The registry has HOLDS_MAX places, far more than loops can nest (modal
-// levels stop at 63; synchronous calls and menus nest a few deep). When it
-// is full a new loop is not opened: the opener gets 0 and refuses, with
-// "Too many nesting levels!" where it has a caller to tell.
+// The registry has HOLDS_MAX places, the one bound on how deep loops of
+// any kind nest: a modal level (a dialog's or a requester's) holds one
+// place for as long as it runs, and the backend's table of modal levels
+// has a slot for every place, so it never fills before the registry does.
+// When it is full a new loop is not opened: the opener gets 0 and refuses,
+// with "Too many nesting levels!" where it has a caller to tell.
 //
 // A command asks MayAct before it changes anything; the answer comes from
 // one table of loop kinds x acts (HoldKinds below).
@@ -115,7 +117,9 @@ struct HoldRecord {
   intptr_t Word;  // the opener's own (entries counted, a mark)
 };
 
-enum { HOLDS_MAX = 512 };
+// 63: as deep as modal dialogs have always nested; other loops (a context
+// menu, a synchronous call) nest a few deep inside them.
+enum { HOLDS_MAX = 63 };
 // The mark in a modal dialog's Word that an EndModal asked for the dialog
 // to be freed while its level ran: the level then ends with the internal
 // code, on which ShowModal frees it.

@@ -176,6 +176,9 @@ void AppendDetached(DetachedNode *node, ZoadObject *obj);
 // Takes node out of the detached list; node->Object stays set, and is
 // unlinked from then on.
 void TakeDetached(DetachedNode *node);
+// Takes obj's node out of the detached list and returns it (the caller
+// frees it), NULL when obj is not a detached object.
+DetachedNode *TakeDetachedObject(ZoadObject *obj);
 // The id (the caller's allocation, or NULL), the backend object and the
 // inner sizer of a record.
 void SetObjectId(ZoadObject *obj, char *id);
@@ -235,6 +238,9 @@ void FreeObjectRecord(ScriptVM vm, ZoadObject *obj, int destroy);
 void FreeObjectTree(ScriptVM vm, ZoadObject *obj, int destroy, int all, int self);
 void FreeApplication(ScriptVM vm, int destroy);
 void DisposeObject(ScriptVM vm, ZoadObject *obj, int keepBackend, int keepMenuRefs);
+// Frees every record of a chain of detached nodes already out of the
+// detached list, and the nodes (core/freeing.cpp; FreeApplication).
+void FreeDetachedNodes(ScriptVM vm, DetachedNode *nodes);
 void ReleaseContextMenuRefs(ZoadObject *first);
 // Frees the given Node or Leaf found among holder's children (inside
 // nodes too), or with all every Node and Leaf among them.

@@ -3,6 +3,10 @@
 // never runs in this program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
@@ -229,6 +233,43 @@ TEST_F(BeforeTheLoop, NoLoopBeyondTheLastHold) {
   }
   EXPECT_EQ(HoldsOpen(-1), 0);
   dialog->Destroy();
+}
+
+// A modal level takes one place in the registry of holds while it runs, and
+// the registry is the only bound: real dialogs, each opened from inside the
+// one below it, nest until every place is taken, and the next one is
+// refused with "Too many nesting levels!" without being shown.
+TEST_F(BeforeTheLoop, ModalLevelsNestAsDeepAsTheRegistryHasPlaces) {
+  const int nesting = fakeloop::CodeOf("Too many nesting levels!");
+  ASSERT_NE(nesting, 0);
+  ASSERT_EQ(HoldsOpen(-1), 0);
+  int deepest = 0, refusals = 0;
+  std::vector<wxDialog *> dialogs;
+  std::function<void()> nest = [&] {
+    wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "nested");
+    dialogs.push_back(dialog);
+    // Run by the dialog's own level once it is shown; a refused dialog,
+    // never shown, is not modal when some outer level runs its call.
+    wxTheApp->CallAfter([&, dialog] {
+      if (!dialog->IsModal()) return;
+      deepest = std::max(deepest, ModalStack.Depth);
+      nest();
+      dialog->EndModal(1);
+    });
+    if (RunModal(dialog, 0) == 0 && ModalErrorSlot == nesting) {
+      refusals++;
+      EXPECT_FALSE(dialog->IsShown());
+    }
+  };
+  TheWatcher->Dialogs.clear();
+  nest();
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(deepest, (int)HOLDS_MAX);
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(TheWatcher->Dialogs.size(), (size_t)HOLDS_MAX);
+  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(HoldsOpen(-1), 0);
+  for (wxDialog *dialog : dialogs) dialog->Destroy();
 }
 
 }  // namespace
