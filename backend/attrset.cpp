@@ -46,6 +46,7 @@
 #include "classdispatch.h"
 #include "subsystems.h"
 #include "wxbackend.h"
+#include "wxleast.h"
 #include "wxfactory.h"
 #include "wxlayout.h"
 #include "wxmenus.h"
@@ -812,9 +813,13 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
       SetHtmlViewAttr(o, tag, data);  // passes over anything but an HTML view
       return;
     case TAG_Button_Text:
-      if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton))
-        static_cast<wxWindow *>(wxDynamicCast(o, wxWindow))
-            ->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
+      // A text that needs more room than the button has lays the window out
+      // again, as the same text in the definition would have sized it.
+      if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton)) {
+        wxWindow *button = static_cast<wxWindow *>(wxDynamicCast(o, wxWindow));
+        button->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
+        LayOutToGtkLeast(button);
+      }
       return;
     case TAG_Button_Selected: {
       bool old, now = data != 0;

@@ -1,6 +1,7 @@
 // The string bridge between host strings and wx strings, host label
 // conventions, the per-object host string buffer, and widget fonts.
 #include "wxbackend.h"
+#include "wxfactory.h"
 
 #include <wx/font.h>
 #include <wx/window.h>
@@ -148,12 +149,24 @@ char *LabelFromHost(char **text, TagPair *tags) {
   return copy;
 }
 
+// A label cut to the screen (TextWithinScreen): a cut that ends inside a
+// doubled '&' leaves out its lone half, which would mark the ellipsis as
+// the mnemonic.
+static wxString LabelWithinScreen(const wxString &label) {
+  wxString shown = TextWithinScreen(nullptr, label);
+  if (shown.length() == label.length()) return shown;
+  size_t end = shown.length() - 1, amps = 0;  // before the ellipsis
+  while (amps < end && shown[end - 1 - amps] == '&') amps++;
+  if (amps % 2) shown.erase(end - 1, 1);
+  return shown;
+}
+
 wxString HostLabelToWx(const char *text, TagPair *tags) {
   char *label = (char *)(text ? text : "");
-  if (!LabelFromHost(&label, tags)) return HostStringToWx(text);
+  if (!LabelFromHost(&label, tags)) return LabelWithinScreen(HostStringToWx(text));
   wxString result = HostStringToWx(label);
   HostFree(label);
-  return result;
+  return LabelWithinScreen(result);
 }
 
 // Buffer for string results of widgets that have no object record.

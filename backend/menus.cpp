@@ -179,11 +179,9 @@ wxMenuBar *CreateMenustripWidget(TagPair *tags) {
     if (!menu) continue;
     ZoadObject *object = records.Of((wxObject *)menu);
     TagPair *menuTags = object ? object->CreationTags : nullptr;
-    char *copy;
-    const char *label =
-        ConvertLabel((const char *)GetTagValue(TAG_Menu_Title, menuTags, 0), menuTags, &copy);
-    bar->Append(menu, ItemText(HostStringToWx(label)));
-    if (copy) HostFree(copy);
+    // A title is cut to the screen as every label is (HostLabelToWx): GTK
+    // sizes the bar, and the window with it, to the whole of its titles.
+    bar->Append(menu, ItemText(HostLabelToWx((const char *)GetTagValue(TAG_Menu_Title, menuTags, 0), menuTags)));
   }
   return bar;
 }

@@ -147,7 +147,10 @@ wxCharBuffer WxStringToHost(const wxString &text);
 // NULL when out of memory; *text is then unchanged.
 char *LabelFromHost(char **text, TagPair *tags);
 // A host label as a wx label (LabelFromHost's conversion); the plain text
-// when the converted copy cannot be made.
+// when the converted copy cannot be made. A label wider or taller than the
+// screen is cut to it (TextWithinScreen): labels reach buttons, check boxes,
+// menu bars and tool bars through here, and GTK sizes their windows to the
+// whole text.
 wxString HostLabelToWx(const char *text, TagPair *tags);
 // Stores text in the host string buffer of the object realised by widget and
 // returns it; with mnemonic, wx mnemonics are turned back into host ones.

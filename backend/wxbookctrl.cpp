@@ -2,6 +2,9 @@
 // classes whose destructors drop their page images from the image registry,
 // and page selection by number or First, Last, Prev and Next.
 #include <wx/bookctrl.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
+#include <memory>
 #include <wx/gdicmn.h>
 #include <wx/choicebk.h>
 #include <wx/listbook.h>
@@ -15,12 +18,21 @@
 #include "wxfactory.h"
 #include "wxleast.h"
 
-wxString TextWithinScreen(const wxWindow *book, const wxString &title) {
+wxString TextWithinScreen(const wxWindow *window, const wxString &title) {
+  // Short texts fit any screen in any font a widget takes, and are not
+  // measured: labels are made by the thousand.
+  if (title.length() <= SHORT_TEXT_LENGTH) return title;
   wxSize screen = wxGetDisplaySize();
   int width = screen.x > 0 && screen.x < MAX_NATIVE_SIDE ? screen.x : MAX_NATIVE_SIDE;
   int height = screen.y > 0 && screen.y < MAX_NATIVE_SIDE ? screen.y : MAX_NATIVE_SIDE;
+  // Without a window the text is measured in the default GUI font.
+  std::unique_ptr<wxScreenDC> dc;
+  if (!window) {
+    dc.reset(new wxScreenDC);
+    dc->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  }
   auto fits = [&](const wxString &text) {
-    wxSize extent = book->GetTextExtent(text);
+    wxSize extent = window ? window->GetTextExtent(text) : dc->GetMultiLineTextExtent(text);
     return extent.x <= width && extent.y <= height;
   };
   // A character takes a pixel or more: no more characters than pixels are

@@ -55,10 +55,12 @@ int NativeSide(int side);
 // "default", stays as it is).
 int NativeCoordinate(int coordinate);
 
-// A one-line text no wider and no taller than the screen in window's font:
-// a longer one is cut and ends in an ellipsis ("…"). GTK gives a widget the
-// whole room of its text, and 70,000 characters made the window around it
-// wider than X takes.
+// A one-line text no wider and no taller than the screen in window's font
+// (the default GUI font when window is NULL): a longer one is cut and ends
+// in an ellipsis ("…"). GTK gives a widget the whole room of its text, and
+// 70,000 characters made the window around it wider than X takes. A text of
+// at most SHORT_TEXT_LENGTH characters is kept as it is.
+enum { SHORT_TEXT_LENGTH = 64 };
 wxString TextWithinScreen(const wxWindow *window, const wxString &text);
 
 // One side of a widget's explicit size (or a column's width), scaled: -1

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "../backend/wxbackend.h"
+#include "../backend/wxfactory.h"
 #include "velkara/backend.h"
 #include "velkara/errors.h"
 #include "velkara/purefuncs.h"
@@ -130,8 +131,9 @@ void *OpenDisplay(const char *title, int x, int y, int width, int height, int fl
 
   bool fixed;
   long style = DisplayFrameStyle(flags, &fixed);
-  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, HostStringToWx(title), wxDefaultPosition,
-                               wxDefaultSize, style, "frame");
+  // Its sizes are kept within what X takes, as every top-level window's are.
+  wxFrame *frame = new wxWithinNativeSize<wxFrame>(nullptr, wxID_ANY, HostStringToWx(title), wxDefaultPosition,
+                                                   wxDefaultSize, style, "frame");
   record->DisplayFrame = frame;
   if (AppIconBundle) frame->SetIcons(*AppIconBundle);
   if (tag16) SetDisplayMenuBar(record, (void *)tag16);

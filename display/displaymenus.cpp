@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 
 #include "../backend/wxbackend.h"
+#include "../backend/wxfactory.h"
 #include "velkara/backend.h"
 #include "velkara/purefuncs.h"
 
@@ -55,9 +56,11 @@ int FindNodeId(HostMenuNode *nodes, HostMenuNode *node, int depth, int *budget) 
 
 // wx refuses menus and normal items without a text (it asserts): a title or
 // label that is empty, or that the host's string mode cannot read, shows a
-// blank instead, as in the application's own menus.
+// blank instead, as in the application's own menus. A label wider than the
+// screen is cut to it: GTK sizes the menu bar, and the frame with it, to the
+// whole text.
 wxString LabelText(const char *label) {
-  wxString text = HostStringToWx(label);
+  wxString text = TextWithinScreen(nullptr, HostStringToWx(label));
   return text.empty() ? wxString(" ") : text;
 }
 

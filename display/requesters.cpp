@@ -8,6 +8,7 @@
 // back through FreeRequest. The requesters return what the user chose and
 // nothing else: a chosen path is never opened here.
 #include "../backend/wxbackend.h"
+#include "../backend/wxfactory.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -255,7 +256,7 @@ static int CustomLabelRequest(const char *title, const char *body, int *result, 
   wxArrayString choices;
   for (const char *p = labels;;) {
     const char *end = strchr(p, '|');
-    choices.Add(end ? HostBytesToWx(p, end - p) : HostStringToWx(p));
+    choices.Add(TextWithinScreen(nullptr, end ? HostBytesToWx(p, end - p) : HostStringToWx(p)));
     if (!end) break;
     p = end + 1;
   }
@@ -436,7 +437,10 @@ int StringRequest(CvContext, const char *title, const char *body, int flags, cha
 int ListRequest(CvContext, const char *title, const char *body, const char *entries, intptr_t,
                 int *result, CvTag *tags) {
   wxArrayString choices;
-  for (const char *p = entries; p && *p; p += strlen(p) + 1) choices.Add(HostStringToWx(p));
+  // Each entry is cut to the screen: GTK sizes the list, and the requester
+  // with it, to its widest entry.
+  for (const char *p = entries; p && *p; p += strlen(p) + 1)
+    choices.Add(TextWithinScreen(nullptr, HostStringToWx(p)));
   int initial = (int)TagData(tags, CV_LISTREQ_SELECTION, -1);
   int chosen = -1;
   int error = InRequesterLevel([&] {

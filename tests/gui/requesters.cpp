@@ -1329,6 +1329,21 @@ TEST_F(Requesters, ABodyPastTheScreenIsShownWithinIt) {
        }},
       {"string", [](const char *body) { char *r = nullptr; StringRequest(nullptr, "t", body, 0, &r, nullptr); free(r); }},
       {"list", [](const char *body) { int r; ListRequest(nullptr, "t", body, "a\0b\0", 0, &r, nullptr); }},
+      // The same texts as a list's entry or a button's label are cut to the
+      // screen: GTK sized the list, or the row of buttons, to the whole text.
+      {"list entry",
+       [](const char *text) {
+         int r;
+         std::string entries = std::string(text) + '\0' + "b" + '\0';
+         ListRequest(nullptr, "t", "b", entries.c_str(), 0, &r, nullptr);
+       }},
+      {"custom label",
+       [](const char *text) {
+         int r;
+         std::string labels = std::string(text) + "|B";
+         CvTag tags[] = {{2, (intptr_t)labels.c_str()}, {0, 0}};
+         SystemRequest(nullptr, "t", "b", 0x10, &r, tags);
+       }},
   };
   for (const Case &c : cases) {
     for (const std::string *body : std::vector<const std::string *>{&word, &lines}) {

@@ -368,6 +368,66 @@ TEST_F(SetGet, APageTitleGetsItsRoomAndNeverPassesAScreen) {
   }
 }
 
+// A label wider than a screen is cut to it and ends in an ellipsis, however
+// it comes (the definition or a Set) and wherever it is shown (a button, a
+// check box, a menu bar's title): GTK gives a widget the whole room of its
+// text, and a button of 70,000 characters or a menu title of 200,000 made
+// the window wider than X takes ("Native Windows wider or taller than 32767
+// pixels"); the menu bar, given only 32767 pixels, then complained at every
+// layout ("gtk_distribute_natural_allocation: 'extra_space >= 0'").
+TEST_F(SetGet, ALabelWiderThanAScreenIsCutToIt) {
+  const wxSize screen = wxGetDisplaySize();
+  struct Case {
+    const char *Name;
+    std::string Button, Check, Menu;  // the definition's texts
+    const char *Change;               // a Set made once the window is shown
+    const char *Widget;               // "b", "c" or "bar": whose label is cut
+  };
+  const std::string t = "]] .. t .. [[";
+  const Case cases[] = {
+      {"a button's text in the definition", t, "c", "M", "", "b"},
+      {"a button's text set", "b", "c", "M", "zoad.Set('b', 'Text', t)", "b"},
+      {"a check box's label in the definition", "b", t, "M", "", "c"},
+      {"a menu's title in the definition", "b", "c", t, "", "bar"},
+      {"a menu's title set", "b", "c", "M", "zoad.Set('m', 'Title', t)", "bar"},
+  };
+  const wxString ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    StderrCapture complaints;
+    Run("t = string.rep('ab', 100000)\n"
+        "zoad.CreateApp([[<application id=\"app\"><menubar id=\"mb\"><menu id=\"m\" title=\"" + c.Menu +
+        "\"><item>i</item></menu></menubar><window id=\"main\" menubar=\"mb\" left=\"0\" top=\"0\" "
+        "width=\"600\" height=\"400\"><vgroup><button id=\"b\">" + c.Button + "</button><checkbox id=\"c\">" + c.Check +
+        "</checkbox></vgroup></window></application>]])");
+    wxButton *button = Widget<wxButton>("b");
+    ASSERT_NE(button, nullptr);
+    wxFrame *top = wxDynamicCast(wxGetTopLevelParent(button), wxFrame);
+    ASSERT_NE(top, nullptr);
+    wxMenuBar *bar = top->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped((_GtkWidget *)button->m_widget) != 0; }));
+    if (*c.Change) Run(c.Change);
+    wxWindow *shown = std::string(c.Widget) == "bar" ? (wxWindow *)bar : Widget<wxWindow>(c.Widget);
+    ASSERT_NE(shown, nullptr);
+    auto label = [&] { return shown == bar ? bar->GetMenuLabel(0) : shown->GetLabel(); };
+    // The window is laid out again around the new label.
+    EXPECT_TRUE(WaitFor([&] {
+      wxSize least = GtkLeast(shown), given = GtkAllocated(shown);
+      return label().length() > 10 && given.x >= least.x && given.y >= least.y;
+    })) << "least " << GtkLeast(shown).x << "x" << GtkLeast(shown).y << ", given " << GtkAllocated(shown).x
+        << "x" << GtkAllocated(shown).y;
+    const wxString text = label();
+    EXPECT_LT(text.length(), 200000u);
+    EXPECT_TRUE(text.StartsWith("abab"));
+    EXPECT_TRUE(text.EndsWith(ellipsis));
+    EXPECT_LE(top->GetSize().x, 2 * screen.x);
+    EXPECT_LE(top->GetSize().y, 2 * screen.y);
+    EXPECT_EQ(complaints.Text(), "");
+    Run("zoad.FreeApp()");
+  }
+}
+
 // A scroll canvas whose virtual size is near 2^31 asks GTK for no reversed
 // range: wx counted its steps past the int range into a negative number
 // ("gtk_range_set_range: 'min <= max'") whenever a step was wider than a
