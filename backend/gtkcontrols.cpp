@@ -27,6 +27,7 @@
 // with a pixel to spare.
 wxSize GtkLeastViewSize(const wxWindow *view) {
 #ifdef __WXGTK3__
+  enum { HEADER_PADDING = 8 };
   _GtkWidget *scrolled = view ? GtkWidgetOf(view) : nullptr;
   if (!scrolled || !wxDynamicCast(view, wxDataViewCtrl)) return wxSize(0, 0);
   _GtkWidget *tree = gtk_bin_get_child(scrolled);
@@ -48,6 +49,18 @@ wxSize GtkLeastViewSize(const wxWindow *view) {
       if (button) gtk_widget_get_preferred_height(button, &height, &natural);
       if (height > header) header = height;
     }
+  }
+  if (gtk_tree_view_get_headers_visible(tree)) {
+    // GTK takes a new font into the header bit by bit, over the frames of
+    // its style transition (a header grew from 33 to 94 pixels in eleven
+    // steps at FontSize 60), and answers with the size of the moment: a
+    // window laid out at each step was a step behind on a slow machine. A
+    // header is at least the view's font's line and a button's padding
+    // around it (8 pixels in GTK's own theme), whatever GTK answers now.
+    int line = 0;
+    wxFont font = view->GetFont();
+    view->GetTextExtent("Ag", nullptr, &line, nullptr, nullptr, &font);
+    if (line + HEADER_PADDING > header) header = line + HEADER_PADDING;
   }
   enum { FRAME = 4 };
   return wxSize(vWidth + hWidth + FRAME, header + vHeight + hHeight + FRAME);
@@ -146,6 +159,18 @@ void ViewRestyled(_GtkWidget *, void *data) {
 }
 }  // namespace
 
+// A data view on the screen that a new font left less room than its header
+// and scroll bars need is laid out again at once, in the call that set the
+// font: GTK measures with the new font as soon as it is asked, and waiting
+// for its signal let a slow machine lay the view out once in the old room
+// first ("size >= 0" in GtkScrollbar).
+void FitViewToFont(wxWindow *view) {
+  if (!view || view->IsBeingDeleted() || !GtkWidgetOf(view) || !wxDynamicCast(view, wxDataViewCtrl) ||
+      !gtk_widget_get_mapped(GtkWidgetOf(view)) || !TooSmallForGtk(view))
+    return;
+  RelayoutAround(view);
+}
+
 void WatchViewFont(wxWindow *view) {
   _GtkWidget *widget = GtkWidgetOf(view);
   _GtkWidget *tree = widget ? gtk_bin_get_child(widget) : nullptr;
@@ -159,6 +184,7 @@ void WatchViewFont(wxWindow *view) {
 void WatchRadioFont(wxRadioBox *) {}
 void WatchCheckBoxFont(wxCheckBox *) {}
 void WatchViewFont(wxWindow *) {}
+void FitViewToFont(wxWindow *) {}
 #endif
 
 // ---------------------------------------------------------------- least sizes

@@ -1,6 +1,7 @@
 // The string bridge between host strings and wx strings, host label
 // conventions, the per-object host string buffer, and widget fonts.
 #include "wxbackend.h"
+#include "wxleast.h"
 #include "wxfactory.h"
 
 #include <wx/font.h>
@@ -267,4 +268,5 @@ void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int s
   if (style & 2) font.MakeItalic();
   if (style & 4) font.MakeUnderlined();
   window->SetFont(font);
+  FitViewToFont(window);
 }

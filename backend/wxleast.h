@@ -62,3 +62,6 @@ class wxViewTakesGtkLeast : public Base {
 // taken a new font into the view's header and the view then has less room
 // than GtkLeastViewSize. Called once the view has its first column.
 void WatchViewFont(wxWindow *view);
+// Lays a data view's window out again at once when the font just set left
+// the view less than that room (nothing for other windows).
+void FitViewToFont(wxWindow *view);
