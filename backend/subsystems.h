@@ -13,6 +13,7 @@
 // at the first call instead of calling through a null pointer.
 #pragma once
 #include <stdint.h>
+#include "velkara/services.h"
 #include "velkara/tags.h"
 
 class wxBitmap;
@@ -32,20 +33,8 @@ struct NotifyRecord;
 namespace subsystem_detail {
 inline constexpr char Lists[] = "list and tree";
 inline constexpr char Displays[] = "display";
-// Converts to a pointer to a stand-in function of any signature.
 template <const char *Subsystem>
-struct Unregistered {
-  template <typename R, typename... A>
-  static R Call(A...) {
-    UnregisteredSubsystemCall(Subsystem);
-  }
-  template <typename R, typename... A>
-  using Function = R (*)(A...);
-  template <typename R, typename... A>
-  constexpr operator Function<R, A...>() const {
-    return &Call<R, A...>;
-  }
-};
+using Unregistered = UnregisteredCalls<Subsystem, UnregisteredSubsystemCall>;
 using UnregisteredList = Unregistered<Lists>;
 using UnregisteredDisplay = Unregistered<Displays>;
 }  // namespace subsystem_detail

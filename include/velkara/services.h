@@ -13,6 +13,7 @@
 // at the first call instead of calling through a null pointer.
 #pragma once
 #include <stdint.h>
+#include <stdlib.h>
 #include "corvantis_host.h"
 #include "velkara/tags.h"
 
@@ -21,15 +22,17 @@ struct ZoadObject;
 // Reports a call into services that were never registered, and aborts.
 [[noreturn]] void UnregisteredServiceCall(const char *services);
 
-namespace service_detail {
-inline constexpr char Lists[] = "list and image";
-inline constexpr char Displays[] = "display";
-// Converts to a pointer to a stand-in function of any signature.
-template <const char *Services>
-struct Unregistered {
+// A stand-in entry of a table of calls between the folders: it converts to
+// a pointer to a function of any signature, which hands Name to Report (a
+// function that says on stderr what was never registered, and aborts).
+// The core's service tables and the backend's subsystem tables both start
+// out filled with these.
+template <const char *Name, void (*Report)(const char *)>
+struct UnregisteredCalls {
   template <typename R, typename... A>
   static R Call(A...) {
-    UnregisteredServiceCall(Services);
+    Report(Name);
+    abort();
   }
   template <typename R, typename... A>
   using Function = R (*)(A...);
@@ -38,6 +41,12 @@ struct Unregistered {
     return &Call<R, A...>;
   }
 };
+
+namespace service_detail {
+inline constexpr char Lists[] = "list and image";
+inline constexpr char Displays[] = "display";
+template <const char *Services>
+using Unregistered = UnregisteredCalls<Services, UnregisteredServiceCall>;
 }  // namespace service_detail
 
 // Host bitmaps, the image-list registry and list columns (lists/). The
