@@ -15,6 +15,28 @@ void DeleteDestroyedWindows(void) {}
 // The loader makes no script calls: none is ever in progress.
 int SyncCallDepth(void) { return 0; }
 
+// Reached from the free path and the realisation code that the loader's
+// objects link with; the loader realises nothing, so none of them runs.
+int WindowTakesWidget(void *, void *) { return 0; }
+int WidgetHolds(void *, void *) { return 0; }
+void ReleaseMenuBar(void *, void *) {}
+void *BeginGroupContainer(void *, ZoadObject *, int, ZoadObject *) { return nullptr; }
+void EndGroup(ZoadObject *, int, ZoadObject *) {}
+void *BeginSplitter(ZoadObject *, ZoadObject *) { return nullptr; }
+void PopParent(ZoadObject *) {}
+int PreCreateHook(ZoadObject *, TagPair *) { return 0; }
+void BindCloseHandler(ZoadObject *) {}
+void BindAdvanceOnCR(ZoadObject *) {}
+void *CreateWidget(const char *, TagPair *) { return nullptr; }
+int FactoryError;
+void *BeginBookCtrl(ZoadObject *, ZoadObject *) { return nullptr; }
+void SetWidgetAttrs(ZoadObject *, void *, TagPair *) {}
+int GetWidgetAttr(ZoadObject *, uint32_t, void *, intptr_t *) { return 0; }
+intptr_t DoWidgetMethod(ZoadObject *, void *, intptr_t *, int *error) {
+  if (error) *error = 0;
+  return 0;
+}
+
 // The image services the core calls (velkara/services.h), filled before the
 // fuzzer starts as the plug-in's list code fills them.
 namespace {
