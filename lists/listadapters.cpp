@@ -13,8 +13,11 @@ static wxMyListView *AsListView(wxObject *control) { return KindCast<wxMyListVie
 
 int GetListEntryCount(wxObject *control) {
   if (wxListBox *box = KindCast<wxListBox>(control)) return (int)box->GetCount();
-  if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control))
-    return (int)dv->GetStore()->GetItemCount();
+  if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
+    // A row a sorted insert is placing is not counted before it is shown.
+    MyListStoreDerivedModel *model = ListModelOf(dv);
+    return (int)(model ? model->ShownRows() : dv->GetStore()->GetItemCount());
+  }
   if (wxMyListView *lv = AsListView(control)) return lv->GetItemCount();
   return 0;
 }
@@ -93,7 +96,10 @@ int SortedToStoreRow(wxObject *control, int position) {
   if (!dv || position < 0 || !dv->GetSortingColumn()) return position;
   MyListStoreDerivedModel *model = ListModelOf(dv);
   if (!model) return position;
-  if (model->RowOrder.size() != model->m_data.size()) model->SortRows();
+  if (!model->Ordering && model->RowOrder.size() != model->m_data.size()) model->SortRows();
+  // While the rows are compared, RowOrder may not hold them all yet: the
+  // rows are then shown in store order.
+  if (!model->ShowsRowOrder()) return (unsigned)position < model->ShownRows() ? position : -1;
   if ((size_t)position >= model->RowOrder.size()) return -1;
   return model->RowAtPosition(position);
 }
@@ -103,7 +109,8 @@ int StoreToSortedRow(wxObject *control, int row) {
   if (!dv || row < 0 || !dv->GetSortingColumn()) return row;
   MyListStoreDerivedModel *model = ListModelOf(dv);
   if (!model) return row;
-  if (model->RowOrder.size() != model->m_data.size()) model->SortRows();
+  if (!model->Ordering && model->RowOrder.size() != model->m_data.size()) model->SortRows();
+  if (!model->ShowsRowOrder()) return (unsigned)row < model->ShownRows() ? row : -1;
   return model->PositionOfRow(row);
 }
 
@@ -115,7 +122,7 @@ void EnsureListRowVisible(wxObject *control, int row) {
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
     int store = SortedToStoreRow(control, row);
     MyListStoreDerivedModel *model = ListModelOf(dv);
-    if (!model || store < 0 || store >= (int)dv->GetStore()->GetItemCount()) return;
+    if (!model || store < 0 || (unsigned)store >= model->ShownRows()) return;
     wxDataViewItem item = model->GetItem((unsigned)store);
     if (item.IsOk() && !ShowGtkListRow(dv, row)) dv->EnsureVisible(item);
     return;
@@ -137,7 +144,7 @@ void SelectListRow(wxObject *control, int row) {
   if (wxDataViewListCtrl *dv = KindCast<wxDataViewListCtrl>(control)) {
     int store = row < 0 ? -1 : SortedToStoreRow(control, row);
     MyListStoreDerivedModel *model = ListModelOf(dv);
-    if (!model || store >= (int)dv->GetStore()->GetItemCount()) return;
+    if (!model || (store >= 0 && (unsigned)store >= model->ShownRows())) return;
     dv->Select(store < 0 ? wxDataViewItem() : model->GetItem((unsigned)store));
     return;
   }

@@ -34,7 +34,7 @@ struct ListContext {
 // GetListEntryCount of the control, whose kind the context knows already.
 int EntryCount(ListContext &c) {
   if (c.Box) return (int)c.Box->GetCount();
-  if (c.Data) return (int)c.Data->GetStore()->GetItemCount();
+  if (c.Data) return (int)c.Model->ShownRows();
   return c.View->GetItemCount();
 }
 

@@ -62,8 +62,11 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   void GetValueByRow(wxVariant &value, unsigned row, unsigned column) const override;
   // The cells a store row holds.
   size_t CellCount(unsigned row) const;
-  // Whether the control has a sorting column and RowOrder holds every row.
+  // Whether the control has a sorting column and RowOrder holds every row
+  // the control shows.
   bool ShowsRowOrder() const;
+  // The rows the control shows: every store row but the one being placed.
+  unsigned ShownRows() const { return (unsigned)m_data.size() - (Placing >= 0 ? 1 : 0); }
 
   void SortRows();
   int RowAtPosition(int position) const { return RowOrder[(size_t)position]; }
@@ -109,6 +112,14 @@ class MyListStoreDerivedModel : public wxDataViewListStore {
   ObjectRef Object;  // the list's record; NULL once it is freed
   int CurrentSortColumn;
   ChunkedVector<int> RowOrder;
+  // Above 0 while rows are compared to order them (SortRows and
+  // FindSortedPosition): a CompareItems script may read the list, select
+  // and scroll, and the row functions then answer from RowOrder as it is
+  // instead of ordering the rows again from inside the comparison.
+  int Ordering = 0;
+  // The store row a sorted insert is placing, -1 none: it is in the store
+  // but neither in RowOrder nor shown yet.
+  int Placing = -1;
   std::vector<int> AscendingFlags;
   // The count of column changes at which every column was last found
   // fitted, 0 none (see RefreshListColumnWidths).

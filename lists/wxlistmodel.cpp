@@ -304,7 +304,7 @@ MyListStoreDerivedModel::~MyListStoreDerivedModel() {
 }
 
 bool MyListStoreDerivedModel::ShowsRowOrder() const {
-  return Control && Control->GetSortingColumn() && RowOrder.size() == m_data.size();
+  return Control && Control->GetSortingColumn() && RowOrder.size() == ShownRows();
 }
 
 unsigned MyListStoreDerivedModel::GetRow(const wxDataViewItem &item) const {
@@ -446,6 +446,27 @@ int MyListStoreDerivedModel::Compare(const wxDataViewItem &item1, const wxDataVi
   return position1 < position2 ? -1 : position1 > position2 ? 1 : 0;
 }
 
+namespace {
+// Marks the rows of a model as being ordered for as long as it lives.
+class OrderingRows {
+ public:
+  OrderingRows(MyListStoreDerivedModel *model, int placing) : Model(model), Placing(model->Placing) {
+    model->Ordering++;
+    model->Placing = placing;
+  }
+  ~OrderingRows() {
+    Model->Ordering--;
+    Model->Placing = Placing;
+  }
+  OrderingRows(const OrderingRows &) = delete;
+  OrderingRows &operator=(const OrderingRows &) = delete;
+
+ private:
+  MyListStoreDerivedModel *Model;
+  int Placing;
+};
+}  // namespace
+
 int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int ascending) {
   int rows = (int)model->m_data.size();
   if ((int)model->RowOrder.size() != rows - 1) {
@@ -456,6 +477,7 @@ int FindSortedPosition(MyListStoreDerivedModel *model, int row, int column, int 
   ZoadObject *list = model->Object.Get();
   NotifyRecord *compare = list ? FindNotification(list, TAG_CompareItems) : nullptr;
   int lo = 0, hi = (int)model->RowOrder.size(), place = -1;
+  OrderingRows ordering(model, row);
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
     int other = model->RowOrder[(size_t)mid];
@@ -487,6 +509,7 @@ void MyListStoreDerivedModel::SortRows() {
   int ascending = col->IsSortOrderAscending();
   ZoadObject *list = Object.Get();
   NotifyRecord *compare = list ? FindNotification(list, TAG_CompareItems) : nullptr;
+  OrderingRows ordering(this, Placing);
   // A CompareItems script may remove rows while the rows are sorted.
   SafeSort(order, [&](int a, int b) {
     if ((size_t)a >= m_data.size() || (size_t)b >= m_data.size()) return false;

@@ -3,6 +3,7 @@
 -- objects work; the application cannot be freed or replaced; a timer set
 -- from the handler changes the list once the call has returned.
 corvantis.require("velkara")
+local W = dofile((os.getenv("VELKARA_SOURCE") or "../..") .. "/tests/lua/lib/waitfor.lua")
 local WRONG = "Wrong usage/parameters for this command!"
 local ATTACHED = "Cannot free object while it is still attached!"
 
@@ -78,22 +79,50 @@ local function check(phase, skip)
   assert(#wrong == 0, table.concat(wrong, "\n"))
 end
 
-local base = corvantis.allocations().total
--- The rows of the XML are sorted while the list is built: the first call.
-zoad.CreateApp([[<application><window id="w"><vgroup><button id="b">B</button>
-  <listview id="l" notify="CompareItems">
-    <column id="col" title="Name" sortable="true"><item>b</item><item>a</item><item>c</item></column>
-    <column id="col2"><item>2</item><item>1</item><item>3</item></column>
-  </listview>
-</vgroup></window></application>]])
--- (its timer runs with the event loop below, after the outcomes are reset)
-check("while CreateApp sorts the rows", "Insert from a timer")
+local function rows()
+  local out = {}
+  for r = 0, zoad.Get("l", "Entries") - 1 do out[#out + 1] = (zoad.DoMethod("l", "GetEntry", r)) end
+  return out
+end
+-- Until the timer the handler set has run.
+local function settle(phase)
+  W.until_(function() return outcomes["Insert from a timer"] ~= nil end, phase .. ": the timer's insert")
+end
 
--- A sort the script asks for.
-outcomes = nil
-zoad.DoMethod("l", "Sort")
-corvantis.timer(200, function() corvantis.quit() end)
-corvantis.wait()
-check("while Sort runs")
-zoad.FreeApp()
+local base = corvantis.allocations().total
+-- Each kind of list (a default list view, and one forced to the data view,
+-- which orders its rows itself), inside the main loop, which runs the
+-- timers the handler sets.
+W.run(function() for _, mode in ipairs({"", ' forcemode="Dataview"'}) do
+  local kind = mode == "" and "list view" or "data view"
+  outcomes = nil
+  -- The rows of the XML are sorted while the list is built: the first call.
+  zoad.CreateApp([[<application><window id="w"><vgroup><button id="b">B</button>
+    <listview id="l" notify="CompareItems"]] .. mode .. [[>
+      <column id="col" title="Name" sortable="true"><item>b</item><item>a</item><item>c</item></column>
+      <column id="col2"><item>2</item><item>1</item><item>3</item></column>
+    </listview>
+  </vgroup></window></application>]])
+  -- (its timer runs with the event loop below, after the outcomes are reset)
+  check(kind .. ", while CreateApp sorts the rows", "Insert from a timer")
+
+  -- A sort the script asks for.
+  outcomes = nil
+  zoad.DoMethod("l", "Sort")
+  settle(kind .. ", Sort")
+  check(kind .. ", while Sort runs")
+
+  -- A row inserted into the sorted list is placed by asking the script: the
+  -- handler reads, selects and scrolls the list while the new row is not
+  -- yet in its place, and the list is then whole and in order.
+  outcomes = nil
+  zoad.DoMethod("l", "Insert", "Sorted", "bb", "4")
+  settle(kind .. ", sorted Insert")
+  check(kind .. ", while a sorted Insert places its row")
+  local got = rows()
+  local want = {"a", "b", "bb", "c", "new", "new", "new"}
+  assert(table.concat(got, ",") == table.concat(want, ","),
+         kind .. ": rows after the sorted insert: " .. table.concat(got, ","))
+  zoad.FreeApp()
+end end)
 assert(corvantis.allocations().total == base, "blocks left behind")
