@@ -13,34 +13,36 @@
 #include "velkara/object.h"
 #include "velkara/purefuncs.h"
 
-ModalStackRecord ModalStack;
 int ModalErrorSlot = 0;
 
 static int InternalModalCode() { return RegisteredErrors[MSG_Internal]; }
 
-// The level innermost first that RunModal opened for dialog, 0 for none.
-static int LevelOf(wxDialog *dialog) {
-  for (int level = ModalStack.Depth; level > 0; level--)
-    if (!ModalStack.Native[level] && ModalStack.Window[level] == dialog) return level;
-  return 0;
+// The hold of the innermost modal level, NULL when none runs.
+static HoldRecord *InnermostLevel() { return HoldOf(ModalLevelHold(ModalDepth())); }
+
+// The dialog a level of RunModal shows, NULL for a requester's level.
+static wxDialog *DialogOf(const HoldRecord *level) {
+  if (!level || level->Kind != HoldModalDialog) return nullptr;
+  return static_cast<wxDialog *>((wxObject *)level->Window);
 }
 
-// A level has returned: the one below it is innermost again, and an end
-// asked for it meanwhile takes effect now.
-static void PopModalLevel() {
-  if (ModalStack.Depth > 0) ModalStack.Depth--;
-  int level = ModalStack.Depth;
-  if (level <= 0 || !ModalStack.EndPending[level]) return;
-  ModalStack.EndPending[level] = 0;
-  wxDialog *dialog = ModalStack.Window[level];
-  if (!ModalStack.Native[level] && dialog && dialog->IsModal()) dialog->EndModal(ModalStack.PendingResult[level]);
+// Closes the hold of a level that has returned: the one below it is
+// innermost again, and an end asked for it meanwhile takes effect now.
+static void CloseModalLevel(int hold) {
+  CloseHold(hold);
+  HoldRecord *below = InnermostLevel();
+  if (!below || !(below->Word & HOLD_END_PENDING)) return;
+  below->Word &= ~(intptr_t)HOLD_END_PENDING;
+  wxDialog *dialog = DialogOf(below);
+  if (dialog && dialog->IsModal()) dialog->EndModal(below->Result);
 }
 
 int EndModalLevel(wxDialog *dialog, int result) {
-  int level = LevelOf(dialog);
-  if (level && level < ModalStack.Depth) {
-    ModalStack.EndPending[level] = 1;
-    ModalStack.PendingResult[level] = result;
+  int level = ModalLevelOf((wxObject *)dialog);
+  if (level && level < ModalDepth()) {
+    HoldRecord *held = HoldOf(ModalLevelHold(level));
+    held->Word |= HOLD_END_PENDING;
+    held->Result = result;
   } else if (dialog->IsModal()) {
     dialog->EndModal(result);
   }
@@ -49,60 +51,44 @@ int EndModalLevel(wxDialog *dialog, int result) {
 
 int RunModal(wxDialog *dialog, int place) {
   ModalErrorSlot = 0;
-  if (ModalStack.Depth >= MODAL_MAX_DEPTH) {
-    ModalErrorSlot = NestingErrorCode();
-    return 0;
-  }
   if (int rc = MayAct(ActOpenDialog, nullptr)) {
     ModalErrorSlot = rc;
     return 0;
   }
   // Opened before anything can run: the level holds its dialog, and the
-  // record shown in it, from now on.
-  HoldScope hold(HoldModalDialog, FindObjectByWidget((wxObject *)dialog), nullptr, (wxObject *)dialog);
+  // record shown in it, from now on. With no place left in the registry
+  // no level is opened.
+  int hold = OpenHold(HoldModalDialog, FindObjectByWidget((wxObject *)dialog), nullptr, (wxObject *)dialog);
   if (!hold) {
     ModalErrorSlot = NestingErrorCode();
     return 0;
   }
-  int level = ++ModalStack.Depth;
-  ModalStack.Native[level] = 0;
-  ModalStack.Ended[level] = 0;
-  ModalStack.EndPending[level] = 0;
-  ModalStack.Window[level] = dialog;
-  ModalStack.Hold[level] = hold.Handle;
   if (place && PlaceTopLevel) PlaceTopLevel(dialog);
   int result = dialog->ShowModal();
-  if (ModalStack.Ended[level] && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
-  // An EndModal that asked for the dialog to be freed meanwhile: the level
-  // ends as its close box ends it, on which ShowModal frees the dialog.
-  HoldRecord *held = hold.Record();
-  if (held && (held->Word & HOLD_FREE_AFTER) && ModalErrorSlot == 0) ModalErrorSlot = InternalModalCode();
-  ModalStack.Hold[level] = 0;
-  PopModalLevel();
+  // Ended by its close box or an error, or an EndModal asked for the dialog
+  // to be freed meanwhile: the level ends as its close box ends it, on
+  // which ShowModal frees the dialog.
+  HoldRecord *held = HoldOf(hold);
+  if (held && (held->Word & (HOLD_ENDED | HOLD_FREE_AFTER)) && ModalErrorSlot == 0)
+    ModalErrorSlot = InternalModalCode();
+  CloseModalLevel(hold);
   return result;
 }
 
 int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
-  if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingErrorCode();
   // No input would reach the requester's dialog inside a wait for the
   // clipboard.
   if (int rc = MayAct(ActOpenDialog, nullptr)) return rc;
   // The window the dialog goes to is known once wx shows it (ModalHook).
-  int hold = OpenHold(HoldRequester, nullptr, nullptr, nullptr);
-  if (!hold) return NestingErrorCode();
-  ModalStack.Native[++ModalStack.Depth] = 1;
-  ModalStack.EndPending[ModalStack.Depth] = 0;
-  ModalStack.Hold[ModalStack.Depth] = hold;
+  if (!OpenHold(HoldRequester, nullptr, nullptr, nullptr)) return NestingErrorCode();
   return 0;
 }
 
 void PopRequesterLevel(void) {
-  if (ModalStack.Depth > 0) {
-    CloseHold(ModalStack.Hold[ModalStack.Depth]);
-    ModalStack.Hold[ModalStack.Depth] = 0;
-  }
-  PopModalLevel();
+  int hold = ModalLevelHold(ModalDepth());
+  if (HoldRecord *level = HoldOf(hold))
+    if (level->Kind == HoldRequester) CloseModalLevel(hold);
 }
 
 namespace {
@@ -139,13 +125,12 @@ class ModalHook : public wxModalDialogHook {
       own->Word++;
       return wxID_NONE;
     }
-    int level = ModalStack.Depth;
-    bool requester = level > 0 && ModalStack.Native[level];
-    HoldRecord *asker = requester ? HoldOf(ModalStack.Hold[level]) : nullptr;
+    HoldRecord *level = InnermostLevel();
+    HoldRecord *asker = level && level->Kind == HoldRequester ? level : nullptr;
     HoldRecord *errorBox = HoldOf(InnermostHold(HoldErrorBox));
     if (asker && !asker->Window) asker->Window = HeldWindow(dialog);
     else if (errorBox && !errorBox->Window) errorBox->Window = HeldWindow(dialog);
-    if (requester || errorBox || (level > 0 && ModalStack.Window[level] == dialog)) return wxID_NONE;
+    if (asker || errorBox || DialogOf(level) == dialog) return wxID_NONE;
     // The object the dialog was opened for: wx tells neither the dialog
     // (a file picker's button makes its dialog without a parent, and wx
     // gives it the active window) nor the hook, so it is the record around
@@ -183,8 +168,8 @@ void OnDialogClose(wxCloseEvent &event) {
   if (!dialog) return;
   if (dialog->IsModal()) {
     int level = EndModalLevel(dialog, 0);
-    if (!level) level = ModalStack.Depth;
-    if (level > 0) ModalStack.Ended[level] = 1;
+    HoldRecord *held = level ? HoldOf(ModalLevelHold(level)) : InnermostLevel();
+    if (held) held->Word |= HOLD_ENDED;
   } else {
     dialog->Show(false);
   }
@@ -194,17 +179,19 @@ void RaiseHostError(int code) {
   if (!wxTheApp) return;  // wxWidgets is not running: nothing to end or show
   if (!CheckRaiseError(GetHostContext(), code)) return;
   if (MainLoopRunning) {
-    int level = ModalStack.Depth;
-    if (level == 0) {
+    HoldRecord *level = InnermostLevel();
+    if (!level) {
       MainLoopExitCode = code;
       wxTheApp->ExitMainLoop();
       return;
     }
     ModalErrorSlot = code;
-    ModalStack.Ended[level] = 1;
-    wxDialog *dialog = ModalStack.Window[level];
-    // A second error before the loop returns must not end the dialog twice.
-    if (!ModalStack.Native[level] && dialog && dialog->IsModal()) dialog->EndModal(0);
+    level->Word |= HOLD_ENDED;
+    // A requester's dialog returns by itself, and the requester finds the
+    // code. A second error before the loop returns must not end the dialog
+    // twice.
+    wxDialog *dialog = DialogOf(level);
+    if (dialog && dialog->IsModal()) dialog->EndModal(0);
     return;
   }
   // The main loop has never run: show the error and drop it. A callback

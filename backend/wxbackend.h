@@ -78,26 +78,10 @@ void PlaceTopLevel(wxTopLevelWindow *window) __attribute__((weak));
 
 // ---------------------------------------------------------------- modal levels
 
-// A level holds a place in the registry of holds (velkara/holds.h) while it
-// runs: the registry's capacity is the one bound on the levels, and the
-// table has a slot for each of its places.
-enum { MODAL_MAX_DEPTH = HOLDS_MAX, MODAL_LEVEL_SLOTS = MODAL_MAX_DEPTH + 1 };
-
-// Levels are numbered from 1; index 0 is never used.
-struct ModalStackRecord {
-  int Depth;
-  wxDialog *Window[MODAL_LEVEL_SLOTS];
-  intptr_t Native[MODAL_LEVEL_SLOTS];
-  unsigned char Ended[MODAL_LEVEL_SLOTS];
-  // An end asked for while a deeper level ran, with its result: applied
-  // once every level above has returned.
-  unsigned char EndPending[MODAL_LEVEL_SLOTS];
-  int PendingResult[MODAL_LEVEL_SLOTS];
-  // The level's hold (velkara/holds.h): a dialog's holds the dialog and
-  // its record, a requester's the window wx gave its dialog.
-  int Hold[MODAL_LEVEL_SLOTS];
-};
-extern ModalStackRecord ModalStack;
+// The modal levels are holds in the registry of holds (velkara/holds.h),
+// which answers which run, in which order and what each holds: a level of
+// RunModal holds its dialog as its Window, a requester's the window wx gave
+// its dialog. The registry's capacity is the one bound on how deep they nest.
 
 // Ends the modal level that dialog runs with result: at once when it is the
 // innermost level, else once the levels above it have returned (a modal
@@ -106,8 +90,8 @@ extern ModalStackRecord ModalStack;
 int EndModalLevel(wxDialog *dialog, int result);
 
 // Shows dialog modally on a new level (placed first when place is non-zero)
-// and returns the result of its ShowModal. With no level left the dialog is
-// not shown: ModalErrorSlot gets the code of "Too many nesting levels!" and
+// and returns the result of its ShowModal. With no place left in the
+// registry of holds the dialog is not shown: ModalErrorSlot gets the code of "Too many nesting levels!" and
 // the result is 0; where no dialog may open (inside a wait for the
 // clipboard, which holds back the user's input) it gets 1055. An EndModal
 // that asked for the dialog to be freed while it ran (HOLD_FREE_AFTER) ends

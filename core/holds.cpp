@@ -90,7 +90,7 @@ bool Refuses(const HoldRecord &h, int act, const ZoadObject *obj) {
 
 int OpenHold(int kind, const ZoadObject *object, const ZoadObject *member, void *window) {
   if (kind < 0 || kind >= HOLD_KINDS || HoldCount >= HOLDS_MAX) return 0;
-  Holds[HoldCount] = HoldRecord{kind, object, member, window, NULL, 0};
+  Holds[HoldCount] = HoldRecord{kind, object, member, window, NULL, 0, 0};
   return ++HoldCount;
 }
 
@@ -120,6 +120,31 @@ int HoldsOpen(int kind) {
   for (int i = 0; i < HoldCount; i++)
     if (Holds[i].Kind == kind) n++;
   return n;
+}
+
+int IsModalLevel(int kind) { return kind == HoldModalDialog || kind == HoldRequester; }
+
+int ModalDepth(void) {
+  int depth = 0;
+  for (int i = 0; i < HoldCount; i++)
+    if (IsModalLevel(Holds[i].Kind)) depth++;
+  return depth;
+}
+
+int ModalLevelHold(int level) {
+  for (int i = 0; level > 0 && i < HoldCount; i++)
+    if (IsModalLevel(Holds[i].Kind) && --level == 0) return i + 1;
+  return 0;
+}
+
+int ModalLevelOf(const void *window) {
+  int level = ModalDepth();
+  for (int i = HoldCount - 1; window && i >= 0; i--) {
+    if (!IsModalLevel(Holds[i].Kind)) continue;
+    if (Holds[i].Kind == HoldModalDialog && Holds[i].Window == window) return level;
+    level--;
+  }
+  return 0;
 }
 
 int MayAct(int act, const ZoadObject *obj) {

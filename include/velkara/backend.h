@@ -47,7 +47,8 @@ extern int ModalErrorSlot;
 // level or the main loop, or, before the main loop ever ran, shows it.
 void RaiseHostError(int code);
 // A requester's modal level around a native dialog. Push clears
-// ModalErrorSlot and returns 0, or an error code when no level is left, or
+// ModalErrorSlot and returns 0, or "Too many nesting levels!" when the
+// registry of holds (velkara/holds.h) has no place left, or
 // 1055 inside a wait for the clipboard, which holds back the user's input
 // (then the requester must not run its dialog and must not pop).
 int PushRequesterLevel(void);

@@ -11,11 +11,15 @@
 // window a requester's dialog went to). Holds close innermost first.
 //
 // The registry has HOLDS_MAX places, the one bound on how deep loops of
-// any kind nest: a modal level (a dialog's or a requester's) holds one
-// place for as long as it runs, and the backend's table of modal levels
-// has a slot for every place, so it never fills before the registry does.
-// When it is full a new loop is not opened: the opener gets 0 and refuses,
-// with "Too many nesting levels!" where it has a caller to tell.
+// any kind nest. When it is full a new loop is not opened: the opener gets
+// 0 and refuses, with "Too many nesting levels!" where it has a caller to
+// tell.
+//
+// The modal levels are holds too: a dialog run modally and a requester each
+// hold one place for as long as they run, and the registry alone says which
+// levels run, in which order, what each holds and how it is to end (the
+// marks in its Word). The levels are numbered from 1, outermost first; the
+// innermost is level ModalDepth().
 //
 // A command asks MayAct before it changes anything; the answer comes from
 // one table of loop kinds x acts (HoldKinds below).
@@ -114,16 +118,26 @@ struct HoldRecord {
   const ZoadObject *Member;
   void *Window;   // a backend object (the same pointer as a record's BackendObject)
   void *Runner;   // what runs the loop, for the opener to find its hold again
-  intptr_t Word;  // the opener's own (entries counted, a mark)
+  intptr_t Word;  // the opener's own (entries counted, a modal level's marks)
+  int Result;     // a modal level's result of an end asked for meanwhile (HOLD_END_PENDING)
 };
 
 // 63: as deep as modal dialogs have always nested; other loops (a context
 // menu, a synchronous call) nest a few deep inside them.
 enum { HOLDS_MAX = 63 };
-// The mark in a modal dialog's Word that an EndModal asked for the dialog
-// to be freed while its level ran: the level then ends with the internal
-// code, on which ShowModal frees it.
-enum { HOLD_FREE_AFTER = 1 };
+// The marks in a modal level's Word.
+enum {
+  // An EndModal asked for the dialog to be freed while its level ran: the
+  // level then ends with the internal code, on which ShowModal frees it.
+  HOLD_FREE_AFTER = 1,
+  // The level was ended from outside its dialog's own buttons: by its close
+  // box or by an error raised in a callback.
+  HOLD_ENDED = 2,
+  // An end was asked for while a deeper level ran: it takes effect, with
+  // the hold's Result, once every level above has returned (a modal loop
+  // can only be left from inside itself).
+  HOLD_END_PENDING = 4,
+};
 
 // Opens a hold; its handle (1 and up), or 0 when the registry is full (the
 // loop must not run).
@@ -139,6 +153,18 @@ int InnermostHold(int kind);
 HoldRecord *HoldOn(int kind, const ZoadObject *obj);
 // The open holds of kind (all of them for -1).
 int HoldsOpen(int kind);
+
+// 1 for the kinds of hold that are modal levels: HoldModalDialog and
+// HoldRequester.
+int IsModalLevel(int kind);
+// How many modal levels run: 0 when none does.
+int ModalDepth(void);
+// The hold of modal level (1 to ModalDepth(), 1 the outermost), 0 for none.
+int ModalLevelHold(int level);
+// The innermost level that shows window as its modal dialog, 0 when none
+// does. A requester's level never answers: its Window is only the window
+// its dialog went to.
+int ModalLevelOf(const void *window);
 
 // 0 when act may be done on obj now, else its refusal: "Cannot free object
 // while it is still attached!" for ActFree and ActReplaceApp, host error

@@ -702,7 +702,7 @@ TEST_F(DoMethod, NestedModalLevelsReturnInTheOrderTheyUnwind) {
     breaker.Stop();
     EXPECT_FALSE(breaker.Broke) << "a ShowModal did not return once its level had ended";
     EXPECT_EQ(Eval("table.concat(order, ' ')"), c.order);
-    EXPECT_EQ(ModalStack.Depth, 0);
+    EXPECT_EQ(ModalDepth(), 0);
     Run("zoad.FreeApp()");
   }
 }

@@ -1,6 +1,6 @@
 // Errors raised before the main loop ever ran are shown in a message box and
-// dropped; the modal stack refuses a level beyond its last one. The main loop
-// never runs in this program.
+// dropped; no modal level opens beyond the last place of the registry of
+// holds. The main loop never runs in this program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,7 +140,7 @@ TEST_F(BeforeTheLoop, TimerErrorInsideAModalDialogLeavesTheDialogOpen) {
   EXPECT_TRUE(stillModal);
   EXPECT_EQ(TheWatcher->Boxes.size(), 1u);
   EXPECT_EQ(ModalErrorSlot, 0);
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
   DeleteHostTimer(timer);
   dialog->Destroy();
 }
@@ -156,50 +156,129 @@ TEST_F(BeforeTheLoop, CloseBoxOfAModalDialogEndsItWithTheInternalCode) {
   dialog->Destroy();
 }
 
+// The close box of a dialog that is not modal hides it and ends no modal
+// level: neither at no level nor inside a dialog's.
 TEST_F(BeforeTheLoop, CloseBoxOfADialogShownWithoutModalityHidesIt) {
-  wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "modeless");
-  dialog->Bind(wxEVT_CLOSE_WINDOW, OnDialogClose);
-  dialog->Show();
-  ModalStack.Ended[1] = 0;
-  dialog->Close();
-  EXPECT_FALSE(dialog->IsShown());
-  EXPECT_FALSE(dialog->IsBeingDeleted());
-  EXPECT_EQ(ModalStack.Depth, 0);
-  EXPECT_EQ(ModalStack.Ended[1], 0);
-  EXPECT_EQ(ModalErrorSlot, 0);
-  dialog->Destroy();
+  for (bool insideALevel : {false, true}) {
+    SCOPED_TRACE(insideALevel ? "inside a modal level" : "at no modal level");
+    ModalErrorSlot = 0;
+    wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "modeless");
+    dialog->Bind(wxEVT_CLOSE_WINDOW, OnDialogClose);
+    bool shown = true, beingDeleted = true;
+    intptr_t levelMarks = 0;
+    auto showAndClose = [&] {
+      dialog->Show();
+      dialog->Close();
+      shown = dialog->IsShown();
+      beingDeleted = dialog->IsBeingDeleted();
+      if (HoldRecord *level = HoldOf(ModalLevelHold(1))) levelMarks = level->Word;
+    };
+    if (insideALevel) {
+      wxDialog *outer = new wxDialog(nullptr, wxID_ANY, "modal");
+      outer->Bind(wxEVT_CLOSE_WINDOW, OnDialogClose);
+      outer->CallAfter([&, outer] {
+        showAndClose();
+        outer->EndModal(3);
+      });
+      EXPECT_EQ(RunModal(outer, 0), 3);
+      outer->Destroy();
+    } else {
+      showAndClose();
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(beingDeleted);
+    EXPECT_EQ(ModalDepth(), 0);
+    EXPECT_EQ(levelMarks & HOLD_ENDED, 0);
+    EXPECT_EQ(ModalErrorSlot, 0);
+    dialog->Destroy();
+  }
 }
 
+// The levels below the last one are requesters' here: each holds a place
+// in the registry of holds as it runs.
 TEST_F(BeforeTheLoop, NoLevelBeyondTheLastOne) {
   const int nesting = fakeloop::CodeOf("Too many nesting levels!");
   ASSERT_NE(nesting, 0);
+  auto openLevelsTo = [](int depth) {
+    while (ModalDepth() < depth && PushRequesterLevel() == 0) {
+    }
+  };
   wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "deep");
   // The last level still runs.
-  ModalStack.Depth = MODAL_MAX_DEPTH - 1;
-  dialog->CallAfter([dialog] { dialog->EndModal(4); });
+  openLevelsTo(HOLDS_MAX - 1);
+  ASSERT_EQ(ModalDepth(), HOLDS_MAX - 1);
+  HoldRecord lastLevel{};
+  dialog->CallAfter([&, dialog] {
+    if (HoldRecord *level = HoldOf(ModalLevelHold(HOLDS_MAX))) lastLevel = *level;
+    dialog->EndModal(4);
+  });
   EXPECT_EQ(RunModal(dialog, 0), 4);
-  EXPECT_EQ(ModalStack.Window[MODAL_MAX_DEPTH], dialog);
-  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH - 1);
+  EXPECT_EQ(lastLevel.Window, (void *)(wxObject *)dialog);
+  EXPECT_EQ(ModalDepth(), HOLDS_MAX - 1);
   EXPECT_EQ(ModalErrorSlot, 0);
   // One more is refused: not shown, the caller gets the error.
   TheWatcher->Dialogs.clear();
-  ModalStack.Depth = MODAL_MAX_DEPTH;
+  openLevelsTo(HOLDS_MAX);
+  ASSERT_EQ(ModalDepth(), HOLDS_MAX);
   EXPECT_EQ(RunModal(dialog, 0), 0);
   EXPECT_EQ(ModalErrorSlot, nesting);
   EXPECT_TRUE(TheWatcher->Dialogs.empty());
   EXPECT_FALSE(dialog->IsShown());
-  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH);
+  EXPECT_EQ(ModalDepth(), HOLDS_MAX);
   // Requesters too.
   ModalErrorSlot = 0;
   EXPECT_EQ(PushRequesterLevel(), nesting);
-  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH);
-  ModalStack.Depth = MODAL_MAX_DEPTH - 1;
-  EXPECT_EQ(PushRequesterLevel(), 0);
-  EXPECT_EQ(ModalStack.Native[MODAL_MAX_DEPTH], 1);
+  EXPECT_EQ(ModalDepth(), HOLDS_MAX);
   PopRequesterLevel();
-  EXPECT_EQ(ModalStack.Depth, MODAL_MAX_DEPTH - 1);
-  ModalStack.Depth = 0;
+  ASSERT_EQ(ModalDepth(), HOLDS_MAX - 1);
+  EXPECT_EQ(PushRequesterLevel(), 0);
+  HoldRecord *last = HoldOf(ModalLevelHold(HOLDS_MAX));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->Kind, HoldRequester);
+  PopRequesterLevel();
+  EXPECT_EQ(ModalDepth(), HOLDS_MAX - 1);
+  for (int level = ModalDepth(); level > 0; level--) PopRequesterLevel();
+  EXPECT_EQ(ModalDepth(), 0);
+  EXPECT_EQ(HoldsOpen(-1), 0);
   dialog->Destroy();
+}
+
+// The modal levels are the holds of modal dialogs and requesters, in the
+// order they opened, whatever other loops run between them; a dialog's
+// level is found by its window, which a requester's level only names as
+// the window its dialog went to.
+TEST_F(BeforeTheLoop, ModalLevelsAreTheDialogAndRequesterHoldsInTheirOrder) {
+  int first = 0, second = 0, other = 0;
+  void *const a = &first, *const b = &second, *const stranger = &other;
+  ASSERT_EQ(HoldsOpen(-1), 0);
+  int call = OpenHold(HoldSyncCall, nullptr, nullptr, nullptr);
+  int outer = OpenHold(HoldModalDialog, nullptr, nullptr, a);
+  int menu = OpenHold(HoldContextMenu, nullptr, nullptr, nullptr);
+  int asker = OpenHold(HoldRequester, nullptr, nullptr, a);
+  int inner = OpenHold(HoldModalDialog, nullptr, nullptr, b);
+  int build = OpenHold(HoldBuild, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(call && outer && menu && asker && inner && build);
+  EXPECT_EQ(ModalDepth(), 3);
+  const struct {
+    int Level, Hold;
+  } levels[] = {{0, 0}, {1, outer}, {2, asker}, {3, inner}, {4, 0}, {-1, 0}};
+  for (const auto &l : levels) {
+    SCOPED_TRACE(l.Level);
+    EXPECT_EQ(ModalLevelHold(l.Level), l.Hold);
+  }
+  EXPECT_EQ(ModalLevelOf(a), 1);
+  EXPECT_EQ(ModalLevelOf(b), 3);
+  EXPECT_EQ(ModalLevelOf(stranger), 0);
+  EXPECT_EQ(ModalLevelOf(nullptr), 0);
+  // A level closed out of turn takes the levels above it along.
+  CloseHold(asker);
+  EXPECT_EQ(ModalDepth(), 1);
+  EXPECT_EQ(ModalLevelHold(1), outer);
+  EXPECT_EQ(ModalLevelHold(2), 0);
+  EXPECT_EQ(ModalLevelOf(b), 0);
+  CloseHold(call);
+  EXPECT_EQ(ModalDepth(), 0);
+  EXPECT_EQ(HoldsOpen(-1), 0);
 }
 
 // Loops nest as deep as the registry of holds has places: one more modal
@@ -216,10 +295,10 @@ TEST_F(BeforeTheLoop, NoLoopBeyondTheLastHold) {
   EXPECT_EQ(RunModal(dialog, 0), 0);
   EXPECT_EQ(ModalErrorSlot, nesting);
   EXPECT_TRUE(TheWatcher->Dialogs.empty());
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
   ModalErrorSlot = 0;
   EXPECT_EQ(PushRequesterLevel(), nesting);
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
   CloseHold(holds.back());
   holds.pop_back();
   dialog->CallAfter([dialog] { dialog->EndModal(4); });
@@ -252,7 +331,7 @@ TEST_F(BeforeTheLoop, ModalLevelsNestAsDeepAsTheRegistryHasPlaces) {
     // never shown, is not modal when some outer level runs its call.
     wxTheApp->CallAfter([&, dialog] {
       if (!dialog->IsModal()) return;
-      deepest = std::max(deepest, ModalStack.Depth);
+      deepest = std::max(deepest, ModalDepth());
       nest();
       dialog->EndModal(1);
     });
@@ -267,7 +346,7 @@ TEST_F(BeforeTheLoop, ModalLevelsNestAsDeepAsTheRegistryHasPlaces) {
   EXPECT_EQ(deepest, (int)HOLDS_MAX);
   EXPECT_EQ(refusals, 1);
   EXPECT_EQ(TheWatcher->Dialogs.size(), (size_t)HOLDS_MAX);
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
   EXPECT_EQ(HoldsOpen(-1), 0);
   for (wxDialog *dialog : dialogs) dialog->Destroy();
 }

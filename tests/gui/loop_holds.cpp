@@ -440,7 +440,7 @@ TEST_P(EachLoop, CommandsThatWouldFreeWhatItRunsOnAreRefusedUntilItReturns) {
     } else {
       EXPECT_EQ(outcome, "ok");
     }
-    EXPECT_EQ(ModalStack.Depth, 0);
+    EXPECT_EQ(ModalDepth(), 0);
     EXPECT_EQ(ContextMenuSource, nullptr);
     // Once the loop has returned the commands run again.
     Run("zoad.FreeApp()");
@@ -474,7 +474,7 @@ TEST_P(EachLoop, ARequesterTakesNoWindowThatGoesWithAFreedOne) {
   end.Stop();
   ASSERT_NE(watcher->Last, nullptr);
   EXPECT_FALSE(watcher->LastParentDoomed);
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
   PumpEvents();
 }
 

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 
 #include "../../backend/wxbackend.h"
 #include "fakehost_loop.h"
@@ -33,6 +34,19 @@ struct Row {
   int ExpectedExtra;
 };
 
+// Whether modal level 1 was marked as ended from outside its dialog's own
+// buttons, read as its ShowModal returns, while the level still runs; -1
+// before a dialog has returned.
+int LevelOneEnded = -1;
+class LevelWatcher : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *) override { return wxID_NONE; }
+  void Exit(wxDialog *) override {
+    HoldRecord *level = HoldOf(ModalLevelHold(1));
+    LevelOneEnded = level && (level->Word & HOLD_ENDED) ? 1 : 0;
+  }
+};
+
 wxDialog *MakeDialog() {
   wxDialog *dialog = new wxDialog(nullptr, wxID_ANY, "modal");
   dialog->Bind(wxEVT_CLOSE_WINDOW, OnDialogClose);
@@ -58,6 +72,8 @@ TEST(ModalLevelsInTheMainLoop, SituationsTable) {
   wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "main");
   frame->Bind(wxEVT_CLOSE_WINDOW, OnFrameClose);
   frame->Show();
+  LevelWatcher watcher;
+  watcher.Register();
 
   std::vector<Row> rows = {
       {"close box on a modal dialog",
@@ -65,7 +81,7 @@ TEST(ModalLevelsInTheMainLoop, SituationsTable) {
          wxDialog *d = MakeDialog();
          d->CallAfter([d] { d->Close(); });
          o.Result = RunModal(d, 1);
-         o.Extra = ModalStack.Ended[1];
+         o.Extra = LevelOneEnded;
          d->Destroy();
        },
        0, [=] { return internal; }, 1},
@@ -74,7 +90,7 @@ TEST(ModalLevelsInTheMainLoop, SituationsTable) {
          wxDialog *d = MakeDialog();
          d->CallAfter([d] { d->EndModal(7); });
          o.Result = RunModal(d, 1);
-         o.Extra = ModalStack.Ended[1];
+         o.Extra = LevelOneEnded;
          d->Destroy();
        },
        7, [] { return 0; }, 0},
@@ -83,7 +99,7 @@ TEST(ModalLevelsInTheMainLoop, SituationsTable) {
          wxDialog *d = MakeDialog();
          void *timer = FailingTimer(timerError);
          o.Result = RunModal(d, 1);
-         o.Extra = ModalStack.Ended[1];
+         o.Extra = LevelOneEnded;
          DeleteHostTimer(timer);
          d->Destroy();
        },
@@ -97,7 +113,7 @@ TEST(ModalLevelsInTheMainLoop, SituationsTable) {
          };
          void *timer = CreateHostTimer(&TimerTag, 5, 1);
          o.Result = RunModal(d, 1);
-         o.Extra = ModalStack.Ended[1];
+         o.Extra = LevelOneEnded;
          DeleteHostTimer(timer);
          d->Destroy();
        },
@@ -145,9 +161,10 @@ TEST(ModalLevelsInTheMainLoop, SituationsTable) {
     o.MainLoopAlive = wxTheApp->GetMainLoop() && wxTheApp->GetMainLoop()->IsRunning();
     fakeloop::Host().OnSignal = nullptr;
     ModalErrorSlot = 0;
+    LevelOneEnded = -1;
     rows[i].Run(o);
     o.Slot = ModalErrorSlot;
-    o.DepthAfter = ModalStack.Depth;
+    o.DepthAfter = ModalDepth();
     // The next row runs only if the main loop goes on.
     frame->CallAfter([&, i] { runRow(i + 1); });
   };
@@ -171,6 +188,7 @@ TEST(ModalLevelsInTheMainLoop, SituationsTable) {
   EXPECT_EQ(BackendShutDown, 1);
   std::vector<int> raised = fakeloop::Host().RaiseChecks;
   EXPECT_NE(std::find(raised.begin(), raised.end(), declined), raised.end());
+  watcher.Unregister();
   StopWx();
 }
 

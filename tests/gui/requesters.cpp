@@ -236,7 +236,7 @@ TEST_F(Requesters, CustomLabelsWithoutTheLabelTagShowNothing) {
   EXPECT_EQ(SystemRequest(nullptr, "t", "b", 0x10, &result, other), HOSTERR_WRONG_USAGE);
   EXPECT_EQ(hook->Shown, 0);
   EXPECT_EQ(result, -7);
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
 }
 
 TEST_F(Requesters, ScriptRequestComparesButtonsExactlyAndIconsWithoutCase) {
@@ -1125,10 +1125,11 @@ TEST_F(Requesters, AnErrorRaisedWhileOpenIsReturnedInsteadOfTheResult) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    int depthInside = -1;
+    int depthInside = -1, kindInside = -1;
     bool endedEarly = false;
     hook->Answer = [&](wxDialog *d) -> int {
-      depthInside = ModalStack.Depth;
+      depthInside = ModalDepth();
+      if (HoldRecord *level = HoldOf(ModalLevelHold(1))) kindInside = level->Kind;
       Run("corvantis.timer(5, function() error('boom in a timer') end)");
       // End the dialog as a user would, once the error has been raised.
       wxTimer *poll = new wxTimer;
@@ -1150,8 +1151,8 @@ TEST_F(Requesters, AnErrorRaisedWhileOpenIsReturnedInsteadOfTheResult) {
     EXPECT_FALSE(wrote);
     EXPECT_FALSE(endedEarly);  // the error did not end the native level itself
     EXPECT_EQ(depthInside, 1);
-    EXPECT_EQ(ModalStack.Depth, 0);
-    EXPECT_EQ(ModalStack.Native[1], 1);
+    EXPECT_EQ(ModalDepth(), 0);
+    EXPECT_EQ(kindInside, HoldRequester);
   }
 }
 
@@ -1221,7 +1222,7 @@ TEST_F(Requesters, AboutBoxCloseBoxEndsItsLevel) {
   };
   EXPECT_EQ(AboutVelkara(host->Lua()), 0);
   EXPECT_EQ(ModalErrorSlot, RegisteredErrors[MSG_Internal]);
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
   EXPECT_EQ(hook->Shown, 1);
 }
 
@@ -1236,7 +1237,7 @@ TEST_F(Requesters, AboutBoxPassesOnAnErrorRaisedWhileItIsOpen) {
   int error = AboutVelkara(host->Lua());
   MainLoopRunning = 0;
   EXPECT_NE(host->ErrorText(error).find("boom behind the about box"), std::string::npos) << error;
-  EXPECT_EQ(ModalStack.Depth, 0);
+  EXPECT_EQ(ModalDepth(), 0);
   EXPECT_EQ(hook->Shown, 1);
 }
 
