@@ -70,6 +70,41 @@ int GetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_
 int GetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 
+// The Method entries of the backend's rows: each takes the widget as the wx
+// type its classes realise, runs the methods that are the classes' own and
+// passes on the rest (0).
+// Application: help pages, AddWindow and RemoveWindow (methods.cpp).
+int ApplicationClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                           int *error);
+// VGroup, HGroup, Colgroup, Scrollgroup, Virtgroup (methods.cpp).
+int GroupClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *error);
+// Menubar, Menu and Menuitem: a shared family that tells them apart by the
+// record's class (methods.cpp).
+int MenuClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                    int *error);
+// Dialog and Finddialog (methods.cpp).
+int DialogClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                      int *error);
+// Textentry, Textview and Texteditor (methods_text.cpp).
+int TextClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                    int *error);
+// Pageview, VSplitter and HSplitter, Scrollcanvas, Busybar (methods_misc.cpp).
+int PageviewClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                        int *error);
+int SplitterClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                        int *error);
+int ScrollcanvasClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                            int *error);
+int BusybarClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                       int *error);
+// Choice and Combobox (one family: the class tells the read-only Choice
+// apart), Radio (methods_items.cpp).
+int ComboClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *error);
+int RadioClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *error);
+
 // Fills the backend's rows. Runs when the plug-in (or a program that links
 // the backend's objects) is loaded, before any of its code; again changes
 // nothing.
