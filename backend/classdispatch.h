@@ -61,6 +61,24 @@ int SetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_
                          TagPair *tags);
 int SetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
                              TagPair *tags);
+int SetPageviewClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+int SetButtonClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetCheckboxClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+// Text, Label and Hyperlink.
+int SetLabelClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetTextviewClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+// Textentry, Combobox, Popfile, Poppath and Popfont.
+int SetEntryClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetChoiceClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetRadioClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetProgressbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                            TagPair *tags);
+int SetImageClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetPopcolorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
 int GetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);

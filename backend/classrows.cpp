@@ -23,17 +23,31 @@ void RegisterBackendClasses(void) {
   ClassDispatch[ClassColgroup] = group;
   ClassDispatch[ClassScrollgroup] = group;
   ClassDispatch[ClassVirtgroup] = group;
-  ClassDispatch[ClassPageview] = ClassHandlers{nullptr, nullptr, PageviewClassMethod, nullptr};
-  const ClassHandlers text = {nullptr, nullptr, TextClassMethod, nullptr};
-  ClassDispatch[ClassTextentry] = text;
-  ClassDispatch[ClassTextview] = text;
+  ClassDispatch[ClassPageview] =
+      ClassHandlers{SetPageviewClassAttr, nullptr, PageviewClassMethod, nullptr};
+  ClassDispatch[ClassTextentry] = ClassHandlers{SetEntryClassAttr, nullptr, TextClassMethod, nullptr};
+  ClassDispatch[ClassTextview] =
+      ClassHandlers{SetTextviewClassAttr, nullptr, TextClassMethod, nullptr};
   ClassDispatch[ClassTexteditor] =
       ClassHandlers{SetTexteditorClassAttr, GetTexteditorClassAttr, TextClassMethod, nullptr};
-  const ClassHandlers combo = {nullptr, nullptr, ComboClassMethod, nullptr};
-  ClassDispatch[ClassChoice] = combo;
-  ClassDispatch[ClassCombobox] = combo;
-  ClassDispatch[ClassRadio] = ClassHandlers{nullptr, nullptr, RadioClassMethod, nullptr};
+  ClassDispatch[ClassChoice] = ClassHandlers{SetChoiceClassAttr, nullptr, ComboClassMethod, nullptr};
+  ClassDispatch[ClassCombobox] = ClassHandlers{SetEntryClassAttr, nullptr, ComboClassMethod, nullptr};
+  ClassDispatch[ClassRadio] = ClassHandlers{SetRadioClassAttr, nullptr, RadioClassMethod, nullptr};
+  // A Progressbar and a Busybar are both a gauge: the class tells them apart.
+  ClassDispatch[ClassProgressbar] = ClassHandlers{SetProgressbarClassAttr, nullptr, nullptr, nullptr};
   ClassDispatch[ClassBusybar] = ClassHandlers{nullptr, nullptr, BusybarClassMethod, nullptr};
+  ClassDispatch[ClassButton] = ClassHandlers{SetButtonClassAttr, nullptr, nullptr, nullptr};
+  ClassDispatch[ClassCheckbox] = ClassHandlers{SetCheckboxClassAttr, nullptr, nullptr, nullptr};
+  const ClassHandlers label = {SetLabelClassAttr, nullptr, nullptr, nullptr};
+  ClassDispatch[ClassText] = label;
+  ClassDispatch[ClassLabel] = label;
+  ClassDispatch[ClassHyperlink] = label;
+  const ClassHandlers picker = {SetEntryClassAttr, nullptr, nullptr, nullptr};
+  ClassDispatch[ClassPopfile] = picker;
+  ClassDispatch[ClassPoppath] = picker;
+  ClassDispatch[ClassPopfont] = picker;
+  ClassDispatch[ClassPopcolor] = ClassHandlers{SetPopcolorClassAttr, nullptr, nullptr, nullptr};
+  ClassDispatch[ClassImage] = ClassHandlers{SetImageClassAttr, nullptr, nullptr, nullptr};
   ClassDispatch[ClassSlider] =
       ClassHandlers{SetSliderClassAttr, GetSliderClassAttr, nullptr, nullptr};
   ClassDispatch[ClassScrollbar] =
