@@ -267,6 +267,9 @@ void KeepItemState(wxMenuItem *item, bool checked, bool enabled) {
   }
 }
 
+// The members named in a message are the widgets of whatever objects the
+// script named: each is asked whether it is a menu (an item) before it is
+// taken as one.
 intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
   wxMenu *menu = KindCast<wxMenu>((wxObject *)message[1]);
