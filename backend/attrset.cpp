@@ -162,7 +162,8 @@ bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t d
         // once the levels above it have.
         // (wx's own hiding of a modal dialog would take its modal state
         // without ending its loop: only the window is hidden.)
-        wxDialog *dialog = wxDynamicCast(window, wxDialog);
+        wxDialog *dialog =
+            s.Record->ClassIndex == ClassWindow ? nullptr : static_cast<wxDialog *>(window);
         if (dialog && dialog->IsModal() && EndModalLevel(dialog, wxID_CANCEL))
           dialog->wxTopLevelWindow::Show(false);
         else
@@ -353,12 +354,14 @@ void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
 
 // ---------------------------------------------------------------- groups and pages
 
-// The index of page among the pages of its group's book, -1 when none.
+// The index of page among the pages of its group's book (the widget of a
+// Pageview parent), -1 when none.
 int PageIndex(Setter &s, wxBookCtrlBase **bookOut) {
   ZoadObject *rec = s.Record;
   ZoadObject *parent = rec ? rec->Parent : nullptr;
-  wxBookCtrlBase *book =
-      parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxBookCtrlBase) : nullptr;
+  wxBookCtrlBase *book = parent && parent->ClassIndex == ClassPageview && parent->BackendObject
+                             ? static_cast<wxBookCtrlBase *>((wxObject *)parent->BackendObject)
+                             : nullptr;
   if (!book) return -1;
   *bookOut = book;
   for (size_t i = 0; i < book->GetPageCount(); i++)
@@ -749,20 +752,21 @@ int SetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intpt
   return SetWindowAttr(s, dialog, tag, data);
 }
 
-// Menu bars, menus, items and accelerators: a menu with items below it is
-// a menu or, inside another menu, an item with a submenu; a bar (and the
-// rest) takes what every widget takes.
+// Menu bars, menus, items and accelerators: a Menu is a wx menu, a
+// Menuitem a menu item (with a submenu when items lie below it); a bar and
+// an accelerator take what every widget takes.
 int SetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
   Setter s{(wxObject *)widget, tags, record};
-  if (wxMenuItem *item = wxDynamicCast(s.Widget, wxMenuItem)) {
-    SetMenuItemAttr(s, item, tag, data);
-    return 1;
+  switch (record->ClassIndex) {
+    case ClassMenuitem:
+      SetMenuItemAttr(s, static_cast<wxMenuItem *>(s.Widget), tag, data);
+      return 1;
+    case ClassMenu:
+      if (tag == TAG_Menu_Title) SetMenuTitle(s, static_cast<wxMenu *>(s.Widget), data);
+      return 1;
+    default:
+      return 0;
   }
-  if (wxMenu *menu = wxDynamicCast(s.Widget, wxMenu)) {
-    if (tag == TAG_Menu_Title) SetMenuTitle(s, menu, data);
-    return 1;
-  }
-  return 0;
 }
 
 int SetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
