@@ -162,7 +162,8 @@ bool SetWindowAttr(Setter &s, wxTopLevelWindow *window, uint32_t tag, intptr_t d
         // once the levels above it have.
         // (wx's own hiding of a modal dialog would take its modal state
         // without ending its loop: only the window is hidden.)
-        wxDialog *dialog = wxDynamicCast(window, wxDialog);
+        wxDialog *dialog =
+            s.Record->ClassIndex == ClassWindow ? nullptr : static_cast<wxDialog *>(window);
         if (dialog && dialog->IsModal() && EndModalLevel(dialog, wxID_CANCEL))
           dialog->wxTopLevelWindow::Show(false);
         else
@@ -353,12 +354,14 @@ void SetMenuTitle(Setter &s, wxMenu *menu, intptr_t data) {
 
 // ---------------------------------------------------------------- groups and pages
 
-// The index of page among the pages of its group's book, -1 when none.
+// The index of page among the pages of its group's book (the widget of a
+// Pageview parent), -1 when none.
 int PageIndex(Setter &s, wxBookCtrlBase **bookOut) {
   ZoadObject *rec = s.Record;
   ZoadObject *parent = rec ? rec->Parent : nullptr;
-  wxBookCtrlBase *book =
-      parent ? wxDynamicCast((wxObject *)parent->BackendObject, wxBookCtrlBase) : nullptr;
+  wxBookCtrlBase *book = parent && parent->ClassIndex == ClassPageview && parent->BackendObject
+                             ? static_cast<wxBookCtrlBase *>((wxObject *)parent->BackendObject)
+                             : nullptr;
   if (!book) return -1;
   *bookOut = book;
   for (size_t i = 0; i < book->GetPageCount(); i++)
@@ -390,10 +393,6 @@ bool SetGroupAttr(Setter &s, uint32_t tag, intptr_t data) {
     case TAG_FrameTitle:
       if (wxMyStaticBoxSizer *box = wxDynamicCast(s.Widget, wxMyStaticBoxSizer))
         if (box->GetStaticBox()) box->GetStaticBox()->SetLabel(Text(data));
-      return true;
-    case TAG_Pageview_Active:
-      if (wxBookCtrlBase *book = wxDynamicCast(s.Widget, wxBookCtrlBase))
-        SetActivePage(book, data, s.Tags);
       return true;
     default:
       return false;
@@ -486,35 +485,48 @@ bool SetTexteditorAttr(Setter &s, wxTextCtrl *text, uint32_t tag, intptr_t data)
 }
 
 // Text 0x80428ffd of text entries and combo boxes, File, Path and Font of the
-// pickers.
+// pickers: the class tells which widget it is (the three pickers are one
+// factory class, told apart by their class's fixed attributes).
 void SetEntryText(Setter &s, intptr_t data) {
   wxObject *o = s.Widget;
-  if (wxFilePickerCtrl *file = wxDynamicCast(o, wxFilePickerCtrl)) {
-    file->SetPath(Text(data));
-    s.Fire(TAG_Textentry_Text);
-  } else if (wxDirPickerCtrl *dir = wxDynamicCast(o, wxDirPickerCtrl)) {
-    dir->SetPath(Text(data));
-    s.Fire(TAG_Textentry_Text);
-  } else if (wxFontPickerCtrl *font = wxDynamicCast(o, wxFontPickerCtrl)) {
-    // "Face/size"; a face too long or a size missing falls back to defaults.
-    wxFont chosen = FontFromSpec((const char *)data);
-    if (chosen.IsOk()) font->SetSelectedFont(chosen);
-    s.Fire(TAG_Textentry_Text);
-  } else if (wxComboBox *combo = wxDynamicCast(o, wxComboBox)) {
-    if (s.Quiet()) combo->ChangeValue(Text(data));
-    else combo->SetValue(Text(data));
-  } else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
-    if (s.Quiet()) text->ChangeValue(Text(data));
-    else text->SetValue(Text(data));
+  switch (s.Record->ClassIndex) {
+    case ClassPopfile:
+      static_cast<wxFilePickerCtrl *>(o)->SetPath(Text(data));
+      s.Fire(TAG_Textentry_Text);
+      return;
+    case ClassPoppath:
+      static_cast<wxDirPickerCtrl *>(o)->SetPath(Text(data));
+      s.Fire(TAG_Textentry_Text);
+      return;
+    case ClassPopfont: {
+      // "Face/size"; a face too long or a size missing falls back to defaults.
+      wxFont chosen = FontFromSpec((const char *)data);
+      if (chosen.IsOk()) static_cast<wxFontPickerCtrl *>(o)->SetSelectedFont(chosen);
+      s.Fire(TAG_Textentry_Text);
+      return;
+    }
+    case ClassCombobox: {
+      wxComboBox *combo = static_cast<wxComboBox *>(o);
+      if (s.Quiet()) combo->ChangeValue(Text(data));
+      else combo->SetValue(Text(data));
+      return;
+    }
+    default: {  // Textentry
+      wxTextCtrl *text = static_cast<wxTextCtrl *>(o);
+      if (s.Quiet()) text->ChangeValue(Text(data));
+      else text->SetValue(Text(data));
+      return;
+    }
   }
 }
 
+// The text of a Text, a Label or a Hyperlink. A Text is a static text, or
+// a read-only text control when it has a frame: that one asks the widget.
 void SetLabelText(Setter &s, intptr_t data) {
   wxObject *o = s.Widget;
-  if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) {
-    link->SetLabel(Text(data));
-    if (ZoadObject *rec = s.Record)
-      if (TagPair *pair = FindOrAddObjectTag(TAG_HyperlinkLabelSet, rec, 1)) pair->Data = 1;
+  if (s.Record->ClassIndex == ClassHyperlink) {
+    static_cast<wxHyperlinkCtrl *>(o)->SetLabel(Text(data));
+    if (TagPair *pair = FindOrAddObjectTag(TAG_HyperlinkLabelSet, s.Record, 1)) pair->Data = 1;
   } else if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) {
     label->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
   } else if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
@@ -522,9 +534,9 @@ void SetLabelText(Setter &s, intptr_t data) {
   }
 }
 
+// The alignment of a Text (a static text or a framed text control).
 void SetTextAlign(Setter &s, intptr_t data) {
   wxObject *o = s.Widget;
-  if (wxDynamicCast(o, wxHyperlinkCtrl)) return;
   if (wxStaticText *label = wxDynamicCast(o, wxStaticText)) {
     // Only the alignment bits change; the other style bits stay.
     const long bits = wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL;
@@ -740,20 +752,21 @@ int SetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intpt
   return SetWindowAttr(s, dialog, tag, data);
 }
 
-// Menu bars, menus, items and accelerators: a menu with items below it is
-// a menu or, inside another menu, an item with a submenu; a bar (and the
-// rest) takes what every widget takes.
+// Menu bars, menus, items and accelerators: a Menu is a wx menu, a
+// Menuitem a menu item (with a submenu when items lie below it); a bar and
+// an accelerator take what every widget takes.
 int SetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
   Setter s{(wxObject *)widget, tags, record};
-  if (wxMenuItem *item = wxDynamicCast(s.Widget, wxMenuItem)) {
-    SetMenuItemAttr(s, item, tag, data);
-    return 1;
+  switch (record->ClassIndex) {
+    case ClassMenuitem:
+      SetMenuItemAttr(s, static_cast<wxMenuItem *>(s.Widget), tag, data);
+      return 1;
+    case ClassMenu:
+      if (tag == TAG_Menu_Title) SetMenuTitle(s, static_cast<wxMenu *>(s.Widget), data);
+      return 1;
+    default:
+      return 0;
   }
-  if (wxMenu *menu = wxDynamicCast(s.Widget, wxMenu)) {
-    if (tag == TAG_Menu_Title) SetMenuTitle(s, menu, data);
-    return 1;
-  }
-  return 0;
 }
 
 int SetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
@@ -780,6 +793,176 @@ int SetSplitterClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t data
 
 int SetScrollcanvasClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t data, TagPair *) {
   return SetCanvasAttr(static_cast<wxMyScrolledCanvas *>((wxObject *)widget), tag, data);
+}
+
+int SetPageviewClassAttr(ZoadObject *, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
+  if (tag != TAG_Pageview_Active) return 0;
+  SetActivePage(static_cast<wxBookCtrlBase *>((wxObject *)widget), data, tags);
+  return 1;
+}
+
+// A Button is a push button, or a toggle button when it toggles: Selected
+// asks the widget which.
+int SetButtonClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                       TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  switch (tag) {
+    case TAG_Button_Text: {
+      // A text that needs more room than the button has lays the window out
+      // again, as the same text in the definition would have sized it.
+      wxWindow *button = static_cast<wxWindow *>(s.Widget);
+      button->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
+      LayOutToGtkLeast(button);
+      return 1;
+    }
+    case TAG_Button_Selected:
+      if (wxToggleButton *toggle = wxDynamicCast(s.Widget, wxToggleButton)) {
+        bool old = toggle->GetValue(), now = data != 0;
+        toggle->SetValue(now);
+        if (old != now) s.Fire(TAG_Button_Selected);
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int SetCheckboxClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags) {
+  if (tag != TAG_Button_Selected) return 0;
+  Setter s{(wxObject *)widget, tags, record};
+  wxCheckBox *box = static_cast<wxCheckBox *>(s.Widget);
+  bool old = box->GetValue(), now = data != 0;
+  box->SetValue(now);
+  if (old != now) s.Fire(TAG_Button_Selected);
+  return 1;
+}
+
+// Text, Label and Hyperlink.
+int SetLabelClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  switch (tag) {
+    case TAG_Text_Text:
+      SetLabelText(s, data);
+      return 1;
+    case TAG_Text_Align:
+      if (record->ClassIndex == ClassText) SetTextAlign(s, data);
+      return 1;
+    case TAG_Hyperlink_URL:
+      if (record->ClassIndex == ClassHyperlink) {
+        wxHyperlinkCtrl *link = static_cast<wxHyperlinkCtrl *>(s.Widget);
+        link->SetURL(Text(data));
+        if (GetTagValue(TAG_HyperlinkLabelSet, s.CreationTags(), 0) == 0) link->SetLabel(Text(data));
+        link->Refresh();
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int SetTextviewClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *) {
+  wxTextCtrl *text = static_cast<wxTextCtrl *>((wxObject *)widget);
+  switch (tag) {
+    case TAG_Textview_Align:
+      AlignTextCtrl(text, data);
+      return 1;
+    case TAG_Textview_Text:
+      SetStyledText(text, (const char *)data,
+                    (int)GetTagValue(TAG_Textview_Styled, record->CreationTags, 0), 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// Textentry, Combobox and the three pickers of files, folders and fonts:
+// their Text (Value, File, Path, Font); the entry's cursor and hint.
+int SetEntryClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                      TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  switch (tag) {
+    case TAG_Textentry_Text:
+      SetEntryText(s, data);
+      return 1;
+    case TAG_Textentry_CursorPos:
+      if (record->ClassIndex == ClassTextentry) {
+        wxTextCtrl *text = static_cast<wxTextCtrl *>(s.Widget);
+        text->SetFocus();
+        text->SetInsertionPoint(TextPosition(text, data));
+      }
+      return 1;
+    case TAG_Textentry_Hint:
+      if (record->ClassIndex == ClassTextentry) static_cast<wxTextCtrl *>(s.Widget)->SetHint(Text(data));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int SetChoiceClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                       TagPair *tags) {
+  if (tag != TAG_Choice_Active) return 0;
+  Setter s{(wxObject *)widget, tags, record};
+  SetChoiceActive(s, static_cast<wxComboBox *>(s.Widget), data);
+  return 1;
+}
+
+int SetRadioClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  wxRadioBox *radio = static_cast<wxRadioBox *>(s.Widget);
+  switch (tag) {
+    case TAG_Radio_Active:
+      if (data >= 0 && data < (intptr_t)radio->GetCount()) {
+        int old = radio->GetSelection();
+        radio->SetSelection((int)data);
+        if (old != (int)data) s.Fire(TAG_Radio_Active);
+      }
+      return 1;
+    case TAG_Radio_Title:
+      radio->SetLabel(Text(data));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// A Progressbar's gauge (a Busybar is a gauge as well, with neither tag).
+int SetProgressbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                            TagPair *tags) {
+  Setter s{(wxObject *)widget, tags, record};
+  wxGauge *gauge = static_cast<wxGauge *>(s.Widget);
+  switch (tag) {
+    case TAG_Progressbar_Level: {
+      int v = ClampInt(data, 0, gauge->GetRange());
+      if (v != gauge->GetValue()) {
+        gauge->SetValue(v);
+        s.Fire(TAG_Progressbar_Level);
+      }
+      return 1;
+    }
+    case TAG_Progressbar_Max:
+      gauge->SetRange(ClampInt(data, 0, INT_MAX));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int SetImageClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags) {
+  if (tag != TAG_Brush) return 0;
+  Setter s{(wxObject *)widget, tags, record};
+  SetImageBrush(s, static_cast<wxStaticBitmap *>(s.Widget), data);
+  return 1;
+}
+
+int SetPopcolorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags) {
+  if (tag != TAG_RGB) return 0;
+  Setter s{(wxObject *)widget, tags, record};
+  SetColour(s, static_cast<wxColourPickerCtrl *>(s.Widget), data);
+  return 1;
 }
 
 namespace {
@@ -812,100 +995,12 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
     case TAG_HTMLview_File:
       SetHtmlViewAttr(o, tag, data);  // passes over anything but an HTML view
       return;
-    case TAG_Button_Text:
-      // A text that needs more room than the button has lays the window out
-      // again, as the same text in the definition would have sized it.
-      if (wxDynamicCast(o, wxButton) || wxDynamicCast(o, wxToggleButton)) {
-        wxWindow *button = static_cast<wxWindow *>(wxDynamicCast(o, wxWindow));
-        button->SetLabel(HostLabelToWx((const char *)data, s.CreationTags()));
-        LayOutToGtkLeast(button);
-      }
-      return;
-    case TAG_Button_Selected: {
-      bool old, now = data != 0;
-      if (wxToggleButton *toggle = wxDynamicCast(o, wxToggleButton)) {
-        old = toggle->GetValue();
-        toggle->SetValue(now);
-      } else if (wxCheckBox *box = wxDynamicCast(o, wxCheckBox)) {
-        old = box->GetValue();
-        box->SetValue(now);
-      } else {
-        return;
-      }
-      if (old != now) s.Fire(TAG_Button_Selected);
-      return;
-    }
-    case TAG_Text_Text:  // Text and Label texts, Hyperlink Label
-      SetLabelText(s, data);
-      return;
-    case TAG_Text_Align:
-      SetTextAlign(s, data);
-      return;
-    case TAG_Textview_Align:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) AlignTextCtrl(text, data);
-      return;
-    case TAG_Textview_Text:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl))
-        SetStyledText(text, (const char *)data,
-                      (int)GetTagValue(TAG_Textview_Styled, s.CreationTags(), 0), 0);
-      return;
-    case TAG_Hyperlink_URL:
-      if (wxHyperlinkCtrl *link = wxDynamicCast(o, wxHyperlinkCtrl)) {
-        link->SetURL(Text(data));
-        if (GetTagValue(TAG_HyperlinkLabelSet, s.CreationTags(), 0) == 0) link->SetLabel(Text(data));
-        link->Refresh();
-      }
-      return;
-    case TAG_Textentry_Text:  // also Value, File, Path, Font
-      SetEntryText(s, data);
-      return;
-    case TAG_Textentry_CursorPos:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) {
-        text->SetFocus();
-        text->SetInsertionPoint(TextPosition(text, data));
-      }
-      return;
-    case TAG_Textentry_Hint:
-      if (wxTextCtrl *text = wxDynamicCast(o, wxTextCtrl)) text->SetHint(Text(data));
-      return;
-    case TAG_Choice_Active:
-      if (wxComboBox *choice = wxDynamicCast(o, wxComboBox)) SetChoiceActive(s, choice, data);
-      return;
-    case TAG_Radio_Active:
-      if (wxRadioBox *radio = wxDynamicCast(o, wxRadioBox))
-        if (data >= 0 && data < (intptr_t)radio->GetCount()) {
-          int old = radio->GetSelection();
-          radio->SetSelection((int)data);
-          if (old != (int)data) s.Fire(TAG_Radio_Active);
-        }
-      return;
-    case TAG_Radio_Title:
-      if (wxRadioBox *radio = wxDynamicCast(o, wxRadioBox)) radio->SetLabel(Text(data));
-      return;
-    case TAG_Progressbar_Level:
-      if (wxGauge *gauge = wxDynamicCast(o, wxGauge)) {
-        int v = ClampInt(data, 0, gauge->GetRange());
-        if (v != gauge->GetValue()) {
-          gauge->SetValue(v);
-          s.Fire(TAG_Progressbar_Level);
-        }
-      }
-      return;
-    case TAG_Progressbar_Max:
-      if (wxGauge *gauge = wxDynamicCast(o, wxGauge)) gauge->SetRange(ClampInt(data, 0, INT_MAX));
-      return;
-    case TAG_Brush:
-      if (wxStaticBitmap *image = wxDynamicCast(o, wxStaticBitmap)) SetImageBrush(s, image, data);
-      return;
     case TAG_Display:
       DisplayCalls.ReattachDisplay(o, data);
       return;
     case TAG_DropTarget:
       if (DisplayCalls.IsCanvas(o) || ListCalls.IsTreeControl(o) || ListCalls.IsListControl(o))
         SetDropTarget(s, wxDynamicCast(o, wxWindow), data);
-      return;
-    case TAG_RGB:
-      if (wxColourPickerCtrl *picker = wxDynamicCast(o, wxColourPickerCtrl)) SetColour(s, picker, data);
       return;
     default:
       return;

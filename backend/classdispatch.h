@@ -61,6 +61,24 @@ int SetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_
                          TagPair *tags);
 int SetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
                              TagPair *tags);
+int SetPageviewClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+int SetButtonClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetCheckboxClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+// Text, Label and Hyperlink.
+int SetLabelClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetTextviewClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
+// Textentry, Combobox, Popfile, Poppath and Popfont.
+int SetEntryClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetChoiceClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetRadioClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetProgressbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                            TagPair *tags);
+int SetImageClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data, TagPair *tags);
+int SetPopcolorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t data,
+                         TagPair *tags);
 int GetWindowClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetFinddialogClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetMenuClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
@@ -69,6 +87,41 @@ int GetScrollbarClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr
 int GetSplitterClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetScrollcanvasClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
 int GetTexteditorClassAttr(ZoadObject *record, void *widget, uint32_t tag, intptr_t *out);
+
+// The Method entries of the backend's rows: each takes the widget as the wx
+// type its classes realise, runs the methods that are the classes' own and
+// passes on the rest (0).
+// Application: help pages, AddWindow and RemoveWindow (methods.cpp).
+int ApplicationClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                           int *error);
+// VGroup, HGroup, Colgroup, Scrollgroup, Virtgroup (methods.cpp).
+int GroupClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *error);
+// Menubar, Menu and Menuitem: a shared family that tells them apart by the
+// record's class (methods.cpp).
+int MenuClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                    int *error);
+// Dialog and Finddialog (methods.cpp).
+int DialogClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                      int *error);
+// Textentry, Textview and Texteditor (methods_text.cpp).
+int TextClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                    int *error);
+// Pageview, VSplitter and HSplitter, Scrollcanvas, Busybar (methods_misc.cpp).
+int PageviewClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                        int *error);
+int SplitterClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                        int *error);
+int ScrollcanvasClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                            int *error);
+int BusybarClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                       int *error);
+// Choice and Combobox (one family: the class tells the read-only Choice
+// apart), Radio (methods_items.cpp).
+int ComboClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *error);
+int RadioClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *error);
 
 // Fills the backend's rows. Runs when the plug-in (or a program that links
 // the backend's objects) is loaded, before any of its code; again changes

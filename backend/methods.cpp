@@ -1,12 +1,15 @@
 // The method dispatcher: the one entry through which the core sends method
-// messages to backend objects, with the membership methods of groups, menus
-// and menu bars, the modal dialog methods and Redraw. The other families
-// live in methods_text.cpp, methods_misc.cpp and methods_items.cpp.
+// messages to backend objects. A method goes to the row of its object's
+// class in the class table (classdispatch.h), whose family takes the widget
+// as the type its class realises; what no row takes (notifications, Redraw,
+// the tool bar's and the HTML view's entries) is answered here. This file
+// holds the families of the application, groups, menus, menu bars and
+// dialogs; the others live in methods_text.cpp, methods_misc.cpp and
+// methods_items.cpp, lists and trees in lists/.
 //
 // HTML view methods and the tool bar button states go to their widgets'
-// code (htmlview.cpp, bars.cpp); list and tree methods to the list and tree
-// code (lists/). A list or tree method sent to another widget answers
-// "wrong usage" (1055).
+// code (htmlview.cpp, bars.cpp), which tests the widget itself. A list or
+// tree method sent to another widget answers "wrong usage" (1055).
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -53,12 +56,12 @@ bool IsUnavailableMethod(uint32_t id) {
 // ---------------------------------------------------------------- groups
 
 // The sizer that holds a group's members: the record's own sizer when the
-// group was wrapped in a panel or frame, else the target when it is a sizer.
+// group was wrapped in a panel or frame (only a sizer is ever kept there),
+// else the target. A group is realised as its sizer or as the window or
+// frame that holds it, and a Scrollgroup whose contents are missing is its
+// scrolled window: the target is asked whether it is a sizer.
 wxSizer *MemberSizerOf(wxObject *target, ZoadObject *group) {
-  if (group && group->InnerSizer) {
-    wxSizer *inner = KindCast<wxSizer>((wxObject *)group->InnerSizer);
-    if (inner) return inner;
-  }
+  if (group && group->InnerSizer) return static_cast<wxSizer *>((void *)group->InnerSizer);
   return KindCast<wxSizer>(target);
 }
 
@@ -264,6 +267,9 @@ void KeepItemState(wxMenuItem *item, bool checked, bool enabled) {
   }
 }
 
+// The members named in a message are the widgets of whatever objects the
+// script named: each is asked whether it is a menu (an item) before it is
+// taken as one.
 intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
   wxMenu *menu = KindCast<wxMenu>((wxObject *)message[1]);
@@ -314,19 +320,10 @@ intptr_t MenuBarMethod(wxMenuBar *bar, const intptr_t *message, int *error) {
   return 0;
 }
 
-}  // namespace
-
-intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
+// Insert, Prepend, Append and Remove of a menu's items. A menu is its wx
+// menu; a menu item takes them into its submenu.
+intptr_t MenuItemsMethod(wxMenu *menu, const intptr_t *message, int *error) {
   uint32_t id = (uint32_t)message[0];
-  if (id != MID_Insert && id != MID_Prepend && id != MID_MenuAppend && id != MID_MenuRemove)
-    return 0;
-  if (wxMenuBar *bar = KindCast<wxMenuBar>(target)) return MenuBarMethod(bar, message, error);
-  wxMenu *menu = KindCast<wxMenu>(target);
-  if (!menu) {
-    wxMenuItem *holder = KindCast<wxMenuItem>(target);
-    if (!holder) return 0;
-    menu = holder->GetSubMenu();
-  }
   wxMenuItem *item = KindCast<wxMenuItem>((wxObject *)message[1]);
   if (!menu || !item || (id != MID_MenuRemove && (item->GetMenu() || HoldsMenu(item, menu)))) {
     Fail(error, HOSTERR_WRONG_USAGE);
@@ -372,29 +369,93 @@ intptr_t MenuMethod(wxObject *target, const intptr_t *message, int *error) {
   }
 }
 
+}  // namespace
+
+// Menu bars, menus and menu items (the class tells which wx object the
+// widget is); an accelerator takes no method.
+int MenuClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                    int *error) {
+  uint32_t id = (uint32_t)message[0];
+  if (id != MID_Insert && id != MID_Prepend && id != MID_MenuAppend && id != MID_MenuRemove)
+    return 0;
+  wxObject *object = (wxObject *)widget;
+  switch (record->ClassIndex) {
+    case ClassMenubar:
+      *result = MenuBarMethod(static_cast<wxMenuBar *>(object), message, error);
+      return 1;
+    case ClassMenu:
+      *result = MenuItemsMethod(static_cast<wxMenu *>(object), message, error);
+      return 1;
+    case ClassMenuitem:
+      *result = MenuItemsMethod(static_cast<wxMenuItem *>(object)->GetSubMenu(), message, error);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 // ---------------------------------------------------------------- dialogs
 
-intptr_t ModalMethod(wxObject *target, const intptr_t *message, int *error) {
-  wxDialog *dialog = KindCast<wxDialog>(target);
-  if (!dialog) return 0;
-  if ((uint32_t)message[0] == MID_ShowModal) {
+// ShowModal and EndModal of a dialog (a Dialog or a Finddialog: both are wx
+// dialogs).
+int DialogClassMethod(ZoadObject *, void *widget, intptr_t *message, intptr_t *result,
+                      int *error) {
+  uint32_t id = (uint32_t)message[0];
+  if (id != MID_ShowModal && id != MID_EndModal) return 0;
+  wxDialog *dialog = static_cast<wxDialog *>((wxObject *)widget);
+  if (id == MID_ShowModal) {
     // A dialog runs one modal level at a time, and none on a dialog that
     // goes at the next idle pass: its own loop would run that pass.
     if (dialog->IsModal() || AwaitsDestruction(dialog)) {
       Fail(error, HOSTERR_WRONG_USAGE);
-      return 0;
+      return 1;
     }
-    int result = RunModal(dialog, 1);
+    *result = RunModal(dialog, 1);
     if (ModalErrorSlot) {
       Fail(error, ModalErrorSlot);
       ModalErrorSlot = 0;
     }
-    return result;
+    return 1;
   }
   // EndModal: only a dialog whose modal level runs can end it; a level
   // below the innermost one ends once the levels above it have returned.
   if (dialog->IsModal()) EndModalLevel(dialog, (int)message[1]);
-  return 0;
+  return 1;
+}
+
+// ---------------------------------------------------------------- groups and the application
+
+int GroupClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *error) {
+  switch ((uint32_t)message[0]) {
+    case MID_InitChange:
+    case MID_ExitChange:
+    case MID_ExitChangeRelayout:
+    case MID_GroupAppend:
+    case MID_GroupRemove:
+    case MID_Prepend:
+    case MID_Insert:
+      *result = GroupMethod(record, (wxObject *)widget, message, error);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The help pages; AddWindow and RemoveWindow leave the widgets as they are
+// (the core's bookkeeping alone attaches a window to the application).
+int ApplicationClassMethod(ZoadObject *, void *, intptr_t *message, intptr_t *result, int *error) {
+  switch ((uint32_t)message[0]) {
+    case MID_ShowHelp:
+    case MID_ShowHelpNode:
+      *result = HelpMethod(message, error);
+      return 1;
+    case MID_GroupAppend:
+    case MID_GroupRemove:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 // ---------------------------------------------------------------- dispatcher
@@ -419,40 +480,11 @@ intptr_t DoWidgetMethod(ZoadObject *record, void *target, intptr_t *message, int
     case MID_ToolKillNotify:
       ToolNotifyMessage(object, message, id == MID_ToolNotify);
       return 0;
-    case MID_GroupAppend:
-    case MID_GroupRemove:
-    case MID_InitChange:
-    case MID_ExitChange:
-    case MID_ExitChangeRelayout:
-      return GroupMethod(record, object, message, error);
-    case MID_Insert:
-    case MID_Prepend:
-      if (KindCast<wxMenu>(object) || KindCast<wxMenuItem>(object) || KindCast<wxMenuBar>(object))
-        return MenuMethod(object, message, error);
-      return GroupMethod(record, object, message, error);
-    case MID_MenuAppend:
-    case MID_MenuRemove:
-      return MenuMethod(object, message, error);
-    case MID_ShowModal:
-    case MID_EndModal:
-      return ModalMethod(object, message, error);
     case MID_Redraw:
+      // Every class takes it; a group may be realised as a sizer, which has
+      // nothing to draw.
       if (wxWindow *window = KindCast<wxWindow>(object)) window->Refresh(true, nullptr);
       return 0;
-    case MID_PageAppend:
-    case MID_PageInsert:
-    case MID_PageRemove:
-    case MID_PageGetID:
-      return PageMethod(object, message, error);
-    case MID_Split:
-    case MID_Unsplit:
-    case MID_Scroll:
-    case MID_BusyMove:
-    case MID_BusyReset:
-      return MiscMethod(object, message, error);
-    case MID_ShowHelp:
-    case MID_ShowHelpNode:
-      return HelpMethod(message, error);
     case MID_HtmlReload:
     case MID_HtmlSearch:
     case MID_HtmlGoBack:
@@ -463,21 +495,10 @@ intptr_t DoWidgetMethod(ZoadObject *record, void *target, intptr_t *message, int
     case MID_ToolSetQuiet:
     case MID_ToolGet:
       return DoToolbarMethod(object, message, error);
-    case MID_ItemClear:
-    case MID_ItemRemove:
-    case MID_ItemGetEntry:
-    case MID_ItemInsert:
-    case MID_ItemRename:
-    case MID_ComboOpen:
-    case MID_ComboClose:
-    case MID_RadioSetItem:
-    case MID_RadioGetItem:
-      return ItemMethod(object, message, error);
     default:
-      if (IsUnavailableMethod(id)) {
-        Fail(error, HOSTERR_WRONG_USAGE);
-        return 0;
-      }
-      return TextMethod(object, message, error);
+      // A method of another class does nothing here; one of a list or a
+      // tree is refused.
+      if (IsUnavailableMethod(id)) Fail(error, HOSTERR_WRONG_USAGE);
+      return 0;
   }
 }

@@ -1,5 +1,6 @@
 // The item methods of Choice and Combobox (both a wxComboBox; a Choice is
-// the read-only one whose record has class Choice) and of Radio.
+// the read-only one whose record has class Choice) and of Radio: the Method
+// entries of their rows in the class table.
 #include <wx/combobox.h>
 #include <wx/radiobox.h>
 
@@ -7,6 +8,7 @@
 #include "velkara/tables.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
+#include "classdispatch.h"
 #include "wxmethods.h"
 
 namespace {
@@ -29,18 +31,8 @@ intptr_t RadioMethod(wxRadioBox *radio, const intptr_t *message) {
   return 0;
 }
 
-}  // namespace
-
-intptr_t ItemMethod(wxObject *target, const intptr_t *message, int *error) {
+intptr_t ComboMethod(wxComboBox *combo, bool choice, const intptr_t *message) {
   uint32_t id = (uint32_t)message[0];
-  if (id == MID_RadioSetItem || id == MID_RadioGetItem) {
-    wxRadioBox *radio = KindCast<wxRadioBox>(target);
-    return radio ? RadioMethod(radio, message) : 0;
-  }
-  wxComboBox *combo = KindCast<wxComboBox>(target);
-  if (!combo) return 0;
-  ZoadObject *record = FindObjectByWidget(combo);
-  bool choice = record && record->ClassIndex == ClassChoice;
   int count = (int)combo->GetCount();
   int sel = combo->GetSelection();
   int position = (int)message[1];
@@ -95,6 +87,34 @@ intptr_t ItemMethod(wxObject *target, const intptr_t *message, int *error) {
     case MID_ComboClose:
       if (!choice) combo->Dismiss();
       return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int RadioClassMethod(ZoadObject *, void *widget, intptr_t *message, intptr_t *result, int *) {
+  uint32_t id = (uint32_t)message[0];
+  if (id != MID_RadioSetItem && id != MID_RadioGetItem) return 0;
+  *result = RadioMethod(static_cast<wxRadioBox *>((wxObject *)widget), message);
+  return 1;
+}
+
+// Choice and Combobox.
+int ComboClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                     int *) {
+  switch ((uint32_t)message[0]) {
+    case MID_ItemClear:
+    case MID_ItemRemove:
+    case MID_ItemGetEntry:
+    case MID_ItemInsert:
+    case MID_ItemRename:
+    case MID_ComboOpen:
+    case MID_ComboClose:
+      *result = ComboMethod(static_cast<wxComboBox *>((wxObject *)widget),
+                            record->ClassIndex == ClassChoice, message);
+      return 1;
     default:
       return 0;
   }

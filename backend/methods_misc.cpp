@@ -1,5 +1,6 @@
 // The smaller method families: pages of a Pageview, the splitters, the
-// Scrollcanvas, the Busybar and the application's help pages.
+// Scrollcanvas, the Busybar (each the Method entry of its class's row in
+// the class table) and the application's help pages.
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
@@ -22,6 +23,7 @@
 #include "subsystems.h"
 #include "wxbackend.h"
 #include "wxfactory.h"
+#include "classdispatch.h"
 #include "wxmethods.h"
 #include "wxmyscroll.h"
 
@@ -35,8 +37,10 @@ void Fail(int *error, int code) {
   if (error) *error = code;
 }
 
-// Adds the page object at position (or at the end for -1).
-void AddPage(wxBookCtrlBase *book, wxObject *member, int position, bool select, int *error) {
+// Adds the page object at position (or at the end for -1). A page is a
+// window, or a group that a sizer realises, which no book can take.
+void AddPage(ZoadObject *bookRecord, wxBookCtrlBase *book, wxObject *member, int position,
+             bool select, int *error) {
   wxWindow *page = KindCast<wxWindow>(member);
   // A book cannot be its own page, nor a page of a book inside it.
   if (!page || page->IsTopLevel() || HoldsObject(page, book)) {
@@ -44,10 +48,9 @@ void AddPage(wxBookCtrlBase *book, wxObject *member, int position, bool select, 
     return;
   }
   if (book->FindPage(page) != wxNOT_FOUND) return;
-  ZoadObject *bookRecord = FindObjectByWidget(book);
   ZoadObject *pageRecord = FindObjectByWidget(page);
   TagPair *pageTags = pageRecord ? pageRecord->CreationTags : nullptr;
-  TagPair *bookTags = bookRecord ? bookRecord->CreationTags : nullptr;
+  TagPair *bookTags = bookRecord->CreationTags;
 
   int imageIndex = -1;
   int icon = (int)GetTagValue(TAG_Group_Icon, pageTags, -1);
@@ -72,23 +75,24 @@ void AddPage(wxBookCtrlBase *book, wxObject *member, int position, bool select, 
   int count = (int)book->GetPageCount();
   if (position < 0 || position >= count) book->AddPage(page, text, select, imageIndex);
   else book->InsertPage((size_t)position, page, text, select, imageIndex);
-  if (pageRecord && bookRecord) pageRecord->Parent = bookRecord;
+  if (pageRecord) pageRecord->Parent = bookRecord;
 }
 
 }  // namespace
 
-intptr_t PageMethod(wxObject *target, const intptr_t *message, int *error) {
-  wxBookCtrlBase *book = KindCast<wxBookCtrlBase>(target);
-  if (!book) return 0;
+// The pages of a Pageview, whose widget is a book.
+int PageviewClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *result,
+                        int *error) {
+  wxBookCtrlBase *book = static_cast<wxBookCtrlBase *>((wxObject *)widget);
   switch ((uint32_t)message[0]) {
     case MID_PageAppend:
-      AddPage(book, (wxObject *)message[1], -1, message[2] != 0, error);
-      return 0;
+      AddPage(record, book, (wxObject *)message[1], -1, message[2] != 0, error);
+      return 1;
     case MID_PageInsert: {
       int position = (int)message[2];
       if (position < 0) position = 0;
-      AddPage(book, (wxObject *)message[1], position, message[3] != 0, error);
-      return 0;
+      AddPage(record, book, (wxObject *)message[1], position, message[3] != 0, error);
+      return 1;
     }
     case MID_PageRemove: {
       wxWindow *page = KindCast<wxWindow>((wxObject *)message[1]);
@@ -96,68 +100,80 @@ intptr_t PageMethod(wxObject *target, const intptr_t *message, int *error) {
       if (index == wxNOT_FOUND) {
         // No page of this book: the caller keeps it where it is.
         Fail(error, HOSTERR_WRONG_USAGE);
-        return 0;
+        return 1;
       }
       // Removing the selected page makes the book select another one: that
       // is no change the user made, so its page-changed event is dropped.
-      ZoadObject *record = FindObjectByWidget(book);
-      NotifyRecord *active = record ? FindNotification(record, TAG_Pageview_Active) : nullptr;
+      NotifyRecord *active = FindNotification(record, TAG_Pageview_Active);
       if (active) active->OneShot = 1;
       book->RemovePage((size_t)index);
       if (active) active->OneShot = 0;
       page->Show(false);
       if (book->GetPageCount() == 0) FireNotify(book, TAG_Pageview_Active, nullptr);
-      return 0;
+      return 1;
     }
     case MID_PageGetID: {
       int count = (int)book->GetPageCount();
       int n = (int)message[1];
       if (n == PageActive) n = book->GetSelection();
       else if (n == PageLast) n = count - 1;
-      if (n < 0 || n >= count) return 0;
-      ZoadObject *record = FindObjectByWidget(book->GetPage((size_t)n));
-      return record && record->Id ? (intptr_t)record->Id : 0;
+      if (n < 0 || n >= count) return 1;
+      ZoadObject *page = FindObjectByWidget(book->GetPage((size_t)n));
+      *result = page && page->Id ? (intptr_t)page->Id : 0;
+      return 1;
     }
     default:
       return 0;
   }
 }
 
-intptr_t MiscMethod(wxObject *target, const intptr_t *message, int *error) {
+// Split and Unsplit of a VSplitter or HSplitter. Its panes are its first
+// two children, when both are windows (a group realised as a sizer is none).
+int SplitterClassMethod(ZoadObject *record, void *widget, intptr_t *message, intptr_t *,
+                        int *) {
+  wxSplitterWindow *splitter = static_cast<wxSplitterWindow *>((wxObject *)widget);
   switch ((uint32_t)message[0]) {
     case MID_Split: {
-      wxSplitterWindow *splitter = KindCast<wxSplitterWindow>(target);
-      ZoadObject *record = splitter ? FindObjectByWidget(splitter) : nullptr;
-      if (!record || splitter->IsSplit()) return 0;
+      if (splitter->IsSplit()) return 1;
       ZoadObject *first = record->FirstChild;
       ZoadObject *second = first ? first->Next : nullptr;
       wxWindow *one = first ? KindCast<wxWindow>((wxObject *)first->BackendObject) : nullptr;
       wxWindow *two = second ? KindCast<wxWindow>((wxObject *)second->BackendObject) : nullptr;
-      if (!one || !two || one == two) return 0;
+      if (!one || !two || one == two) return 1;
       one->Show(true);
       two->Show(true);
       int sash = (int)message[1];
       if (record->ClassIndex == ClassVSplitter) splitter->SplitHorizontally(one, two, sash);
       else splitter->SplitVertically(one, two, sash);
-      return 0;
+      return 1;
     }
-    case MID_Unsplit: {
-      wxSplitterWindow *splitter = KindCast<wxSplitterWindow>(target);
-      if (!splitter || !splitter->IsSplit()) return 0;
+    case MID_Unsplit:
+      if (!splitter->IsSplit()) return 1;
       if (message[1] == 0) splitter->Unsplit(splitter->GetWindow1());
       else if (message[1] == 1 && splitter->GetWindow2()) splitter->Unsplit(splitter->GetWindow2());
+      return 1;
+    default:
       return 0;
-    }
-    case MID_Scroll:
-      if (wxMyScrolledCanvas *canvas = KindCast<wxMyScrolledCanvas>(target))
-        canvas->ScrollScaled((int)message[1], (int)message[2]);
-      return 0;
+  }
+}
+
+int ScrollcanvasClassMethod(ZoadObject *, void *widget, intptr_t *message, intptr_t *, int *) {
+  if ((uint32_t)message[0] != MID_Scroll) return 0;
+  static_cast<wxMyScrolledCanvas *>((wxObject *)widget)
+      ->ScrollScaled((int)message[1], (int)message[2]);
+  return 1;
+}
+
+// Move and Reset of a Busybar, whose widget is a gauge.
+int BusybarClassMethod(ZoadObject *, void *widget, intptr_t *message, intptr_t *, int *) {
+  wxGauge *gauge = static_cast<wxGauge *>((wxObject *)widget);
+  switch ((uint32_t)message[0]) {
     case MID_BusyMove:
-      if (wxGauge *gauge = KindCast<wxGauge>(target)) gauge->Pulse();
-      return 0;
+      gauge->Pulse();
+      return 1;
     case MID_BusyReset:
-      if (wxGauge *gauge = KindCast<wxGauge>(target)) gauge->SetValue(0);
-      return 0;
+      gauge->SetValue(0);
+      return 1;
     default:
       return 0;
   }

@@ -96,9 +96,9 @@ int RealiseWindows(ScriptVM vm) {
 void OpenWindow(ZoadObject *w) {
   TagPair *open = FindTag(TAG_Window_Open, w->CreationTags);
   if (!open || !w->BackendObject) return;
-  SetAttrsTags(w->BackendObject, (intptr_t)TAG_Window_Open, open->Data, (intptr_t)0);
+  SetAttrsTags(w, (intptr_t)TAG_Window_Open, open->Data, (intptr_t)0);
   if (open->Data && GetTagValue(TAG_Activate, w->CreationTags, 1))
-    SetAttrsTags(w->BackendObject, (intptr_t)TAG_Activate, (intptr_t)1, (intptr_t)0);
+    SetAttrsTags(w, (intptr_t)TAG_Activate, (intptr_t)1, (intptr_t)0);
 }
 
 void OpenWindows() {

@@ -268,7 +268,7 @@ bool AnswerAtOnce(CvVM vm, ZoadObject *obj, MethodRow *row, int *rc, int *pushed
     case MID_EditorGetSelection: {
       if (obj->ClassIndex != ClassTexteditor) return false;
       intptr_t start = -1, end = -1;
-      if (!DoMethodWords(obj->BackendObject, 3, (intptr_t)MID_EditorGetSelection,
+      if (!DoMethodWords(obj, 3, (intptr_t)MID_EditorGetSelection,
                          (intptr_t)&start, (intptr_t)&end))
         start = end = -1;
       VM()->PushNumber(vm, (double)start);

@@ -98,7 +98,7 @@ int PushSelection(CvVM vm, ZoadObject *list, int *pushed) {
   // Never more answers than rows: a list that kept answering would
   // otherwise hold the command forever.
   for (intptr_t n = 0; n <= count; n++) {
-    DoMethodWords(list->BackendObject, 2, (intptr_t)MID_ListGetSelection, (intptr_t)&row);
+    DoMethodWords(list, 2, (intptr_t)MID_ListGetSelection, (intptr_t)&row);
     if (row < 0) break;
     VM()->PushNumber(vm, (double)row);
     VM()->RawSetI(vm, table, (int)n);

@@ -36,7 +36,7 @@ bool IconColumn(ZoadObject *column) {
   return GetTagValue(TAG_TreeColumn_Icon, column->CreationTags, 0) != 0;
 }
 
-intptr_t GetEntryWord(void *tree, intptr_t reference, intptr_t position) {
+intptr_t GetEntryWord(ZoadObject *tree, intptr_t reference, intptr_t position) {
   return DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry, reference, position, (intptr_t)0);
 }
 
@@ -46,7 +46,7 @@ int EntryArg(CvVM vm, int n, ZoadObject *tree, const ValueTable *table, bool nod
   const char *s = NULL;
   if (int rc = CheckStringArg(vm, n, &s)) return rc;
   if (table && LookupValueName(table, s, word)) return 0;
-  ListtreeEntry *e = tree->BackendObject ? FindTreeEntryById(tree->BackendObject, NULL, s, 0) : NULL;
+  ListtreeEntry *e = tree->BackendObject ? FindTreeEntryById(tree, NULL, s, 0) : NULL;
   if (!e) return FailWithString(MSG_ObjectNotFound, s);
   if (nodeOnly && !(e->Flags & TREE_ENTRY_NODE)) return FailWithString(MSG_ExpectedNode, s);
   *word = (intptr_t)e;
@@ -106,8 +106,8 @@ int ReadCells(CvVM vm, ZoadObject *tree, bool node, int *arg, NewEntry *cells) {
 }
 
 // 1 when entry is a direct child of parent (0: the root).
-bool IsChildOf(void *backend, intptr_t parent, intptr_t entry) {
-  for (intptr_t e = GetEntryWord(backend, parent, 0); e; e = GetEntryWord(backend, e, NextSibling))
+bool IsChildOf(ZoadObject *tree, intptr_t parent, intptr_t entry) {
+  for (intptr_t e = GetEntryWord(tree, parent, 0); e; e = GetEntryWord(tree, e, NextSibling))
     if (e == entry) return true;
   return false;
 }
@@ -136,7 +136,7 @@ int Insert(CvVM vm, ZoadObject *tree, MethodRow *row, int base) {
   void *backend = tree->BackendObject;
   if (!backend) return HOSTERR_WRONG_USAGE;
   if (position != 0 && position != InsertTail && position != EntryActive &&
-      !IsChildOf(backend, parent, position))
+      !IsChildOf(tree, parent, position))
     return ErrorCode(MSG_NotAChild);
   if (position == EntryActive) {
     intptr_t active = 0;
@@ -179,7 +179,7 @@ int Insert(CvVM vm, ZoadObject *tree, MethodRow *row, int base) {
   const char *name = NULL;
   if (!rc) rc = MakeTreeEntrySource(record, &source, &name);
   if (!rc) {
-    intptr_t made = DoMethodWords(backend, 6, (intptr_t)MID_TreeInsert, (intptr_t)name,
+    intptr_t made = DoMethodWords(tree, 6, (intptr_t)MID_TreeInsert, (intptr_t)name,
                                   (intptr_t)&source, parent, position,
                                   (intptr_t)(node ? InsertNodeFlag : 0));
     // The images were checked: a tree that made no entry ran out of memory.
@@ -234,7 +234,7 @@ int GetEntry(CvVM vm, ZoadObject *tree, MethodRow *row, int base, int *pushed) {
   if (int rc = NumberOrName(vm, arg, (const ValueTable *)row->Args[1].Extra, &position)) return rc;
   if (!tree->BackendObject) return HOSTERR_WRONG_USAGE;
   // A pointer the tree does not hold finds nothing: the backend checks it.
-  const ListtreeEntry *e = (const ListtreeEntry *)GetEntryWord(tree->BackendObject, reference, position);
+  const ListtreeEntry *e = (const ListtreeEntry *)GetEntryWord(tree, reference, position);
   return PushEntry(vm, tree, e, pushed);
 }
 
@@ -251,7 +251,7 @@ int LeafColumn(CvVM vm, int n, ZoadObject *tree, bool needIcon, int *column) {
 }
 
 ListtreeEntry *LeafEntry(ZoadObject *tree, ZoadObject *leaf) {
-  return tree->BackendObject && leaf->Id ? FindTreeEntryById(tree->BackendObject, NULL, leaf->Id, 0) : NULL;
+  return tree->BackendObject && leaf->Id ? FindTreeEntryById(tree, NULL, leaf->Id, 0) : NULL;
 }
 
 // SetItem and SetIcon: the entry's texts and icons with one column
@@ -316,7 +316,7 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
   if (!tree || !tree->BackendObject) return HOSTERR_WRONG_USAGE;
   uint32_t id = row->Id;
   if (id == MID_NodeEdit) {
-    DoMethodWords(tree->BackendObject, 3, (intptr_t)MID_NodeEdit, (intptr_t)0, (intptr_t)leaf);
+    DoMethodWords(tree, 3, (intptr_t)MID_NodeEdit, (intptr_t)0, (intptr_t)leaf);
     return 0;
   }
   int column = 0;
@@ -334,20 +334,20 @@ int LeafMethod(CvVM vm, ZoadObject *leaf, MethodRow *row, int base, int *pushed)
     case MID_LeafSetDisabled: {
       double d = 0;
       if (int rc = CheckNumberArg(vm, base + 4, &d)) return rc;
-      DoMethodWords(tree->BackendObject, 4, (intptr_t)id, (intptr_t)column, (intptr_t)ToInt32(d),
+      DoMethodWords(tree, 4, (intptr_t)id, (intptr_t)column, (intptr_t)ToInt32(d),
                     (intptr_t)leaf);
       return 0;
     }
     case MID_LeafGetState:
     case MID_LeafGetDisabled: {
-      intptr_t r = DoMethodWords(tree->BackendObject, 4, (intptr_t)id, (intptr_t)column, (intptr_t)0,
+      intptr_t r = DoMethodWords(tree, 4, (intptr_t)id, (intptr_t)column, (intptr_t)0,
                                  (intptr_t)leaf);
       VM()->PushNumber(vm, (double)(int32_t)r);
       *pushed = 1;
       return 0;
     }
     case MID_LeafEdit:
-      DoMethodWords(tree->BackendObject, 3, (intptr_t)MID_LeafEdit, (intptr_t)column,
+      DoMethodWords(tree, 3, (intptr_t)MID_LeafEdit, (intptr_t)column,
                     (intptr_t)leaf);
       return 0;
     default:
@@ -417,7 +417,7 @@ int CallTreeMethod(CvVM vm, ZoadObject *obj, MethodRow *row, int base, int *push
         all = ToInt32(d);
       }
       if (!backend) return HOSTERR_WRONG_USAGE;
-      DoMethodWords(backend, 3, (intptr_t)row->Id, entry, all);
+      DoMethodWords(obj, 3, (intptr_t)row->Id, entry, all);
       return 0;
     }
     default:

@@ -90,7 +90,7 @@ const ListtreeEntry *ItemEntry(const NotifyRecord *r, ZoadObject *o) {
   if (!r->Item || !o || !o->BackendObject) return NULL;
   const ListtreeEntry *e =
       (const ListtreeEntry *)((uintptr_t)r->Item - offsetof(ListtreeEntry, First));
-  return TreeHoldsEntry(o->BackendObject, e) ? e : NULL;
+  return TreeHoldsEntry(o, e) ? e : NULL;
 }
 
 void SetItemField(CvVM vm, const NotifyRecord *r) {
@@ -124,7 +124,7 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
     intptr_t state = 0;
     // The bar answers through the pointer in the message's last word.
     if (bar && bar->BackendObject)
-      DoMethodWords(bar->BackendObject, 4, (intptr_t)MID_ToolGet,
+      DoMethodWords(bar, 4, (intptr_t)MID_ToolGet,
                     (intptr_t)ChildIndex(bar, o), (intptr_t)TAG_ToolbarButtonSelectedState,
                     (intptr_t)&state);
     SetNumberField(vm, key, (double)state);
@@ -165,7 +165,7 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
         // GetEntry answers with a block whose first word points to the
         // row's array of texts.
         char ***block = NULL;
-        DoMethodWords(o->BackendObject, 4, (intptr_t)MID_ListGetEntry,
+        DoMethodWords(o, 4, (intptr_t)MID_ListGetEntry,
                       (intptr_t)Bits(ev, 8, 0x3fffff), (intptr_t)0, (intptr_t)&block);
         SetStringField(vm, key, NthText(block ? *block : NULL, column));
       } else {

@@ -229,7 +229,7 @@ int HasSortableColumn(ZoadObject *object) {
 
 // ---------------------------------------------------------------- methods
 
-intptr_t DoMethodWords(void *backend, int n, ...) {
+intptr_t DoMethodWords(ZoadObject *record, int n, ...) {
   if (n > METHOD_WORDS_MAX) {
     printf("**** DO METHOD BUFFER OVERRUN!\n");
     fflush(stdout);
@@ -241,11 +241,11 @@ intptr_t DoMethodWords(void *backend, int n, ...) {
   for (int i = 0; i < n; i++) words[i] = va_arg(ap, intptr_t);
   va_end(ap);
   int error = 0;
-  return DoWidgetMethod(FindObjectByWidget(backend), backend, words, &error);
+  return record ? DoWidgetMethod(record, record->BackendObject, words, &error) : 0;
 }
 
-ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *id, int flat) {
-  if (!tree || !id) return NULL;
+ListtreeEntry *FindTreeEntryById(ZoadObject *tree, ListtreeEntry *start, const char *id, int flat) {
+  if (!tree || !tree->BackendObject || !id) return NULL;
   ListtreeEntry *e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry,
                                                     (intptr_t)start, (intptr_t)0, (intptr_t)0);
   while (e) {
@@ -261,7 +261,7 @@ ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *i
 
 namespace {
 
-int HoldsEntryUnder(void *tree, ListtreeEntry *start, const ListtreeEntry *entry) {
+int HoldsEntryUnder(ZoadObject *tree, ListtreeEntry *start, const ListtreeEntry *entry) {
   ListtreeEntry *e = (ListtreeEntry *)DoMethodWords(tree, 4, (intptr_t)MID_TreeGetEntry,
                                                     (intptr_t)start, (intptr_t)0, (intptr_t)0);
   while (e) {
@@ -275,8 +275,8 @@ int HoldsEntryUnder(void *tree, ListtreeEntry *start, const ListtreeEntry *entry
 
 }  // namespace
 
-int TreeHoldsEntry(void *tree, const ListtreeEntry *entry) {
-  return tree && entry ? HoldsEntryUnder(tree, NULL, entry) : 0;
+int TreeHoldsEntry(ZoadObject *tree, const ListtreeEntry *entry) {
+  return tree && tree->BackendObject && entry ? HoldsEntryUnder(tree, NULL, entry) : 0;
 }
 
 // ---------------------------------------------------------------- trees
@@ -316,8 +316,8 @@ int MakeTreeEntrySource(ZoadObject *entry, TreeEntrySource *source, const char *
   return 0;
 }
 
-int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, void *backendTree,
-                      ZoadObject *first, void *parentEntry) {
+int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, ZoadObject *first,
+                      void *parentEntry) {
   for (ZoadObject *e = first; e; e = e->Next) {
     if (e->ClassIndex != ClassNode && e->ClassIndex != ClassLeaf) continue;
     e->Parent = tree;
@@ -325,14 +325,14 @@ int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, void *backendTr
     const char *name = NULL;
     if (int rc = MakeTreeEntrySource(e, source, &name)) return rc;
     bool node = e->ClassIndex == ClassNode;
-    void *entry = (void *)DoMethodWords(backendTree, 6, (intptr_t)MID_TreeInsert, (intptr_t)name,
+    void *entry = (void *)DoMethodWords(tree, 6, (intptr_t)MID_TreeInsert, (intptr_t)name,
                                         (intptr_t)source, (intptr_t)parentEntry,
                                         (intptr_t)TreeInsertTail, (intptr_t)(node ? TreeNodeFlag : 0));
     // The images were checked above: an entry the tree could not make ran
     // out of memory.
     if (!entry) return HOSTERR_NOMEM;
     if (node && e->FirstChild)
-      if (int rc = InsertTreeEntries(tree, source, backendTree, e->FirstChild, entry)) return rc;
+      if (int rc = InsertTreeEntries(tree, source, e->FirstChild, entry)) return rc;
   }
   return 0;
 }
@@ -406,7 +406,7 @@ int InsertListRows(ZoadObject *list) {
       if (!row[c]) row[c] = (char *)"";
     }
     if (!rc) {
-      DoMethodWords(list->BackendObject, 3, (intptr_t)MID_ListInsert, (intptr_t)row,
+      DoMethodWords(list, 3, (intptr_t)MID_ListInsert, (intptr_t)row,
                     (intptr_t)ListInsertBottom);
       for (c = 0; c < columns; c++) {
         ZoadObject *it = items[c]->Next;
@@ -711,7 +711,7 @@ int RealiseWidgetBody(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
       break;
     case ClassTreeview: {
       TreeEntrySource source;
-      if ((rc = InsertTreeEntries(o, &source, o->BackendObject, o->FirstChild, NULL))) return rc;
+      if ((rc = InsertTreeEntries(o, &source, o->FirstChild, NULL))) return rc;
       break;
     }
     case ClassToolbar:
@@ -727,7 +727,7 @@ int RealiseWidgetBody(ScriptVM vm, ZoadObject *w, ZoadObject *o) {
   if (cls == ClassListview || cls == ClassTreeview) {
     CoreListCalls.RefreshColumnWidths(o);
     if (TagPair *active = FindTag(TAG_Listview_Active, o->CreationTags))
-      SetAttrsTags(o->BackendObject, (intptr_t)TAG_Listview_Active, active->Data, (intptr_t)0);
+      SetAttrsTags(o, (intptr_t)TAG_Listview_Active, active->Data, (intptr_t)0);
   }
   return 0;
 }
@@ -1123,13 +1123,13 @@ int RealiseWindowParts(ScriptVM vm, ZoadObject *w) {
     return rc;
   }
   // 6.
-  SetAttrsTags(backend, (intptr_t)TAG_RootObject, (intptr_t)root->BackendObject, (intptr_t)0);
+  SetAttrsTags(w, (intptr_t)TAG_RootObject, (intptr_t)root->BackendObject, (intptr_t)0);
   // 7.
   if (defaultId) {
     ZoadObject *target = SearchDescendants(w, defaultId);
     int rc = target ? 0 : FailWithString(MSG_ObjectNotFound, defaultId);
     if (target)
-      SetAttrsTags(backend, (intptr_t)TAG_DefaultObject, (intptr_t)target->BackendObject,
+      SetAttrsTags(w, (intptr_t)TAG_DefaultObject, (intptr_t)target->BackendObject,
                    (intptr_t)0);
     HostFree(defaultId);
     if (rc) return rc;

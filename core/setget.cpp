@@ -140,7 +140,7 @@ ListtreeEntry *EntryOf(ZoadObject *o, ZoadObject **tree) {
   ZoadObject *t = TreeOf(o);
   if (tree) *tree = t;
   if (!t || !t->BackendObject || !o->Id) return NULL;
-  return FindTreeEntryById(t->BackendObject, NULL, o->Id, 0);
+  return FindTreeEntryById(t, NULL, o->Id, 0);
 }
 
 // The backend object that Set and Get address for an object: a Leaf's
@@ -434,7 +434,7 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
       }
       ZoadObject *tree = o->ClassIndex == ClassTreeview ? o : TreeOf(o);
       ListtreeEntry *entry =
-          tree && tree->BackendObject ? FindTreeEntryById(tree->BackendObject, NULL, s, 0) : NULL;
+          tree && tree->BackendObject ? FindTreeEntryById(tree, NULL, s, 0) : NULL;
       if (!entry) return FailWithString(MSG_ObjectNotFound, s);
       data = (intptr_t)entry;
       break;
@@ -498,7 +498,7 @@ int ConvertByRow(CvVM vm, int n, ZoadObject *o, AttributeRow *row, SetList *list
       if (int err = ObtainImage((int)data, type, scale, 0, &image)) return err;
       bitmap = image ? image->Bitmap : NULL;
     }
-    DoMethodWords(tree->BackendObject, 3, (intptr_t)MID_TreeSetIcon, (intptr_t)entry,
+    DoMethodWords(tree, 3, (intptr_t)MID_TreeSetIcon, (intptr_t)entry,
                   (intptr_t)bitmap);
     if (entry->User) entry->User->NodeIcon = data;
     outTag = TAG_IGNORE;
@@ -665,8 +665,8 @@ int ApplySetList(ZoadObject *o, SetList *list) {
   if (target)
     for (int i = 0; i < list->Count; i++)
       if (pairs[i].Tag == TAG_First) {
-        DoMethodWords(target, 2, (intptr_t)MID_ListJump, (intptr_t)(int32_t)ListJumpBottom);
-        DoMethodWords(target, 2, (intptr_t)MID_ListJump, pairs[i].Data);
+        DoMethodWords(TargetRecordOf(o), 2, (intptr_t)MID_ListJump, (intptr_t)(int32_t)ListJumpBottom);
+        DoMethodWords(TargetRecordOf(o), 2, (intptr_t)MID_ListJump, pairs[i].Data);
         pairs[i].Tag = TAG_IGNORE;
       }
   if (!CoreListCalls.SetColumnAttrs(o, pairs) && target) SetWidgetAttrs(TargetRecordOf(o), target, pairs);

@@ -6,13 +6,13 @@
 #include "velkara/realise.h"
 #include "velkara/tags.h"
 
-void SetAttrsTags(void *backend, ...) {
+void SetAttrsTags(ZoadObject *record, ...) {
   // The arguments are read only up to the 0 tag, and never more pairs than
   // the buffer holds: a longer list is cut (CopyTagList complains).
   TagPair collected[TAG_COPY_PAIRS];
   int n = 0;
   va_list ap;
-  va_start(ap, backend);
+  va_start(ap, record);
   for (; n < TAG_COPY_PAIRS - 1; n++) {
     intptr_t tag = va_arg(ap, intptr_t);
     if (tag == 0) break;
@@ -23,5 +23,5 @@ void SetAttrsTags(void *backend, ...) {
   if (n < TAG_COPY_PAIRS - 1) collected[n] = TagPair{TAG_DONE, 0};
   TagPair buffer[TAG_COPY_PAIRS];
   CopyTagList(collected, buffer);
-  if (backend) SetWidgetAttrs(FindObjectByWidget(backend), backend, buffer);
+  if (record && record->BackendObject) SetWidgetAttrs(record, record->BackendObject, buffer);
 }

@@ -346,7 +346,7 @@ ListtreeEntry *LeafCell(const Tree &t, intptr_t column, intptr_t record, bool ne
   if (column < 0 || column >= CountColumns(t.Object)) return nullptr;
   ZoadObject *c = GetColumnChild(t.Object, (int)column);
   if (!c || (needCheckbox && !GetTagValue(TAG_Checkbox, c->CreationTags, 0))) return nullptr;
-  ListtreeEntry *e = FindTreeEntryById(t.View, nullptr, leaf->Id, 0);
+  ListtreeEntry *e = FindTreeEntryById(t.Object, nullptr, leaf->Id, 0);
   return IsTreeEntryOf(t.Key(), e) ? e : nullptr;
 }
 

@@ -105,21 +105,21 @@ void SendNotifyMethod(void *app, ZoadObject *object, NotifyRecord *record, int r
 // ---------------------------------------------------------------- methods and trees
 
 enum { METHOD_WORDS_MAX = 31 };
-// Sends a method message of n words (each passed as intptr_t) to a backend
-// object and returns the dispatcher's result; the dispatcher's error is
+// Sends a method message of n words (each passed as intptr_t) to the widget
+// of a record and returns the dispatcher's result; the dispatcher's error is
 // dropped. More than 31 words: a complaint on standard output and 0.
-intptr_t DoMethodWords(void *backend, int n, ...);
+intptr_t DoMethodWords(ZoadObject *record, int n, ...);
 // The first entry, depth first from the children of start (NULL: the root),
 // whose id equals id without regard to case; with flat only start's own
 // children are searched. NULL when none matches.
-ListtreeEntry *FindTreeEntryById(void *tree, ListtreeEntry *start, const char *id, int flat);
+ListtreeEntry *FindTreeEntryById(ZoadObject *tree, ListtreeEntry *start, const char *id, int flat);
 // 1 when entry is one of the tree's live entries (compared by address, never
 // read before it is found).
-int TreeHoldsEntry(void *tree, const ListtreeEntry *entry);
+int TreeHoldsEntry(ZoadObject *tree, const ListtreeEntry *entry);
 // Inserts the entry objects from first on (leading columns skipped) under
 // parentEntry, nodes with their children. 0 or an image check error.
-int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, void *backendTree,
-                      ZoadObject *first, void *parentEntry);
+int InsertTreeEntries(ZoadObject *tree, TreeEntrySource *source, ZoadObject *first,
+                      void *parentEntry);
 // Fills source (cleared by the caller) for an entry object whose Parent is
 // its tree, checks its images and gives the name to insert it with.
 int MakeTreeEntrySource(ZoadObject *entry, TreeEntrySource *source, const char **name);
@@ -138,9 +138,10 @@ int HasSortableColumn(ZoadObject *object);
 
 // ---------------------------------------------------------------- attributes
 
-// Applies {tag, data} pairs ending with a 0 tag to a backend object through
-// the attribute setter. Every tag and every value must be passed as intptr_t.
-void SetAttrsTags(void *backend, ...);
+// Applies {tag, data} pairs ending with a 0 tag to the widget of a record
+// through the attribute setter. Every tag and every value must be passed as
+// intptr_t.
+void SetAttrsTags(ZoadObject *record, ...);
 
 // ---------------------------------------------------------------- the application
 

@@ -307,7 +307,7 @@ TEST_F(CreateApp, APressedButtonAChosenMenuItemAndAClosedWindowReachTheScript) {
 
 TEST_F(CreateApp, AMethodMessageOfMoreThan31WordsIsNeverSent) {
   Create(App(Win("", "<button id=\"b\">B</button>")));
-  void *button = Object("b")->BackendObject;
+  ZoadObject *button = Object("b");
   testing::internal::CaptureStdout();
   intptr_t r = DoMethodWords(button, 32, (intptr_t)0x800000ac, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

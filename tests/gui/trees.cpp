@@ -513,9 +513,9 @@ TEST_F(Trees, DoubleClickAndDropTargetOnBothRealisations) {
     MyFileDropTarget *target = dynamic_cast<MyFileDropTarget *>(window->GetDropTarget());
     ASSERT_TRUE(target);
     EXPECT_EQ(target->Object, FindObjectById("t"));
-    SetAttrsTags(t, (intptr_t)TAG_DropTarget, (intptr_t)0, (intptr_t)0);
+    SetAttrsTags(FindObjectById("t"), (intptr_t)TAG_DropTarget, (intptr_t)0, (intptr_t)0);
     EXPECT_EQ(window->GetDropTarget(), nullptr);
-    SetAttrsTags(t, (intptr_t)TAG_DropTarget, (intptr_t)1, (intptr_t)0);
+    SetAttrsTags(FindObjectById("t"), (intptr_t)TAG_DropTarget, (intptr_t)1, (intptr_t)0);
     EXPECT_TRUE(dynamic_cast<MyFileDropTarget *>(window->GetDropTarget()));
 
     Events();
@@ -586,11 +586,11 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
     ASSERT_TRUE(a && b && c);
     Events();
     // The control may have made an entry current when it got the focus.
-    SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)0, (intptr_t)0);
+    SetAttrsTags(FindObjectById("t"), (intptr_t)TAG_Treeview_Active, (intptr_t)0, (intptr_t)0);
     Events();
     EXPECT_EQ(Call(t, MID_TreeRemove, {CURRENT}), 0) << "no current entry";
     EXPECT_EQ(Events(), "");
-    SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)c, (intptr_t)0);
+    SetAttrsTags(FindObjectById("t"), (intptr_t)TAG_Treeview_Active, (intptr_t)c, (intptr_t)0);
     intptr_t active = 0;
     GetWidgetAttr(FindObjectByWidget(t), TAG_Treeview_Active, t, &active);
     EXPECT_EQ(active, (intptr_t)c);
@@ -628,7 +628,7 @@ TEST_F(Trees, RemovingTheCurrentEntryReportsActiveAndNothingElseDoes) {
         ASSERT_TRUE(ClickAt(dv, row.GetPosition() + wxPoint(row.width / 2, row.height / 2), wxMOUSE_BTN_LEFT,
                             [&] { return dv->GetSelection() == item; }));
       } else {
-        SetAttrsTags(t, (intptr_t)TAG_Treeview_Active, (intptr_t)e, (intptr_t)0);
+        SetAttrsTags(FindObjectById("t"), (intptr_t)TAG_Treeview_Active, (intptr_t)e, (intptr_t)0);
       }
       Events();
     };
