@@ -203,6 +203,14 @@ void LayOutToGtkLeast(wxWindow *window) {
 #endif
 }
 
+void GrowToGtkLeast(wxWindow *window) {
+  if (!window || window->IsBeingDeleted()) return;
+  wxSize size = window->GetSize();
+  wxSize least = size;
+  least.IncTo(GtkLeastSize(window));
+  if (least != size) window->SetSize(least);
+}
+
 void RaiseToGtkLeast(const wxWindow *window, int &width, int &height) {
   wxSize least = GtkLeastSize(window);
   if (width >= 0 && width < least.x) width = least.x;

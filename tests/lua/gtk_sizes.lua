@@ -2,7 +2,8 @@
 -- and GTK says nothing. Each case runs in a program of its own, whose
 -- standard error must hold no GTK complaint: a sortable icon column made 5
 -- pixels wide (its header button got less than its frame: "Negative content
--- width", at every layout), the members of a squeezed splitter pane. The
+-- width", at every layout), a page view made before it had pages and put in
+-- a window later, the members of a squeezed splitter pane. The
 -- program ends once a canvas scrolled after the change (and after the
 -- change is seen, where a case says how) has been painted three times: GTK
 -- has laid the window out after the change by then.
@@ -53,6 +54,10 @@ local cases = {
   {"an icon column made 3 wide",
    [[<listview id="l"><column title="Name" icon="true" sortable="true" width="3"><item icon="1">b</item></column></listview>]],
    [[]]},
+  {"a page view made by CreateObject, then put in a group",
+   [[<pageview id="pv"><vgroup title="A"><button>a</button></vgroup></pageview><hgroup id="right"><button>b</button></hgroup>]],
+   [[zoad.CreateObject([=[<pageview id="o"><vgroup title="P"><text>t</text></vgroup></pageview>]=], "pv")
+     zoad.DoMethod("right", "Prepend", "o")]]},
 }
 
 -- A splitter pane squeezed to its least height leaves the group in it less
