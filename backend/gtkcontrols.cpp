@@ -179,7 +179,11 @@ wxSize GtkLeastSize(const wxWindow *window) {
   int width = 0, height = 0;
 #ifdef __WXGTK3__
   int natural = 0;
-  if (wxPickerBase *picker = wxDynamicCast(const_cast<wxWindow *>(window), wxPickerBase)) {
+  if (wxDynamicCast(window, wxDataViewCtrl)) {
+    // Its header and scroll bars: asking GTK's tree view for its size
+    // before it is shown loses the row a script asked it to show first.
+    return GtkLeastViewSize(window);
+  } else if (wxPickerBase *picker = wxDynamicCast(const_cast<wxWindow *>(window), wxPickerBase)) {
     for (const wxWindow *part : {(const wxWindow *)picker->GetPickerCtrl(), (const wxWindow *)picker->GetTextCtrl()}) {
       if (!part || !part->IsShown()) continue;
       wxSize least = GtkLeastSize(part);
