@@ -2,8 +2,11 @@
 // radio box whose font outgrew its frame, a notebook given less room than
 // its tabs need, and the dialog of a native file or folder button. Each
 // piece says what GTK does and why it is worked around.
+#include <algorithm>
+
 #include <wx/dialog.h>
 #include <wx/filepicker.h>
+#include <wx/pickerbase.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dataview.h>
@@ -194,11 +197,26 @@ void FitViewToFont(wxWindow *) {}
 // every layout ("size >= 0") of a notebook given less room than its tabs
 // need, or a scrolled window less than its scroll bars: those ask for and
 // take at least this (wxleast.h).
+//
+// A picker (the font, colour, file and folder buttons) is a wx window
+// around its button and text field, which wx lays out side by side in the
+// room the picker gets: its least size is theirs.
 wxSize GtkLeastSize(const wxWindow *window) {
   int width = 0, height = 0;
 #ifdef __WXGTK3__
   int natural = 0;
-  if (GtkWidgetOf(window)) {
+  if (wxDynamicCast(window, wxDataViewCtrl)) {
+    // Its header and scroll bars: asking GTK's tree view for its size
+    // before it is shown loses the row a script asked it to show first.
+    return GtkLeastViewSize(window);
+  } else if (wxPickerBase *picker = wxDynamicCast(const_cast<wxWindow *>(window), wxPickerBase)) {
+    for (const wxWindow *part : {(const wxWindow *)picker->GetPickerCtrl(), (const wxWindow *)picker->GetTextCtrl()}) {
+      if (!part || !part->IsShown()) continue;
+      wxSize least = GtkLeastSize(part);
+      width += least.x;
+      height = std::max(height, least.y);
+    }
+  } else if (GtkWidgetOf(window)) {
     gtk_widget_get_preferred_width(GtkWidgetOf(window), &width, &natural);
     gtk_widget_get_preferred_height(GtkWidgetOf(window), &height, &natural);
   }
@@ -213,6 +231,14 @@ void LayOutToGtkLeast(wxWindow *window) {
 #else
   (void)window;
 #endif
+}
+
+void GrowToGtkLeast(wxWindow *window) {
+  if (!window || window->IsBeingDeleted()) return;
+  wxSize size = window->GetSize();
+  wxSize least = size;
+  least.IncTo(GtkLeastSize(window));
+  if (least != size) window->SetSize(least);
 }
 
 void RaiseToGtkLeast(const wxWindow *window, int &width, int &height) {

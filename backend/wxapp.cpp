@@ -1,6 +1,7 @@
 // The application object, wxWidgets start-up and shut-down, the bridge between
 // the host's event loop and wxWidgets', and host timers.
 #include "wxbackend.h"
+#include "wxfactory.h"
 
 #include <wx/apptrait.h>
 #include <wx/config.h>
@@ -161,6 +162,7 @@ int StartWx(CvContext context) {
   app->SetExitOnFrameDelete(false);
   app->HostContext = context;
   WatchModalDialogs(1);
+  KeepAllocationsAtLeastMinimum();
   wxInitAllImageHandlers();
   LoadAppIcons();
   ReadClock(&LastHostDispatch);

@@ -64,9 +64,16 @@ class wxTitlesWithinScreen : public Base {
     LayOutToGtkLeast(this);
     return done;
   }
+  // A new tab makes the book need more: it takes that room at once. A book
+  // made by CreateObject keeps the size it was made with, before it had
+  // pages, until its window is laid out, and GTK may lay it out first (a
+  // book appended to a group just before a dialog opens: "size >= 0" and
+  // "Negative content width" of the tabs' header).
   bool InsertPage(size_t n, wxWindow *page, const wxString &text, bool select = false,
                   int image = Base::NO_IMAGE) override {
-    return Base::InsertPage(n, page, TextWithinScreen(this, text), select, image);
+    bool done = Base::InsertPage(n, page, TextWithinScreen(this, text), select, image);
+    GrowToGtkLeast(this);
+    return done;
   }
 };
 

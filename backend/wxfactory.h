@@ -118,6 +118,9 @@ void ReleaseButtonDialog(wxControl *button);
 // the list's seat and time from.
 class wxComboBox;
 void OpenComboList(wxComboBox *combo);
+// Makes GTK give every widget at least its least size, whatever size wx
+// hands it (backend/gtkallocation.cpp); called once when wx starts.
+void KeepAllocationsAtLeastMinimum();
 // A font from a "Face/size" spec; NULL gives wxNullFont.
 wxFont FontFromSpec(const char *spec);
 

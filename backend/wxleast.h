@@ -10,6 +10,11 @@ wxSize GtkLeastSize(const wxWindow *window);
 // current or best size) to GTK's minimum.
 void RaiseToGtkLeast(const wxWindow *window, int &width, int &height);
 
+// Gives the window GTK's minimum for it where its size is less, without
+// laying out the window around it: for content that grew before the
+// window's next layout.
+void GrowToGtkLeast(wxWindow *window);
+
 // Lays the window around window out again when window has less room than
 // GTK's minimum for it: after a change that makes it need more (a longer
 // page title set, say), which wx's layout would not see until the next

@@ -3,6 +3,8 @@
 
 #include <wx/window.h>
 
+#include "wxleast.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -153,6 +155,69 @@ void DistributePixels(std::vector<BoxSlot> &slots, int64_t left)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// GTK's least room
+//
+// GTK lays a widget out within the room wx gives it and complains at every
+// layout of one given less than its own minimum ("size >= 0" in a scroll
+// bar or a notebook's tabs, "Negative content height" in a font button),
+// then draws it wrong anyway. wx's minimum of a control is what GTK asked for
+// when wx last measured it, which a new font, a longer text or a squeezed
+// window leaves behind. The sizers count every window item at no less than
+// GTK's minimum for it, and place it at no less: a window squeezed below that
+// has its content cut at its edge.
+
+namespace {
+
+// GTK's minimum of a window item with the item's border; 0 x 0 for a spacer
+// or a sub-sizer (whose windows are counted on their own).
+wxSize GtkLeastWithBorder(wxSizerItem *item)
+{
+    wxWindow *window = item->GetWindow();
+    if (!window)
+        return wxSize(0, 0);
+    wxSize least = GtkLeastSize(window);
+    if (least.x <= 0 && least.y <= 0)
+        return least;
+    const int flag = item->GetFlag(), border = item->GetBorder();
+    if (flag & wxWEST)
+        least.x += border;
+    if (flag & wxEAST)
+        least.x += border;
+    if (flag & wxNORTH)
+        least.y += border;
+    if (flag & wxSOUTH)
+        least.y += border;
+    return least;
+}
+
+// The item's minimum with its border, at least GTK's.
+wxSize LeastWithBorder(wxSizerItem *item)
+{
+    wxSize size = item->GetMinSizeWithBorder();
+    size.IncTo(GtkLeastWithBorder(item));
+    return size;
+}
+
+// The item's minimum measured again (sub-sizers included), at least GTK's.
+wxSize CalcLeast(wxSizerItem *item)
+{
+    wxSize size = item->CalcMin();
+    size.IncTo(GtkLeastWithBorder(item));
+    return size;
+}
+
+// Gives the item size at pos, or GTK's minimum where that is more; returns
+// the size given.
+wxSize PlaceItem(wxSizerItem *item, const wxPoint &pos, wxSize size)
+{
+    size.IncTo(GtkLeastWithBorder(item));
+    item->SetDimension(pos, size);
+    return size;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
 // wxMyBoxSizer
 
 wxMyBoxSizer::wxMyBoxSizer(int orient, bool sameSize)
@@ -185,7 +250,7 @@ wxSize wxMyBoxSizer::CalcMin()
         wxSizerItem *item = node->GetData();
         if (!item->IsShown())
             continue;
-        const wxSize s = item->CalcMin();
+        const wxSize s = CalcLeast(item);
         const int sMain = MainOf(s, vertical), sCross = CrossOf(s, vertical);
         if (item->GetProportion() != 0) {
             m_stretchCount++;
@@ -237,9 +302,9 @@ void wxMyBoxSizer::RepositionChildren(const wxSize &WXUNUSED(minSize))
         wxSizerItem *item = node->GetData();
         if (!item->IsShown())
             continue;
-        const int before = MainOf(item->GetMinSizeWithBorder(), vertical);
+        const int before = MainOf(LeastWithBorder(item), vertical);
         item->InformFirstDirection(crossDirection, cross, delta);
-        const wxSize after = item->GetMinSizeWithBorder();
+        const wxSize after = LeastWithBorder(item);
         const int afterMain = MainOf(after, vertical);
         if (afterMain != before)
             delta -= afterMain - before;
@@ -332,11 +397,14 @@ void wxMyBoxSizer::RepositionChildren(const wxSize &WXUNUSED(minSize))
         if (!vertical && m_containingWindow)
             pos.x = m_containingWindow->AdjustForLayoutDirection(pos.x, s.size, m_size.x);
 
-        item->SetDimension(pos, vertical ? wxSize(crossSize, s.size) : wxSize(s.size, crossSize));
+        // An item squeezed below GTK's minimum takes that and pushes the
+        // ones after it on, past the sizer's end when there is no room.
+        const wxSize given =
+            PlaceItem(item, pos, vertical ? wxSize(crossSize, s.size) : wxSize(s.size, crossSize));
         if (vertical)
-            pt.y += s.size;
+            pt.y += given.y;
         else
-            pt.x += s.size;
+            pt.x += given.x;
     }
 }
 
@@ -392,10 +460,11 @@ wxSize wxMyStaticBoxSizer::CalcMin()
     int top = 0, other = 0;
     m_staticBox->GetBordersForSizer(&top, &other);
     ret.x += 2 * other;
-    const int boxWidth = m_staticBox->GetBestSize().x;
+    const int boxWidth = std::max(m_staticBox->GetBestSize().x, GtkLeastSize(m_staticBox).x);
     if (ret.x < boxWidth)
         ret.x = boxWidth;
     ret.y += top + other;
+    ret.IncTo(GtkLeastSize(m_staticBox));
     return ret;
 }
 
@@ -407,7 +476,9 @@ void wxMyStaticBoxSizer::RepositionChildren(const wxSize &minSize)
     }
     int top = 0, other = 0;
     m_staticBox->GetBordersForSizer(&top, &other);
-    m_staticBox->SetSize(m_position.x, m_position.y, m_size.x, m_size.y);
+    int boxWidth = m_size.x, boxHeight = m_size.y;
+    RaiseToGtkLeast(m_staticBox, boxWidth, boxHeight);
+    m_staticBox->SetSize(m_position.x, m_position.y, boxWidth, boxHeight);
 
     const wxSize oldSize(m_size);
     const wxPoint oldPos(m_position);
@@ -496,7 +567,7 @@ void DistributeToGrowables(int delta, const std::vector<int> &growable,
 void PlaceInCell(wxSizerItem *item, int x, int y, int w, int h)
 {
     wxPoint pt(x, y);
-    wxSize sz(item->GetMinSizeWithBorder());
+    wxSize sz(LeastWithBorder(item));
     const int flag = item->GetFlag();
     if (flag & (int)wxSHAPED) {
         sz = wxSize(w, h);
@@ -515,7 +586,7 @@ void PlaceInCell(wxSizerItem *item, int x, int y, int w, int h)
         else if (flag & (int)wxEXPAND)
             sz.y = h;
     }
-    item->SetDimension(pt, sz);
+    PlaceItem(item, pt, sz);
 }
 
 } // namespace
@@ -670,7 +741,7 @@ void wxMyFlexGridSizer::FindRowHeights(int ncols)
         const size_t row = n / (size_t)ncols;
         if (row >= m_rowHeights.size())
             break;
-        const int h = item->GetMinSizeWithBorder().y;
+        const int h = LeastWithBorder(item).y;
         if (h > m_rowHeights[row])
             m_rowHeights[row] = h;
     }
@@ -693,7 +764,7 @@ wxSize wxMyFlexGridSizer::CalcMin()
         wxSizerItem *item = node->GetData();
         if (!item->IsShown())
             continue;
-        const wxSize sz = item->CalcMin();
+        const wxSize sz = CalcLeast(item);
         const size_t row = n / (size_t)ncols, col = n % (size_t)ncols;
         if (sz.y > m_rowHeights[row])
             m_rowHeights[row] = sz.y;

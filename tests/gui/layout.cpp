@@ -12,7 +12,10 @@
 #include <wx/config.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
 #include <wx/panel.h>
 #include <wx/persist.h>
 #include <wx/stattext.h>
@@ -27,6 +30,7 @@
 #include "velkara/plugin.h"
 #include "velkara/purefuncs.h"
 #include "../../backend/wxlayout.h"
+#include "../../backend/wxfactory.h"
 #include "../../backend/wxsizer.h"
 
 namespace {
@@ -766,6 +770,58 @@ TEST(WindowPlacement, RememberedGeometryStaysOnTheScreen) {
     EXPECT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
     EXPECT_EQ(complaints.Text(), "");
   }
+}
+
+// GTK's least size of a widget and the height it was given.
+extern "C" {
+void gtk_widget_get_preferred_width(void *widget, int *least, int *natural);
+void gtk_widget_get_preferred_height_for_width(void *widget, int width, int *least, int *natural);
+int gtk_widget_get_allocated_width(void *widget);
+int gtk_widget_get_allocated_height(void *widget);
+}
+
+// Widgets that wx places at a size below GTK's least for them (set by hand
+// here, as a squeezed pane or an early layout may leave them) are still
+// given GTK's least size, cut at their parent's edge, and GTK says nothing
+// ("size >= 0" in GtkScrollbar and GtkNotebook, "Negative content height").
+TEST(GtkSizes, EveryWidgetGetsAtLeastGtksLeastSize) {
+  KeepAllocationsAtLeastMinimum();
+  StderrCapture complaints;
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "squeezed", wxPoint(0, 0), wxSize(300, 200));
+  wxPanel *panel = new wxPanel(frame);
+  wxArrayString rows;
+  for (int i = 0; i < 50; i++) rows.Add(wxString::Format("row %d", i));
+  wxListBox *list = new wxListBox(panel, wxID_ANY, wxPoint(0, 0), wxSize(40, 80), rows);
+  wxSlider *slider = new wxSlider(panel, wxID_ANY, 2, 0, 5, wxPoint(50, 0), wxSize(60, 40));
+  wxNotebook *book = new wxNotebook(panel, wxID_ANY, wxPoint(120, 0), wxSize(150, 100));
+  for (const char *title : {"first page", "second page", "third page"})
+    book->AddPage(new wxPanel(book), title);
+  frame->Show();
+  ASSERT_TRUE(WaitFor([&] { return OnScreenAndLaidOut(list) && OnScreenAndLaidOut(book); }));
+  // Squeezed below what GTK needs for a scroll bar, a slider's trough and a
+  // page view's tabs.
+  list->SetSize(4, 4);
+  slider->SetSize(3, 3);
+  book->SetSize(6, 6);
+  struct Widget {
+    const char *Name;
+    wxWindow *Window;
+  } widgets[] = {{"list box", list}, {"slider", slider}, {"page view", book}};
+  for (const Widget &w : widgets) {
+    SCOPED_TRACE(w.Name);
+    void *gtk = w.Window->GetHandle();
+    int leastWidth = 0, leastHeight = 0, natural = 0;
+    gtk_widget_get_preferred_width(gtk, &leastWidth, &natural);
+    gtk_widget_get_preferred_height_for_width(gtk, leastWidth, &leastHeight, &natural);
+    EXPECT_TRUE(WaitFor([&] { return gtk_widget_get_allocated_width(gtk) >= leastWidth &&
+                                     gtk_widget_get_allocated_height(gtk) >= leastHeight; }))
+        << gtk_widget_get_allocated_width(gtk) << " x " << gtk_widget_get_allocated_height(gtk) << ", least "
+        << leastWidth << " x " << leastHeight;
+  }
+  EXPECT_TRUE(LoopWentPast(50));
+  EXPECT_EQ(complaints.Text(), "");
+  frame->Destroy();
+  EXPECT_TRUE(LoopWentPast());
 }
 
 TEST(Scaling, TruncatesTowardZero) {

@@ -2,10 +2,11 @@
 -- and GTK says nothing. Each case runs in a program of its own, whose
 -- standard error must hold no GTK complaint: a sortable icon column made 5
 -- pixels wide (its header button got less than its frame: "Negative content
--- width", at every layout). The program ends once a canvas scrolled after
--- the change (and after the change is seen, where a case says how) has
--- been painted three times: GTK has laid the window out after the change
--- by then.
+-- width", at every layout), a page view made before it had pages and put in
+-- a window later, the members of a squeezed splitter pane. The
+-- program ends once a canvas scrolled after the change (and after the
+-- change is seen, where a case says how) has been painted three times: GTK
+-- has laid the window out after the change by then.
 local build = assert(os.getenv("VELKARA_BUILD"), "VELKARA_BUILD is not set")
 local emulator = os.getenv("VELKARA_EMULATOR") or ""
 
@@ -53,7 +54,26 @@ local cases = {
   {"an icon column made 3 wide",
    [[<listview id="l"><column title="Name" icon="true" sortable="true" width="3"><item icon="1">b</item></column></listview>]],
    [[]]},
+  {"a page view made by CreateObject, then put in a group",
+   [[<pageview id="pv"><vgroup title="A"><button>a</button></vgroup></pageview><hgroup id="right"><button>b</button></hgroup>]],
+   [[zoad.CreateObject([=[<pageview id="o"><vgroup title="P"><text>t</text></vgroup></pageview>]=], "pv")
+     zoad.DoMethod("right", "Prepend", "o")]]},
 }
+
+-- A splitter pane squeezed to its least height leaves the group in it less
+-- than its members need: each must still get GTK's minimum ("size >= 0" in
+-- GtkScrollbar, "Negative content height" in GtkFontButton and GtkScale),
+-- its content cut at the pane's edge.
+for _, pane in ipairs({
+  {"scroll bars, a list box and a text view", [[<scrollbar/><scrollbar horiz="true"/>
+     <listview forcemode="listbox"><column title="A"><item>p</item></column></listview><textview>tv</textview>]]},
+  {"a font button below a button", [[<button>a</button><popfont/>]]},
+  {"a slider below a font button", [[<popfont/><slider min="0" max="5"/>]]},
+}) do
+  cases[#cases + 1] = {pane[1] .. " in a splitter pane squeezed",
+    [[<vsplitter id="sp"><vgroup>]] .. pane[2] .. [[</vgroup><vgroup><button>other</button></vgroup></vsplitter>]],
+    [[zoad.Set("sp", "Position", 1)]]}
+end
 
 local dir = os.tmpname()
 os.remove(dir)

@@ -114,7 +114,7 @@ local XML = [[
       <progressbar id="c22" max="50"/>
       <slider id="c23" min="0" max="100"/>
       <textview id="c25">Some view</textview>
-      <scrollbar id="c31" range="100"/>
+      <scrollbar id="c31" range="1000"/>
       <image id="c32" brush="1"/>
       <corvantis id="c33" display="1"/>
       <popcolor id="c34" rgb="#102030"/>

@@ -154,12 +154,13 @@ local function on_the_screen()
   zoad.Set("c2", "Width", 100000)
   W.until_(function() return zoad.Get("c2", "Width") == 32767 end, "a width of 100000 set read as 32767")
 
-  -- A check box is laid out again after a big font, a button keeps its size.
+  -- A check box is laid out again after a big font; the button beside it,
+  -- laid out with it, gets the room GTK needs for its big font as well.
   local cbw, fbw = zoad.Get("cb", "Width"), zoad.Get("fb", "Width")
   zoad.Set("cb", "FontSize", 40)
   zoad.Set("fb", "FontSize", 40)
   W.until_(function() return zoad.Get("cb", "Width") > cbw end, "the check box's room for its big font")
-  check("font: the button's width after a big font", zoad.Get("fb", "Width"), fbw)
+  W.until_(function() return zoad.Get("fb", "Width") > fbw end, "the button's room for its big font once its window is laid out again")
 
   -- Scroll: pixels, rounded down to whole steps; each case scrolls
   -- elsewhere than the one before, and the next paint says where.
