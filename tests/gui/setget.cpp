@@ -102,6 +102,37 @@ TEST_F(SetGet, HidingAGroupMemberLeavesOneGapBetweenTheShownOnes) {
   }
 }
 
+// A space hides and shows in the group that holds it: one made in another
+// window and appended to a group of this one as well.
+TEST_F(SetGet, ASpaceHidesInTheGroupThatHoldsIt) {
+  ScriptTest::Create(
+      "<application id=\"app\">"
+      "<window id=\"w1\"><vgroup id=\"g1\"><button>A</button></vgroup></window>"
+      "<window id=\"w2\"><vgroup id=\"g2\"><button>B</button></vgroup></window>"
+      "</application>");
+  wxSizer *g2 = Widget<wxSizer>("g2");
+  ASSERT_NE(g2, nullptr);
+  struct Case {
+    const char *xml, *id, *madeIn;
+  } cases[] = {
+      {"<rectangle id=\"r2\"/>", "r2", "w2"},
+      {"<hspace id=\"h1\" width=\"30\"/>", "h1", "w1"},
+      {"<rectangle id=\"r1\"/>", "r1", "w1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    Run(std::string("zoad.CreateObject('") + c.xml + "', '" + c.madeIn + "')");
+    Run(std::string("zoad.DoMethod('g2', 'Append', '") + c.id + "')");
+    // The space's spacer: the last item of the group.
+    wxSizerItem *spacer = g2->GetChildren().GetLast()->GetData();
+    ASSERT_TRUE(spacer->IsSpacer() && spacer->GetUserData());
+    Run(std::string("zoad.Set('") + c.id + "', 'Hide', 1)");
+    EXPECT_FALSE(spacer->IsShown());
+    Run(std::string("zoad.Set('") + c.id + "', 'Hide', 0)");
+    EXPECT_TRUE(spacer->IsShown());
+  }
+}
+
 // What Set changes shows in the widgets, and Get reads the widgets, not only
 // what Set stored: visibility, the application's sleep, an image's brush, a
 // named font size, the splitter's sash and the focused object.
