@@ -133,6 +133,38 @@ TEST_F(SetGet, ASpaceHidesInTheGroupThatHoldsIt) {
   }
 }
 
+// A member inserted after a space goes right after the space's spacer; a
+// space taken out of its group and appended again shows and hides at its
+// new place.
+TEST_F(SetGet, ASpaceTakesMembersAfterItAndMovesWithinItsGroup) {
+  Create("<button id=\"a\">A</button><rectangle id=\"r\"/><button id=\"b\">B</button>");
+  wxSizer *root = Widget<wxSizer>("root");
+  ASSERT_NE(root, nullptr);
+  // The first item after the space's spacer that is no gap.
+  auto afterSpace = [root]() -> wxSizerItem * {
+    bool seen = false;
+    for (wxSizerItem *item : root->GetChildren()) {
+      if (seen && !(item->IsSpacer() && !item->GetUserData())) return item;
+      if (item->IsSpacer() && item->GetUserData()) seen = true;
+    }
+    return nullptr;
+  };
+  Run("zoad.CreateObject('<button id=\"n\">N</button>', 'main')");
+  Run("zoad.DoMethod('root', 'Insert', 'n', 'r')");
+  ASSERT_NE(afterSpace(), nullptr);
+  EXPECT_EQ(afterSpace()->GetWindow(), Widget<wxButton>("n"));
+
+  Run("zoad.DoMethod('root', 'Remove', 'r')");
+  EXPECT_EQ(afterSpace(), nullptr) << "the spacer left with its space";
+  Run("zoad.DoMethod('root', 'Append', 'r')");
+  wxSizerItem *spacer = root->GetChildren().GetLast()->GetData();
+  ASSERT_TRUE(spacer->IsSpacer() && spacer->GetUserData());
+  Run("zoad.Set('r', 'Hide', 1)");
+  EXPECT_FALSE(spacer->IsShown());
+  Run("zoad.Set('r', 'Hide', 0)");
+  EXPECT_TRUE(spacer->IsShown());
+}
+
 // What Set changes shows in the widgets, and Get reads the widgets, not only
 // what Set stored: visibility, the application's sleep, an image's brush, a
 // named font size, the splitter's sash and the focused object.
