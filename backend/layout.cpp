@@ -230,10 +230,10 @@ class GroupMembers {
     if (!Group || IsOwnInnerSizer(item)) return nullptr;
     if (void *widget = WidgetIn(item)) return WithWidget(widget);
     if (!IsSpaceSpacer(item)) return nullptr;
-    if (ZoadObject *child = Child([item](ZoadObject *o) { return PlacedSpacerOf(o) == item; }))
+    if (ZoadObject *child = Child([item](ZoadObject *o) { return IsSpacerOf(item, o); }))
       return child;
     for (DetachedNode *node = DetachedList; node; node = node->Next)
-      if (node->Object && PlacedSpacerOf(node->Object) == item) return node->Object;
+      if (IsSpacerOf(item, node->Object)) return node->Object;
     return nullptr;
   }
 
@@ -473,7 +473,10 @@ wxSizer *BuildGroupSizer(TagPair *tags, int index, int *error) {
         item = sizer->Insert(pos, 0, 0, LAYOUT_WEIGHT, 0, 0, marker);
         layout.GrowH = layout.GrowV = 1;
       }
-      if (wxSizerUserData *handle = HandleDataOf(object)) handle->Placed = item;
+      if (wxSizerUserData *handle = HandleDataOf(object)) {
+        handle->Placed = item;
+        marker->Handle = (wxSizerItem *)object;
+      }
     } else {
       layout = ChildSizerFlags(child, object, grid, horizontal, align.HAlign, align.VAlign);
       item = subSizer ? sizer->Insert(pos, subSizer, layout.Proportion, layout.Flag)
@@ -641,20 +644,21 @@ bool IsSpaceSpacer(const wxSizerItem *item) {
   return item->IsSpacer() && KindCast<wxSizerUserData>(item->GetUserData());
 }
 
-wxSizerItem *PlacedSpacerOf(const ZoadObject *object) {
-  if (!object || !IsSpaceClass(object->ClassIndex)) return nullptr;
-  wxSizerUserData *data = HandleDataOf((wxObject *)object->BackendObject);
-  return data ? data->Placed : nullptr;
+bool IsSpacerOf(const wxSizerItem *item, const ZoadObject *object) {
+  if (!object || !IsSpaceClass(object->ClassIndex)) return false;
+  wxSizerUserData *handle = HandleDataOf((wxObject *)object->BackendObject);
+  if (!handle || !handle->Placed || handle->Placed != item) return false;
+  wxSizerUserData *marker = item->IsSpacer() ? KindCast<wxSizerUserData>(item->GetUserData()) : nullptr;
+  return marker && marker->Handle == (wxSizerItem *)object->BackendObject;
 }
 
 void ForgetPlacedSpacer(wxObject *handle) {
   if (wxSizerUserData *data = HandleDataOf(handle)) data->Placed = nullptr;
 }
 
-// Looks for the spacer among the items of sizer (and of its sub-sizers when
-// recursive). The spacer is only compared, never read: it is the one that
-// shows the space while it sits in one of these sizers.
-static wxSizerItem *FindSpacer(wxSizer *sizer, const wxSizerItem *spacer, int recursive, int *index,
+// Looks for the space's spacer among the items of sizer (and of its
+// sub-sizers when recursive).
+static wxSizerItem *FindSpacer(wxSizer *sizer, const ZoadObject *object, int recursive, int *index,
                                wxSizer **holder) {
   int i = 0;
   for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
@@ -662,11 +666,11 @@ static wxSizerItem *FindSpacer(wxSizer *sizer, const wxSizerItem *spacer, int re
     wxSizerItem *item = node->GetData();
     if (item->IsSizer()) {
       if (recursive)
-        if (wxSizerItem *found = FindSpacer(item->GetSizer(), spacer, 1, index, holder))
+        if (wxSizerItem *found = FindSpacer(item->GetSizer(), object, 1, index, holder))
           return found;
       continue;
     }
-    if (item == spacer && IsSpaceSpacer(item)) {
+    if (IsSpacerOf(item, object)) {
       if (index) *index = i;
       if (holder) *holder = sizer;
       return item;
@@ -677,9 +681,8 @@ static wxSizerItem *FindSpacer(wxSizer *sizer, const wxSizerItem *spacer, int re
 
 wxSizerItem *FindSizerItemOfObject(wxSizer *sizer, ZoadObject *object, int recursive, int *index,
                                    wxSizer **holder) {
-  wxSizerItem *spacer = PlacedSpacerOf(object);
-  if (!sizer || !spacer) return nullptr;
-  return FindSpacer(sizer, spacer, recursive, index, holder);
+  if (!sizer || !object || !IsSpaceClass(object->ClassIndex)) return nullptr;
+  return FindSpacer(sizer, object, recursive, index, holder);
 }
 
 wxSizer *FindParentSizer(wxSizer *sizer, wxSizer *sub) {

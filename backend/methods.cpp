@@ -92,14 +92,14 @@ namespace {
 int PositionAfter(wxSizer *sizer, void *reference) {
   int count = 0;
   // A space's item is the spacer that the space's handle names.
-  wxSizerItem *spacer = reference ? PlacedSpacerOf(FindObjectByWidget(reference)) : nullptr;
+  ZoadObject *space = reference ? FindObjectByWidget(reference) : nullptr;
   for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
        node = node->GetNext()) {
     count++;
     wxSizerItem *item = node->GetData();
     if (item->IsWindow() && item->GetWindow() == reference) return count;
     if (item->IsSizer() && item->GetSizer() == reference) return count;
-    if (spacer && item == spacer && IsSpaceSpacer(item)) return count;
+    if (space && IsSpacerOf(item, space)) return count;
   }
   return -1;
 }

@@ -86,18 +86,21 @@ enum {
 enum { GRID_MAX_LINES = 1024 };
 
 // The user data of the sizer items that stand for a space (HSpace, VSpace,
-// Rectangle). The spacer that the group layout places for a space carries one
-// that names nothing: it tells a space from the gaps between children and
-// the stretch spacers, which carry none. The space's own widget, the handle
-// item the factory makes (which is in no sizer), carries one naming the
-// window the space was made for, and Placed: the spacer that shows the space
-// in its group, NULL while it is in none.
+// Rectangle). The spacer that the group layout places for a space carries
+// one naming the space's handle (Handle) and no record: it tells a space from
+// the gaps between children and the stretch spacers, which carry none. The
+// space's own widget, the handle item the factory makes (which is in no
+// sizer), carries one naming the window the space was made for, and Placed:
+// the spacer that shows the space in its group, NULL while it is in none.
+// The two name each other, so a spacer deleted with its sizer is never taken
+// for the space's: Placed is only compared with the items of live sizers.
 class wxSizerUserData : public wxObject {
  public:
   wxSizerUserData() = default;
   explicit wxSizerUserData(ZoadObject *object) : Object(object) {}
   ObjectRef Object;
   wxSizerItem *Placed = nullptr;
+  const wxSizerItem *Handle = nullptr;
 
  private:
   wxDECLARE_CLASS(wxSizerUserData);
@@ -142,12 +145,12 @@ void ShowObject(wxObject *object, bool show);
 // too when recursive), with its index and the sizer that holds it.
 wxSizerItem *FindSizerItemOfObject(wxSizer *sizer, ZoadObject *object, int recursive,
                                    int *index, wxSizer **holder);
-// The spacer that shows the space object in its group: the item its handle
-// names. NULL for an object that is no space, or a space in no group.
-wxSizerItem *PlacedSpacerOf(const ZoadObject *object);
+// true when item, an item of a live sizer, is the spacer that shows the
+// space object in its group.
+bool IsSpacerOf(const wxSizerItem *item, const ZoadObject *object);
 // The space whose handle is given has left its group: its spacer is gone.
 void ForgetPlacedSpacer(wxObject *handle);
-// 1 when item is a space's spacer (not a gap or a stretch spacer).
+// true when item is a space's spacer (not a gap or a stretch spacer).
 bool IsSpaceSpacer(const wxSizerItem *item);
 wxSizer *FindParentSizer(wxSizer *sizer, wxSizer *sub);
 
