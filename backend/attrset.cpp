@@ -201,9 +201,7 @@ wxSizer *RootSizerOf(wxWindow *top) {
   return panel ? panel->GetSizer() : nullptr;
 }
 
-bool IsSeparator(wxSizerItem *item) {
-  return item->IsSpacer() && !wxDynamicCast(item->GetUserData(), wxSizerUserData);
-}
+bool IsSeparator(wxSizerItem *item) { return item->IsSpacer() && !IsSpaceSpacer(item); }
 
 // Exactly one separator between two shown content items, none before the
 // first or after the last.
@@ -264,19 +262,18 @@ void SetVisibility(Setter &s, bool show) {
     if (holder) item = holder->GetItem(window, false);
     if (relayout) SaveTopLevelSize(relayout);
     window->Show(show);
-  } else if (wxSizerItem *handle = wxDynamicCast(widget, wxSizerItem)) {
-    wxSizerUserData *data = wxDynamicCast(handle->GetUserData(), wxSizerUserData);
-    ZoadObject *owner = data ? data->Object.Get() : nullptr;
-    wxWindow *ownerWindow = nullptr;
-    if (owner) {
-      ownerWindow = wxDynamicCast((wxObject *)owner->BackendObject, wxWindow);
-      if (!ownerWindow) ownerWindow = (wxWindow *)owner->ContainerWindow;
-    }
-    wxWindow *top = TopOf(ownerWindow);
-    if (top && s.Record) {
-      wxSizer *root = RootSizerOf(top);
-      item = FindSizerItemOfObject(root, s.Record, 1, nullptr, &holder);
-      if (item) relayout = root;
+  } else if (wxDynamicCast(widget, wxSizerItem)) {
+    // A space: its spacer is in the tree of a window's root sizer. One that
+    // a method put into a group may have gone to another window than the
+    // one it was made in.
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst();
+         node && s.Record; node = node->GetNext()) {
+      wxSizer *root = RootSizerOf(node->GetData());
+      item = root ? FindSizerItemOfObject(root, s.Record, 1, nullptr, &holder) : nullptr;
+      if (item) {
+        relayout = root;
+        break;
+      }
     }
     if (relayout) SaveTopLevelSize(relayout);
     if (item) item->Show(show);

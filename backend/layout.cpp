@@ -33,9 +33,12 @@
 #include "velkara/errors.h"
 #include "htmlview_code.h"
 #include "subsystems.h"
+#include "wxfactory.h"
 #include "wxsizer.h"
 
 using namespace layouttag;
+
+wxIMPLEMENT_CLASS(wxSizerUserData, wxObject);
 
 // ---------------------------------------------------------------- alignment
 
@@ -189,36 +192,91 @@ GroupKind KindOfGroup(ZoadObject *group, TagPair *tags) {
   }
 }
 
-// Finds the records of a group's children from their wx objects. Children
-// come in the order of the group's child list, so the next sibling is tried
-// first; a miss scans the siblings once more and then the whole object tree.
-struct ChildFinder {
+bool IsSpaceClass(int cls) { return cls == ClassHSpace || cls == ClassVSpace || cls == ClassRectangle; }
+
+// The user data of a space's handle item.
+wxSizerUserData *HandleDataOf(wxObject *handle) {
+  wxSizerItem *item = KindCast<wxSizerItem>(handle);
+  return item ? KindCast<wxSizerUserData>(item->GetUserData()) : nullptr;
+}
+
+// The records of a group's members, found from the records by the widgets
+// and the items of the group's sizer. A member's item holds its widget (a
+// window or a sizer), or is the spacer its handle names. The members are
+// the group's record children and the objects attached to it by a method
+// (Append, Insert, Prepend), which stay in the detached list. Children come
+// in the order of their items, so the next child is tried first; a miss
+// looks through the other children once, and then among the attached
+// objects. The group itself stands for its own inner sizer (which a framed
+// group's box holds). A sizer of no group (a window's root sizer, a page's
+// wrapper) holds the sizer or the window of one group.
+class GroupMembers {
+ public:
+  explicit GroupMembers(ZoadObject *group)
+      : Group(group), Next(group ? (ZoadObject *)group->FirstChild : nullptr) {}
+
+  // The record whose widget is widget: a member, or the group itself.
+  ZoadObject *WithWidget(void *widget) {
+    if (!widget) return nullptr;
+    if (Group && Group->InnerSizer == widget) return Group;
+    if (ZoadObject *child = Child([widget](ZoadObject *o) { return Realises(o, widget); }))
+      return child;
+    return FindObjectByWidget(widget);
+  }
+
+  // The member of the group that item shows; NULL for a gap, a stretch
+  // spacer, the group's own inner sizer and anything not the group's.
+  ZoadObject *MemberOf(const wxSizerItem *item) {
+    if (!Group || IsOwnInnerSizer(item)) return nullptr;
+    if (void *widget = WidgetIn(item)) return WithWidget(widget);
+    if (!IsSpaceSpacer(item)) return nullptr;
+    if (ZoadObject *child = Child([item](ZoadObject *o) { return IsSpacerOf(item, o); }))
+      return child;
+    for (DetachedNode *node = DetachedList; node; node = node->Next)
+      if (IsSpacerOf(item, node->Object)) return node->Object;
+    return nullptr;
+  }
+
+  // MemberOf, or the group itself for its own inner sizer, or for a sizer
+  // of no group the group whose widget item holds.
+  ZoadObject *RecordOf(const wxSizerItem *item) {
+    if (IsOwnInnerSizer(item)) return Group;
+    if (Group) return MemberOf(item);
+    void *widget = WidgetIn(item);
+    return widget ? FindObjectByWidget(widget) : nullptr;
+  }
+
+ private:
+  static void *WidgetIn(const wxSizerItem *item) {
+    if (item->IsWindow()) return item->GetWindow();
+    if (item->IsSizer()) return item->GetSizer();
+    return nullptr;
+  }
+
+  static bool Realises(ZoadObject *o, void *widget) {
+    return o->BackendObject == widget || o->InnerSizer == widget;
+  }
+
+  bool IsOwnInnerSizer(const wxSizerItem *item) const {
+    return Group && item->IsSizer() && Group->InnerSizer == (void *)item->GetSizer();
+  }
+
+  // The first child that matches, the next one tried first.
+  template <class Match>
+  ZoadObject *Child(Match matches) {
+    ZoadObject *found = nullptr;
+    if (Next && matches(Next)) {
+      found = Next;
+    } else if (Group) {
+      for (ZoadObject *o = Group->FirstChild; o && !found; o = o->Next)
+        if (o != Next && matches(o)) found = o;
+    }
+    if (found) Next = found->Next;
+    return found;
+  }
+
   ZoadObject *Group;
   ZoadObject *Next;
-
-  explicit ChildFinder(ZoadObject *group) : Group(group), Next(group ? group->FirstChild : nullptr) {}
-
-  static bool Realises(ZoadObject *o, void *object) {
-    return o->BackendObject == object || o->InnerSizer == object;
-  }
-
-  ZoadObject *Find(void *object) {
-    if (!object) return nullptr;
-    if (Group && Group->InnerSizer == object) return Group;
-    if (Next && Realises(Next, object)) {
-      ZoadObject *found = Next;
-      Next = Next->Next;
-      return found;
-    }
-    if (Group) {
-      for (ZoadObject *o = Group->FirstChild; o; o = o->Next)
-        if (Realises(o, object)) {
-          Next = o->Next;
-          return o;
-        }
-    }
-    return FindObjectByWidget(object);
-  }
 };
 
 int CountChildMembers(TagPair *tags) {
@@ -373,14 +431,14 @@ wxSizer *BuildGroupSizer(TagPair *tags, int index, int *error) {
   int pos = extend ? (index < 0 ? 0 : index > itemCount ? itemCount : index) : 0;
   bool prepend = extend && pos == 0 && !wasEmpty;
   int placed = 0, gridIndex = 0;
-  ChildFinder finder(group);
+  GroupMembers members(group);
 
   TagPair *cursor = tags;
   while (TagPair *pair = NextTag(&cursor)) {
     if (pair->Tag != ChildMember) continue;
     wxObject *object = (wxObject *)pair->Data;
     if (!object) continue;
-    ZoadObject *child = finder.Find(object);
+    ZoadObject *child = members.WithWidget(object);
     int cls = child ? child->ClassIndex : -1;
     if (cls == ClassToolbar || cls == ClassStatusbar) continue;
 
@@ -401,21 +459,28 @@ wxSizer *BuildGroupSizer(TagPair *tags, int index, int *error) {
     }
 
     ChildLayout layout = {0, 0, 0, 0};
-    wxSizerUserData *userData = new wxSizerUserData(child);
     wxSizerItem *item;
-    if (cls == ClassHSpace) {
-      int w = NonNegative(ScaleIn((int)GetTagValue(HSpaceWidth, child->CreationTags, 0)));
-      item = sizer->Insert(pos, w, 0, 0, 0, 0, userData);
-    } else if (cls == ClassVSpace) {
-      int h = NonNegative(ScaleIn((int)GetTagValue(VSpaceHeight, child->CreationTags, 0)));
-      item = sizer->Insert(pos, 0, h, 0, 0, 0, userData);
-    } else if (cls == ClassRectangle) {
-      item = sizer->Insert(pos, 0, 0, LAYOUT_WEIGHT, 0, 0, userData);
-      layout.GrowH = layout.GrowV = 1;
+    if (spacerObject) {
+      // The spacer is marked as a space's, and the space's handle names it.
+      wxSizerUserData *marker = new wxSizerUserData();
+      if (cls == ClassHSpace) {
+        int w = NonNegative(ScaleIn((int)GetTagValue(HSpaceWidth, child->CreationTags, 0)));
+        item = sizer->Insert(pos, w, 0, 0, 0, 0, marker);
+      } else if (cls == ClassVSpace) {
+        int h = NonNegative(ScaleIn((int)GetTagValue(VSpaceHeight, child->CreationTags, 0)));
+        item = sizer->Insert(pos, 0, h, 0, 0, 0, marker);
+      } else {
+        item = sizer->Insert(pos, 0, 0, LAYOUT_WEIGHT, 0, 0, marker);
+        layout.GrowH = layout.GrowV = 1;
+      }
+      if (wxSizerUserData *handle = HandleDataOf(object)) {
+        handle->Placed = item;
+        marker->Handle = (wxSizerItem *)object;
+      }
     } else {
       layout = ChildSizerFlags(child, object, grid, horizontal, align.HAlign, align.VAlign);
-      item = subSizer ? sizer->Insert(pos, subSizer, layout.Proportion, layout.Flag, 0, userData)
-                      : sizer->Insert(pos, window, layout.Proportion, layout.Flag, 0, userData);
+      item = subSizer ? sizer->Insert(pos, subSizer, layout.Proportion, layout.Flag)
+                      : sizer->Insert(pos, window, layout.Proportion, layout.Flag);
     }
     if (!shown) item->Show(false);
     pos++;
@@ -471,12 +536,11 @@ static void LayoutSizer(wxSizer *sizer, ZoadObject *group) {
   }
   bool grid = kind == KIND_GRID, horizontal = kind == KIND_HBOX || grid;
 
-  ChildFinder finder(group);
+  GroupMembers items(group);
   int gridIndex = 0;
   for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
        node = node->GetNext()) {
     wxSizerItem *item = node->GetData();
-    wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
     ZoadObject *child = nullptr;
     ChildLayout layout = {0, 0, 0, 0};
     wxSizer *sub = nullptr;
@@ -485,20 +549,19 @@ static void LayoutSizer(wxSizer *sizer, ZoadObject *group) {
     if (item->IsSizer()) {
       sub = item->GetSizer();
       subObject = sub;
-      child = userData ? userData->Object.Get() : finder.Find(sub);
+      child = items.RecordOf(item);
     } else if (item->IsWindow()) {
       wxWindow *window = item->GetWindow();
-      child = userData ? userData->Object.Get() : finder.Find(window);
+      child = items.RecordOf(item);
       wxMyPanel *panel = wxDynamicCast(window, wxMyPanel);
       if (panel && panel->GetSizer()) {
         sub = panel->GetSizer();
         subObject = panel;
-        if (!child) child = panel->Group.Get();
       } else if (kind != KIND_NONE) {
         layout = ChildSizerFlags(child, window, grid, horizontal, align.HAlign, align.VAlign);
       }
-    } else if (userData) {
-      child = userData->Object.Get();
+    } else if (IsSpaceSpacer(item)) {
+      child = items.RecordOf(item);
       int cls = child ? child->ClassIndex : -1;
       if (cls == ClassRectangle) layout.GrowH = layout.GrowV = 1;
     } else if (item->GetProportion() == 0) {
@@ -541,16 +604,20 @@ void GroupLayout(wxSizer *sizer) {
 
 // ---------------------------------------------------------------- showing
 
-void ShowSizerItems(wxSizer *sizer, bool show) {
+void ShowSizerItems(wxSizer *sizer, ZoadObject *group, bool show) {
+  GroupMembers items(group);
   for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
        node = node->GetNext()) {
     wxSizerItem *item = node->GetData();
-    wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
-    ZoadObject *child = userData ? userData->Object.Get() : nullptr;
+    // Only the group's members may be hidden; the group's inner sizer (in a
+    // framed group's box) shows with the group.
+    ZoadObject *child = items.MemberOf(item);
     bool visible = !child || child->Visible;
     if (item->IsSizer()) {
-      if (!show) ShowSizerItems(item->GetSizer(), false);
-      else if (visible) ShowSizerItems(item->GetSizer(), true);
+      wxSizer *sub = item->GetSizer();
+      ZoadObject *subGroup = child ? child : items.RecordOf(item);
+      if (!show) ShowSizerItems(sub, subGroup, false);
+      else if (visible) ShowSizerItems(sub, subGroup, true);
     } else if (!show) {
       item->Show(false);
     } else if (visible) {
@@ -561,6 +628,10 @@ void ShowSizerItems(wxSizer *sizer, bool show) {
     if (boxSizer->GetStaticBox()) boxSizer->GetStaticBox()->Show(show);
 }
 
+void ShowSizerItems(wxSizer *sizer, bool show) {
+  if (sizer) ShowSizerItems(sizer, FindObjectByWidget(sizer), show);
+}
+
 void ShowObject(wxObject *object, bool show) {
   if (!object) return;
   if (wxWindow *window = wxDynamicCast(object, wxWindow)) window->Show(show);
@@ -569,28 +640,49 @@ void ShowObject(wxObject *object, bool show) {
 
 // ---------------------------------------------------------------- finding
 
-wxSizerItem *FindSizerItemOfObject(wxSizer *sizer, ZoadObject *object, int recursive, int *index,
-                                   wxSizer **holder) {
-  if (!sizer) return nullptr;
+bool IsSpaceSpacer(const wxSizerItem *item) {
+  return item->IsSpacer() && KindCast<wxSizerUserData>(item->GetUserData());
+}
+
+bool IsSpacerOf(const wxSizerItem *item, const ZoadObject *object) {
+  if (!object || !IsSpaceClass(object->ClassIndex)) return false;
+  wxSizerUserData *handle = HandleDataOf((wxObject *)object->BackendObject);
+  if (!handle || !handle->Placed || handle->Placed != item) return false;
+  wxSizerUserData *marker = item->IsSpacer() ? KindCast<wxSizerUserData>(item->GetUserData()) : nullptr;
+  return marker && marker->Handle == (wxSizerItem *)object->BackendObject;
+}
+
+void ForgetPlacedSpacer(wxObject *handle) {
+  if (wxSizerUserData *data = HandleDataOf(handle)) data->Placed = nullptr;
+}
+
+// Looks for the space's spacer among the items of sizer (and of its
+// sub-sizers when recursive).
+static wxSizerItem *FindSpacer(wxSizer *sizer, const ZoadObject *object, int recursive, int *index,
+                               wxSizer **holder) {
   int i = 0;
   for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
        node = node->GetNext(), i++) {
     wxSizerItem *item = node->GetData();
     if (item->IsSizer()) {
       if (recursive)
-        if (wxSizerItem *found = FindSizerItemOfObject(item->GetSizer(), object, 1, index, holder))
+        if (wxSizerItem *found = FindSpacer(item->GetSizer(), object, 1, index, holder))
           return found;
       continue;
     }
-    if (!item->IsSpacer()) continue;
-    wxSizerUserData *userData = wxDynamicCast(item->GetUserData(), wxSizerUserData);
-    if (userData && object && userData->Object.Get() == object) {
+    if (IsSpacerOf(item, object)) {
       if (index) *index = i;
       if (holder) *holder = sizer;
       return item;
     }
   }
   return nullptr;
+}
+
+wxSizerItem *FindSizerItemOfObject(wxSizer *sizer, ZoadObject *object, int recursive, int *index,
+                                   wxSizer **holder) {
+  if (!sizer || !object || !IsSpaceClass(object->ClassIndex)) return nullptr;
+  return FindSpacer(sizer, object, recursive, index, holder);
 }
 
 wxSizer *FindParentSizer(wxSizer *sizer, wxSizer *sub) {

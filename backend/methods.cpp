@@ -94,17 +94,15 @@ namespace {
 // 1), -1 when none does.
 int PositionAfter(wxSizer *sizer, void *reference) {
   int count = 0;
+  // A space's item is the spacer that the space's handle names.
+  ZoadObject *space = reference ? FindObjectByWidget(reference) : nullptr;
   for (wxSizerItemList::compatibility_iterator node = sizer->GetChildren().GetFirst(); node;
        node = node->GetNext()) {
     count++;
     wxSizerItem *item = node->GetData();
     if (item->IsWindow() && item->GetWindow() == reference) return count;
     if (item->IsSizer() && item->GetSizer() == reference) return count;
-    if (item->IsSpacer()) {
-      wxSizerUserData *data = KindCast<wxSizerUserData>(item->GetUserData());
-      ZoadObject *child = data ? data->Object.Get() : nullptr;
-      if (child && child->BackendObject == reference) return count;
-    }
+    if (space && IsSpacerOf(item, space)) return count;
   }
   return -1;
 }
@@ -181,6 +179,7 @@ void RemoveMember(ZoadObject *group, wxSizer *sizer, wxObject *member, int *erro
     wxSizer *holder = nullptr;
     if (record && FindSizerItemOfObject(sizer, record, 0, &index, &holder) && index >= 0)
       detached = sizer->Detach(index);
+    if (detached) ForgetPlacedSpacer(member);
   }
   if (!detached) {
     Fail(error, HOSTERR_WRONG_USAGE);

@@ -85,13 +85,25 @@ enum {
 // bookkeeping arrays have one entry per row or column.
 enum { GRID_MAX_LINES = 1024 };
 
-// The user data of every sizer item made for a child of a group: names the
-// child's record (NULL once the record is freed). Spacing gaps between
-// children carry none.
+// The user data of the sizer items that stand for a space (HSpace, VSpace,
+// Rectangle). The spacer that the group layout places for a space carries
+// one naming the space's handle (Handle) and no record: it tells a space from
+// the gaps between children and the stretch spacers, which carry none. The
+// space's own widget, the handle item the factory makes (which is in no
+// sizer), carries one naming the window the space was made for, and Placed:
+// the spacer that shows the space in its group, NULL while it is in none.
+// The two name each other, so a spacer deleted with its sizer is never taken
+// for the space's: Placed is only compared with the items of live sizers.
 class wxSizerUserData : public wxObject {
  public:
+  wxSizerUserData() = default;
   explicit wxSizerUserData(ZoadObject *object) : Object(object) {}
   ObjectRef Object;
+  wxSizerItem *Placed = nullptr;
+  const wxSizerItem *Handle = nullptr;
+
+ private:
+  wxDECLARE_CLASS(wxSizerUserData);
 };
 
 // ---- group layout
@@ -123,10 +135,23 @@ void SetGrowables(ZoadObject *group, wxMyFlexGridSizer *sizer, int rows, int col
                   const unsigned char *colContent);
 // Re-applies the layout rules to sizer and, depth first, its sub-sizers.
 void GroupLayout(wxSizer *sizer);
+// Shows or hides the items of sizer and of its sub-sizers; showing leaves
+// the items of hidden children hidden. group is the record whose sizer it is
+// (the 2-argument form looks it up).
 void ShowSizerItems(wxSizer *sizer, bool show);
+void ShowSizerItems(wxSizer *sizer, ZoadObject *group, bool show);
 void ShowObject(wxObject *object, bool show);
+// A space child's spacer among sizer's items (among those of its sub-sizers
+// too when recursive), with its index and the sizer that holds it.
 wxSizerItem *FindSizerItemOfObject(wxSizer *sizer, ZoadObject *object, int recursive,
                                    int *index, wxSizer **holder);
+// true when item, an item of a live sizer, is the spacer that shows the
+// space object in its group.
+bool IsSpacerOf(const wxSizerItem *item, const ZoadObject *object);
+// The space whose handle is given has left its group: its spacer is gone.
+void ForgetPlacedSpacer(wxObject *handle);
+// true when item is a space's spacer (not a gap or a stretch spacer).
+bool IsSpaceSpacer(const wxSizerItem *item);
 wxSizer *FindParentSizer(wxSizer *sizer, wxSizer *sub);
 
 // ---- window size and placement

@@ -102,6 +102,69 @@ TEST_F(SetGet, HidingAGroupMemberLeavesOneGapBetweenTheShownOnes) {
   }
 }
 
+// A space hides and shows in the group that holds it: one made in another
+// window and appended to a group of this one as well.
+TEST_F(SetGet, ASpaceHidesInTheGroupThatHoldsIt) {
+  ScriptTest::Create(
+      "<application id=\"app\">"
+      "<window id=\"w1\"><vgroup id=\"g1\"><button>A</button></vgroup></window>"
+      "<window id=\"w2\"><vgroup id=\"g2\"><button>B</button></vgroup></window>"
+      "</application>");
+  wxSizer *g2 = Widget<wxSizer>("g2");
+  ASSERT_NE(g2, nullptr);
+  struct Case {
+    const char *xml, *id, *madeIn;
+  } cases[] = {
+      {"<rectangle id=\"r2\"/>", "r2", "w2"},
+      {"<hspace id=\"h1\" width=\"30\"/>", "h1", "w1"},
+      {"<rectangle id=\"r1\"/>", "r1", "w1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    Run(std::string("zoad.CreateObject('") + c.xml + "', '" + c.madeIn + "')");
+    Run(std::string("zoad.DoMethod('g2', 'Append', '") + c.id + "')");
+    // The space's spacer: the last item of the group.
+    wxSizerItem *spacer = g2->GetChildren().GetLast()->GetData();
+    ASSERT_TRUE(spacer->IsSpacer() && spacer->GetUserData());
+    Run(std::string("zoad.Set('") + c.id + "', 'Hide', 1)");
+    EXPECT_FALSE(spacer->IsShown());
+    Run(std::string("zoad.Set('") + c.id + "', 'Hide', 0)");
+    EXPECT_TRUE(spacer->IsShown());
+  }
+}
+
+// A member inserted after a space goes right after the space's spacer; a
+// space taken out of its group and appended again shows and hides at its
+// new place.
+TEST_F(SetGet, ASpaceTakesMembersAfterItAndMovesWithinItsGroup) {
+  Create("<button id=\"a\">A</button><rectangle id=\"r\"/><button id=\"b\">B</button>");
+  wxSizer *root = Widget<wxSizer>("root");
+  ASSERT_NE(root, nullptr);
+  // The first item after the space's spacer that is no gap.
+  auto afterSpace = [root]() -> wxSizerItem * {
+    bool seen = false;
+    for (wxSizerItem *item : root->GetChildren()) {
+      if (seen && !(item->IsSpacer() && !item->GetUserData())) return item;
+      if (item->IsSpacer() && item->GetUserData()) seen = true;
+    }
+    return nullptr;
+  };
+  Run("zoad.CreateObject('<button id=\"n\">N</button>', 'main')");
+  Run("zoad.DoMethod('root', 'Insert', 'n', 'r')");
+  ASSERT_NE(afterSpace(), nullptr);
+  EXPECT_EQ(afterSpace()->GetWindow(), Widget<wxButton>("n"));
+
+  Run("zoad.DoMethod('root', 'Remove', 'r')");
+  EXPECT_EQ(afterSpace(), nullptr) << "the spacer left with its space";
+  Run("zoad.DoMethod('root', 'Append', 'r')");
+  wxSizerItem *spacer = root->GetChildren().GetLast()->GetData();
+  ASSERT_TRUE(spacer->IsSpacer() && spacer->GetUserData());
+  Run("zoad.Set('r', 'Hide', 1)");
+  EXPECT_FALSE(spacer->IsShown());
+  Run("zoad.Set('r', 'Hide', 0)");
+  EXPECT_TRUE(spacer->IsShown());
+}
+
 // What Set changes shows in the widgets, and Get reads the widgets, not only
 // what Set stored: visibility, the application's sleep, an image's brush, a
 // named font size, the splitter's sash and the focused object.
