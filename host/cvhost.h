@@ -404,6 +404,14 @@ class Host {
   };
   // Brings a handler's copy of its script handler up to date.
   void LookUpScriptHandler(EventHandler &handler);
+  // The names of the fields that the host sets in every message table, kept
+  // as script strings (made at the first message): storing a field under a
+  // kept name spares Lua hashing and looking up the name's text each time.
+  enum { kActionKey, kUserDataKey, kMessageKeyCount };
+  int messageKeyRefs_[kMessageKeyCount] = {CV_NOREF, CV_NOREF};
+  // Sets the field key of the new message table on top of the stack to the
+  // value of the registry reference valueRef.
+  void SetMessageField(lua_State *L, int key, int valueRef);
   struct ScriptHandler {
     int functionRef, userDataRef;
   };

@@ -123,6 +123,18 @@ int Host::GetEventHandlerRef(CvVM, const char *name, CvTag *tags) {
   return it == scriptHandlers_.end() ? CV_NOREF : it->second.functionRef;
 }
 
+void Host::SetMessageField(lua_State *L, int key, int valueRef) {
+  static const char *const names[kMessageKeyCount] = {"action", "userdata"};
+  int &keyRef = messageKeyRefs_[key];
+  if (keyRef == CV_NOREF) {
+    lua_pushstring(L, names[key]);
+    keyRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, keyRef);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, valueRef);
+  lua_rawset(L, -3);
+}
+
 // Delivers the events queued before the call, oldest first. For a
 // notification, a new message table with "action" (the handler's name) and
 // "userdata" is filled by the plug-in's handler and passed to the script
@@ -165,12 +177,8 @@ int Host::Dispatch(CvContext context, int mode) {
       continue;
     }
     lua_createtable(L, 0, kMessageFields);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-    lua_setfield(L, -2, "action");
-    if (userDataRef != CV_NOREF) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, userDataRef);
-      lua_setfield(L, -2, "userdata");
-    }
+    SetMessageField(L, kActionKey, nameRef);
+    if (userDataRef != CV_NOREF) SetMessageField(L, kUserDataKey, userDataRef);
     fn(L, q.handler, q.record);
     lua_settop(L, top + 2);  // whatever the handler left, the function and its table stay
     int rc = RunHandler(L, 1, 0);
