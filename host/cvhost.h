@@ -222,7 +222,7 @@ class Host {
   // ---- events and callbacks
   // The script function (and user data) that receives messages of a name.
   void SetScriptHandler(const std::string &name, int functionRef, int userDataRef);
-  size_t QueuedNotifications() const { return queue_.size(); }
+  size_t QueuedNotifications() const { return queue_.size() - queueHead_; }
   int LiveEventHandlers() const;
   int LiveCallbacks() const;
   long removeHandlerCalls = 0, unregisterCallbackCalls = 0;
@@ -430,7 +430,12 @@ class Host {
   std::vector<EventHandler> eventHandlers_;
   std::map<std::string, ScriptHandler> scriptHandlers_;
   unsigned scriptHandlersGeneration_ = 1;  // changes with scriptHandlers_
-  std::deque<Queued> queue_;
+  // The queue: the entries from queueHead_ on wait; those before it are
+  // delivered and go when the queue empties (or once they are half of it),
+  // which keeps its storage for the next events instead of allocating as it
+  // goes.
+  std::vector<Queued> queue_;
+  size_t queueHead_ = 0;
   std::vector<Callback> callbacks_;
 
   struct Constant {
