@@ -14,13 +14,15 @@
 //             equal message table (made at its size, the value taken from
 //             the event) and calls the Lua handler with lua_pcall. The
 //             slider is moved before each event, outside the time taken:
-//             the loops time the deliveries alone.
+//             the loops time the deliveries alone, less what reading the
+//             clock around each one costs.
 // The bare side's window holds what ours does: the labels, the slider and
 // the list in one column of a panel.
 // Every side runs in a Lua loop (the notifications in a C loop), the sides
 // take turns in which goes first, and every application size is made anew
-// in each round, so that the sizes are interleaved too. Each side's result
-// is checked after every loop. Prints per call times (ns) and the ratios
+// in each round, so that the sizes are interleaved too. Each side's loop
+// starts after a full garbage collection, so that neither pays for the
+// other's garbage. Each side's result is checked after every loop. Prints per call times (ns) and the ratios
 // bare / ours (the share of the bare speed that ours reaches) and
 // size / 10 widgets (the growth with the application), min / median / max.
 //
@@ -175,6 +177,8 @@ const char *const kBare[] = {
 double TimeLua(lua_State *L, const char *pattern, int calls, double *got) {
   char code[512];
   snprintf(code, sizeof(code), pattern, calls);
+  // Each side starts with no garbage of the other's loop to collect.
+  Run(L, "collectgarbage()");
   auto t0 = std::chrono::steady_clock::now();
   Run(L, code);
   auto t1 = std::chrono::steady_clock::now();
@@ -186,11 +190,14 @@ double TimeLua(lua_State *L, const char *pattern, int calls, double *got) {
 double TimeNotify(cvhost::Host &host, lua_State *L, wxSlider *slider, bool plain, int calls, double *got) {
   if (!plain) Run(L, "zoad.Notify('s', 'Level', 1)");
   host.Dispatch(nullptr, CV_DISPATCH_POLL);
-  Run(L, "hits = 0 hitsum = 0");
-  std::chrono::steady_clock::duration took{};
+  Run(L, "hits = 0 hitsum = 0 collectgarbage()");
+  std::chrono::steady_clock::duration took{}, clock{};
   for (int i = 0; i < calls; i++) {
     const int value = (i % 2) ? 700 : 300;
     slider->SetValue(value);
+    // What reading the clock adds to each delivery's time, taken off below.
+    auto c0 = std::chrono::steady_clock::now();
+    clock += std::chrono::steady_clock::now() - c0;
     auto t0 = std::chrono::steady_clock::now();
     wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
     event.SetEventObject(slider);
@@ -204,7 +211,7 @@ double TimeNotify(cvhost::Host &host, lua_State *L, wxSlider *slider, bool plain
   if (Number(L, "hitsum") != (double)(calls / 2) * 300 + (double)(calls - calls / 2) * 700)
     Fail(plain ? "plain: a wrong value" : "ours: a wrong value");
   *got = Number(L, "hitsum");
-  return std::chrono::duration<double, std::nano>(took).count() / calls;
+  return std::chrono::duration<double, std::nano>(took - clock).count() / calls;
 }
 
 struct Sample {

@@ -28,30 +28,90 @@ void SetStringField(CvVM vm, const char *key, const char *value) {
   HostApi->VM->SetField(vm, -2, key);
 }
 
+void SetNumberField(CvVM vm, const char *key, double value) {
+  HostApi->VM->PushNumber(vm, value);
+  HostApi->VM->SetField(vm, -2, key);
+}
+
+// The names of the fields that every message carries. They are kept as
+// strings of the VM that fills the messages (registry references, made at
+// the application's first message and given back with the application): a
+// field stored under a kept name spares the VM hashing and looking up the
+// name's text on each event. Messages filled in another VM store their
+// fields by text.
+enum KeptKey { KeyClass, KeyAttribute, KeyId, KeyTriggerValue, KeptKeyCount };
+const char *const KeptKeyNames[KeptKeyCount] = {"class", "attribute", "id", "triggervalue"};
+
+struct KeptKeys {
+  CvVM Vm = NULL;
+  int Refs[KeptKeyCount] = {};
+} Keys;
+
+// Makes the kept names in vm; false (nothing kept) when the VM cannot.
+bool KeepKeys(CvVM vm) {
+  const CvVMTable *V = HostApi->VM;
+  for (int k = 0; k < KeptKeyCount; k++) {
+    V->PushString(vm, KeptKeyNames[k]);
+    int ref = V->RefCreate(vm);
+    if (ref <= 0) {
+      while (k-- > 0) V->RefFree(vm, Keys.Refs[k]);
+      return false;
+    }
+    Keys.Refs[k] = ref;
+  }
+  Keys.Vm = vm;
+  return true;
+}
+
+// Pushes the kept name of key, above the message table, when vm keeps it.
+// Once the value is pushed above it, StoreField stores the field.
+bool PushKey(CvVM vm, KeptKey key) {
+  if (Keys.Vm != vm && (Keys.Vm || !KeepKeys(vm))) return false;
+  HostApi->VM->RefPush(vm, Keys.Refs[key]);
+  return true;
+}
+
+// Stores the value on top as the message table's field key; pushed says
+// whether PushKey put the name below the value.
+void StoreField(CvVM vm, KeptKey key, bool pushed) {
+  if (pushed) HostApi->VM->SetTable(vm, -3);
+  else HostApi->VM->SetField(vm, -2, KeptKeyNames[key]);
+}
+
+void SetStringField(CvVM vm, KeptKey key, const char *value) {
+  bool pushed = PushKey(vm, key);
+  HostApi->VM->PushString(vm, value ? value : "");
+  StoreField(vm, key, pushed);
+}
+
+void SetNumberField(CvVM vm, KeptKey key, double value) {
+  bool pushed = PushKey(vm, key);
+  HostApi->VM->PushNumber(vm, value);
+  StoreField(vm, key, pushed);
+}
+
 // A string field that the record's every message carries alike (slot 0
 // the class name, 1 the attribute name, 2 the id): pushed from the VM's
 // registry after the first message, which spares the VM hashing and looking
-// up the text on each event. A message filled in another VM pushes the text.
-void SetKeptStringField(CvVM vm, NotifyRecord *r, int slot, const char *key, const char *value) {
+// up the text on each event; the text itself (text()) is then not asked
+// for. A message filled in another VM pushes the text.
+template <typename Text>
+void SetKeptStringField(CvVM vm, NotifyRecord *r, int slot, KeptKey key, Text text) {
   const CvVMTable *V = HostApi->VM;
+  bool pushed = PushKey(vm, key);
   if (!r->MessageVM) r->MessageVM = vm;
   int *ref = &r->MessageRefs[slot];
   if (r->MessageVM != vm) {
-    V->PushString(vm, value);
+    V->PushString(vm, text());
   } else if (*ref > 0) {
     V->RefPush(vm, *ref);
   } else {
-    V->PushString(vm, value);
+    V->PushString(vm, text());
     V->PushValue(vm, -1);
     int made = V->RefCreate(vm);
     *ref = made > 0 ? made : 0;
   }
-  V->SetField(vm, -2, key);
-}
-
-void SetNumberField(CvVM vm, const char *key, double value) {
-  HostApi->VM->PushNumber(vm, value);
-  HostApi->VM->SetField(vm, -2, key);
+  StoreField(vm, key, pushed);
 }
 
 int Bits(intptr_t v, int shift, int mask) { return (int)(((uint32_t)v >> shift) & (uint32_t)mask); }
@@ -118,7 +178,7 @@ intptr_t ReadTrigger(const NotifyRecord *r, ZoadObject *o) {
 
 void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
   uint32_t tag = r->Row->Tag;
-  const char *key = "triggervalue";
+  const KeptKey key = KeyTriggerValue;
   if (tag == TAG_ToolbarButton_SelectedNotify && o && o->ClassIndex == ClassToolbarButton) {
     ZoadObject *bar = o->Parent;
     intptr_t state = 0;
@@ -174,13 +234,14 @@ void SetTriggerValue(CvVM vm, NotifyRecord *r, ZoadObject *o) {
       return;
     }
     case TAG_DropFile: {
+      bool pushed = PushKey(vm, key);
       HostApi->VM->NewTable(vm);
       int i = 0;
       for (const char *p = r->DroppedFiles; p && *p; p += strlen(p) + 1, i++) {
         HostApi->VM->PushString(vm, p);
         HostApi->VM->RawSetI(vm, -2, i);
       }
-      HostApi->VM->SetField(vm, -2, key);
+      StoreField(vm, key, pushed);
       HostFree(r->DroppedFiles);
       r->DroppedFiles = NULL;
       return;
@@ -256,8 +317,8 @@ void FillEventMessage(CvVM vm, uintptr_t handler, void *record) {
   int cls = o ? o->ClassIndex : -1;
 
   if (o) {
-    SetKeptStringField(vm, r, 0, "class", ScriptClassName(cls));
-    SetKeptStringField(vm, r, 1, "attribute", r->Row->Name ? r->Row->Name : "");
+    SetKeptStringField(vm, r, 0, KeyClass, [cls] { return ScriptClassName(cls); });
+    SetKeptStringField(vm, r, 1, KeyAttribute, [r] { return r->Row->Name ? r->Row->Name : ""; });
     // The id the reference was made for may have gone since (an id lent
     // for the time of a call): a reference for another id is made anew.
     const char *id = o->Id;
@@ -266,11 +327,11 @@ void FillEventMessage(CvVM vm, uintptr_t handler, void *record) {
       r->MessageRefs[2] = 0;
       r->MessageId = id;
     }
-    SetKeptStringField(vm, r, 2, "id", id ? id : "(none)");
+    SetKeptStringField(vm, r, 2, KeyId, [id] { return id ? id : "(none)"; });
   } else {
-    SetStringField(vm, "class", "");
-    SetStringField(vm, "attribute", r->Row->Name);
-    SetStringField(vm, "id", "(none)");
+    SetStringField(vm, KeyClass, "");
+    SetStringField(vm, KeyAttribute, r->Row->Name);
+    SetStringField(vm, KeyId, "(none)");
   }
   if (r->ParentId) {
     SetStringField(vm, "parent", r->ParentId);
@@ -302,6 +363,14 @@ void FillEventMessage(CvVM vm, uintptr_t handler, void *record) {
     SetStringField(vm, "zoaduserdata", o->UserDataString);
   }
   if (o) SetNotifyData(vm, o->NotifyData, r->Row->Name);
+}
+
+void ForgetMessageKeys(CvVM vm) {
+  // Made in the VM of a message, which may be a thread of vm's: the
+  // registry they are in is the same.
+  if (Keys.Vm && vm && HostApi && HostApi->VM)
+    for (int k = 0; k < KeptKeyCount; k++) HostApi->VM->RefFree(vm, Keys.Refs[k]);
+  Keys = KeptKeys();
 }
 
 // ---------------------------------------------------------------- synchronous calls

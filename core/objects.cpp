@@ -733,6 +733,7 @@ void FreeApplication(ScriptVM vm, int destroy) {
   FreeDetachedNodes(vm, nodes);
   FreeImageCache();
   CoreListCalls.FreeImageRegistry();
+  ForgetMessageKeys(vm);
   ResetElementStack();
   // Destroyed top-level windows would wait for an idle pass of an event loop
   // that may never run again. Not while a synchronous script call runs: the

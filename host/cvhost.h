@@ -222,7 +222,7 @@ class Host {
   // ---- events and callbacks
   // The script function (and user data) that receives messages of a name.
   void SetScriptHandler(const std::string &name, int functionRef, int userDataRef);
-  size_t QueuedNotifications() const { return queue_.size(); }
+  size_t QueuedNotifications() const { return queue_.size() - queueHead_; }
   int LiveEventHandlers() const;
   int LiveCallbacks() const;
   long removeHandlerCalls = 0, unregisterCallbackCalls = 0;
@@ -404,6 +404,14 @@ class Host {
   };
   // Brings a handler's copy of its script handler up to date.
   void LookUpScriptHandler(EventHandler &handler);
+  // The names of the fields that the host sets in every message table, kept
+  // as script strings (made at the first message): storing a field under a
+  // kept name spares Lua hashing and looking up the name's text each time.
+  enum { kActionKey, kUserDataKey, kMessageKeyCount };
+  int messageKeyRefs_[kMessageKeyCount] = {CV_NOREF, CV_NOREF};
+  // Sets the field key of the new message table on top of the stack to the
+  // value of the registry reference valueRef.
+  void SetMessageField(lua_State *L, int key, int valueRef);
   struct ScriptHandler {
     int functionRef, userDataRef;
   };
@@ -422,7 +430,12 @@ class Host {
   std::vector<EventHandler> eventHandlers_;
   std::map<std::string, ScriptHandler> scriptHandlers_;
   unsigned scriptHandlersGeneration_ = 1;  // changes with scriptHandlers_
-  std::deque<Queued> queue_;
+  // The queue: the entries from queueHead_ on wait; those before it are
+  // delivered and go when the queue empties (or once they are half of it),
+  // which keeps its storage for the next events instead of allocating as it
+  // goes.
+  std::vector<Queued> queue_;
+  size_t queueHead_ = 0;
   std::vector<Callback> callbacks_;
 
   struct Constant {

@@ -34,7 +34,7 @@ void Host::RemoveEventHandler(uintptr_t handle) {
   if (h.nameRef != CV_NOREF && L_) luaL_unref(L_, LUA_REGISTRYINDEX, h.nameRef);
   h.nameRef = CV_NOREF;
   // Queued records of a removed handler can no longer be delivered.
-  for (auto it = queue_.begin(); it != queue_.end();)
+  for (auto it = queue_.begin() + queueHead_; it != queue_.end();)
     it = it->handler == handle ? queue_.erase(it) : it + 1;
 }
 
@@ -82,7 +82,7 @@ int Host::QueueNotification(CvContext context, uintptr_t handler, void *record) 
 
 int Host::WithdrawNotification(void *record) {
   int n = 0;
-  for (auto it = queue_.begin(); it != queue_.end();) {
+  for (auto it = queue_.begin() + queueHead_; it != queue_.end();) {
     if (it->handler != 0 && it->record == record) {
       it = queue_.erase(it);
       n++;
@@ -123,6 +123,18 @@ int Host::GetEventHandlerRef(CvVM, const char *name, CvTag *tags) {
   return it == scriptHandlers_.end() ? CV_NOREF : it->second.functionRef;
 }
 
+void Host::SetMessageField(lua_State *L, int key, int valueRef) {
+  static const char *const names[kMessageKeyCount] = {"action", "userdata"};
+  int &keyRef = messageKeyRefs_[key];
+  if (keyRef == CV_NOREF) {
+    lua_pushstring(L, names[key]);
+    keyRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, keyRef);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, valueRef);
+  lua_rawset(L, -3);
+}
+
 // Delivers the events queued before the call, oldest first. For a
 // notification, a new message table with "action" (the handler's name) and
 // "userdata" is filled by the plug-in's handler and passed to the script
@@ -134,13 +146,21 @@ int Host::GetEventHandlerRef(CvVM, const char *name, CvTag *tags) {
 int Host::Dispatch(CvContext context, int mode) {
   if (mode != CV_DISPATCH_POLL && mode != CV_DISPATCH_IDLE) return ERR_WRONG_USAGE;
   lua_State *L = context ? (lua_State *)context : L_;
-  size_t pending = queue_.size();
-  while (pending-- > 0 && !queue_.empty()) {
-    Queued q = queue_.front();
-    queue_.pop_front();
+  size_t pending = QueuedNotifications();
+  while (pending-- > 0 && queueHead_ < queue_.size()) {
+    Queued q = queue_[queueHead_++];
+    if (queueHead_ == queue_.size()) {
+      queue_.clear();
+      queueHead_ = 0;
+    } else if (queueHead_ >= 64 && queueHead_ * 2 >= queue_.size()) {
+      // Handlers that queue as fast as they are delivered never let the
+      // queue empty: the delivered entries go once they are half of it.
+      queue_.erase(queue_.begin(), queue_.begin() + queueHead_);
+      queueHead_ = 0;
+    }
     int top = lua_gettop(L);
     if (!lua_checkstack(L, 8)) {
-      queue_.push_front(q);
+      queue_.insert(queue_.begin() + queueHead_, q);
       return ERR_NOMEM;
     }
     if (q.handler == 0) {
@@ -165,12 +185,8 @@ int Host::Dispatch(CvContext context, int mode) {
       continue;
     }
     lua_createtable(L, 0, kMessageFields);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-    lua_setfield(L, -2, "action");
-    if (userDataRef != CV_NOREF) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, userDataRef);
-      lua_setfield(L, -2, "userdata");
-    }
+    SetMessageField(L, kActionKey, nameRef);
+    if (userDataRef != CV_NOREF) SetMessageField(L, kUserDataKey, userDataRef);
     fn(L, q.handler, q.record);
     lua_settop(L, top + 2);  // whatever the handler left, the function and its table stay
     int rc = RunHandler(L, 1, 0);

@@ -195,8 +195,11 @@ void RawGetI(CvVM vm, int index, int n) {
 
 void SetTable(CvVM vm, int index) {
   lua_State *L = S(vm);
-  if (lua_gettop(L) < 2) return;
-  if (!IsTable(L, index) || lua_isnil(L, -2)) {
+  // Every message field stored under a kept name comes here: the top is
+  // read once.
+  int top = lua_gettop(L);
+  if (top < 2) return;
+  if (!ValidAt(top, index) || !lua_istable(L, Idx(index)) || lua_isnil(L, -2)) {
     lua_pop(L, 2);
     return;
   }

@@ -28,6 +28,10 @@ int CallListCallback(int row, int column, const char *item, NotifyRecord *record
 // Context menu: *out = the result, nil gives 1; 1 when the handler is no
 // function.
 int CallActionCallback(NotifyRecord *record, int *out);
+// Gives the names of the message fields that the VM keeps for the messages
+// (made at the first message of an application, in its VM) back through
+// vm; FreeApplication calls it. The next message makes them anew.
+void ForgetMessageKeys(CvVM vm);
 // The synchronous calls in progress, nested ones included. Each call holds
 // its widget's object (velkara/holds.h, HoldSyncCall) until it returns.
 int SyncCallDepth(void);

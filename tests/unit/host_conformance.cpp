@@ -1,6 +1,7 @@
 // The stand-in host's script VM and event services behave as the plug-in
 // relies on.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string>
 #include <lua.hpp>
 #include "testsupport.h"
@@ -194,6 +195,41 @@ TEST_F(HostVM, QueuedNotificationsReachTheScriptHandler) {
   EXPECT_NE(ud, CV_NOREF);
   EXPECT_EQ(GetEventHandlerRef(vm, "Other", &ud), CV_NOREF);
   EXPECT_EQ(ud, CV_NOREF);
+}
+
+// Each note, filled, queues the one ten places on: the queue never empties
+// while it is delivered.
+const int kChained = 300;
+Note chained[kChained];
+char chainedTexts[kChained][8];
+void FillAndQueueOn(CvVM vm, uintptr_t handler, void *record) {
+  FillMessage(vm, handler, record);
+  int i = (int)((Note *)record - chained);
+  if (i + 10 < kChained) QueueNotification(vm, handler, &chained[i + 10]);
+}
+
+TEST_F(HostVM, NotificationsQueuedWhileTheQueueIsDeliveredKeepTheirOrder) {
+  for (int i = 0; i < kChained; i++) {
+    snprintf(chainedTexts[i], sizeof chainedTexts[i], "%d", i);
+    chained[i].text = chainedTexts[i];
+  }
+  uintptr_t h = AddEventHandler("Velkara", FillAndQueueOn);
+  Run("got = {} corvantis.handler('Velkara', function(msg) got[#got + 1] = msg.text end)");
+  for (int i = 0; i < 10; i++) ASSERT_EQ(QueueNotification(L, h, &chained[i]), 0);
+  // A dispatch delivers what was queued before it: ten notes each time.
+  EXPECT_EQ(HostDispatchEvents(L, CV_DISPATCH_POLL), 0);
+  EXPECT_EQ(host.QueuedNotifications(), 10u);
+  // Note 15 waits; withdrawn, it is not delivered, nor queues 25 and on.
+  EXPECT_EQ(WithdrawNotification(&chained[15]), 1);
+  for (int turn = 0; turn < kChained && host.QueuedNotifications() > 0; turn++)
+    EXPECT_EQ(HostDispatchEvents(L, CV_DISPATCH_POLL), 0);
+  std::string want;
+  for (int i = 0; i < kChained; i++)
+    if (i < 15 || i % 10 != 5) want += (want.empty() ? "" : ",") + std::to_string(i);
+  Run("text = table.concat(got, ',')");
+  lua_getglobal(L, "text");
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), want);
+  lua_pop(L, 1);
 }
 
 TEST_F(HostVM, AnErrorInAHandlerIsReturnedWithItsText) {
