@@ -3,7 +3,8 @@
 -- standard error must hold no GTK complaint: a sortable icon column made 5
 -- pixels wide (its header button got less than its frame: "Negative content
 -- width", at every layout), a page view made before it had pages and put in
--- a window later, the members of a squeezed splitter pane. The
+-- a window later, the members of a squeezed splitter pane, a data view
+-- column removed under its cell's editor (wx then looks for the column). The
 -- program ends once a canvas scrolled after the change (and after the
 -- change is seen, where a case says how) has been painted three times: GTK
 -- has laid the window out after the change by then.
@@ -54,6 +55,9 @@ local cases = {
   {"an icon column made 3 wide",
    [[<listview id="l"><column title="Name" icon="true" sortable="true" width="3"><item icon="1">b</item></column></listview>]],
    [[]]},
+  {"a data view column removed while its cell is edited",
+   [[<listview id="v" forcemode="dataview"><column title="A" editable="true"><item>x</item><item>y</item></column><column title="B"><item>2</item><item>1</item></column></listview>]],
+   [[zoad.DoMethod("v", "Edit", 0, 0) zoad.DoMethod("v", "RemoveColumn", 0)]]},
   {"a page view made by CreateObject, then put in a group",
    [[<pageview id="pv"><vgroup title="A"><button>a</button></vgroup></pageview><hgroup id="right"><button>b</button></hgroup>]],
    [[zoad.CreateObject([=[<pageview id="o"><vgroup title="P"><text>t</text></vgroup></pageview>]=], "pv")
@@ -90,7 +94,9 @@ for _, case in ipairs(cases) do
   e:close()
   local complaints = {}
   for line in err:gmatch("[^\n]+") do
-    if line:find("CRITICAL") or line:find("WARNING") then complaints[#complaints + 1] = line end
+    if line:find("CRITICAL") or line:find("WARNING") or line:find("wx assertion") then
+      complaints[#complaints + 1] = line
+    end
   end
   if rc ~= 0 then failures[#failures + 1] = name .. ": the program ended with " .. tostring(rc) .. "\n" .. err end
   if #complaints > 0 then
