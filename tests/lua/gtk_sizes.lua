@@ -58,6 +58,9 @@ local cases = {
   {"a data view column removed while its cell is edited",
    [[<listview id="v" forcemode="dataview"><column title="A" editable="true"><item>x</item><item>y</item></column><column title="B"><item>2</item><item>1</item></column></listview>]],
    [[zoad.DoMethod("v", "Edit", 0, 0) zoad.DoMethod("v", "RemoveColumn", 0)]]},
+  {"a splitter's least pane size set far past its window",
+   [[<hsplitter id="sp"><button>a</button><vgroup><button>b</button></vgroup></hsplitter>]],
+   [[zoad.Set("sp", "MinPaneSize", 1e300) zoad.Set("sp", "Position", 10)]]},
   {"a page view made by CreateObject, then put in a group",
    [[<pageview id="pv"><vgroup title="A"><button>a</button></vgroup></pageview><hgroup id="right"><button>b</button></hgroup>]],
    [[zoad.CreateObject([=[<pageview id="o"><vgroup title="P"><text>t</text></vgroup></pageview>]=], "pv")
