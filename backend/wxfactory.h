@@ -125,6 +125,8 @@ void OpenComboList(wxComboBox *combo);
 // Makes GTK give every widget at least its least size, whatever size wx
 // hands it (backend/gtkallocation.cpp); called once when wx starts.
 void KeepAllocationsAtLeastMinimum();
+// Keys go to a window's focus widget only once it is realised (gtkkeys.cpp).
+void KeepKeysFromUnrealisedFocus();
 // A font from a "Face/size" spec; NULL gives wxNullFont.
 wxFont FontFromSpec(const char *spec);
 

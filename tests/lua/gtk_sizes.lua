@@ -67,6 +67,22 @@ local cases = {
      zoad.DoMethod("right", "Prepend", "o")]]},
 }
 
+-- Keys typed into a folder requester as soon as it shows: a "/" moves the
+-- chooser's focus into an entry not realised yet, which GTK must not be
+-- handed the next keys ("WIDGET_REALIZED_FOR_EVENT"). The keys come from
+-- the input helper of the build (none where it is not built).
+local xinput = build .. "/fuzz_xinput"
+local helper = io.open(xinput)
+if helper then
+  helper:close()
+  cases[#cases + 1] = {"keys typed into a folder requester as it opens", [[<text>t</text>]],
+    string.format([[corvantis.timer(300, function()
+       os.execute("'%s' focus && '%s' type /tmp")
+       corvantis.timer(300, function() corvantis.answer{button = "cancel"} end)
+     end)
+     corvantis.pathrequest("Folder")]], xinput, xinput)}
+end
+
 -- A splitter pane squeezed to its least height leaves the group in it less
 -- than its members need: each must still get GTK's minimum ("size >= 0" in
 -- GtkScrollbar, "Negative content height" in GtkFontButton and GtkScale),
@@ -91,7 +107,10 @@ for _, case in ipairs(cases) do
   local f = assert(io.open(dir .. "/case.lua", "w"))
   f:write(string.format(program, body, case[4] or "return true", change))
   f:close()
-  local rc = os.execute(string.format("%s '%s/corvantis' %s/case.lua >%s/out 2>%s/err", emulator, build, dir, dir, dir))
+  -- GTK's file chooser keeps its settings in memory: there is no session
+  -- bus to reach dconf.
+  local rc = os.execute(string.format("GSETTINGS_BACKEND=memory %s '%s/corvantis' %s/case.lua >%s/out 2>%s/err",
+                                      emulator, build, dir, dir, dir))
   local e = assert(io.open(dir .. "/err"))
   local err = e:read("*a")
   e:close()
