@@ -76,14 +76,6 @@ int ClampInt(intptr_t value, int low, int high) {
   return (int)value;
 }
 
-// A size from the script times the GUI scale factor, kept inside the int
-// range and never below zero.
-int ScaledSize(intptr_t value) {
-  int v = FactoryScale(value);
-  return v < 0 ? 0 : v;
-}
-
-
 wxString Text(intptr_t data) { return HostStringToWx((const char *)data); }
 
 // ---------------------------------------------------------------- windows
@@ -649,7 +641,7 @@ bool SetSplitterAttr(wxSplitterWindow *splitter, uint32_t tag, intptr_t data) {
       if (data >= 0 && data <= 100) splitter->SetSashGravity((double)data / 100.0);
       return true;
     case TAG_MinPaneSize:
-      splitter->SetMinimumPaneSize(ScaledSize(data));
+      splitter->SetMinimumPaneSize(NativeLength(data));
       return true;
     default:
       return false;

@@ -61,6 +61,11 @@ int FactoryScale(intptr_t value) {
 
 int NativeSide(int side) { return side > MAX_NATIVE_SIDE ? MAX_NATIVE_SIDE : side; }
 
+int NativeLength(intptr_t value) {
+  int v = FactoryScale(value);
+  return v < 0 ? 0 : NativeSide(v);
+}
+
 int NativeCoordinate(int coordinate) {
   return coordinate > MAX_NATIVE_SIDE ? MAX_NATIVE_SIDE : coordinate < -MAX_NATIVE_SIDE ? -MAX_NATIVE_SIDE : coordinate;
 }
@@ -268,8 +273,7 @@ static wxObject *CreateSplitter(const FactoryInputs &in) {
       second->GetParent() != splitter)
     return nullptr;
   splitter->SetSashGravity(0.5);
-  int minPane = ScaleIn((int)GetTagValue(TAG_MinPaneSize, tags, MIN_PANE_DEFAULT));
-  splitter->SetMinimumPaneSize(minPane < 0 ? 0 : minPane);
+  splitter->SetMinimumPaneSize(NativeLength(GetTagValue(TAG_MinPaneSize, tags, MIN_PANE_DEFAULT)));
   if (TagValueOrZero(tags, TAG_Virtgroup_Horiz))
     splitter->SplitVertically(first, second, 0);  // side by side
   else

@@ -133,5 +133,10 @@ void *gdk_seat_get_pointer(void *seat);
 void gtk_main_do_event(void *event);
 uint32_t gtk_get_current_event_time(void);
 void gtk_combo_box_popup(_GtkWidget *combo);
+
+// ---- GTK windows and their keys
+unsigned long gtk_window_get_type(void);
+_GtkWidget *gtk_window_get_focus(_GtkWidget *window);
+int gtk_window_activate_key(_GtkWidget *window, void *key_event);
 }
 #endif

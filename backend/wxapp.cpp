@@ -163,6 +163,7 @@ int StartWx(CvContext context) {
   app->HostContext = context;
   WatchModalDialogs(1);
   KeepAllocationsAtLeastMinimum();
+  KeepKeysFromUnrealisedFocus();
   wxInitAllImageHandlers();
   LoadAppIcons();
   ReadClock(&LastHostDispatch);

@@ -51,6 +51,10 @@ enum { MAX_NATIVE_SIDE = 32767 };
 // A side at most MAX_NATIVE_SIDE; a negative side (wx's "default" or "no
 // limit") stays as it is.
 int NativeSide(int side);
+// A script's length in pixels, scaled, within 0 .. MAX_NATIVE_SIDE: a
+// splitter's least pane size far past its window put its panes at
+// positions whose extent GTK's sums overflow.
+int NativeLength(intptr_t value);
 // A coordinate within -MAX_NATIVE_SIDE .. MAX_NATIVE_SIDE (-1, wx's
 // "default", stays as it is).
 int NativeCoordinate(int coordinate);
@@ -121,6 +125,8 @@ void OpenComboList(wxComboBox *combo);
 // Makes GTK give every widget at least its least size, whatever size wx
 // hands it (backend/gtkallocation.cpp); called once when wx starts.
 void KeepAllocationsAtLeastMinimum();
+// Keys go to a window's focus widget only once it is realised (gtkkeys.cpp).
+void KeepKeysFromUnrealisedFocus();
 // A font from a "Face/size" spec; NULL gives wxNullFont.
 wxFont FontFromSpec(const char *spec);
 

@@ -370,9 +370,15 @@ wxDataViewItem GtkEditedItem(wxDataViewCtrl *control) {
 void CancelGtkEditing(wxDataViewCtrl *control) {
   if (_GtkCellArea *area = control ? EditedArea(control) : nullptr) gtk_cell_area_stop_editing(area, 1);
 }
+
+void CancelGtkEditingIn(wxDataViewColumn *column) {
+  _GtkCellArea *area = column ? gtk_cell_layout_get_area(column->GetGtkHandle()) : nullptr;
+  if (area && gtk_cell_area_get_edited_cell(area)) gtk_cell_area_stop_editing(area, 1);
+}
 #else
 wxDataViewItem GtkEditedItem(wxDataViewCtrl *) { return wxDataViewItem(); }
 void CancelGtkEditing(wxDataViewCtrl *) {}
+void CancelGtkEditingIn(wxDataViewColumn *) {}
 #endif
 
 void CancelCellEditsWithin(void *window) {

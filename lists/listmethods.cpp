@@ -613,6 +613,9 @@ void RemoveColumn(ListContext &c, intptr_t n) {
       c.Model->StoreShownOrder();
       col->UnsetAsSortKey();
     }
+    // An editor open in the column would end after the column is gone,
+    // and the control would look for a column it no longer has.
+    CancelGtkEditingIn(col);
     c.Data->DeleteColumn(col);
     if (count > 1) {
       RefreshColumnNumbers(c.Data);

@@ -155,6 +155,8 @@ void CollapseAll(wxDataViewCtrl *control, TreeNode *node);
 // end of that edit, cancelled (nothing when no cell is being edited).
 wxDataViewItem GtkEditedItem(wxDataViewCtrl *control);
 void CancelGtkEditing(wxDataViewCtrl *control);
+// Cancels the edit of a cell of COLUMN, if one is open.
+void CancelGtkEditingIn(wxDataViewColumn *column);
 // Opens item's cell in column of a data view (list or tree) for editing, as
 // the script's Edit asks, holding the view (HoldCellEdit) meanwhile.
 void StartCellEditing(wxDataViewCtrl *control, const wxDataViewItem &item, wxDataViewColumn *column);

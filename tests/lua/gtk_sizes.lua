@@ -3,7 +3,8 @@
 -- standard error must hold no GTK complaint: a sortable icon column made 5
 -- pixels wide (its header button got less than its frame: "Negative content
 -- width", at every layout), a page view made before it had pages and put in
--- a window later, the members of a squeezed splitter pane. The
+-- a window later, the members of a squeezed splitter pane, a data view
+-- column removed under its cell's editor (wx then looks for the column). The
 -- program ends once a canvas scrolled after the change (and after the
 -- change is seen, where a case says how) has been painted three times: GTK
 -- has laid the window out after the change by then.
@@ -54,11 +55,33 @@ local cases = {
   {"an icon column made 3 wide",
    [[<listview id="l"><column title="Name" icon="true" sortable="true" width="3"><item icon="1">b</item></column></listview>]],
    [[]]},
+  {"a data view column removed while its cell is edited",
+   [[<listview id="v" forcemode="dataview"><column title="A" editable="true"><item>x</item><item>y</item></column><column title="B"><item>2</item><item>1</item></column></listview>]],
+   [[zoad.DoMethod("v", "Edit", 0, 0) zoad.DoMethod("v", "RemoveColumn", 0)]]},
+  {"a splitter's least pane size set far past its window",
+   [[<hsplitter id="sp"><button>a</button><vgroup><button>b</button></vgroup></hsplitter>]],
+   [[zoad.Set("sp", "MinPaneSize", 1e300) zoad.Set("sp", "Position", 10)]]},
   {"a page view made by CreateObject, then put in a group",
    [[<pageview id="pv"><vgroup title="A"><button>a</button></vgroup></pageview><hgroup id="right"><button>b</button></hgroup>]],
    [[zoad.CreateObject([=[<pageview id="o"><vgroup title="P"><text>t</text></vgroup></pageview>]=], "pv")
      zoad.DoMethod("right", "Prepend", "o")]]},
 }
+
+-- Keys typed into a folder requester as soon as it shows: a "/" moves the
+-- chooser's focus into an entry not realised yet, which GTK must not be
+-- handed the next keys ("WIDGET_REALIZED_FOR_EVENT"). The keys come from
+-- the input helper of the build (none where it is not built).
+local xinput = build .. "/fuzz_xinput"
+local helper = io.open(xinput)
+if helper then
+  helper:close()
+  cases[#cases + 1] = {"keys typed into a folder requester as it opens", [[<text>t</text>]],
+    string.format([[corvantis.timer(300, function()
+       os.execute("'%s' focus && '%s' type /tmp")
+       corvantis.timer(300, function() corvantis.answer{button = "cancel"} end)
+     end)
+     corvantis.pathrequest("Folder")]], xinput, xinput)}
+end
 
 -- A splitter pane squeezed to its least height leaves the group in it less
 -- than its members need: each must still get GTK's minimum ("size >= 0" in
@@ -84,13 +107,18 @@ for _, case in ipairs(cases) do
   local f = assert(io.open(dir .. "/case.lua", "w"))
   f:write(string.format(program, body, case[4] or "return true", change))
   f:close()
-  local rc = os.execute(string.format("%s '%s/corvantis' %s/case.lua >%s/out 2>%s/err", emulator, build, dir, dir, dir))
+  -- GTK's file chooser keeps its settings in memory: there is no session
+  -- bus to reach dconf.
+  local rc = os.execute(string.format("GSETTINGS_BACKEND=memory %s '%s/corvantis' %s/case.lua >%s/out 2>%s/err",
+                                      emulator, build, dir, dir, dir))
   local e = assert(io.open(dir .. "/err"))
   local err = e:read("*a")
   e:close()
   local complaints = {}
   for line in err:gmatch("[^\n]+") do
-    if line:find("CRITICAL") or line:find("WARNING") then complaints[#complaints + 1] = line end
+    if line:find("CRITICAL") or line:find("WARNING") or line:find("wx assertion") then
+      complaints[#complaints + 1] = line
+    end
   end
   if rc ~= 0 then failures[#failures + 1] = name .. ": the program ended with " .. tostring(rc) .. "\n" .. err end
   if #complaints > 0 then
