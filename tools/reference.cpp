@@ -237,6 +237,10 @@ const RowValues ValueNotes[] = {
     {ClassHSplitter, "Position", NULL, "MinPaneSize", NULL, NULL, NULL,
      "the sash's place in pixels; a place that leaves a pane smaller than `MinPaneSize` takes the nearest one "
      "that does not"},
+    {ClassVSplitter, "MinPaneSize", NULL, "0", "32767", "clamps", NULL,
+     "the least size of each pane in pixels; a number past the range takes the nearest end"},
+    {ClassHSplitter, "MinPaneSize", NULL, "0", "32767", "clamps", NULL,
+     "the least size of each pane in pixels; a number past the range takes the nearest end"},
     {ClassListview, "SortColumn", NULL, "0", "Columns-1", "ignored", NULL, NULL},
     {ClassTreeview, "Active", "entry", NULL, NULL, NULL, NULL,
      "the id of a node or leaf, or `Off` for none; Get gives `Off` when no entry is active"},
