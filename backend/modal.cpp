@@ -82,6 +82,8 @@ int RunModal(wxDialog *dialog, int place) {
   return result;
 }
 
+bool ScriptEndsModal(wxDialog *dialog) { return LevelOf(dialog) != 0; }
+
 int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
   if (ModalStack.Depth >= MODAL_MAX_DEPTH) return NestingErrorCode();
