@@ -22,6 +22,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/dialog.h>
 #include <wx/combobox.h>
 #include <wx/filepicker.h>
 #include <wx/fontpicker.h>
@@ -969,9 +970,21 @@ void ApplyOne(Setter &s, uint32_t tag, intptr_t data) {
       delete SleepDisabler;
       SleepDisabler = nullptr;
       if (data == 1) {
-        // Every window becomes insensitive.
-        for (wxWindow *top : wxTopLevelWindows) ListCalls.CancelCellEditsWithin(top);
-        SleepDisabler = new wxWindowDisabler(true);
+        // Every window becomes insensitive, but for the dialogs of modal
+        // loops that only the user's answer ends (a requester opened
+        // before, a dialog wx runs by itself), the two innermost of them:
+        // insensitive, they took no Escape nor click (GTK also drops their
+        // grab and focus), and their loops never returned.
+        wxWindow *answerable[2] = {nullptr, nullptr};
+        for (wxWindow *top : wxTopLevelWindows) {
+          ListCalls.CancelCellEditsWithin(top);
+          wxDialog *dialog = wxDynamicCast(top, wxDialog);
+          if (!dialog || !dialog->IsModal() || ScriptEndsModal(dialog)) continue;
+          answerable[0] = answerable[1];
+          answerable[1] = dialog;
+        }
+        SleepDisabler = answerable[1] ? new wxWindowDisabler(answerable[1], answerable[0])
+                                      : new wxWindowDisabler(true);
       }
     }
     return;

@@ -75,6 +75,8 @@ int RunModal(wxDialog *dialog, int place) {
   return result;
 }
 
+bool ScriptEndsModal(wxDialog *dialog) { return ModalLevelOf((wxObject *)dialog) != 0; }
+
 int PushRequesterLevel(void) {
   ModalErrorSlot = 0;
   // No input would reach the requester's dialog inside a wait for the

@@ -97,6 +97,10 @@ int EndModalLevel(wxDialog *dialog, int result);
 // that asked for the dialog to be freed while it ran (HOLD_FREE_AFTER) ends
 // the level with the internal code, as its close box does.
 int RunModal(wxDialog *dialog, int place);
+// Whether a modal loop runs dialog that the script can end by itself (a
+// RunModal level's dialog, which EndModal ends). The other modal dialogs,
+// a requester's or one wx runs by itself, only end on the user's answer.
+bool ScriptEndsModal(wxDialog *dialog);
 // Starts (on) or stops noting the modal dialogs wx runs: the window a
 // requester's dialog or the error box went to, and the dialogs wx runs by
 // itself (a file picker's), which hold their window and the object clicked
