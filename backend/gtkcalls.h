@@ -47,6 +47,10 @@ unsigned long g_signal_handler_find(void *, int, unsigned, uint32_t, void *, voi
 unsigned long g_type_from_name(const char *);
 void g_signal_override_class_handler(const char *, unsigned long, void (*)(void));
 void g_signal_chain_from_overridden_handler(void *, ...);
+unsigned long g_signal_add_emission_hook(unsigned signal, uint32_t detail,
+                                         int (*hook)(void *hint, unsigned count, const void *values, void *data),
+                                         void *data, void (*destroy)(void *));
+void *g_value_peek_pointer(const void *value);
 void g_free(void *);
 char *gtk_font_chooser_get_font(void *chooser);
 void g_type_ensure(unsigned long type);
@@ -137,6 +141,7 @@ void gtk_combo_box_popup(_GtkWidget *combo);
 // ---- GTK windows and their keys
 unsigned long gtk_window_get_type(void);
 _GtkWidget *gtk_window_get_focus(_GtkWidget *window);
+void gtk_window_set_focus(_GtkWidget *window, _GtkWidget *focus);
 int gtk_window_activate_key(_GtkWidget *window, void *key_event);
 }
 #endif
