@@ -12,8 +12,6 @@ void DestroyFreedWidgets(void *const *objects, int count) {}
 void ReleaseWindowIds(intptr_t *idCache) {}
 void ReleaseNotifyBindings(NotifyRecord *record) {}
 void DeleteDestroyedWindows(void) {}
-// The loader makes no script calls: none is ever in progress.
-int SyncCallDepth(void) { return 0; }
 
 // Reached from the free path and the realisation code that the loader's
 // objects link with; the loader realises nothing, so none of them runs.
