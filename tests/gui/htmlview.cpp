@@ -27,6 +27,9 @@ extern "C" {
 void *webkit_web_context_get_default(void);
 unsigned long g_signal_connect_data(void *instance, const char *signal, void (*handler)(void), void *data,
                                     void (*destroy)(void *, void *), int flags);
+const char *g_get_user_cache_dir(void);
+const char *g_get_user_data_dir(void);
+const char *g_get_prgname(void);
 }
 
 namespace {
@@ -180,6 +183,19 @@ std::map<std::string, uintmax_t> FilesUnder(const std::string &folder) {
   return files;
 }
 
+// WebKit keeps its caches and site data in folders of its own named after
+// the program, and fills them whenever it likes (its cache storage may only
+// be set up at the second page): files there are no downloads.
+bool WebKitsOwn(const std::string &path) {
+  const char *program = g_get_prgname();
+  if (!program) return false;
+  for (const char *base : {g_get_user_cache_dir(), g_get_user_data_dir()}) {
+    const std::string own = std::string(base) + "/" + program + "/";
+    if (path.compare(0, own.size(), own) == 0) return true;
+  }
+  return false;
+}
+
 // The downloads WebKit started and the ones that ended (saved, failed or
 // cancelled), as its signals tell them.
 int DownloadsStarted = 0, DownloadsEnded = 0;
@@ -233,7 +249,8 @@ TEST_F(HtmlView, APageCannotSaveFiles) {
     ASSERT_TRUE(WaitFor([&] { return DownloadsStarted > started && DownloadsEnded > ended; }))
         << "WebKit started no download, or it never ended";
     std::map<std::string, uintmax_t> homeAfter = FilesUnder(home), cwdAfter = FilesUnder(cwd.Path());
-    for (const auto &file : homeAfter) EXPECT_TRUE(homeBefore.count(file.first)) << "new file " << file.first;
+    for (const auto &file : homeAfter)
+      EXPECT_TRUE(homeBefore.count(file.first) || WebKitsOwn(file.first)) << "new file " << file.first;
     EXPECT_EQ(cwdAfter, cwdBefore);
   }
 }
