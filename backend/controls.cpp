@@ -246,6 +246,7 @@ static wxObject *CreateCycle(const FactoryInputs &in) {
   wxComboBox *combo = new wxComboBox(in.Parent, wxID_ANY, value, wxDefaultPosition, in.Size,
                                      choices, wxCB_READONLY, wxDefaultValidator, "comboBox");
   if (!choices.empty() && active != 0) combo->SetSelection(active);
+  FitComboListToScreen(combo);
   return combo;
 }
 
@@ -496,6 +497,7 @@ static wxObject *CreateCombobox(const FactoryInputs &in) {
       wxDefaultValidator, "comboBox");
   if (const char *value = (const char *)GetTagValue(TAG_Value, tags, 0))
     combo->ChangeValue(HostStringToWx(value));
+  FitComboListToScreen(combo);
   return combo;
 }
 

@@ -137,6 +137,9 @@ void *gdk_seat_get_pointer(void *seat);
 void gtk_main_do_event(void *event);
 uint32_t gtk_get_current_event_time(void);
 void gtk_combo_box_popup(_GtkWidget *combo);
+_GList *gtk_cell_layout_get_cells(void *layout);
+enum { PangoEllipsizeEnd = 3 };  // PANGO_ELLIPSIZE_END
+size_t gtk_cell_renderer_text_get_type(void);
 
 // ---- GTK windows and their keys
 unsigned long gtk_window_get_type(void);

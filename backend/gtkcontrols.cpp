@@ -10,6 +10,8 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dataview.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -305,6 +307,32 @@ int OpenComboOnEvent(_GtkWidget *, void *event, void *data) {
 }
 }  // namespace
 #endif
+
+// GTK makes a combo box's list a menu as wide as its widest entry, and an
+// entry wider than 32767 pixels made a window X cannot take ("Native
+// Windows wider or taller than 32767"). Each entry is shown cut with an
+// ellipsis to the width of the screen, counted in characters of the larger
+// of the box's font and the default one (the list is drawn in one of them);
+// the entry keeps its whole text. The count follows the box's font.
+void FitComboListToScreen(wxComboBox *combo) {
+#ifdef __WXGTK__
+  _GtkWidget *widget = GtkWidgetOf(combo);
+  if (!widget) return;
+  wxSize screen = wxGetDisplaySize();
+  int width = screen.x > 0 && screen.x < MAX_NATIVE_SIDE ? screen.x : MAX_NATIVE_SIDE;
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  int charWidth = std::max({combo->GetCharWidth(), dc.GetCharWidth(), 1});
+  int chars = std::max(width / charWidth, 1);
+  _GList *cells = gtk_cell_layout_get_cells(widget);
+  for (_GList *cell = cells; cell; cell = cell->next)
+    if (g_type_check_instance_is_a(cell->data, gtk_cell_renderer_text_get_type()))
+      g_object_set(cell->data, "ellipsize", (int)PangoEllipsizeEnd, "max-width-chars", chars, nullptr);
+  g_list_free(cells);
+#else
+  (void)combo;
+#endif
+}
 
 void OpenComboList(wxComboBox *combo) {
 #ifdef __WXGTK__

@@ -4,6 +4,7 @@
 #include "wxleast.h"
 #include "wxfactory.h"
 
+#include <wx/combobox.h>
 #include <wx/font.h>
 #include <wx/window.h>
 
@@ -269,4 +270,5 @@ void SetWidgetFont(wxWindow *window, const char *face, int size, int base, int s
   if (style & 4) font.MakeUnderlined();
   window->SetFont(font);
   FitViewToFont(window);
+  if (wxComboBox *combo = wxDynamicCast(window, wxComboBox)) FitComboListToScreen(combo);
 }

@@ -122,6 +122,9 @@ void ReleaseButtonDialog(wxControl *button);
 // the list's seat and time from.
 class wxComboBox;
 void OpenComboList(wxComboBox *combo);
+// Cuts the entries of combo's list to the screen's width where it is drawn
+// (their texts stay whole); called when the box is made and its font set.
+void FitComboListToScreen(wxComboBox *combo);
 // Makes GTK give every widget at least its least size, whatever size wx
 // hands it (backend/gtkallocation.cpp); called once when wx starts.
 void KeepAllocationsAtLeastMinimum();

@@ -868,7 +868,14 @@ int main(int argc, char **argv) {
     fprintf(out, "- Sits in: %s.\n", Parents(c).c_str());
     if (CanHaveChildren(NULL, c)) fprintf(out, "- Holds child elements.\n");
     else if (c == ClassMenuitem) fprintf(out, "- Holds `<item>` children when it is a submenu.\n");
-    if (k.TextFlag) fprintf(out, "- The element's text is its label or contents.\n");
+    // Only these kinds take character data; an item list's texts are those
+    // of its <item> children (a leaf's are its cells, said in its note).
+    if (k.TextFlag && (k.Kind & (KindTextWidget | KindTextView | KindMenuItem)))
+      fprintf(out, "- The element's text is its label or contents.\n");
+    else if ((k.Kind & KindItemList) && c != ClassLeaf)
+      fprintf(out, "- Its entries are `<item>` children, each the entry's text: `<%s><item>One</item><item>Two</item></%s>`. "
+                   "Text of its own is a syntax error.\n", Lower(k.ElementName).c_str(), Lower(k.ElementName).c_str());
+
     if (UsesCommonTables(c)) {
       fprintf(out, "- Also takes the [common attributes and methods](#common).\n");
       for (const AttributeRow *r = CommonAttributes; r->Tag; r++)

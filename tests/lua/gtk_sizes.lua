@@ -65,6 +65,9 @@ local cases = {
    [[<pageview id="pv"><vgroup title="A"><button>a</button></vgroup></pageview><hgroup id="right"><button>b</button></hgroup>]],
    [[zoad.CreateObject([=[<pageview id="o"><vgroup title="P"><text>t</text></vgroup></pageview>]=], "pv")
      zoad.DoMethod("right", "Prepend", "o")]]},
+  {"a combo box list opened with an entry far wider than the screen",
+   [[<combobox id="c"/>]],
+   [[zoad.DoMethod("c", "Insert", "Bottom", string.rep("ab", 4591)) zoad.DoMethod("c", "Open")]]},
 }
 
 -- Keys typed into a folder requester as soon as it shows: a "/" moves the
