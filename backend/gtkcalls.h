@@ -134,6 +134,11 @@ void gdk_event_set_device(void *event, void *device);
 void *gtk_widget_get_display(_GtkWidget *);
 void *gdk_display_get_default_seat(void *display);
 void *gdk_seat_get_pointer(void *seat);
+int gdk_display_device_is_grabbed(void *display, void *device);
+enum { GdkSeatCapabilityAll = 15, GdkGrabSuccess = 0 };  // GDK_SEAT_CAPABILITY_ALL, GDK_GRAB_SUCCESS
+int gdk_seat_grab(void *seat, void *window, int capabilities, int ownerEvents, void *cursor, const void *event,
+                  void *prepare, void *prepareData);
+void gdk_seat_ungrab(void *seat);
 void gtk_main_do_event(void *event);
 uint32_t gtk_get_current_event_time(void);
 void gtk_combo_box_popup(_GtkWidget *combo);

@@ -355,8 +355,24 @@ void OpenComboList(wxComboBox *combo) {
   event->atom = nullptr;
   event->time = gtk_get_current_event_time();
   // The seat's pointer, as for a click: GTK grabs the seat for the list.
-  if (void *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget)))
-    if (void *pointer = gdk_seat_get_pointer(seat)) gdk_event_set_device(event, pointer);
+  void *display = gtk_widget_get_display(widget);
+  void *seat = gdk_display_get_default_seat(display);
+  void *pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer) gdk_event_set_device(event, pointer);
+  // While another program holds the pointer or the keyboard (a window
+  // manager moving a window), GTK cannot take them for the list and shows
+  // none, but the combo box still selects its entry in the list that never
+  // showed, which takes GTK's input for it: keys and clicks went to that
+  // list until it was closed. The list opens only where the seat can be
+  // taken now, as a click on the box would find it; a grab this program
+  // holds already (another list open) is taken over by the list as usual.
+  if (seat && pointer && !gdk_display_device_is_grabbed(display, pointer)) {
+    if (gdk_seat_grab(seat, window, GdkSeatCapabilityAll, 1, nullptr, event, nullptr, nullptr) != GdkGrabSuccess) {
+      gdk_event_free(event);
+      return;
+    }
+    gdk_seat_ungrab(seat);
+  }
   ComboOpening opening = {event, widget};
   // Both widgets stay until the handler is gone, whatever opening the list
   // sets off.
@@ -366,6 +382,10 @@ void OpenComboList(wxComboBox *combo) {
       g_signal_connect_data(owner, "event", (void (*)(void))OpenComboOnEvent, &opening, nullptr, 0);
   gtk_main_do_event(event);
   g_signal_handler_disconnect(owner, handler);
+  // Should the seat have been taken in between, a list that did not show
+  // gives back the input it took.
+  for (_GList *menu = gtk_menu_get_for_attach_widget(widget); menu; menu = menu->next)
+    if (!gtk_widget_get_mapped((_GtkWidget *)menu->data)) gtk_menu_shell_deactivate(menu->data);
   g_object_unref(widget);
   g_object_unref(owner);
   gdk_event_free(event);

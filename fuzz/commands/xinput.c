@@ -19,6 +19,11 @@
  *   xinput close X Y     asks the window manager to close the top-level
  *                        window at X, Y (_NET_CLOSE_WINDOW), as its close
  *                        button does
+ *   xinput grab SECONDS FILE
+ *                        grabs the pointer and the keyboard on the root
+ *                        window, as a window manager does while the user
+ *                        moves a window; writes FILE once both are held,
+ *                        lets go after SECONDS and removes FILE
  *   xinput wait wm|tray SECONDS
  *                        waits until a window manager runs (its check
  *                        window is set and alive), or a tray host owns the
@@ -271,6 +276,30 @@ int main(int argc, char **argv) {
     int ok = steady >= (!strcmp(argv[2], "wm") ? 1 : 10);
     XCloseDisplay(display);
     return ok ? 0 : 1;
+  } else if (argc >= 4 && !strcmp(argv[1], "grab")) {
+    Window root = DefaultRootWindow(display);
+    int pointer = GrabNotViewable, keyboard = GrabNotViewable;
+    for (int tries = 0; tries < 100 && (pointer != GrabSuccess || keyboard != GrabSuccess); tries++) {
+      if (tries) Pause(50);
+      if (pointer != GrabSuccess)
+        pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                               GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+      if (keyboard != GrabSuccess)
+        keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    }
+    if (pointer != GrabSuccess || keyboard != GrabSuccess) {
+      fprintf(stderr, "xinput: cannot grab the pointer and the keyboard\n");
+      XCloseDisplay(display);
+      return 1;
+    }
+    XSync(display, False);
+    FILE *held = fopen(argv[3], "w");
+    if (held) fclose(held);
+    Pause(atoi(argv[2]) * 1000);
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    remove(argv[3]);
   } else if (argc >= 4 && !strcmp(argv[1], "click")) {
     int button = argc >= 5 ? atoi(argv[4]) : 3;
     XTestFakeMotionEvent(display, -1, atoi(argv[2]), atoi(argv[3]), 0);
@@ -279,7 +308,7 @@ int main(int argc, char **argv) {
   } else {
     fprintf(stderr,
             "usage: xinput escape | focus | key NAME | type TEXT | click X Y [button] | drag X1 Y1 X2 Y2 [button] |"
-            " close X Y | wait wm|tray SECONDS\n");
+            " close X Y | grab SECONDS FILE | wait wm|tray SECONDS\n");
     XCloseDisplay(display);
     return 2;
   }

@@ -6,7 +6,7 @@
 -- a window later, the members of a squeezed splitter pane, a data view
 -- column removed under its cell's editor (wx then looks for the column). The
 -- program ends once a canvas scrolled after the change (and after the
--- change is seen, where a case says how) has been painted three times: GTK
+-- change is seen, where a case says how) has been painted three more times: GTK
 -- has laid the window out after the change by then.
 local build = assert(os.getenv("VELKARA_BUILD"), "VELKARA_BUILD is not set")
 local emulator = os.getenv("VELKARA_EMULATOR") or ""
@@ -25,12 +25,15 @@ local function ready() %s end
 local start = os.time()
 corvantis.timer(10, function()
   if os.time() - start > 60 then print("not laid out again within 60 s") corvantis.quit(2) end
-  if paints == seen then return end
+  -- The change is seen by asking (ready), not by waiting for a paint.
+  if step == 1 then
+    if not ready() then return end
+  elseif paints == seen then
+    return
+  end
   seen = paints
   if step == 0 then
     %s
-  elseif step == 1 and not ready() then
-    return
   elseif step >= 4 then
     corvantis.quit(0)
     return
@@ -84,6 +87,31 @@ if helper then
        corvantis.timer(300, function() corvantis.answer{button = "cancel"} end)
      end)
      corvantis.pathrequest("Folder")]], xinput, xinput)}
+  -- A combo box's list opened while another program holds the pointer and
+  -- the keyboard: GTK cannot take them for the list, and selecting its
+  -- entry afterwards grabbed GTK's input for the list that never showed
+  -- ("GDK_IS_WINDOW" in gtk_grab_add, then "WIDGET_REALIZED_FOR_EVENT" at
+  -- each event). Once the other program lets go, keys reach the window.
+  cases[#cases + 1] = {"a combo box opened while another program holds the pointer",
+    [[<textentry id="s"/><combobox id="c"><item>one</item><item>two</item></combobox>]],
+    string.format([[local held = os.tmpname()
+       os.remove(held)
+       os.execute("'%s' grab 2 '" .. held .. "' &")
+       local phase = 0
+       corvantis.timer(20, function(timer)
+         local file = io.open(held)
+         if file then file:close() end
+         if phase == 0 and file then
+           phase = 1
+           zoad.DoMethod("c", "Open")
+         elseif phase == 1 and not file then
+           phase = 2
+           corvantis.stoptimer(timer)
+           zoad.Set("w", "ActiveObject", "s")
+           os.execute("'%s' focus && '%s' type xy")
+         end
+       end, true)]], xinput, xinput, xinput),
+    [[return zoad.Get("s", "Text") == "xy"]]}
 end
 
 -- A splitter pane squeezed to its least height leaves the group in it less
