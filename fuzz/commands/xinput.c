@@ -6,7 +6,9 @@
  *   xinput key NAME      presses the key of that X key name (Return, F2, a)
  *                        where the focus is
  *   xinput click X Y [B] moves the pointer to X, Y on the screen and clicks
- *                        button B (default 3, the right button)
+ *                        button B (default 3, the right button); under a
+ *                        window manager only where a window of the program
+ *                        is, never on a frame of the manager or the desktop
  *   xinput focus [X Y]   gives the focus to the top-most mapped window, or
  *                        to the top-level window at X, Y
  *   xinput key NAME      also Ctrl+NAME, Alt+NAME, Shift+NAME and their
@@ -16,6 +18,7 @@
  *   xinput drag X1 Y1 X2 Y2 [B]
  *                        presses button B (default 1) at X1, Y1, moves the
  *                        pointer to X2, Y2 in a few steps and releases it
+ *                        (not from a frame or the desktop either)
  *   xinput close X Y     asks the window manager to close the top-level
  *                        window at X, Y (_NET_CLOSE_WINDOW), as its close
  *                        button does
@@ -158,6 +161,39 @@ static Bool Ready(Display *display, const char *what, Window *seen) {
   return same;
 }
 
+/* Whether a click at X, Y goes to the program. Under a window manager the
+ * frames it puts around windows (title bar, borders and their buttons) and
+ * the bare desktop are its own: a right click there opens its window menu
+ * or its desktop menu, and the next click can pick Iconify, Close or Exit in
+ * it, which hides or ends the program's windows behind its back (an
+ * iconified window takes its dialogs along, an open requester included, and
+ * no Escape reaches it any more). The generator aims at a widget from its
+ * window's position, which is that of the frame, so a click near the top
+ * of a window can land on the title bar: such clicks are not made. Windows
+ * that pass the manager by (the program's menus, popups and lists) and,
+ * without a window manager, every window take the click. */
+static Bool ForProgram(Display *display, int x, int y) {
+  Window root = DefaultRootWindow(display), from = root, child = None, seen = None;
+  if (!Ready(display, "wm", &seen)) return True;
+  Atom state = XInternAtom(display, "WM_STATE", False);
+  int fx, fy;
+  for (int depth = 0; depth < 8; depth++) {
+    if (!XTranslateCoordinates(display, root, from, x, y, &fx, &fy, &child) || child == None) return False;
+    XWindowAttributes attributes;
+    if (from == root && XGetWindowAttributes(display, child, &attributes) && attributes.override_redirect)
+      return True;
+    Atom type = None;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = NULL;
+    XGetWindowProperty(display, child, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    if (type != None) return True;
+    from = child;
+  }
+  return False;
+}
+
 /* The last mapped child of the root in stacking order: the window shown on
  * top, which is where a requester or dialog opened last sits. Under a
  * window manager that is the frame around it: the client inside it (the
@@ -240,6 +276,10 @@ int main(int argc, char **argv) {
   } else if (argc >= 6 && !strcmp(argv[1], "drag")) {
     int x1 = atoi(argv[2]), y1 = atoi(argv[3]), x2 = atoi(argv[4]), y2 = atoi(argv[5]);
     unsigned button = argc >= 7 ? (unsigned)atoi(argv[6]) : 1;
+    if (!ForProgram(display, x1, y1)) {
+      XCloseDisplay(display);
+      return 0;
+    }
     XTestFakeMotionEvent(display, -1, x1, y1, 0);
     XTestFakeButtonEvent(display, button, True, 0);
     XSync(display, False);
@@ -302,6 +342,10 @@ int main(int argc, char **argv) {
     remove(argv[3]);
   } else if (argc >= 4 && !strcmp(argv[1], "click")) {
     int button = argc >= 5 ? atoi(argv[4]) : 3;
+    if (!ForProgram(display, atoi(argv[2]), atoi(argv[3]))) {
+      XCloseDisplay(display);
+      return 0;
+    }
     XTestFakeMotionEvent(display, -1, atoi(argv[2]), atoi(argv[3]), 0);
     XTestFakeButtonEvent(display, (unsigned)button, True, 0);
     XTestFakeButtonEvent(display, (unsigned)button, False, 0);
