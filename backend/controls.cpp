@@ -326,6 +326,7 @@ static wxObject *CreateTextView(bool editor, const FactoryInputs &in) {
   if (!styled && text) value = HostStringToWx(text);
   wxTextCtrl *control = new wxTextCtrl(in.Parent, wxID_ANY, value, wxDefaultPosition, size, style,
                                        wxDefaultValidator, "text");
+  KeepTextScrollThroughUnmap(control);
   if (editor) {
     if (const char *hint = (const char *)GetTagValue(TAG_Texteditor_Hint, tags, 0))
       control->SetHint(HostStringToWx(hint));

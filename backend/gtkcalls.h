@@ -57,6 +57,8 @@ void g_type_ensure(unsigned long type);
 int g_type_check_instance_is_a(void *instance, size_t type);
 _GSList *g_slist_find(_GSList *list, const void *data);
 void g_list_free(_GList *list);
+void g_signal_emit_by_name(void *instance, const char *signal, ...);
+enum { GSignalMatchData = 16 };  // G_SIGNAL_MATCH_DATA
 
 // ---- Pango
 unsigned long pango_font_family_get_type(void);
@@ -85,6 +87,10 @@ void gtk_scrolled_window_set_policy(void *window, int horizontal, int vertical);
 _GtkWidget *gtk_tree_view_column_get_button(void *column);
 _GtkWidget *gtk_scrolled_window_get_vscrollbar(_GtkWidget *window);
 _GtkWidget *gtk_scrolled_window_get_hscrollbar(_GtkWidget *window);
+_GtkAdjustment *gtk_scrolled_window_get_hadjustment(_GtkWidget *window);
+_GtkAdjustment *gtk_scrolled_window_get_vadjustment(_GtkWidget *window);
+size_t gtk_scrolled_window_get_type(void);
+size_t gtk_text_view_get_type(void);
 int gtk_tree_view_get_headers_visible(_GtkWidget *tree);
 void *gtk_tree_view_get_column(_GtkWidget *tree, int n);
 int gtk_widget_get_mapped(_GtkWidget *);

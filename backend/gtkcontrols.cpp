@@ -14,6 +14,7 @@
 #include <wx/settings.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include "gtkcalls.h"
@@ -268,6 +269,80 @@ void ReleaseButtonDialog(wxControl *button) {
   if (dialog && dialog->GetParent()) dialog->GetParent()->RemoveChild(dialog);
 #else
   (void)button;
+#endif
+}
+
+// ---------------------------------------------------------------- text views
+
+// A scrolled window that is unmapped while it animates a scroll (a text
+// view scrolling to its cursor glides there) ends the animation by setting
+// its adjustment to where the scroll was going. A text view answers that
+// change by laying out the lines it now shows, which may set the adjustment
+// again and end the same animation a second time, under GTK's feet
+// ("g_signal_handler_disconnect: 'handler_id > 0'", then
+// "gdk_frame_clock_idle_end_updating: 'updating_count > 0'"): it happened
+// when a window with such a text view went. The text view's own handlers of
+// the adjustments wait while the scrolled window is unmapped (the text view
+// is unmapped inside it, before the animation ends) and are given the new
+// value once it is.
+#ifdef __WXGTK__
+namespace {
+struct TextViewScroll {
+  int refs;  // the two handlers that share it
+  _GtkWidget *view;
+  _GtkAdjustment *blocked[2];
+  double values[2];
+};
+
+void ReleaseTextViewScroll(void *data, void *) {
+  TextViewScroll *scroll = static_cast<TextViewScroll *>(data);
+  if (--scroll->refs > 0) return;
+  for (_GtkAdjustment *adjustment : scroll->blocked)
+    if (adjustment) g_object_unref(adjustment);
+  delete scroll;
+}
+
+void TextViewUnmapping(_GtkWidget *view, void *data) {
+  TextViewScroll *scroll = static_cast<TextViewScroll *>(data);
+  _GtkWidget *scrolled = gtk_widget_get_parent(view);
+  // Only inside the scrolled window's own unmapping, which has cleared its
+  // mapped mark by now.
+  if (!scrolled || gtk_widget_get_mapped(scrolled) || scroll->blocked[0] || scroll->blocked[1]) return;
+  _GtkAdjustment *adjustments[2] = {gtk_scrolled_window_get_hadjustment(scrolled),
+                                    gtk_scrolled_window_get_vadjustment(scrolled)};
+  for (int i = 0; i < 2; i++) {
+    if (!adjustments[i]) continue;
+    scroll->blocked[i] = static_cast<_GtkAdjustment *>(g_object_ref(adjustments[i]));
+    scroll->values[i] = gtk_adjustment_get_value(adjustments[i]);
+    g_signal_handlers_block_matched(adjustments[i], GSignalMatchData, 0, 0, nullptr, nullptr, view);
+  }
+}
+
+void ScrolledUnmapped(_GtkWidget *, void *data) {
+  TextViewScroll *scroll = static_cast<TextViewScroll *>(data);
+  for (int i = 0; i < 2; i++) {
+    _GtkAdjustment *adjustment = scroll->blocked[i];
+    if (!adjustment) continue;
+    scroll->blocked[i] = nullptr;
+    g_signal_handlers_unblock_matched(adjustment, GSignalMatchData, 0, 0, nullptr, nullptr, scroll->view);
+    if (gtk_adjustment_get_value(adjustment) != scroll->values[i]) g_signal_emit_by_name(adjustment, "value-changed");
+    g_object_unref(adjustment);
+  }
+}
+}  // namespace
+#endif
+
+void KeepTextScrollThroughUnmap(wxTextCtrl *control) {
+#ifdef __WXGTK__
+  _GtkWidget *scrolled = GtkWidgetOf(control);
+  if (!scrolled || !g_type_check_instance_is_a(scrolled, gtk_scrolled_window_get_type())) return;
+  _GtkWidget *view = gtk_bin_get_child(scrolled);
+  if (!view || !g_type_check_instance_is_a(view, gtk_text_view_get_type())) return;
+  TextViewScroll *scroll = new TextViewScroll{2, view, {nullptr, nullptr}, {0, 0}};
+  g_signal_connect_data(view, "unmap", (void (*)(void))TextViewUnmapping, scroll, ReleaseTextViewScroll, 0);
+  g_signal_connect_data(scrolled, "unmap", (void (*)(void))ScrolledUnmapped, scroll, ReleaseTextViewScroll, 0);
+#else
+  (void)control;
 #endif
 }
 

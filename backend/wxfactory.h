@@ -118,6 +118,10 @@ class wxControl;
 void WatchRadioFont(wxRadioBox *radio);
 void WatchCheckBoxFont(wxCheckBox *box);
 void ReleaseButtonDialog(wxControl *button);
+// Lets a multi-line text control's scrolled window end a running scroll
+// animation when it is unmapped without its text view ending it again.
+class wxTextCtrl;
+void KeepTextScrollThroughUnmap(wxTextCtrl *control);
 // Opens a combo box's list as a click on it would, with an event GTK can take
 // the list's seat and time from.
 class wxComboBox;

@@ -1,6 +1,7 @@
 // The About box: a modal dialog with a notebook of two pages, the logo
 // centred on the first and the styled about text on the second.
 #include "../backend/wxbackend.h"
+#include "../backend/wxfactory.h"
 
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -47,6 +48,7 @@ int ShowAboutDialog(const uint32_t *pixels, int width, int height, const char *t
   wxTextCtrl *about = new wxTextCtrl(textPage, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxTE_CENTRE,
                                      wxDefaultValidator, "text");
+  KeepTextScrollThroughUnmap(about);
   SetStyledText(about, text, 1, 0);
   about->SetInitialSize(wxDefaultSize);
   about->SetSelection(0, 0);

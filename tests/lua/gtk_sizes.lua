@@ -20,7 +20,7 @@ zoad.CreateApp([=[<application><window id="w" left="0" top="0" width="600" heigh
 %s
 <scrollcanvas id="probe" notify="Paint" virtwidth="4000" virtheight="4000" autoscale="false"/>
 </vgroup></window></application>]=])
-local step, seen, scrolled, before = 0, 0, 0, nil
+local step, seen, scrolled, before, hidden = 0, 0, 0, nil, false
 local function ready() %s end
 local start = os.time()
 corvantis.timer(10, function()
@@ -71,6 +71,23 @@ local cases = {
   {"a combo box list opened with an entry far wider than the screen",
    [[<combobox id="c"/>]],
    [[zoad.DoMethod("c", "Insert", "Bottom", string.rep("ab", 4591)) zoad.DoMethod("c", "Open")]]},
+  -- A text view hidden while it glides to a line: GTK ends the scroll
+  -- animation as its scrolled window is unmapped, and the text view, laid
+  -- out again in a smaller font meanwhile, ended it a second time
+  -- ("handler_id > 0", "updating_count > 0").
+  {"a text view hidden while it scrolls, in a font made smaller",
+   [[<texteditor id="t" fontsize="30"/>]],
+   [[local lines = {}
+     for i = 1, 600 do lines[i] = "line " .. i end
+     zoad.Set("t", "Text", table.concat(lines, "\n"))
+     corvantis.timer(300, function()
+       zoad.DoMethod("t", "ScrollToLine", 599)
+       corvantis.timer(50, function()
+         zoad.Set("t", "FontSize", 6)
+         zoad.Set("t", "Hide", true)
+         hidden = true
+       end)
+     end)]], [[return hidden]]},
 }
 
 -- Keys typed into a folder requester as soon as it shows: a "/" moves the
