@@ -412,8 +412,11 @@ void FitComboListToScreen(wxComboBox *combo) {
 void OpenComboList(wxComboBox *combo) {
 #ifdef __WXGTK__
   _GtkWidget *widget = GtkWidgetOf(combo);
-  // GTK opens no list for a combo box that is not realised.
-  if (!widget || !gtk_widget_get_realized(widget)) return;
+  // GTK opens no list for a combo box that is not realised, and one that is
+  // not on the screen (hidden, or in a hidden group or window) has none to
+  // open: no click could reach it, and the seat cannot be taken for a
+  // window that is not shown ("has not been made visible").
+  if (!widget || !gtk_widget_get_mapped(widget)) return;
   // The combo box has no window of its own: GTK hands an event of the
   // window it draws on to the widget that owns that window.
   void *window = gtk_widget_get_window(widget);

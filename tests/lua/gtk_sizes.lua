@@ -71,6 +71,11 @@ local cases = {
   {"a combo box list opened with an entry far wider than the screen",
    [[<combobox id="c"/>]],
    [[zoad.DoMethod("c", "Insert", "Bottom", string.rep("ab", 4591)) zoad.DoMethod("c", "Open")]]},
+  -- (GTK cannot take the seat for a window that is not shown: "has not been
+  -- made visible in GdkSeatGrabPrepareFunc".)
+  {"a combo box in a hidden framed group opened",
+   [[<vgroup id="g"><vgroup frame="true"><combobox id="c"><item>one</item></combobox></vgroup></vgroup><button>b</button>]],
+   [[zoad.Set("g", "Hide", true) zoad.DoMethod("c", "Open")]]},
   -- A text view hidden while it glides to a line: GTK ends the scroll
   -- animation as its scrolled window is unmapped, and the text view, laid
   -- out again in a smaller font meanwhile, ended it a second time
