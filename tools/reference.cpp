@@ -350,6 +350,14 @@ struct ClassNote {
 };
 
 const ClassNote ClassNotes[] = {
+    {ClassChoice,
+     "An entry wider than the screen shows in the list cut with an ellipsis at the screen's width; "
+     "`GetEntry` gives its whole text"},
+    {ClassCombobox,
+     "An entry wider than the screen shows in the list cut with an ellipsis at the screen's width; "
+     "`GetEntry` gives its whole text. `Open` opens the list only while the box is on the screen (not "
+     "hidden, nor in a hidden group or window) and no other program holds the pointer (a window manager "
+     "moving a window): otherwise it does nothing, as a click would find no list to open"},
     {ClassWindow,
      "`remember=\"true\"` on a window with an `id` keeps its position and size between runs: they are saved "
      "when the window is destroyed (`zoad.FreeApp`, a new `zoad.CreateApp`, the end of the program) into the "
