@@ -709,7 +709,8 @@ bool SetCommonAttr(Setter &s, uint32_t tag, intptr_t data) {
       window->Enable(data == 0);
       return true;
     case TAG_Tooltip:
-      if (TakesToolTip(window)) window->SetToolTip(Text(data));
+      // GTK sizes a tip's window to its text: one cut to the screen.
+      if (TakesToolTip(window)) window->SetToolTip(TextWithinScreen(nullptr, Text(data)));
       return true;
     case TAG_FontName:
     case TAG_FontSize:

@@ -173,7 +173,7 @@ wxObject *CreateToolbarWidget(const FactoryInputs &in) {
     if (!t.Bitmap || !t.Bitmap->IsOk()) return nullptr;
     // Mnemonic marks always become wx's, whatever NoAutoKey says.
     t.Label = HostLabelToWx(r.Label, nullptr);
-    t.Tip = Text(r.Tooltip);
+    t.Tip = TextWithinScreen(nullptr, Text(r.Tooltip));  // GTK sizes a tip's window to its text
     t.Help = Text(r.Help);
     t.Kind = (r.Flags & TOOLBAR_BUTTON_TOGGLE) ? wxITEM_CHECK
              : r.Exclude                        ? wxITEM_RADIO

@@ -104,7 +104,7 @@ bool TakesToolTip(wxWindow *window) {
 static void FinishWindow(wxWindow *window, TagPair *tags) {
   if (TagValueOrZero(tags, TAG_Disabled)) window->Enable(false);
   if (const char *tip = (const char *)GetTagValue(TAG_Tooltip, tags, 0))
-    if (TakesToolTip(window)) window->SetToolTip(HostStringToWx(tip));
+    if (TakesToolTip(window)) window->SetToolTip(TextWithinScreen(nullptr, HostStringToWx(tip)));
   int style = (int)GetTagValue(TAG_FontStyle, tags, 0);
   int size = (int)GetTagValue(TAG_FontSize, tags, -1);
   const char *face = (const char *)GetTagValue(TAG_FontName, tags, 0);

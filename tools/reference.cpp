@@ -271,6 +271,8 @@ struct RowNote {
 };
 
 const RowNote RowNotes[] = {
+    {-1, "Tooltip", false,
+     "a tip wider or taller than the screen is cut to it, with an ellipsis; Get gives the tip as shown"},
     {-1, "FontStyle", false,
      "`Fixed` stays once set: Set `Normal` afterwards still reads `Fixed` (and `Bold` reads `Bold;Fixed`) until a "
      "`FontName` of a proportional font is set; a fixed-width `FontName` (`Monospace`) reads back `Fixed` too"},

@@ -9,6 +9,8 @@
  *                        button B (default 3, the right button); under a
  *                        window manager only where a window of the program
  *                        is, never on a frame of the manager or the desktop
+ *   xinput move X Y      moves the pointer to X, Y on the screen in two
+ *                        steps (a hover: tool tips show)
  *   xinput focus [X Y]   gives the focus to the top-most mapped window, or
  *                        to the top-level window at X, Y
  *   xinput key NAME      also Ctrl+NAME, Alt+NAME, Shift+NAME and their
@@ -340,6 +342,12 @@ int main(int argc, char **argv) {
     XUngrabPointer(display, CurrentTime);
     XSync(display, False);
     remove(argv[3]);
+  } else if (argc >= 4 && !strcmp(argv[1], "move")) {
+    int x = atoi(argv[2]), y = atoi(argv[3]);
+    XTestFakeMotionEvent(display, -1, x - 2, y - 2, 0);
+    XSync(display, False);
+    Pause(50);
+    XTestFakeMotionEvent(display, -1, x, y, 0);
   } else if (argc >= 4 && !strcmp(argv[1], "click")) {
     int button = argc >= 5 ? atoi(argv[4]) : 3;
     if (!ForProgram(display, atoi(argv[2]), atoi(argv[3]))) {
@@ -351,7 +359,7 @@ int main(int argc, char **argv) {
     XTestFakeButtonEvent(display, (unsigned)button, False, 0);
   } else {
     fprintf(stderr,
-            "usage: xinput escape | focus | key NAME | type TEXT | click X Y [button] | drag X1 Y1 X2 Y2 [button] |"
+            "usage: xinput escape | focus | key NAME | type TEXT | move X Y | click X Y [button] | drag X1 Y1 X2 Y2 [button] |"
             " close X Y | grab SECONDS FILE | wait wm|tray SECONDS\n");
     XCloseDisplay(display);
     return 2;

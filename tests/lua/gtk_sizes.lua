@@ -134,6 +134,15 @@ if helper then
          end
        end, true)]], xinput, xinput, xinput),
     [[return zoad.Get("s", "Text") == "xy"]]}
+  -- A tool tip of one word of 50,000 characters, shown under the pointer:
+  -- GTK made the tip's window as wide as the word ("Native Windows wider or
+  -- taller than 32767").
+  cases[#cases + 1] = {"a tool tip far wider than the screen shown",
+    [[<button id="b">hover</button>]],
+    string.format([[zoad.Set("b", "Tooltip", string.rep("\195\169", 50000))
+       os.execute(string.format("'%s' move %%d %%d", zoad.Get("b", "Left") + 10, zoad.Get("b", "Top") + 8))
+       corvantis.timer(2000, function() hidden = true end)]], xinput),
+    [[return hidden]]}
 end
 
 -- A splitter pane squeezed to its least height leaves the group in it less
