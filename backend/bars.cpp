@@ -67,6 +67,24 @@ wxToolBar *AsToolBar(void *object) {
   return object ? KindCast<wxToolBar>((wxObject *)object) : nullptr;
 }
 
+// wx repaints a field whose text is set at once (Update). Set from a
+// script's Paint handler, GTK was drawing the window already and crashed;
+// while a paint runs the field is repainted with the window's next paint.
+class wxScriptStatusBar : public wxStatusBar {
+ public:
+  using wxStatusBar::wxStatusBar;
+
+ protected:
+  void DoUpdateStatusText(int number) override {
+    if (!PaintsRunning()) {
+      wxStatusBar::DoUpdateStatusText(number);
+      return;
+    }
+    wxRect field;
+    if (GetFieldRect(number, field)) RefreshRect(field);
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- status bar
@@ -89,7 +107,7 @@ wxObject *CreateStatusbarWidget(const FactoryInputs &in) {
     scaled[i] = (int)widths[i];
   }
 
-  wxStatusBar *bar = new wxStatusBar(frame, wxID_ANY, STATUSBAR_STYLE, "statusBar");
+  wxStatusBar *bar = new wxScriptStatusBar(frame, wxID_ANY, STATUSBAR_STYLE, "statusBar");
   // wx needs at least one field; a bar without items keeps its one empty field.
   if (n > 0) {
     bar->SetFieldsCount(n);

@@ -300,3 +300,10 @@ void ReleaseWindowIds(intptr_t *ids) {
 }
 
 int PreCreateHook(ZoadObject *object, TagPair *tags) { return 0; }
+
+// ---------------------------------------------------------------- paints
+
+static int PaintDepth;
+PaintScope::PaintScope() { PaintDepth++; }
+PaintScope::~PaintScope() { PaintDepth--; }
+bool PaintsRunning() { return PaintDepth > 0; }

@@ -76,6 +76,23 @@ extern wxFindReplaceData FindReplaceData;
 // window placement code; RunModal calls it only when it is linked in.
 void PlaceTopLevel(wxTopLevelWindow *window) __attribute__((weak));
 
+// ---------------------------------------------------------------- paints
+
+// While a window's paint handler runs (a script draws into a canvas from its
+// Paint notification), GTK is drawing that window: a synchronous repaint
+// (wxWindow::Update) of any window then asks GTK for a second drawing
+// context of the same GDK window, gets none, and GTK crashes. Paint handlers
+// hold a PaintScope; code that would repaint at once only refreshes while
+// PaintsRunning().
+class PaintScope {
+ public:
+  PaintScope();
+  ~PaintScope();
+  PaintScope(const PaintScope &) = delete;
+  PaintScope &operator=(const PaintScope &) = delete;
+};
+bool PaintsRunning();
+
 // ---------------------------------------------------------------- modal levels
 
 // The modal levels are holds in the registry of holds (velkara/holds.h),

@@ -122,6 +122,7 @@ void wxMyPanel::OnPaint(wxPaintEvent &event) {
     event.Skip();
     return;
   }
+  PaintScope painting;
   wxSize client = GetClientSize();
   wxPaintDC dc(this);
   // The update region can reach past the client area; the script is only

@@ -200,6 +200,7 @@ void wxMyScrolledCanvas::GetScrollRateScaled(int *x, int *y) const {
 }
 
 void wxMyScrolledCanvas::OnPaint(wxPaintEvent &) {
+  PaintScope painting;
   wxSize client = GetClientSize();
   int cw = client.GetWidth(), ch = client.GetHeight();
   int vw = cw, vh = ch;

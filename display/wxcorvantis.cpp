@@ -162,7 +162,7 @@ int wxCorvantis::ReattachDisplay(intptr_t display) {
   if (DisplayWidth != oldWidth || DisplayHeight != oldHeight)
     SizeMoveDisplay(DisplayWidth, DisplayHeight, 1);
   Refresh(false);
-  Update();
+  if (!PaintsRunning()) Update();
   return 1;
 }
 
@@ -210,7 +210,7 @@ void wxCorvantis::RefreshFromHost() {
 
 void wxCorvantis::PaintNow() {
   Refresh(false);
-  Update();
+  if (!PaintsRunning()) Update();
 }
 
 void wxCorvantis::Repaint() {
@@ -422,6 +422,7 @@ void wxCorvantis::SizeMoveDisplay(int width, int height, int force) {
 // ---------------------------------------------------------------- events
 
 void wxCorvantis::OnPaint(wxPaintEvent &) {
+  PaintScope painting;
   wxPaintDC dc(this);
   if (!HostDisplayHandle) {
     if (BackingBitmap) dc.DrawBitmap(SecondaryBitmap ? *SecondaryBitmap : *BackingBitmap, 0, 0, false);
