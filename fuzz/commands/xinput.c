@@ -124,6 +124,17 @@ static Window WindowProperty(Display *display, Window window, const char *name) 
   return result;
 }
 
+/* Whether window has the property (WM_STATE marks a client window). */
+static Bool HasProperty(Display *display, Window window, Atom property) {
+  Atom type = None;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char *data = NULL;
+  XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
+  if (data) XFree(data);
+  return type != None;
+}
+
 /* The client window (the one with WM_STATE) at X, Y, under the frame that
  * the window manager put around it; without a window manager the top-level
  * window there. */
@@ -133,13 +144,7 @@ static Window ClientAt(Display *display, int x, int y) {
   int fx, fy;
   for (int depth = 0; depth < 8; depth++) {
     if (!XTranslateCoordinates(display, root, from, x, y, &fx, &fy, &child) || child == None) break;
-    Atom type = None;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char *data = NULL;
-    XGetWindowProperty(display, child, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data) XFree(data);
-    if (type != None) return child;
+    if (HasProperty(display, child, state)) return child;
     if (from == root) top = child;
     from = child;
   }
@@ -184,13 +189,7 @@ static Bool ForProgram(Display *display, int x, int y) {
     XWindowAttributes attributes;
     if (from == root && XGetWindowAttributes(display, child, &attributes) && attributes.override_redirect)
       return True;
-    Atom type = None;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char *data = NULL;
-    XGetWindowProperty(display, child, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data) XFree(data);
-    if (type != None) return True;
+    if (HasProperty(display, child, state)) return True;
     from = child;
   }
   return False;
@@ -201,13 +200,7 @@ static Bool ForProgram(Display *display, int x, int y) {
  * window manager that is the frame around it: the client inside it (the
  * window with WM_STATE) takes the focus. */
 static Window ClientIn(Display *display, Window window, Atom state, int depth) {
-  Atom type = None;
-  int format;
-  unsigned long count = 0, after;
-  unsigned char *data = NULL;
-  XGetWindowProperty(display, window, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
-  if (data) XFree(data);
-  if (type != None) return window;
+  if (HasProperty(display, window, state)) return window;
   if (depth == 0) return None;
   Window root, parent, *children = NULL, found = None;
   unsigned int n = 0;
