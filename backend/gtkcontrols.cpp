@@ -395,9 +395,13 @@ void FitComboListToScreen(wxComboBox *combo) {
   if (!widget) return;
   wxSize screen = wxGetDisplaySize();
   int width = screen.x > 0 && screen.x < MAX_NATIVE_SIDE ? screen.x : MAX_NATIVE_SIDE;
-  wxScreenDC dc;
-  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-  int charWidth = std::max({combo->GetCharWidth(), dc.GetCharWidth(), 1});
+  // The default font's width is measured once: boxes are made by the hundred.
+  static const int defaultCharWidth = [] {
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    return dc.GetCharWidth();
+  }();
+  int charWidth = std::max({combo->GetCharWidth(), defaultCharWidth, 1});
   int chars = std::max(width / charWidth, 1);
   _GList *cells = gtk_cell_layout_get_cells(widget);
   for (_GList *cell = cells; cell; cell = cell->next)
